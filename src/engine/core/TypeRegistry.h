@@ -47,6 +47,7 @@ struct TypeInfo {
     std::function<std::unique_ptr<Object>()> factory;  // empty for abstract types
     std::vector<FieldInfo> fields;                     // own fields, not the bases'
     std::function<void(Object&, const Json&)> customRead;  // runs after the fields
+    bool isClass = false;  // derives from Object; interfaces do not
 
     bool IsAbstract() const { return !factory; }
 };
@@ -154,6 +155,7 @@ struct TypeRegistration {
         info.shortName = std::string(dot == std::string_view::npos ? n : n.substr(dot + 1));
         info.type = typeid(T);
         (info.directBases.push_back(typeid(Bases)), ...);
+        info.isClass = std::is_base_of_v<Object, T>;
         if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T> && std::is_base_of_v<Object, T>) {
             info.factory = [] { return std::unique_ptr<Object>(new T()); };
         }
