@@ -1,0 +1,23 @@
+#include "framework/Gameplay/Base/Buyable.h"
+
+#include "framework/Gameplay/Base/IChangeNotifier.h"
+#include "framework/Gameplay/Base/IQueueTracker.h"
+
+namespace TQ::Gameplay::Base {
+
+ENGINE_TYPE(IItem, "TQ.Gameplay.Base.IItem");
+ENGINE_TYPE(IBuyable, "TQ.Gameplay.Base.IBuyable", IItem);
+ENGINE_TYPE(IChangeNotifier, "TQ.Gameplay.Base.IChangeNotifier");
+ENGINE_TYPE(IQueueTracker, "TQ.Gameplay.Base.IQueueTracker");
+ENGINE_TYPE(Buyable, "TQ.Gameplay.Base.Buyable", IBuyable, IItem);
+
+void Buyable::Reflect(Engine::TypeBuilder<Buyable>& t) {
+    t.Field("key", &Buyable::key)
+        .Field("displayName", &Buyable::displayName)
+        .Field("explored", &Buyable::explored)
+        .Field("perAdvert", &Buyable::perAdvert)
+        .Field("icon", &Buyable::icon)
+        .Field("price", &Buyable::price);
+}
+
+}  // namespace TQ::Gameplay::Base
