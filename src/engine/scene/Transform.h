@@ -1,0 +1,55 @@
+#pragma once
+// Position, rotation and scale of a game object, local to its parent. World values are
+// composed through the parent chain on request. Conventions: right-handed glm maths,
+// Forward() is +z, Up() is +y, Right() is +x of the object's rotation.
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace Engine {
+
+class GameObject;
+
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : _owner(owner) {}
+
+    GameObject& gameObject() const { return _owner; }
+    Transform* Parent() const;
+
+    const glm::vec3& LocalPosition() const { return _position; }
+    const glm::quat& LocalRotation() const { return _rotation; }
+    const glm::vec3& LocalScale() const { return _scale; }
+    glm::vec3 LocalEulerAngles() const;  // degrees
+
+    glm::vec3 Position() const;
+    glm::quat Rotation() const;
+    glm::vec3 LossyScale() const;
+    glm::vec3 Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
+    glm::vec3 Up() const { return Rotation() * glm::vec3(0, 1, 0); }
+    glm::vec3 Right() const { return Rotation() * glm::vec3(1, 0, 0); }
+
+    glm::mat4 LocalMatrix() const;
+    glm::mat4 LocalToWorldMatrix() const;
+    glm::mat4 WorldToLocalMatrix() const;
+    glm::vec3 TransformPoint(const glm::vec3& p) const;
+    glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
+    glm::vec3 TransformDirection(const glm::vec3& d) const { return Rotation() * d; }
+    glm::vec3 InverseTransformDirection(const glm::vec3& d) const { return glm::inverse(Rotation()) * d; }
+
+    void SetLocalPosition(const glm::vec3& p) { _position = p; }
+    void SetLocalRotation(const glm::quat& r) { _rotation = glm::normalize(r); }
+    void SetLocalScale(const glm::vec3& s) { _scale = s; }
+    void SetLocalEulerAngles(const glm::vec3& degrees);
+    void SetPosition(const glm::vec3& world);
+    void SetRotation(const glm::quat& world);
+    void Translate(const glm::vec3& world) { SetPosition(Position() + world); }
+    void LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
+
+private:
+    GameObject& _owner;
+    glm::vec3 _position{0.0f};
+    glm::quat _rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 _scale{1.0f};
+};
+
+}  // namespace Engine
