@@ -1,0 +1,176 @@
+#include "engine/physics/Physics.h"
+
+#include <btBulletCollisionCommon.h>
+
+#include <algorithm>
+#include <map>
+
+#include "engine/physics/PhysicsWorld.h"
+
+namespace Engine {
+
+namespace {
+
+// Bullet cannot trace to infinity; this is far beyond any scene of the game.
+constexpr float MaxTrace = 1.0e5f;
+
+btVector3 Bt(const glm::vec3& v) { return btVector3(v.x, v.y, v.z); }
+glm::vec3 Glm(const btVector3& v) { return glm::vec3(v.x(), v.y(), v.z()); }
+
+Collider* Owner(const btCollisionObject* o) { return o ? static_cast<Collider*>(o->getUserPointer()) : nullptr; }
+
+bool Passes(const btBroadphaseProxy* proxy, unsigned mask) {
+    auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    auto* c = Owner(object);
+    return c && (mask & (1u << c->Layer())) != 0;
+}
+
+struct Trace {
+    glm::vec3 from, dir;
+    float length;
+};
+
+std::optional<Trace> MakeTrace(const Ray& ray, float maxDistance) {
+    float len = glm::length(ray.direction);
+    if (len <= 0.0f || !(maxDistance > 0.0f)) return std::nullopt;
+    return Trace{ray.origin, ray.direction / len, std::min(maxDistance, MaxTrace)};
+}
+
+struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
+    unsigned mask;
+    ClosestRay(const btVector3& a, const btVector3& b, unsigned m) : ClosestRayResultCallback(a, b), mask(m) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return Passes(proxy, mask); }
+};
+
+// Keeps the nearest hit of each collision object; Bullet reports one per triangle.
+struct NearestPerObject : btCollisionWorld::RayResultCallback {
+    unsigned mask;
+    std::map<const btCollisionObject*, std::pair<btScalar, btVector3>> hits;
+    explicit NearestPerObject(unsigned m) : mask(m) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return Passes(proxy, mask); }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        auto it = hits.find(r.m_collisionObject);
+        if (it == hits.end() || r.m_hitFraction < it->second.first) hits[r.m_collisionObject] = {r.m_hitFraction, n};
+        m_collisionObject = r.m_collisionObject;
+        return m_closestHitFraction;  // keep the whole ray
+    }
+};
+
+struct ClosestSweep : btCollisionWorld::ClosestConvexResultCallback {
+    unsigned mask;
+    ClosestSweep(const btVector3& a, const btVector3& b, unsigned m) : ClosestConvexResultCallback(a, b), mask(m) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return Passes(proxy, mask); }
+};
+
+struct Overlaps : btCollisionWorld::ContactResultCallback {
+    unsigned mask;
+    const btCollisionObject* probe;
+    std::vector<Collider*> found;
+    Overlaps(unsigned m, const btCollisionObject* p) : mask(m), probe(p) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return Passes(proxy, mask); }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
+                             const btCollisionObjectWrapper* b, int, int) override {
+        if (cp.getDistance() > 0) return 0;
+        const btCollisionObject* other = a->getCollisionObject() == probe ? b->getCollisionObject() : a->getCollisionObject();
+        if (auto* c = Owner(other); c && std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
+        return 0;
+    }
+};
+
+std::vector<Collider*> Overlap(btCollisionShape& shape, const btTransform& placement, unsigned mask) {
+    auto& world = PhysicsWorld::Instance();
+    world.Sync();
+    btCollisionObject probe;
+    probe.setCollisionShape(&shape);
+    probe.setWorldTransform(placement);
+    Overlaps callback(mask, &probe);
+    world.World().contactTest(&probe, callback);
+    return callback.found;
+}
+
+}  // namespace
+
+std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float maxDistance, unsigned layerMask) {
+    auto trace = MakeTrace(ray, maxDistance);
+    if (!trace) return std::nullopt;
+    auto& world = PhysicsWorld::Instance();
+    world.Sync();
+    btVector3 from = Bt(trace->from), to = Bt(trace->from + trace->dir * trace->length);
+    ClosestRay callback(from, to, layerMask);
+    world.World().rayTest(from, to, callback);
+    if (!callback.hasHit()) return std::nullopt;
+    RaycastHit hit;
+    hit.collider = Owner(callback.m_collisionObject);
+    hit.point = Glm(callback.m_hitPointWorld);
+    hit.normal = glm::normalize(Glm(callback.m_hitNormalWorld));
+    hit.distance = callback.m_closestHitFraction * trace->length;
+    return hit;
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, unsigned layerMask) {
+    std::vector<RaycastHit> out;
+    auto trace = MakeTrace(ray, maxDistance);
+    if (!trace) return out;
+    auto& world = PhysicsWorld::Instance();
+    world.Sync();
+    btVector3 from = Bt(trace->from), to = Bt(trace->from + trace->dir * trace->length);
+    NearestPerObject callback(layerMask);
+    world.World().rayTest(from, to, callback);
+    for (auto& [object, h] : callback.hits) {
+        RaycastHit hit;
+        hit.collider = Owner(object);
+        hit.distance = h.first * trace->length;
+        hit.point = trace->from + trace->dir * hit.distance;
+        hit.normal = glm::normalize(Glm(h.second));
+        out.push_back(hit);
+    }
+    std::stable_sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    return out;
+}
+
+std::optional<RaycastHit> Physics::SphereCast(const Ray& ray, float radius, float maxDistance, unsigned layerMask) {
+    auto trace = MakeTrace(ray, maxDistance);
+    if (!trace || !(radius > 0.0f)) return std::nullopt;
+    auto& world = PhysicsWorld::Instance();
+    world.Sync();
+    btSphereShape sphere(radius);
+    btTransform from, to;
+    from.setIdentity();
+    to.setIdentity();
+    from.setOrigin(Bt(trace->from));
+    to.setOrigin(Bt(trace->from + trace->dir * trace->length));
+    ClosestSweep callback(from.getOrigin(), to.getOrigin(), layerMask);
+    world.World().convexSweepTest(&sphere, from, to, callback);
+    if (!callback.hasHit()) return std::nullopt;
+    RaycastHit hit;
+    hit.collider = Owner(callback.m_hitCollisionObject);
+    hit.point = Glm(callback.m_hitPointWorld);
+    hit.normal = glm::normalize(Glm(callback.m_hitNormalWorld));
+    hit.distance = callback.m_closestHitFraction * trace->length;
+    return hit;
+}
+
+std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& center, float radius, unsigned layerMask) {
+    btSphereShape sphere(radius);
+    btTransform placement;
+    placement.setIdentity();
+    placement.setOrigin(Bt(center));
+    return Overlap(sphere, placement, layerMask);
+}
+
+std::vector<Collider*> Physics::OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& rotation,
+                                           unsigned layerMask) {
+    btBoxShape box(Bt(halfExtents));
+    btTransform placement;
+    placement.setOrigin(Bt(center));
+    placement.setRotation(btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w));
+    return Overlap(box, placement, layerMask);
+}
+
+void Physics::SyncTransforms() { PhysicsWorld::Instance().Sync(); }
+
+size_t Physics::ColliderCount() { return PhysicsWorld::Instance().Count(); }
+
+}  // namespace Engine

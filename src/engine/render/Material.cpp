@@ -1,0 +1,27 @@
+#include "engine/render/Material.h"
+
+#include "engine/assets/Assets.h"
+
+namespace Engine {
+
+std::shared_ptr<Material> Material::Load(const std::string& resourcePath) {
+    auto shared = Assets::Load<Material>(resourcePath);
+    if (!shared) return nullptr;
+    // The cached asset stays untouched; callers get their own copy.
+    return CopyFrom(*shared);
+}
+
+void Material::Reflect(TypeBuilder<Material>& t) {
+    t.Field("name", &Material::_name).Field("shader", &Material::_shader).Custom([](Material& m, const Json& j) {
+        if (auto it = j.find("floats"); it != j.end() && it->is_object())
+            for (auto& [k, v] : it->items())
+                if (v.is_number()) m.SetFloat(k, v.get<float>());
+        if (auto it = j.find("colors"); it != j.end() && it->is_object())
+            for (auto& [k, v] : it->items())
+                if (v.is_array() && v.size() == 4) m.SetColor(k, {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v[3].get<float>()});
+    });
+}
+
+}  // namespace Engine
+
+ENGINE_TYPE(Engine::Material, "Engine.Material");

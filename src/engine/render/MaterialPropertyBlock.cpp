@@ -1,0 +1,28 @@
+#include "engine/render/MaterialPropertyBlock.h"
+
+#include "engine/render/Texture2D.h"
+
+namespace Engine {
+
+float MaterialPropertyBlock::GetFloat(std::string_view name) const {
+    auto it = _floats.find(name);
+    return it == _floats.end() ? 0.0f : it->second;
+}
+
+glm::vec4 MaterialPropertyBlock::GetColor(std::string_view name) const {
+    auto it = _colors.find(name);
+    return it == _colors.end() ? glm::vec4(0.0f) : it->second;
+}
+
+std::shared_ptr<Texture2D> MaterialPropertyBlock::GetTexture(std::string_view name) const {
+    auto it = _textures.find(name);
+    return it == _textures.end() ? nullptr : it->second;
+}
+
+void MaterialPropertyBlock::Clear() {
+    _floats.clear();
+    _colors.clear();
+    _textures.clear();
+}
+
+}  // namespace Engine

@@ -1,0 +1,3 @@
+#include "engine/render/MeshFilter.h"
+
+ENGINE_TYPE(Engine::MeshFilter, "Engine.MeshFilter", Engine::Component);

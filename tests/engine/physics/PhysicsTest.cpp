@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/scene/Runtime.h"
+
+using namespace Engine;
+
+namespace {
+
+// A unit square in the x-y plane at z = 0, two triangles.
+std::shared_ptr<Mesh> Square() {
+    auto mesh = std::make_shared<Mesh>("square");
+    mesh->SetVertices({{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}});
+    mesh->SetIndices({0, 1, 2, 0, 2, 3});
+    return mesh;
+}
+
+struct Marker : Component {};
+
+class PhysicsTest : public ::testing::Test {
+protected:
+    GameObject* Plate(const std::string& name, float z, int layer = 0) {
+        auto* o = runtime.CreateObject(name);
+        o->transform().SetLocalPosition({0, 0, z});
+        auto* c = o->AddComponent<MeshCollider>();
+        c->SetSharedMesh(Square());
+        c->SetLayer(layer);
+        return o;
+    }
+    Runtime runtime;
+    const Ray forward{{0, 0, -10}, {0, 0, 1}};
+};
+
+}  // namespace
+
+TEST_F(PhysicsTest, RaycastReturnsTheNearestSurfaceAndItsComponents) {
+    Plate("far", 5);
+    auto* near = Plate("near", 1);
+    near->AddComponent<Marker>();
+    auto hit = Physics::Raycast(forward);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->gameObject(), near);
+    EXPECT_NEAR(hit->distance, 11.0f, 1e-4);
+    EXPECT_NEAR(hit->point.z, 1.0f, 1e-4);
+    EXPECT_NE(hit->GetComponent<Marker>(), nullptr);
+    EXPECT_FALSE(Physics::Raycast(forward, 10.5f));
+}
+
+TEST_F(PhysicsTest, MeshSurfacesAreHitFromBehindToo) {
+    Plate("p", 0);
+    auto hit = Physics::Raycast(Ray{{0, 0, 10}, {0, 0, -1}});
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 10.0f, 1e-4);
+}
+
+TEST_F(PhysicsTest, RaycastAllGivesOneHitPerColliderSortedByDistance) {
+    // The ray runs along the shared diagonal of the square's two triangles, so the
+    // plate is hit by both: it must still be listed once.
+    Plate("c", 7);
+    Plate("a", -3);
+    Plate("b", 2);
+    auto hits = Physics::RaycastAll(Ray{{0.1f, 0.1f, -10}, {0, 0, 1}});
+    ASSERT_EQ(hits.size(), 3u);
+    EXPECT_EQ(hits[0].gameObject()->Name(), "a");
+    EXPECT_EQ(hits[1].gameObject()->Name(), "b");
+    EXPECT_EQ(hits[2].gameObject()->Name(), "c");
+    EXPECT_NEAR(hits[1].distance, 12.0f, 1e-4);
+    auto diagonal = Physics::RaycastAll(Ray{{0, 0, -10}, {0, 0, 1}});
+    EXPECT_EQ(diagonal.size(), 3u);
+}
+
+TEST_F(PhysicsTest, LayerMasksSelectColliders) {
+    Plate("default", 1, 0);
+    Plate("borders", 2, 8);
+    auto hit = Physics::Raycast(forward, Physics::Infinity, 1u << 8);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->gameObject()->Name(), "borders");
+    EXPECT_FALSE(Physics::Raycast(forward, Physics::Infinity, 1u << 3));
+    EXPECT_EQ(Physics::RaycastAll(forward, Physics::Infinity, ~(1u << 8)).size(), 1u);
+}
+
+TEST_F(PhysicsTest, AMovedColliderIsFoundAtItsNewPlace) {
+    auto* p = Plate("p", 0);
+    ASSERT_TRUE(Physics::Raycast(forward));
+    p->transform().SetLocalPosition({5, 0, 0});
+    EXPECT_FALSE(Physics::Raycast(forward));
+    auto moved = Physics::Raycast(Ray{{5, 0, -10}, {0, 0, 1}});
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->gameObject(), p);
+}
+
+TEST_F(PhysicsTest, ScaleAndParentTransformsPlaceTheCollider) {
+    auto* parent = runtime.CreateObject("parent");
+    parent->transform().SetLocalPosition({10, 0, 0});
+    parent->transform().SetLocalScale({4, 4, 4});
+    auto* child = Plate("child", 0);
+    child->SetParent(parent, false);
+    EXPECT_TRUE(Physics::Raycast(Ray{{11.5f, 0, -10}, {0, 0, 1}}));  // inside the scaled square
+    EXPECT_FALSE(Physics::Raycast(Ray{{12.5f, 0, -10}, {0, 0, 1}}));
+}
+
+TEST_F(PhysicsTest, DisabledAndDestroyedCollidersLeaveTheWorld) {
+    auto* p = Plate("p", 0);
+    size_t before = Physics::ColliderCount();
+    p->GetComponent<MeshCollider>()->SetEnabled(false);
+    EXPECT_FALSE(Physics::Raycast(forward));
+    EXPECT_EQ(Physics::ColliderCount(), before - 1);
+    p->GetComponent<MeshCollider>()->SetEnabled(true);
+    EXPECT_TRUE(Physics::Raycast(forward));
+    p->SetActive(false);
+    EXPECT_FALSE(Physics::Raycast(forward));
+    p->SetActive(true);
+    runtime.DestroyImmediate(p);
+    EXPECT_FALSE(Physics::Raycast(forward));
+    EXPECT_EQ(Physics::ColliderCount(), before - 1);
+}
+
+TEST_F(PhysicsTest, SphereCastTouchesWhatARayMisses) {
+    auto* ball = runtime.CreateObject("ball");
+    ball->transform().SetLocalPosition({0.8f, 0, 0});
+    ball->AddComponent<SphereCollider>()->SetRadius(0.5f);
+    Ray ray{{0, 0, -10}, {0, 0, 1}};
+    EXPECT_FALSE(Physics::Raycast(ray));
+    auto hit = Physics::SphereCast(ray, 0.4f);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->gameObject(), ball);
+    EXPECT_FALSE(Physics::SphereCast(ray, 0.2f));
+}
+
+TEST_F(PhysicsTest, OverlapSphereAndBox) {
+    auto* box = runtime.CreateObject("box");
+    box->transform().SetLocalPosition({3, 0, 0});
+    box->AddComponent<BoxCollider>()->SetSize({2, 2, 2});
+    auto* ball = runtime.CreateObject("ball");
+    ball->transform().SetLocalPosition({-3, 0, 0});
+    ball->AddComponent<SphereCollider>()->SetRadius(1);
+    Plate("plate", 0);
+
+    auto atBox = Physics::OverlapSphere({4.5f, 0, 0}, 1.0f);
+    ASSERT_EQ(atBox.size(), 1u);
+    EXPECT_EQ(atBox[0]->gameObject(), box);
+    EXPECT_TRUE(Physics::OverlapSphere({0, 0, 3}, 1.0f).empty());
+    // A small sphere above the plate's face touches the surface only when it reaches it.
+    EXPECT_EQ(Physics::OverlapSphere({0, 0, 0.2f}, 0.3f).size(), 1u);
+    EXPECT_TRUE(Physics::OverlapSphere({0, 0, 0.5f}, 0.3f).empty());
+
+    auto wide = Physics::OverlapBox({0, 0, 0}, {5, 0.5f, 0.5f});
+    EXPECT_EQ(wide.size(), 3u);
+    auto masked = Physics::OverlapBox({0, 0, 0}, {5, 0.5f, 0.5f}, glm::quat(1, 0, 0, 0), 1u << 4);
+    EXPECT_TRUE(masked.empty());
+}
