@@ -1,0 +1,221 @@
+#include "engine/savefile/SaveValue.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace Engine {
+namespace {
+
+void AppendJsonString(std::string& out, std::string_view s) { out += Json(s).dump(); }
+
+std::string FloatText(double f) {
+    if (std::isnan(f)) return "\"NaN\"";
+    if (std::isinf(f)) return f > 0 ? "\"Infinity\"" : "\"-Infinity\"";
+    return Json(f).dump();
+}
+
+std::optional<double> FloatFrom(const Json& j) {
+    if (j.is_number()) return j.get<double>();
+    if (j.is_string()) {
+        const auto& s = j.get_ref<const std::string&>();
+        if (s == "NaN") return std::nan("");
+        if (s == "Infinity") return HUGE_VAL;
+        if (s == "-Infinity") return -HUGE_VAL;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+namespace detail {
+std::string Demangle(const char* mangled) {
+    int status = 0;
+    char* out = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && out ? out : mangled;
+    std::free(out);
+    return name;
+}
+}  // namespace detail
+
+SaveTag SaveType::Tag() const {
+    switch (cpp) {
+        case Cpp::Bool: return SaveTag::Bool;
+        case Cpp::Int:
+        case Cpp::Int64:
+        case Cpp::OtherInteger: return SaveTag::Int;
+        case Cpp::Float:
+        case Cpp::Double: return SaveTag::Float;
+        case Cpp::String: return SaveTag::String;
+        case Cpp::DateTime: return SaveTag::DateTime;
+        case Cpp::Value: return SaveTag::Null;
+        case Cpp::Record: return SaveTag::Record;
+    }
+    return SaveTag::Record;
+}
+
+std::string_view TagName(SaveTag tag) {
+    switch (tag) {
+        case SaveTag::Null: return "null";
+        case SaveTag::Bool: return "bool";
+        case SaveTag::Int: return "int";
+        case SaveTag::Float: return "float";
+        case SaveTag::String: return "string";
+        case SaveTag::DateTime: return "datetime";
+        case SaveTag::Record: return "record";
+    }
+    return "null";
+}
+
+SaveValue SaveValue::Bool(bool b) {
+    SaveValue v;
+    v._tag = SaveTag::Bool;
+    v._typeName = "bool";
+    v._v = b;
+    return v;
+}
+
+SaveValue SaveValue::Int(std::int64_t i, std::string typeName) {
+    SaveValue v;
+    v._tag = SaveTag::Int;
+    v._typeName = std::move(typeName);
+    v._v = i;
+    return v;
+}
+
+SaveValue SaveValue::Float(double f, std::string typeName) {
+    SaveValue v;
+    v._tag = SaveTag::Float;
+    v._typeName = std::move(typeName);
+    v._v = f;
+    return v;
+}
+
+SaveValue SaveValue::String(std::string s) {
+    SaveValue v;
+    v._tag = SaveTag::String;
+    v._typeName = "string";
+    v._v = std::move(s);
+    return v;
+}
+
+SaveValue SaveValue::DateTime(TimePoint t) {
+    SaveValue v;
+    v._tag = SaveTag::DateTime;
+    v._typeName = "datetime";
+    v._v = t;
+    return v;
+}
+
+SaveValue SaveValue::Record(Json json, std::string typeName) {
+    SaveValue v;
+    v._tag = SaveTag::Record;
+    v._typeName = std::move(typeName);
+    v._v = std::make_shared<const Json>(std::move(json));
+    return v;
+}
+
+SaveValue SaveValue::Live(std::function<Json()> write, std::string typeName) {
+    SaveValue v;
+    v._tag = SaveTag::Record;
+    v._typeName = std::move(typeName);
+    v._live = std::move(write);
+    return v;
+}
+
+void SaveValue::CastFail(std::string_view wanted) const {
+    throw SaveCastError("Specified cast is not valid: a stored " + std::string(TagName(_tag)) + " cannot be read as " +
+                        std::string(wanted));
+}
+
+bool SaveValue::AsBool() const {
+    if (_tag != SaveTag::Bool) CastFail("bool");
+    return std::get<bool>(_v);
+}
+
+std::int64_t SaveValue::AsInt() const {
+    if (_tag != SaveTag::Int) CastFail("int");
+    return std::get<std::int64_t>(_v);
+}
+
+double SaveValue::AsFloat() const {
+    if (_tag != SaveTag::Float) CastFail("float");
+    return std::get<double>(_v);
+}
+
+const std::string& SaveValue::AsString() const {
+    if (_tag != SaveTag::String) CastFail("string");
+    return std::get<std::string>(_v);
+}
+
+TimePoint SaveValue::AsDateTime() const {
+    if (_tag != SaveTag::DateTime) CastFail("datetime");
+    return std::get<TimePoint>(_v);
+}
+
+Json SaveValue::AsJson() const {
+    if (_tag != SaveTag::Record) CastFail("record");
+    if (_live) return _live();
+    return *std::get<std::shared_ptr<const Json>>(_v);
+}
+
+SaveValue SaveValue::Materialized() const {
+    if (!_live) return *this;
+    return Record(_live(), _typeName);
+}
+
+void SaveValue::WriteTo(std::string& out) const {
+    out += "{\"type\":\"";
+    out += TagName(_tag);
+    out += "\",\"value\":";
+    switch (_tag) {
+        case SaveTag::Null: out += "null"; break;
+        case SaveTag::Bool: out += std::get<bool>(_v) ? "true" : "false"; break;
+        case SaveTag::Int: out += std::to_string(std::get<std::int64_t>(_v)); break;
+        case SaveTag::Float: out += FloatText(std::get<double>(_v)); break;
+        case SaveTag::String: AppendJsonString(out, std::get<std::string>(_v)); break;
+        case SaveTag::DateTime: AppendJsonString(out, ToIso8601(std::get<TimePoint>(_v))); break;
+        case SaveTag::Record:
+            if (_live) out += _live().dump();
+            else out += std::get<std::shared_ptr<const Json>>(_v)->dump();
+            break;
+    }
+    out += '}';
+}
+
+std::optional<SaveValue> SaveValue::Parse(Json&& typed, std::string& error) {
+    if (!typed.is_object() || !typed.contains("type") || !typed["type"].is_string() || !typed.contains("value")) {
+        error = "not a typed value";
+        return std::nullopt;
+    }
+    const std::string type = typed["type"].get<std::string>();
+    Json& v = typed["value"];
+    if (type == "null") {
+        if (!v.is_null()) error = "a null with a payload";
+        else return SaveValue();
+    } else if (type == "bool") {
+        if (!v.is_boolean()) error = "a bool that is not true or false";
+        else return Bool(v.get<bool>());
+    } else if (type == "int") {
+        if (!v.is_number_integer() || (v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)))
+            error = "an int that is not an integer";
+        else return Int(v.get<std::int64_t>());
+    } else if (type == "float") {
+        if (auto f = FloatFrom(v)) return Float(*f);
+        error = "a float that is not a number";
+    } else if (type == "string") {
+        if (!v.is_string()) error = "a string that is not text";
+        else return String(v.get<std::string>());
+    } else if (type == "datetime") {
+        std::optional<TimePoint> t;
+        if (v.is_string()) t = ParseIso8601(v.get_ref<const std::string&>());
+        if (!t) error = "a datetime that is not ISO 8601";
+        else return DateTime(*t);
+    } else if (type == "record") {
+        return Record(std::move(v));
+    } else {
+        error = "the unknown type tag \"" + type + "\"";
+    }
+    return std::nullopt;
+}
+
+}  // namespace Engine

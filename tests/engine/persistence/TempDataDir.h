@@ -1,0 +1,45 @@
+#pragma once
+// A fresh data directory per test, removed afterwards.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/io/DataDirectory.h"
+
+class TempDataDir : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/orb-persist-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        Engine::DataDirectory::Set(dir);
+        Engine::Log::SetConsole(false);
+    }
+    void TearDown() override {
+        Engine::Log::SetConsole(true);
+        std::filesystem::remove_all(dir);
+    }
+    void WriteRaw(const std::string& name, const std::string& bytes) {
+        std::ofstream(dir / name, std::ios::binary) << bytes;
+    }
+    std::string ReadRaw(const std::string& name) {
+        std::ifstream in(dir / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // Files whose name starts with `prefix` (set-aside copies and such).
+    int CountFiles(const std::string& prefix) {
+        int n = 0;
+        for (auto& e : std::filesystem::directory_iterator(dir))
+            if (e.path().filename().string().rfind(prefix, 0) == 0) ++n;
+        return n;
+    }
+    // A new start of the program: nothing remembered in memory.
+    void Restart() { Engine::DataDirectory::Set(dir); }
+
+    std::filesystem::path dir;
+    Engine::LogCapture log;
+};
