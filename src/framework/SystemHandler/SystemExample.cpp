@@ -1,0 +1,3 @@
+#include "framework/SystemHandler/SystemExample.h"
+
+ENGINE_TYPE(SystemExample, "SystemExample", ISystem);
