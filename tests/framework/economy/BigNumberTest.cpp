@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <limits>
 #include <cmath>
 #include <string>
 
@@ -104,6 +105,22 @@ TEST(BigNumber, SubtractionBelowZero) {
     BigNumber z = BigNumber(5.0f) - BigNumber(10.0f);
     EXPECT_EQ(z.Number(), 0);
     EXPECT_EQ(z.ToString(), "0");
+}
+
+TEST(BigNumber, NegativeDifferencesEndAtIndexZero) {
+    BigNumber m = BigNumber(1e6f) - BigNumber(1.5e6f);
+    EXPECT_EQ(m.PrefixIndex(), 0);
+    EXPECT_FLOAT_EQ(m.Number(), -500000);
+    EXPECT_EQ(m.ToString(), "-500000");
+    // Too large for a float at index 0: the lowest float, where the steps would end.
+    for (int index : {13, 20, 100000}) {
+        BigNumber deep = At(1, index) - At(2, index);
+        EXPECT_EQ(deep.PrefixIndex(), 0) << index;
+        EXPECT_EQ(deep.Number(), -std::numeric_limits<float>::max()) << index;
+    }
+    BigNumber fits = At(1, 12) - At(1.25f, 12);
+    EXPECT_EQ(fits.PrefixIndex(), 0);
+    EXPECT_FLOAT_EQ(fits.Number(), -2.5e35f);
 }
 
 TEST(BigNumber, FloatAdditionIgnoresWhatCannotShow) {

@@ -33,6 +33,17 @@ float Pow1000(std::int64_t k) {
     return k < 13 ? table[static_cast<size_t>(k)] : kInfinity;
 }
 
+// Exact-enough powers of ten in double for the overflow estimate, up to 10^87.
+const std::array<double, 88> kPow10 = [] {
+    std::array<double, 88> t{};
+    double v = 1;
+    for (auto& p : t) {
+        p = v;
+        v *= 10;
+    }
+    return t;
+}();
+
 std::string Base26(std::int64_t i) {
     if (i <= 0) return {};
     return Base26((i - 1) / 26) + static_cast<char>('a' + (i - 1) % 26);
@@ -250,6 +261,13 @@ void BigNumber::Update() {
             if (_number == 0) {  // would stay 0 all the way down
                 _prefixIndex = 0;
                 break;
+            }
+            // A negative mantissa is shifted down to index 0. When it must leave the float
+            // range on the way (twice the limit leaves room for the steps' rounding), skip
+            // the steps and end where they would.
+            if (_number < 0 && (_prefixIndex >= 30 || -_number * kPow10[3 * _prefixIndex] > 2.0 * kFloatMax)) {
+                _number = -kInfinity;
+                continue;
             }
             _number *= 1000;
             --_prefixIndex;

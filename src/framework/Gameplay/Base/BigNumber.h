@@ -115,8 +115,9 @@ private:
     float _number = 0;
     int _prefixIndex = 0;
     bool _accurate = false;
-    mutable bool _textReady = true;
-    mutable std::string _textFormat = "0";
+    // An empty text not marked ready is built on first use ("0" for a zero).
+    mutable bool _textReady = false;
+    mutable std::string _textFormat;
 };
 
 }  // namespace TQ::Gameplay::Base
