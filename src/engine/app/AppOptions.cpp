@@ -1,0 +1,115 @@
+#include "engine/app/AppOptions.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+
+namespace Engine {
+namespace {
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    if (text.empty()) return false;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+bool ParseDouble(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    try {
+        size_t used = 0;
+        out = std::stod(text, &used);
+        return used == text.size() && std::isfinite(out);
+    } catch (...) {
+        return false;
+    }
+}
+
+// Locale codes name a folder under assets/Localization, so only tag characters pass.
+bool ValidLocale(const std::string& code) {
+    if (code.empty() || code.size() > 16) return false;
+    for (char c : code)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') return false;
+    return true;
+}
+}  // namespace
+
+AppOptions AppOptions::Parse(int argc, char** argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    return Parse(args);
+}
+
+AppOptions AppOptions::Parse(const std::vector<std::string>& args) {
+    AppOptions o;
+    for (size_t i = 0; i < args.size() && o.Ok(); ++i) {
+        std::string flag = args[i];
+        std::optional<std::string> inlineValue;
+        if (auto eq = flag.find('='); flag.rfind("--", 0) == 0 && eq != std::string::npos) {
+            inlineValue = flag.substr(eq + 1);
+            flag = flag.substr(0, eq);
+        }
+        auto value = [&]() -> std::optional<std::string> {
+            if (inlineValue) return inlineValue;
+            if (i + 1 < args.size()) return args[++i];
+            o.error = flag + " needs a value";
+            return std::nullopt;
+        };
+        auto noValue = [&] {
+            if (inlineValue) o.error = flag + " takes no value";
+        };
+
+        if (flag == "--help" || flag == "-h") {
+            noValue();
+            o.help = true;
+        } else if (flag == "--headless") {
+            noValue();
+            o.headless = true;
+        } else if (flag == "--frames") {
+            auto v = value();
+            long n = 0;
+            if (v && (!ParseNumber(*v, n) || n < 1)) o.error = "--frames needs a whole number of at least 1, got \"" + *v + "\"";
+            else if (v) o.frames = n;
+        } else if (flag == "--dt") {
+            auto v = value();
+            double d = 0;
+            if (v && (!ParseDouble(*v, d) || d <= 0.0 || d > 10.0)) o.error = "--dt needs seconds above 0 and at most 10, got \"" + *v + "\"";
+            else if (v) o.dt = d;
+        } else if (flag == "--data-dir") {
+            auto v = value();
+            if (v && v->empty()) o.error = "--data-dir needs a directory";
+            else if (v) o.dataDir = *v;
+        } else if (flag == "--seed") {
+            auto v = value();
+            std::uint64_t s = 0;
+            if (v && !ParseNumber(*v, s)) o.error = "--seed needs a whole number, got \"" + *v + "\"";
+            else if (v) o.seed = s;
+        } else if (flag == "--locale") {
+            auto v = value();
+            if (v && !ValidLocale(*v)) o.error = "--locale needs a code such as en or pt-BR, got \"" + *v + "\"";
+            else if (v) o.locale = *v;
+        } else if (flag == "--screenshot") {
+            auto v = value();
+            if (v && v->empty()) o.error = "--screenshot needs a file name";
+            else if (v) o.screenshot = *v;
+        } else {
+            o.error = "unknown argument \"" + args[i] + "\"";
+        }
+    }
+    return o;
+}
+
+std::string AppOptions::Usage() {
+    return "Usage: orbconquest [options]\n"
+           "  --help              show this text\n"
+           "  --headless          run without a window (no display needed)\n"
+           "  --frames N          run N frames, then quit\n"
+           "  --dt SECONDS        length of a headless frame (default 0.016667)\n"
+           "  --data-dir DIR      keep saves and settings in DIR (default $XDG_DATA_HOME/orbconquest,\n"
+           "                      or ~/.local/share/orbconquest)\n"
+           "  --seed N            seed of the random generator\n"
+           "  --locale CODE       language of the texts, for example en\n"
+           "  --screenshot FILE   write the window as PNG after the last frame (--frames, default 1)\n";
+}
+
+}  // namespace Engine

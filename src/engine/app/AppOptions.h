@@ -1,0 +1,32 @@
+#pragma once
+// Command line of the game:
+//   --help  --headless  --frames N  --dt SECONDS  --data-dir DIR  --seed N  --locale CODE
+//   --screenshot FILE
+// Values may follow as the next argument or after '=' (--frames=300).
+// Parse never exits; it reports the first problem in `error`.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+struct AppOptions {
+    bool help = false;
+    bool headless = false;
+    std::optional<long> frames;           // stop after N frames (quit lifecycle runs)
+    double dt = 1.0 / 60.0;               // headless frame length in seconds
+    std::optional<std::string> dataDir;   // in place of $XDG_DATA_HOME/orbconquest
+    std::optional<std::uint64_t> seed;    // seeds Random::Global()
+    std::string locale;                   // empty: the game's default
+    std::optional<std::string> screenshot;  // PNG after the last frame (window only)
+    std::string error;                    // empty when the line was valid
+
+    bool Ok() const { return error.empty(); }
+
+    static AppOptions Parse(const std::vector<std::string>& args);  // without the program name
+    static AppOptions Parse(int argc, char** argv);
+    static std::string Usage();
+};
+
+}  // namespace Engine

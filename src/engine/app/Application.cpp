@@ -1,0 +1,53 @@
+#include "engine/app/Application.h"
+
+#include "engine/app/DataDirectory.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/scene/Runtime.h"
+
+namespace Engine {
+namespace {
+AppOptions& Current() {
+    static AppOptions o;
+    return o;
+}
+}  // namespace
+
+const AppOptions& Application::Options() { return Current(); }
+
+bool Application::Setup(const AppOptions& options) {
+    Current() = options;
+    auto dir = DataDirectory::Resolve(options.dataDir);
+    if (dir.empty()) return false;
+    DataDirectory::Set(dir);
+    Log::Message("Data directory: {}", dir.string());
+    if (options.seed) Random::Global().Seed(*options.seed);
+    return true;
+}
+
+int Application::Run(const AppOptions& options, Runtime& runtime, Backend& backend) {
+    if (!backend.Open(runtime)) {
+        Log::Error("The backend could not start");
+        return 1;
+    }
+    int exitCode = 0;
+    long frames = 0;
+    std::optional<long> last = options.frames;
+    if (!last && options.screenshot) last = 1;
+    for (;;) {
+        double dt = backend.BeginFrame(runtime);
+        if (runtime.QuitRequested()) break;
+        runtime.Step(dt);
+        ++frames;
+        bool final = last && frames >= *last;
+        std::string shot = final && options.screenshot ? *options.screenshot : std::string();
+        if (!backend.EndFrame(runtime, shot)) exitCode = 1;
+        if (final || runtime.QuitRequested()) break;
+    }
+    Log::Message("Stopping after {} frames", frames);
+    runtime.Quit();
+    backend.Close();
+    return exitCode;
+}
+
+}  // namespace Engine
