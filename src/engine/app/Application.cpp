@@ -1,6 +1,6 @@
 #include "engine/app/Application.h"
 
-#include "engine/app/DataDirectory.h"
+#include "engine/io/DataDirectory.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Runtime.h"
@@ -17,10 +17,9 @@ const AppOptions& Application::Options() { return Current(); }
 
 bool Application::Setup(const AppOptions& options) {
     Current() = options;
-    auto dir = DataDirectory::Resolve(options.dataDir);
-    if (dir.empty()) return false;
-    DataDirectory::Set(dir);
-    Log::Message("Data directory: {}", dir.string());
+    DataDirectory::Set(options.dataDir ? std::filesystem::path(*options.dataDir) : DataDirectory::Default());
+    if (!DataDirectory::Ensure()) return false;
+    Log::Message("Data directory: {}", DataDirectory::Get().string());
     if (options.seed) Random::Global().Seed(*options.seed);
     return true;
 }
