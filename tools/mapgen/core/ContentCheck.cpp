@@ -1,0 +1,237 @@
+#include "ContentCheck.h"
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <set>
+#include <unordered_map>
+
+#include <fmt/format.h>
+#include <glm/geometric.hpp>
+#include <nlohmann/json.hpp>
+
+#include "MeshQueries.h"
+#include "PngInfo.h"
+#include "engine/assets/MeshFile.h"
+
+namespace fs = std::filesystem;
+
+namespace MapGen {
+namespace {
+
+constexpr int Levels = 2;
+
+std::optional<nlohmann::json> ReadJson(const fs::path& path, ContentReport& report) {
+    std::ifstream in(path);
+    if (!in) {
+        report.errors.push_back("missing " + path.string());
+        return std::nullopt;
+    }
+    try {
+        return nlohmann::json::parse(in);
+    } catch (const std::exception& e) {
+        report.errors.push_back("malformed " + path.string() + ": " + e.what());
+        return std::nullopt;
+    }
+}
+
+struct Key3 {
+    std::uint32_t x, y, z;
+    bool operator==(const Key3&) const = default;
+};
+struct Key3Hash {
+    std::size_t operator()(const Key3& k) const { return (std::size_t(k.x) * 73856093u) ^ (k.y * 19349663u) ^ (k.z * 83492791u); }
+};
+Key3 Bits(const glm::vec3& v) {
+    return {std::bit_cast<std::uint32_t>(v.x), std::bit_cast<std::uint32_t>(v.y), std::bit_cast<std::uint32_t>(v.z)};
+}
+
+// Edges used by one triangle only: the outline of a mesh.
+std::vector<std::pair<std::uint32_t, std::uint32_t>> BoundaryEdges(const Engine::MeshData& mesh) {
+    // Corners with equal positions (uv seams) count as one point.
+    std::unordered_map<Key3, std::uint32_t, Key3Hash> first;
+    std::vector<std::uint32_t> same(mesh.Vertices.size());
+    for (std::uint32_t i = 0; i < mesh.Vertices.size(); ++i) same[i] = first.try_emplace(Bits(mesh.Vertices[i]), i).first->second;
+    std::map<std::pair<std::uint32_t, std::uint32_t>, int> count;
+    for (std::size_t t = 0; t + 2 < mesh.Indices.size(); t += 3)
+        for (int k = 0; k < 3; ++k) {
+            std::uint32_t a = same[mesh.Indices[t + k]], b = same[mesh.Indices[t + (k + 1) % 3]];
+            ++count[{std::min(a, b), std::max(a, b)}];
+        }
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> out;
+    for (const auto& [e, n] : count)
+        if (n == 1) out.push_back(e);
+    return out;
+}
+
+double SegmentDistance(const glm::dvec3& p, const glm::dvec3& a, const glm::dvec3& b) {
+    const glm::dvec3 ab = b - a;
+    const double len2 = glm::dot(ab, ab);
+    const double t = len2 > 0 ? std::clamp(glm::dot(p - a, ab) / len2, 0.0, 1.0) : 0.0;
+    return glm::length(p - (a + ab * t));
+}
+
+// A border point of one region that lies on another region's border must be one of
+// that region's border points too: shared borders carry identical vertices.
+void CheckSharedBorders(const std::vector<std::string>& keys, const std::vector<Engine::MeshData>& meshes, int level,
+                        ContentReport& report) {
+    constexpr double cell = 0.05, near = 2e-5;
+    struct EdgeRef {
+        int region;
+        glm::vec3 a, b;
+    };
+    std::unordered_map<Key3, std::vector<int>, Key3Hash> grid;
+    std::vector<EdgeRef> edges;
+    std::vector<std::vector<glm::vec3>> borderPoints(meshes.size());
+    auto cellOf = [&](double v) { return static_cast<std::uint32_t>(static_cast<std::int32_t>(std::floor(v / cell))); };
+    for (int r = 0; r < static_cast<int>(meshes.size()); ++r) {
+        std::set<std::uint32_t> pts;
+        for (auto [a, b] : BoundaryEdges(meshes[r])) {
+            const glm::vec3 pa = meshes[r].Vertices[a], pb = meshes[r].Vertices[b];
+            pts.insert(a);
+            pts.insert(b);
+            const int id = static_cast<int>(edges.size());
+            edges.push_back({r, pa, pb});
+            const glm::vec3 lo = glm::min(pa, pb) - float(near), hi = glm::max(pa, pb) + float(near);
+            for (auto x = std::int32_t(cellOf(lo.x)); x <= std::int32_t(cellOf(hi.x)); ++x)
+                for (auto y = std::int32_t(cellOf(lo.y)); y <= std::int32_t(cellOf(hi.y)); ++y)
+                    for (auto z = std::int32_t(cellOf(lo.z)); z <= std::int32_t(cellOf(hi.z)); ++z)
+                        grid[{std::uint32_t(x), std::uint32_t(y), std::uint32_t(z)}].push_back(id);
+        }
+        for (auto i : pts) borderPoints[r].push_back(meshes[r].Vertices[i]);
+    }
+    int faults = 0;
+    for (int r = 0; r < static_cast<int>(meshes.size()); ++r)
+        for (const auto& p : borderPoints[r]) {
+            auto it = grid.find({cellOf(p.x), cellOf(p.y), cellOf(p.z)});
+            if (it == grid.end()) continue;
+            for (int id : it->second) {
+                const auto& e = edges[id];
+                if (e.region == r || Bits(e.a) == Bits(p) || Bits(e.b) == Bits(p)) continue;
+                if (SegmentDistance(glm::dvec3(p), glm::dvec3(e.a), glm::dvec3(e.b)) < near) {
+                    if (++faults <= 20)
+                        report.errors.push_back(fmt::format("LOD{}: border point of {} lies on the border of {} "
+                                                            "without being one of its points",
+                                                            level, keys[r], keys[e.region]));
+                }
+            }
+        }
+    if (faults > 20) report.errors.push_back(fmt::format("LOD{}: {} more shared-border faults", level, faults - 20));
+}
+
+}  // namespace
+
+std::string ContentReport::Text() const {
+    std::string out = fmt::format("{} countries, {} regions (allowed {}..{})\n", countries, regions,
+                                  ContentCheck::MinRegions, ContentCheck::MaxRegions);
+    std::string row;
+    for (std::size_t i = 0; i < countryLines.size(); ++i) {
+        row += fmt::format("{:<14}", countryLines[i]);
+        if (i % 8 == 7 || i + 1 == countryLines.size()) out += row + "\n", row.clear();
+    }
+    for (const auto& e : errors) out += "ERROR " + e + "\n";
+    out += Passed() ? "planet check passed\n" : fmt::format("planet check FAILED with {} errors\n", errors.size());
+    return out;
+}
+
+ContentReport ContentCheck::Run(const fs::path& assets, const std::string& planet, const std::vector<std::string>& locales) {
+    ContentReport report;
+    const fs::path root = assets / "Planets" / planet;
+    auto data = ReadJson(root / "LOD0" / "CountriesData.json", report);
+    if (!data) return report;
+
+    std::vector<std::string> countryKeys, countryNames, regionKeys, regionNames;
+    std::vector<glm::dvec3> middles;
+    std::set<std::string> seen;
+    for (const auto& c : data->at("_countries")) {
+        const std::string key = c.at("_countryKey").get<std::string>();
+        countryKeys.push_back(key);
+        countryNames.push_back(c.at("_countryName").get<std::string>());
+        if (!seen.insert(key).second) report.errors.push_back("duplicate country key " + key);
+        int count = 0;
+        for (const auto& r : c.at("_countryRegions")) {
+            const std::string rk = r.at("_regionKey").get<std::string>();
+            if (!seen.insert(rk).second) report.errors.push_back("duplicate key " + rk);
+            regionKeys.push_back(rk);
+            regionNames.push_back(r.at("_regionName").get<std::string>());
+            const auto& m = r.at("_middlePosition");
+            middles.push_back({m.at("x").get<double>(), m.at("y").get<double>(), m.at("z").get<double>()});
+            ++count;
+        }
+        report.countryLines.push_back(fmt::format("{} {}", key, count));
+    }
+    report.countries = static_cast<int>(countryKeys.size());
+    report.regions = static_cast<int>(regionKeys.size());
+    if (report.regions < MinRegions || report.regions > MaxRegions)
+        report.errors.push_back(fmt::format("{} regions, outside {}..{}", report.regions, MinRegions, MaxRegions));
+
+    std::array<std::vector<Engine::MeshData>, Levels> meshes;
+    for (int level = 0; level < Levels; ++level) {
+        const fs::path dir = root / fmt::format("LOD{}", level);
+        std::string why;
+        if (!Engine::MeshFile::Read(dir / "Planet.mesh", &why)) report.errors.push_back(fmt::format("LOD{} planet mesh: {}", level, why));
+        std::set<std::string> files;
+        for (const auto& entry : fs::directory_iterator(dir / "Borders", std::filesystem::directory_options::none))
+            files.insert(entry.path().stem().string());
+        for (const auto& key : regionKeys) {
+            auto mesh = Engine::MeshFile::Read(dir / "Borders" / (key + ".mesh"), &why);
+            if (!mesh || mesh->Indices.empty()) {
+                report.errors.push_back(fmt::format("LOD{}: no usable mesh for {} ({})", level, key, mesh ? "empty" : why));
+                meshes[level].emplace_back();
+                continue;
+            }
+            files.erase(key);
+            meshes[level].push_back(std::move(*mesh));
+        }
+        for (const auto& stray : files) report.errors.push_back(fmt::format("LOD{}: mesh {} names no region", level, stray));
+    }
+
+    for (std::size_t r = 0; r < regionKeys.size(); ++r) {
+        const auto& m = middles[r];
+        if (std::isnan(m.x) || std::isnan(m.y) || std::isnan(m.z) || glm::length(m) < 1) {
+            report.errors.push_back("middle position of " + regionKeys[r] + " is not on the planet");
+            continue;
+        }
+        for (int level = 0; level < Levels; ++level) {
+            double d = 0;
+            if (!RayHits(meshes[level][r], m, &d))
+                report.errors.push_back(fmt::format("middle position of {} is outside its LOD{} mesh", regionKeys[r], level));
+            else if (level == 0 && std::abs(d - glm::length(m)) > 1e-3)
+                report.errors.push_back("middle position of " + regionKeys[r] + " is off its surface");
+        }
+    }
+    for (int level = 0; level < Levels; ++level) CheckSharedBorders(regionKeys, meshes[level], level, report);
+
+    const auto palette = PngInfo::Read(root / "LOD0" / "Materials" / "country_palette.png");
+    if (!palette) report.errors.push_back("country palette missing");
+    else if (palette->width != report.countries)
+        report.errors.push_back(fmt::format("country palette is {} wide for {} countries", palette->width, report.countries));
+    if (!PngInfo::Read(root / "LOD0" / "Materials" / "regions_palette.png")) report.errors.push_back("regions palette missing");
+    for (const auto& key : countryKeys)
+        if (!PngInfo::Read(root / "Flags" / (key + ".png"))) report.errors.push_back("no flag for " + key);
+
+    for (const auto& loc : locales) {
+        const fs::path dir = assets / "Localization" / loc;
+        auto countries = ReadJson(dir / "Country Localization.json", report);
+        auto regions = ReadJson(dir / "Region Localization.json", report);
+        if (countries)
+            for (const auto& n : countryNames)
+                if (!countries->contains("[" + n + "]")) report.errors.push_back(loc + ": no country name for " + n);
+        if (regions)
+            for (const auto& n : regionNames)
+                if (!regions->contains("[" + n + "]")) report.errors.push_back(loc + ": no region name for " + n);
+    }
+
+    const fs::path settings = assets / "CountrySettings";
+    if (auto black = ReadJson(settings / "CountryBlacklist.json", report)) {
+        const auto& ids = black->at("_countryIdentifiers");
+        if (ids.empty() || ids[0] != "UNDEFINED") report.errors.push_back("blacklist does not start with UNDEFINED");
+    }
+    if (auto voids = ReadJson(settings / "CountryVoidList.json", report))
+        for (const auto& id : voids->at("_countryIdentifiers"))
+            if (!seen.count(id.get<std::string>())) report.errors.push_back("void list names unknown " + id.get<std::string>());
+    if (countryKeys.empty() || countryKeys[0] != "UNDEFINED") report.errors.push_back("UNDEFINED is not the first country");
+    return report;
+}
+
+}  // namespace MapGen
