@@ -118,7 +118,7 @@ SaveValue SaveValue::Live(std::function<Json()> write, std::string typeName) {
     SaveValue v;
     v._tag = SaveTag::Record;
     v._typeName = std::move(typeName);
-    v._live = std::move(write);
+    v._live = std::make_shared<const std::function<Json()>>(std::move(write));
     return v;
 }
 
@@ -154,13 +154,19 @@ TimePoint SaveValue::AsDateTime() const {
 
 Json SaveValue::AsJson() const {
     if (_tag != SaveTag::Record) CastFail("record");
-    if (_live) return _live();
+    if (_live) return (*_live)();
     return *std::get<std::shared_ptr<const Json>>(_v);
 }
 
 SaveValue SaveValue::Materialized() const {
     if (!_live) return *this;
-    return Record(_live(), _typeName);
+    return Record((*_live)(), _typeName);
+}
+
+bool SaveValue::SameAs(const SaveValue& other) const {
+    if (_tag != other._tag) return false;
+    if (_tag == SaveTag::Record) return _live ? _live == other._live : !other._live && _v == other._v;
+    return _v == other._v;
 }
 
 void SaveValue::WriteTo(std::string& out) const {
@@ -175,7 +181,7 @@ void SaveValue::WriteTo(std::string& out) const {
         case SaveTag::String: AppendJsonString(out, std::get<std::string>(_v)); break;
         case SaveTag::DateTime: AppendJsonString(out, ToIso8601(std::get<TimePoint>(_v))); break;
         case SaveTag::Record:
-            if (_live) out += _live().dump();
+            if (_live) out += (*_live)().dump();
             else out += std::get<std::shared_ptr<const Json>>(_v)->dump();
             break;
     }

@@ -109,6 +109,9 @@ public:
     // The record's JSON; a live record is serialised now.
     Json AsJson() const;
 
+    // Same kind and value; records only when they are the very same record object.
+    bool SameAs(const SaveValue& other) const;
+
     // A live record turned into its JSON now, ready to be kept in a file's contents.
     SaveValue Materialized() const;
 
@@ -123,7 +126,7 @@ private:
     SaveTag _tag = SaveTag::Null;
     std::string _typeName = "null";
     std::variant<std::monostate, bool, std::int64_t, double, std::string, TimePoint, std::shared_ptr<const Json>> _v;
-    std::function<Json()> _live;
+    std::shared_ptr<const std::function<Json()>> _live;
 };
 
 template <class T>

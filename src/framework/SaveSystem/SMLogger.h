@@ -1,0 +1,14 @@
+#pragma once
+// The save manager's messages, unchanged, at the engine log's three levels.
+#include <string_view>
+
+namespace Game::SaveSystem::Core {
+
+class SMLogger {
+public:
+    static void Log(std::string_view message);
+    static void LogWarning(std::string_view message);
+    static void LogError(std::string_view message);
+};
+
+}  // namespace Game::SaveSystem::Core

@@ -1,0 +1,51 @@
+#pragma once
+// Writes the deferred saves to disk: on the first frame it runs, then every 301
+// frames, when the application goes to the background or loses focus (phones end
+// background apps without a quit), and at quit. Lives across scene loads; one per
+// process, created on demand.
+#include <optional>
+
+#include "engine/savefile/SaveFile.h"
+#include "engine/scene/Component.h"
+
+namespace TQ::Gameplay::SaveLoad {
+
+class SaveLoad : public Engine::Component {
+public:
+    static constexpr int SaveDelay = 300;
+
+    // The live instance; made on an object of its own when there is none and a
+    // runtime is running. Null without a runtime or while quitting.
+    static SaveLoad* Instance();
+
+    int DefaultSlot() const { return defaultSlot; }
+    bool IsQuitting() const { return _quitting; }
+    // The frame after which the next flush runs.
+    static long SaveTimeStamp() { return saveTimeStamp; }
+
+    void SetDefaultSlot(int slot) { defaultSlot = slot < 0 ? 0 : slot; }
+    // Deletes the save file, its cached copy and every preference, then zeroes the
+    // wallet (whose change event queues the zero balances).
+    void ClearSaves();
+    // Back to a fresh process: the next frame flushes (tests, new runtime).
+    static void ResetTimeStamp() { saveTimeStamp = 0; }
+
+    void Awake() override;
+    void Update() override;
+    void OnApplicationQuit() override;
+    void OnApplicationFocus(bool hasFocus) override;
+    void OnApplicationPause(bool paused) override;
+    void OnDestroy() override;
+
+    static void Reflect(Engine::TypeBuilder<SaveLoad>& t);
+
+private:
+    static void Flush();
+
+    int defaultSlot = 0;
+    std::optional<Engine::SaveFileSettings> _loadingSettings;
+    static long saveTimeStamp;
+    bool _quitting = false;
+};
+
+}  // namespace TQ::Gameplay::SaveLoad

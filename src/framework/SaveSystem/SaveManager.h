@@ -1,0 +1,72 @@
+#pragma once
+// The one door to stored values, by string key. Every call goes to the module
+// named by "SMConfig", created on first use. A null settings argument means the
+// default settings (deferred writes). Failures never reach the caller: they are
+// logged, and a load then gives the caller's default.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/savefile/SaveValue.h"
+#include "framework/SaveSystem/SMSettings.h"
+#include "framework/SaveSystem/SaveModuleBase.h"
+
+namespace Game::SaveSystem::Core {
+
+class SaveManager {
+public:
+    template <class T>
+    static void Save(const std::string& key, const T& value, const SMSettings* settings = nullptr) {
+        const Engine::SaveValue stored = Engine::SaveValue::From(value);
+        const Engine::SaveType type = Engine::SaveType::Of<T>();
+        Guarded(settings, [&](SaveModuleBase& m, const SMSettings& s) { m.Save(key, type, stored, s); });
+    }
+
+    // The stored value, or `defaultValue` when nothing is stored or the read failed.
+    template <class T>
+    static T Load(const std::string& key, const T& defaultValue, const SMSettings* settings = nullptr) {
+        const Engine::SaveType type = Engine::SaveType::Of<T>();
+        Engine::SaveValue def;
+        if constexpr (std::is_arithmetic_v<T> || std::is_same_v<T, std::string>) def = Engine::SaveValue::From(defaultValue);
+        T result = defaultValue;
+        Guarded(settings, [&](SaveModuleBase& m, const SMSettings& s) {
+            auto stored = m.Load(key, type, def, s);
+            if (!stored) return;
+            try {
+                result = stored->template As<T>();
+            } catch (const Engine::SaveCastError& e) {
+                throw Engine::SaveCastError(std::string(e.what()) + " (key " + key + ")");
+            }
+        });
+        return result;
+    }
+
+    static void DeleteKey(const std::string& key, const SMSettings* settings = nullptr);
+    static void DeleteAll(const SMSettings* settings = nullptr);
+    // Writes the deferred values.
+    static void SaveCacheToDisk(const SMSettings* settings = nullptr);
+    static void CreateBackup(const SMSettings* settings = nullptr);
+    static void RestoreBackup(const SMSettings* settings = nullptr);
+
+    // The module in use, created when there is none yet.
+    static SaveModuleBase& Module();
+    // Forgets the module and the configuration read; the next call starts afresh.
+    static void Shutdown();
+
+private:
+    using Operation = std::function<void(SaveModuleBase&, const SMSettings&)>;
+
+    static void CheckDefaults(const SMSettings*& settings);
+    // Runs the operation; on failure restores the backup and retries once when the
+    // protection is on. False when it failed in the end.
+    static bool Guarded(const SMSettings* settings, const Operation& operation);
+    // Logs failures only.
+    static void Logged(const SMSettings* settings, const Operation& operation);
+
+    static std::unique_ptr<SaveModuleBase> _saveModule;
+    static bool _initialized;
+    static bool _useBackupFilesProtection;
+    static std::unique_ptr<SMSettings> _defaultSettings;
+};
+
+}  // namespace Game::SaveSystem::Core
