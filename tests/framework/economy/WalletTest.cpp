@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/assets/Assets.h"
+#include "engine/scene/Runtime.h"
 #include "framework/Gameplay/Currency/Resource.h"
 #include "framework/Gameplay/Currency/Wallet.h"
 #include "framework/Gameplay/Currency/WalletDisplay.h"
@@ -234,59 +235,92 @@ TEST(WalletDisplayEntry, PlacesTheIconBeforeOrAfterTheAmount) {
     };
     for (const auto& c : cases) {
         Label label;
-        WalletDisplayEntry entry(&label, c.type, c.icon, c.placement, c.additional);
+        WalletDisplayEntry entry(c.type, c.icon, c.placement, c.additional);
+        entry.SetLabel(&label);
         entry.Set(ResourceValue(c.type, BigNumber(1500.0f)));
         EXPECT_EQ(label.text, c.expected);
     }
-    WalletDisplayEntry unlabelled(nullptr, ResourceType::Soft, true, IconPlacement::Post);
+    WalletDisplayEntry unlabelled(ResourceType::Soft, true, IconPlacement::Post);
     unlabelled.Set(ResourceValue(ResourceType::Soft, BigNumber(1.0f)));  // nothing to write, no crash
 }
 
-TEST(WalletDisplayEntry, ShowsTheBalanceOnEnableWhenAsked) {
-    Wallet wallet;
-    wallet.Set(ResourceType::Hard, BigNumber(42.0f));
+// Money labels in a running scene, with the wallet on its own object.
+class WalletSceneTest : public ::testing::Test {
+protected:
+    WalletSceneTest() { wallet = runtime.CreateObject("Wallet")->AddComponent<Wallet>(); }
+
+    WalletDisplayEntry* AddEntry(Label& label, ResourceType type, bool icon, bool updateOnEnable, bool active = true) {
+        // Wired while inactive, as a scene file sets references before anything wakes.
+        auto* object = runtime.CreateObject("Label");
+        object->SetActive(false);
+        auto* entry = object->AddComponent<WalletDisplayEntry>(type, icon, IconPlacement::Pre, "", updateOnEnable);
+        entry->SetLabel(&label);
+        object->SetActive(active);
+        return entry;
+    }
+
+    Engine::Runtime runtime;
+    Wallet* wallet = nullptr;
+};
+
+TEST_F(WalletSceneTest, EntryShowsTheBalanceOnEnableWhenAsked) {
+    wallet->Set(ResourceType::Hard, BigNumber(42.0f));
     Label on, off;
-    WalletDisplayEntry updating(&on, ResourceType::Hard, false, IconPlacement::Pre, "", true);
-    WalletDisplayEntry quiet(&off, ResourceType::Hard, false, IconPlacement::Pre, "", false);
-    updating.OnEnable(&wallet);
-    quiet.OnEnable(&wallet);
+    auto* updating = AddEntry(on, ResourceType::Hard, false, true);
+    AddEntry(off, ResourceType::Hard, false, false);
     EXPECT_EQ(on.text, "42");
     EXPECT_EQ(off.writes, 0);
+    wallet->Set(ResourceType::Hard, BigNumber(50.0f));  // no display: labels wait for their next enable
+    EXPECT_EQ(on.text, "42");
+    updating->gameObject()->SetActive(false);
+    updating->gameObject()->SetActive(true);
+    EXPECT_EQ(on.text, "50");
 }
 
-TEST(WalletDisplay, RefreshesOnCreateAndOnChangesWhileEnabled) {
-    Wallet wallet;
+TEST_F(WalletSceneTest, DisplayRefreshesEveryEntryOnWakeAndOnChangesWhileEnabled) {
     Label soft, hard;
-    WalletDisplayEntry softEntry(&soft, ResourceType::Soft, true, IconPlacement::Pre);
-    WalletDisplayEntry hardEntry(&hard, ResourceType::Hard, false, IconPlacement::Pre);
-    WalletDisplay display;
-    display.Create({&softEntry, &hardEntry}, &wallet);
+    AddEntry(soft, ResourceType::Soft, true, false);
+    AddEntry(hard, ResourceType::Hard, false, false, /*active=*/false);  // inactive entries count too
+    auto* display = runtime.CreateObject("Display")->AddComponent<WalletDisplay>();
+    EXPECT_EQ(display->EntryCount(), 2u);
     EXPECT_EQ(soft.text, "<sprite=0>0");
     EXPECT_EQ(hard.text, "0");
     EXPECT_EQ(soft.writes, 1);
+    EXPECT_TRUE(display->Subscribed());
 
-    display.OnEnable();
-    wallet.Add(ResourceType::Soft, BigNumber(2.5e6f));
+    wallet->Add(ResourceType::Soft, BigNumber(2.5e6f));
     EXPECT_EQ(soft.text, "<sprite=0>2.5M");
-    EXPECT_EQ(hard.writes, 2);  // every entry refreshes on each change
+    EXPECT_EQ(hard.writes, 2);
 
-    display.OnDisable();
-    wallet.Add(ResourceType::Hard, 5.0f);
+    display->SetEnabled(false);
+    wallet->Add(ResourceType::Hard, 5.0f);
     EXPECT_EQ(hard.text, "0");
-    EXPECT_FALSE(display.Subscribed());
-    EXPECT_EQ(wallet.OnDataChanged.Count(), 0u);
+    EXPECT_FALSE(display->Subscribed());
+    EXPECT_EQ(wallet->OnDataChanged.Count(), 0u);
+
+    display->SetEnabled(true);
+    wallet->Add(ResourceType::Hard, 1.0f);
+    EXPECT_EQ(hard.text, "6");
 }
 
-TEST(WalletDisplay, LeavesNoListenerBehindWhenDestroyed) {
-    Wallet wallet;
-    {
-        WalletDisplay display;
-        display.Create({}, &wallet);
-        display.OnEnable();
-        EXPECT_EQ(wallet.OnDataChanged.Count(), 1u);
-    }
-    EXPECT_EQ(wallet.OnDataChanged.Count(), 0u);
-    wallet.Add(ResourceType::Soft, 1.0f);
+TEST_F(WalletSceneTest, DestroyedEntriesAndDisplaysLeaveNothingBehind) {
+    Label soft;
+    auto* entry = AddEntry(soft, ResourceType::Soft, false, false);
+    auto* display = runtime.CreateObject("Display")->AddComponent<WalletDisplay>();
+    runtime.DestroyImmediate(entry->gameObject());
+    wallet->Add(ResourceType::Soft, 3.0f);  // the gone entry is skipped
+    EXPECT_EQ(soft.text, "0");
+    runtime.DestroyImmediate(display->gameObject());
+    EXPECT_EQ(wallet->OnDataChanged.Count(), 0u);
+    wallet->Add(ResourceType::Soft, 1.0f);
+}
+
+TEST_F(WalletSceneTest, DisplayOutlivingTheWalletDisablesSafely) {
+    auto* display = runtime.CreateObject("Display")->AddComponent<WalletDisplay>();
+    runtime.DestroyImmediate(wallet->gameObject());
+    EXPECT_EQ(Wallet::Instance(), nullptr);
+    display->SetEnabled(false);
+    EXPECT_FALSE(display->Subscribed());
 }
 
 }  // namespace

@@ -11,11 +11,12 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/scene/Component.h"
 #include "framework/Gameplay/Currency/ResourceValue.h"
 
 namespace TQ::Gameplay::Currency {
 
-class Wallet : public Engine::Object {
+class Wallet : public Engine::Component {
 public:
     using BigNumber = Base::BigNumber;
 
@@ -26,11 +27,9 @@ public:
         std::vector<BigNumber> data;  // balances in ResourceType order
     };
 
-    // Construction: balances are set up by Init, as the scene singleton does.
+    // Construction: the first wallet created is the instance; balances are ready at once.
     Wallet();
     ~Wallet() override;
-    Wallet(const Wallet&) = delete;
-    Wallet& operator=(const Wallet&) = delete;
     // One zero balance per currency, marked accurate (so 0..1 shows "<1"). No event.
     void Init();
     // The live wallet, or null when none exists.

@@ -1,5 +1,6 @@
 #include "framework/Gameplay/Currency/WalletDisplay.h"
 
+#include "engine/scene/Runtime.h"
 #include "framework/Gameplay/Currency/Wallet.h"
 #include "framework/Gameplay/Currency/WalletDisplayEntry.h"
 
@@ -7,30 +8,34 @@ namespace TQ::Gameplay::Currency {
 
 ENGINE_TYPE(WalletDisplay, "TQ.Gameplay.Currency.WalletDisplay");
 
-void WalletDisplay::Create(std::vector<WalletDisplayEntry*> sceneEntries, Wallet* wallet) {
-    entries = std::move(sceneEntries);
-    _wallet = wallet;
-    if (_wallet) Refresh(*_wallet);
-}
-
 WalletDisplay::~WalletDisplay() { OnDisable(); }
 
+void WalletDisplay::Awake() {
+    entries.clear();
+    if (auto* runtime = Engine::Runtime::Current())
+        for (auto* entry : runtime->FindObjectsOfType<WalletDisplayEntry>(true)) entries.emplace_back(entry);
+    if (Wallet* wallet = Wallet::Instance()) OnWalletChanged(*wallet);
+}
+
 void WalletDisplay::OnEnable() {
-    if (!_wallet || _subscription) return;
-    _subscription = _wallet->OnDataChanged.Add([this](auto&) { OnWalletChanged(*_wallet); });
+    if (_subscription) return;
+    _wallet = Wallet::Instance();
+    if (Wallet* wallet = _wallet.Get())
+        _subscription = wallet->OnDataChanged.Add([this](auto&) {
+            if (Wallet* live = _wallet.Get()) OnWalletChanged(*live);
+        });
 }
 
 void WalletDisplay::OnDisable() {
-    // The wallet outlives scenes but not the application; only the live one is touched.
-    if (_subscription && _wallet && Wallet::Instance() == _wallet) _wallet->OnDataChanged.Remove(_subscription);
+    // The wallet outlives scenes but not the application.
+    if (Wallet* wallet = _wallet.Get(); wallet && _subscription) wallet->OnDataChanged.Remove(_subscription);
     _subscription = 0;
+    _wallet.Reset();
 }
 
-void WalletDisplay::OnWalletChanged(Wallet& sender) { Refresh(sender); }
-
-void WalletDisplay::Refresh(const Wallet& wallet) {
-    for (auto* entry : entries)
-        if (entry) entry->Set(wallet.Get(entry->GetType()));
+void WalletDisplay::OnWalletChanged(Wallet& sender) {
+    for (const auto& ref : entries)
+        if (WalletDisplayEntry* entry = ref.Get()) entry->Set(sender.Get(entry->GetType()));
 }
 
 }  // namespace TQ::Gameplay::Currency

@@ -1,41 +1,39 @@
 #pragma once
 // Keeps every money label of the scene current: refreshes all entries once when
-// created and on every wallet change while enabled.
+// it wakes and on every wallet change while enabled.
 #include <vector>
 
 #include "engine/core/Event.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/WeakRef.h"
 
 namespace TQ::Gameplay::Currency {
 
 class Wallet;
 class WalletDisplayEntry;
 
-class WalletDisplay : public Engine::Object {
+class WalletDisplay : public Engine::Component {
 public:
-    WalletDisplay() = default;
     ~WalletDisplay() override;
-    WalletDisplay(const WalletDisplay&) = delete;
-    WalletDisplay& operator=(const WalletDisplay&) = delete;
-    // Takes the scene's entries (active or not) and refreshes them.
-    void Create(std::vector<WalletDisplayEntry*> sceneEntries, Wallet* wallet);
 
     // Queries
-    const std::vector<WalletDisplayEntry*>& Entries() const { return entries; }
+    size_t EntryCount() const { return entries.size(); }
     bool Subscribed() const { return _subscription != 0; }
 
-    // Changes
-    void OnEnable();
+    // Lifecycle
+    // Collects every entry of the scene, active or not, and shows the balances.
+    void Awake() override;
+    void OnEnable() override;
     // Unsubscribes when the wallet still exists.
-    void OnDisable();
+    void OnDisable() override;
+
     // Shows the wallet's balance of each entry's currency.
     void OnWalletChanged(Wallet& sender);
 
 private:
-    void Refresh(const Wallet& wallet);
-
-    std::vector<WalletDisplayEntry*> entries;
-    Wallet* _wallet = nullptr;
+    std::vector<Engine::WeakRef<WalletDisplayEntry>> entries;
+    Engine::WeakRef<Wallet> _wallet;
     Engine::ListenerId _subscription = 0;
 };
 

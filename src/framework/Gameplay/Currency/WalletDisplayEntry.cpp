@@ -16,11 +16,10 @@ void WalletDisplayEntry::Reflect(Engine::TypeBuilder<WalletDisplayEntry>& t) {
         .Field("Type", &WalletDisplayEntry::Type);
 }
 
-WalletDisplayEntry::WalletDisplayEntry(IWalletLabel* label, ResourceType type, bool icon_, IconPlacement placement,
-                                       std::string additionalText, bool updateOnEnable)
+WalletDisplayEntry::WalletDisplayEntry(ResourceType type, bool icon_, IconPlacement placement, std::string additionalText,
+                                       bool updateOnEnable)
     : Type(type),
       _updateOnEnable(updateOnEnable),
-      text(label),
       _additionalText(std::move(additionalText)),
       icon(icon_),
       iconPlacement(placement) {}
@@ -39,8 +38,9 @@ void WalletDisplayEntry::Set(const ResourceValue& value) {
         text->SetText(Engine::Format::Apply("<sprite={0}>{1}{2}", resource->GlyphIndex(), _additionalText, amount));
 }
 
-void WalletDisplayEntry::OnEnable(const Wallet* wallet) {
-    if (_updateOnEnable && wallet) Set(wallet->Get(Type));
+void WalletDisplayEntry::OnEnable() {
+    if (!_updateOnEnable) return;
+    if (Wallet* wallet = Wallet::Instance()) Set(wallet->Get(Type));
 }
 
 }  // namespace TQ::Gameplay::Currency

@@ -4,24 +4,24 @@
 #include <string>
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/scene/Component.h"
 #include "framework/Gameplay/Currency/IWalletLabel.h"
 #include "framework/Gameplay/Currency/ResourceValue.h"
 
 namespace TQ::Gameplay::Currency {
-
-class Wallet;
 
 enum class IconPlacement : std::int32_t {
     Pre = 0,   // icon before the amount
     Post = 1,  // icon after it
 };
 
-class WalletDisplayEntry : public Engine::Object {
+class WalletDisplayEntry : public Engine::Component {
 public:
     // Construction
     WalletDisplayEntry() = default;
-    WalletDisplayEntry(IWalletLabel* label, ResourceType type, bool icon, IconPlacement placement,
-                       std::string additionalText = {}, bool updateOnEnable = false);
+    WalletDisplayEntry(ResourceType type, bool icon, IconPlacement placement, std::string additionalText = {},
+                       bool updateOnEnable = false);
+    // The label it writes; the UI wires its rich label here.
     void SetLabel(IWalletLabel* label) { text = label; }
 
     // Queries
@@ -31,8 +31,8 @@ public:
     // Writes the amount: "{amount}{additional}<sprite=N>" (Post) or "<sprite=N>{additional}{amount}"
     // (Pre); the plain amount without icon or without the currency's asset. No label: nothing.
     void Set(const ResourceValue& value);
-    // When _updateOnEnable is set, shows the wallet's current balance of Type.
-    void OnEnable(const Wallet* wallet);
+    // With _updateOnEnable, shows the wallet's current balance of Type.
+    void OnEnable() override;
 
     static void Reflect(Engine::TypeBuilder<WalletDisplayEntry>& t);
 
