@@ -1,0 +1,16 @@
+#include "engine/ui/Button.h"
+
+ENGINE_TYPE(Engine::Button, "Engine.Button", Engine::Selectable);
+
+namespace Engine {
+
+void Button::Reflect(TypeBuilder<Button>&) {}
+
+void Button::Press() {
+    if (!IsActiveAndEnabled() || !IsInteractable()) return;
+    onClick.Invoke();
+}
+
+void Button::OnPointerClick(const PointerEventData&) { Press(); }
+
+}  // namespace Engine

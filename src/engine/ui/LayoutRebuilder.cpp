@@ -1,0 +1,70 @@
+#include "engine/ui/LayoutRebuilder.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+
+namespace Engine {
+namespace {
+
+// Sizes offered, bottom-up: children first, so a group sees its children's values.
+void GatherInput(RectTransform& rect, int axis) {
+    GameObject* o = rect.gameObject();
+    for (size_t i = 0; i < o->ChildCount(); ++i) {
+        GameObject* child = o->Child(i);
+        if (!child->ActiveInHierarchy()) continue;
+        if (RectTransform* r = RectTransform::Of(child)) GatherInput(*r, axis);
+    }
+    if (!rect.HasLayoutSource()) return;
+    for (const auto& c : o->Components())
+        if (c->Enabled())
+            if (auto* src = dynamic_cast<ILayoutSource*>(c.get())) src->CalculateLayoutInput(axis);
+}
+
+// Rects, fitters and groups, top-down.
+void Apply(RectTransform& rect, int axis, float parentSize) {
+    rect.ComputeAxis(axis, parentSize);
+    if (ContentSizeFitter* f = rect.GetSizeFitter(); f && f->Enabled()) f->SetLayout(axis);
+    if (LayoutGroup* g = rect.GetLayoutGroup(); g && g->Enabled() && rect.gameObject()->ActiveInHierarchy())
+        g->SetLayout(axis);
+    float size = rect.Size()[axis];
+    GameObject* o = rect.gameObject();
+    for (size_t i = 0; i < o->ChildCount(); ++i)
+        if (RectTransform* r = RectTransform::Of(o->Child(i))) Apply(*r, axis, size);
+}
+
+void Matrices(RectTransform& rect, const glm::mat3& parentToCanvas, const glm::vec4& parentRect, Canvas* canvas) {
+    rect.ComputeMatrix(parentToCanvas, parentRect, canvas);
+    GameObject* o = rect.gameObject();
+    for (size_t i = 0; i < o->ChildCount(); ++i)
+        if (RectTransform* r = RectTransform::Of(o->Child(i))) Matrices(*r, rect.LocalToCanvas(), rect.Rect(), canvas);
+}
+
+}  // namespace
+
+void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& root) {
+    if (auto* canvas = root.GetComponent<Canvas>()) {
+        canvas->UpdateLayout();
+        return;
+    }
+    RectTransform* parent = root.ParentRect();
+    if (!parent) {
+        Rebuild(root, glm::vec2(0), glm::mat3(1.0f), glm::vec4(0), nullptr);
+        return;
+    }
+    Rebuild(root, parent->Size(), parent->LocalToCanvas(), parent->Rect(), root.GetCanvas());
+}
+
+void LayoutRebuilder::Rebuild(RectTransform& root, glm::vec2 parentSize, const glm::mat3& parentToCanvas,
+                              const glm::vec4& parentRect, Canvas* canvas) {
+    for (int axis = 0; axis < 2; ++axis) {
+        GatherInput(root, axis);
+        Apply(root, axis, parentSize[axis]);
+    }
+    Matrices(root, parentToCanvas, parentRect, canvas);
+}
+
+}  // namespace Engine
