@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <stb_image.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/app/Application.h"
+#include "engine/app/FrameRenderers.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "engine/scene/Runtime.h"
+#include "engine/sdl/SdlBackend.h"
+#include "engine/time/Time.h"
+
+#include <epoxy/gl.h>
+
+using namespace Engine;
+
+namespace {
+class Counter : public Component {
+public:
+    int updates = 0;
+    bool quit = false;
+    bool destroyed = false;
+    bool* destroyedFlag = nullptr;
+    void Update() override { ++updates; }
+    void OnApplicationQuit() override { quit = true; }
+    void OnDestroy() override {
+        if (destroyedFlag) *destroyedFlag = quit;  // destroyed after the quit hook
+    }
+};
+
+std::filesystem::path TempFile(const std::string& name) {
+    return std::filesystem::temp_directory_path() / ("orb-app-" + std::to_string(::getpid()) + "-" + name);
+}
+
+struct Image {
+    int w = 0, h = 0;
+    std::vector<unsigned char> rgba;
+    std::array<int, 3> At(int x, int y) const {
+        size_t i = (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
+        return {rgba[i], rgba[i + 1], rgba[i + 2]};
+    }
+};
+
+Image LoadPng(const std::filesystem::path& p) {
+    Image img;
+    int n = 0;
+    unsigned char* data = stbi_load(p.string().c_str(), &img.w, &img.h, &n, 4);
+    if (!data) return img;
+    img.rgba.assign(data, data + static_cast<size_t>(img.w) * static_cast<size_t>(img.h) * 4);
+    stbi_image_free(data);
+    return img;
+}
+
+std::array<int, 3> Background() {
+    auto c = SdlBackend::BackgroundColor;
+    return {static_cast<int>(c[0] * 255 + 0.5f), static_cast<int>(c[1] * 255 + 0.5f), static_cast<int>(c[2] * 255 + 0.5f)};
+}
+
+bool Near(std::array<int, 3> a, std::array<int, 3> b) {
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(a[i] - b[i]) > 1) return false;
+    return true;
+}
+
+int RunCommand(const std::string& command, std::string* output = nullptr) {
+    std::string out;
+    FILE* p = popen((command + " 2>&1").c_str(), "r");
+    if (!p) return -1;
+    std::array<char, 512> buf{};
+    while (fgets(buf.data(), buf.size(), p)) out += buf.data();
+    int status = pclose(p);
+    if (output) *output = out;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+}  // namespace
+
+TEST(HeadlessRunTest, RunsTheFramesThenTheQuitLifecycle) {
+    Runtime rt;
+    auto* c = rt.CreateObject("C")->AddComponent<Counter>();
+    bool destroyedAfterQuit = false;
+    c->destroyedFlag = &destroyedAfterQuit;
+    AppOptions o = AppOptions::Parse({"--headless", "--frames", "12", "--dt", "0.25"});
+    ASSERT_TRUE(o.Ok());
+    HeadlessBackend backend(o.dt);
+    int code = Application::Run(o, rt, backend);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(c->updates, 12);
+    EXPECT_TRUE(destroyedAfterQuit);
+    EXPECT_TRUE(rt.HasQuit());
+    EXPECT_DOUBLE_EQ(Time::RealtimeSinceStartup(), 3.0);
+}
+
+TEST(HeadlessRunTest, TheManualClockAdvancesByTheFrameLength) {
+    Runtime rt;
+    HeadlessBackend backend(0.5);
+    ASSERT_TRUE(backend.Open(rt));
+    TimePoint start = Clock::UtcNow();
+    for (int i = 0; i < 4; ++i) rt.Step(backend.BeginFrame(rt));
+    EXPECT_EQ(Clock::UtcNow() - start, std::chrono::microseconds(2'000'000));
+    backend.Close();
+}
+
+TEST(HeadlessRunTest, AQuitRequestEndsTheRunEarly) {
+    Runtime rt;
+    struct Quitter : Component {
+        void Update() override {
+            if (Time::FrameCount() == 3) runtime().RequestQuit();
+        }
+    };
+    rt.CreateObject("Q")->AddComponent<Quitter>();
+    auto* c = rt.CreateObject("C")->AddComponent<Counter>();
+    HeadlessBackend backend;
+    EXPECT_EQ(Application::Run(AppOptions::Parse({"--headless"}), rt, backend), 0);
+    EXPECT_EQ(c->updates, 3);
+    EXPECT_TRUE(c->quit);
+}
+
+TEST(GameExecutableTest, HeadlessFramesExitZeroAfterLoadingTheGameScene) {
+    auto dir = TempFile("data");
+    std::string out;
+    int code = RunCommand(std::string(ORB_GAME_EXE) + " --headless --frames 30 --data-dir " + dir.string(), &out);
+    EXPECT_EQ(code, 0) << out;
+    EXPECT_NE(out.find("Loading scene Game (build index 1)"), std::string::npos) << out;
+    EXPECT_NE(out.find("Application quit"), std::string::npos) << out;
+    EXPECT_TRUE(std::filesystem::is_directory(dir));
+    std::filesystem::remove_all(dir);
+}
+
+TEST(GameExecutableTest, BadArgumentsExitTwoWithTheUsage) {
+    std::string out;
+    EXPECT_EQ(RunCommand(std::string(ORB_GAME_EXE) + " --frames nope", &out), 2);
+    EXPECT_NE(out.find("Usage: orbconquest"), std::string::npos);
+    EXPECT_EQ(RunCommand(std::string(ORB_GAME_EXE) + " --help", &out), 0);
+    EXPECT_NE(out.find("--screenshot FILE"), std::string::npos);
+}
+
+TEST(WindowTest, ScreenshotShowsTheBackgroundAndTheRenderersDrawing) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    auto shot = TempFile("window.png");
+    int calls = 0;
+    // A renderer that paints a red square at the bottom right, through plain OpenGL.
+    auto id = FrameRenderers::Add(0, [&](const FrameInfo& info) {
+        ++calls;
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(info.width - 100, 0, 100, 100);
+        glClearColor(1, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+    });
+    {
+        Runtime rt;
+        SdlBackend backend;
+        AppOptions o = AppOptions::Parse({"--frames", "5", "--screenshot", shot.string()});
+        ASSERT_EQ(Application::Run(o, rt, backend), 0);
+    }
+    FrameRenderers::Remove(id);
+    EXPECT_EQ(calls, 5);
+    Image img = LoadPng(shot);
+    ASSERT_EQ(img.w, 540);
+    ASSERT_EQ(img.h, 960);
+    EXPECT_TRUE(Near(img.At(270, 480), Background()));
+    EXPECT_TRUE(Near(img.At(5, 950), Background()));
+    EXPECT_TRUE(Near(img.At(530, 950), (std::array<int, 3>{255, 0, 0})));
+    // The frame-time overlay sits at the top left and is not background.
+    int overlay = 0;
+    for (int y = 8; y < 40; ++y)
+        for (int x = 8; x < 180; ++x)
+            if (!Near(img.At(x, y), Background())) ++overlay;
+    EXPECT_GT(overlay, 500);
+    std::filesystem::remove(shot);
+}
+
+TEST(WindowTest, SmokeUnderXvfb) {
+    if (!std::filesystem::exists("/usr/bin/xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    auto shot = TempFile("xvfb.png");
+    auto dir = TempFile("xdata");
+    std::string out;
+    // xvfb-run needs the X11 video driver, not the offscreen one.
+    int code = RunCommand("env -u SDL_VIDEODRIVER xvfb-run -a " + std::string(ORB_GAME_EXE) + " --frames 20 --screenshot " + shot.string() +
+                       " --data-dir " + dir.string(),
+                   &out);
+    ASSERT_EQ(code, 0) << out;
+    Image img = LoadPng(shot);
+    ASSERT_EQ(img.w, 540);
+    EXPECT_TRUE(Near(img.At(270, 480), Background()));
+    std::filesystem::remove(shot);
+    std::filesystem::remove_all(dir);
+}
