@@ -1,0 +1,12 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "world/Countries/ICountry.h"
+#include "world/Screens/UICountryData.h"
+
+class CountryDataTranslator {
+public:
+    // One row per country in order, skipping blacklisted ones and, with excludeEmpty, those without regions.
+    static std::vector<UICountryData> GetUICountryData(const std::vector<std::shared_ptr<ICountry>>& countries, bool excludeEmpty);
+};

@@ -1,0 +1,26 @@
+#include "world/Countries/JsonMath.h"
+
+namespace WorldJson {
+
+namespace {
+float Member(const nlohmann::json& j, const char* name, size_t index, float fallback) {
+    if (j.is_array()) return index < j.size() && j[index].is_number() ? j[index].get<float>() : fallback;
+    if (!j.is_object()) return fallback;
+    auto it = j.find(name);
+    return it == j.end() || !it->is_number() ? fallback : it->get<float>();
+}
+}  // namespace
+
+glm::vec3 Vec3(const nlohmann::json& j, const glm::vec3& f) {
+    return {Member(j, "x", 0, f.x), Member(j, "y", 1, f.y), Member(j, "z", 2, f.z)};
+}
+
+nlohmann::json FromVec3(const glm::vec3& v) { return nlohmann::json{{"x", v.x}, {"y", v.y}, {"z", v.z}}; }
+
+glm::vec4 Color(const nlohmann::json& j, const glm::vec4& f) {
+    return {Member(j, "r", 0, f.r), Member(j, "g", 1, f.g), Member(j, "b", 2, f.b), Member(j, "a", 3, f.a)};
+}
+
+nlohmann::json FromColor(const glm::vec4& c) { return nlohmann::json{{"r", c.r}, {"g", c.g}, {"b", c.b}, {"a", c.a}}; }
+
+}  // namespace WorldJson
