@@ -22,17 +22,19 @@
 using namespace Engine;
 
 namespace {
-class Counter : public Component {
-public:
+// The counts outlive the component, which the quit lifecycle destroys.
+struct Record {
     int updates = 0;
     bool quit = false;
-    bool destroyed = false;
-    bool* destroyedFlag = nullptr;
-    void Update() override { ++updates; }
-    void OnApplicationQuit() override { quit = true; }
-    void OnDestroy() override {
-        if (destroyedFlag) *destroyedFlag = quit;  // destroyed after the quit hook
-    }
+    bool destroyedAfterQuit = false;
+};
+
+class Counter : public Component {
+public:
+    Record* record = nullptr;
+    void Update() override { ++record->updates; }
+    void OnApplicationQuit() override { record->quit = true; }
+    void OnDestroy() override { record->destroyedAfterQuit = record->quit; }
 };
 
 std::filesystem::path TempFile(const std::string& name) {
@@ -83,16 +85,15 @@ int RunCommand(const std::string& command, std::string* output = nullptr) {
 
 TEST(HeadlessRunTest, RunsTheFramesThenTheQuitLifecycle) {
     Runtime rt;
-    auto* c = rt.CreateObject("C")->AddComponent<Counter>();
-    bool destroyedAfterQuit = false;
-    c->destroyedFlag = &destroyedAfterQuit;
+    Record r;
+    rt.CreateObject("C")->AddComponent<Counter>()->record = &r;
     AppOptions o = AppOptions::Parse({"--headless", "--frames", "12", "--dt", "0.25"});
     ASSERT_TRUE(o.Ok());
     HeadlessBackend backend(o.dt);
     int code = Application::Run(o, rt, backend);
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(c->updates, 12);
-    EXPECT_TRUE(destroyedAfterQuit);
+    EXPECT_EQ(r.updates, 12);
+    EXPECT_TRUE(r.destroyedAfterQuit);
     EXPECT_TRUE(rt.HasQuit());
     EXPECT_DOUBLE_EQ(Time::RealtimeSinceStartup(), 3.0);
 }
@@ -115,11 +116,12 @@ TEST(HeadlessRunTest, AQuitRequestEndsTheRunEarly) {
         }
     };
     rt.CreateObject("Q")->AddComponent<Quitter>();
-    auto* c = rt.CreateObject("C")->AddComponent<Counter>();
+    Record r;
+    rt.CreateObject("C")->AddComponent<Counter>()->record = &r;
     HeadlessBackend backend;
     EXPECT_EQ(Application::Run(AppOptions::Parse({"--headless"}), rt, backend), 0);
-    EXPECT_EQ(c->updates, 3);
-    EXPECT_TRUE(c->quit);
+    EXPECT_EQ(r.updates, 3);
+    EXPECT_TRUE(r.quit);
 }
 
 TEST(GameExecutableTest, HeadlessFramesExitZeroAfterLoadingTheGameScene) {

@@ -53,6 +53,9 @@ protected:
     void Frames(int n, double dt = 0.1) {
         for (int i = 0; i < n; ++i) rt.Step(dt);
     }
+    // Declared before the runtime: sequences still running at the end unwind into them.
+    int ticks = 0, ticks2 = 0;
+    bool unwound = false, unwound2 = false;
     Runtime rt;
 };
 
@@ -129,8 +132,6 @@ TEST_F(SequenceTest, EndOfFrameResumesAfterLateUpdateOfTheSameFrame) {
 TEST_F(SequenceTest, StopsWhenItsHostIsDestroyed) {
     GameObject* o = rt.CreateObject("H");
     auto* host = o->AddComponent<Host>();
-    int ticks = 0;
-    bool unwound = false;
     SequenceId id = host->StartSequence(Forever(ticks, unwound));
     Frames(3);
     EXPECT_EQ(ticks, 4);
@@ -146,21 +147,17 @@ TEST_F(SequenceTest, StopsWhenItsHostIsDestroyed) {
 TEST_F(SequenceTest, HostInactiveStopsOnlyWhenAsked) {
     GameObject* o = rt.CreateObject("H");
     auto* host = o->AddComponent<Host>();
-    int a = 0, b = 0;
-    bool ua = false, ub = false;
-    host->StartSequence(Forever(a, ua), SequenceStop::WhenHostInactive);
-    host->StartSequence(Forever(b, ub));
+    host->StartSequence(Forever(ticks, unwound), SequenceStop::WhenHostInactive);
+    host->StartSequence(Forever(ticks2, unwound2));
     o->SetActive(false);
     Frames(2);
-    EXPECT_TRUE(ua);
-    EXPECT_EQ(a, 1);
-    EXPECT_FALSE(ub);
-    EXPECT_EQ(b, 3);
+    EXPECT_TRUE(unwound);
+    EXPECT_EQ(ticks, 1);
+    EXPECT_FALSE(unwound2);
+    EXPECT_EQ(ticks2, 3);
 }
 
 TEST_F(SequenceTest, OwnerlessSequenceContinuesAcrossSceneLoads) {
-    int ticks = 0;
-    bool unwound = false;
     rt.StartSequence(Forever(ticks, unwound));
     rt.LoadSceneNow(Json::parse(R"({"objects": [{"name": "A"}]})"), "A");
     Frames(2);
@@ -205,8 +202,6 @@ TEST_F(SequenceTest, StopSequenceFromInsideAndErrorsEndOnlyThatSequence) {
         co_await NextFrame();
         throw std::runtime_error("boom");
     };
-    int ticks = 0;
-    bool unwound = false;
     self = host->StartSequence(stopper());
     rt.StartSequence(failing());
     rt.StartSequence(Forever(ticks, unwound));
