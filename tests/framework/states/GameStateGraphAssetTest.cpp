@@ -133,9 +133,10 @@ TEST_F(ShippedGraph, SourceNamesMatchTheRegisteredClasses) {
     // A source registered under another namespace would never be bound.
     for (auto& [name, keys] : KeysBySource()) {
         std::string shortName = name.substr(name.rfind('.') + 1);
-        for (const auto* type : Engine::TypeRegistry::Instance().All())
-            if (type->shortName == shortName && type->fullName.rfind("Test.", 0) != 0)
-                EXPECT_EQ(type->fullName, name) << "the graph names " << name;
+        for (const auto* type : Engine::TypeRegistry::Instance().All()) {
+            if (type->shortName != shortName) continue;
+            EXPECT_EQ(type->fullName, name) << "the graph names " << name;
+        }
     }
 }
 
