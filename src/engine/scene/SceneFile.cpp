@@ -61,9 +61,11 @@ GameObject* SceneFile::BuildObject(const Json& j, Scene& scene, GameObject* pare
             return nullptr;
         }
         Json data = t->Data();
-        for (const char* key : {"name", "active", "transform", "id"})
+        for (const char* key : {"active", "transform"})
             if (j.contains(key)) data[key] = j[key];
+        // The template's own references start at its own root name, so the new name comes after.
         GameObject* o = BuildTree(data, scene, parent);
+        if (o && j.contains("name") && j["name"].is_string()) o->SetName(j["name"].get<std::string>());
         if (o) {
             std::string p = parentPath.empty() ? o->Name() : parentPath + "/" + o->Name();
             table->objects.emplace(p, o);

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/assets/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Runtime.h"
+
+using namespace Engine;
+
+namespace {
+class Pointer : public Component {
+public:
+    Ref<GameObject> _target;
+    TemplateRef _spawn;
+    static void Reflect(TypeBuilder<Pointer>& t) { t.Field("_target", &Pointer::_target).Field("_spawn", &Pointer::_spawn); }
+};
+}  // namespace
+
+ENGINE_TYPE(Pointer, "Tests.Scene.Pointer", Engine::Component);
+
+// Template and scene files in a temporary assets folder.
+class TemplateFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous = Assets::Root();
+        root = std::filesystem::temp_directory_path() / ("orb-templates-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(root / "Templates");
+        Assets::SetRoot(root);
+        Template::ClearCache();
+        Write("Templates/Orb", R"({"name": "Orb", "components": [{"$type": "Tests.Scene.Pointer", "_target": {"$ref": "Orb/Body"}}],
+                                   "children": [{"name": "Body", "transform": {"position": [0, 1, 0], "scale": 2}}]})");
+    }
+    void TearDown() override {
+        Assets::SetRoot(previous);
+        Template::ClearCache();
+        std::filesystem::remove_all(root);
+    }
+    void Write(const std::string& path, const std::string& text) { std::ofstream(root / (path + ".json")) << text; }
+
+    std::filesystem::path root, previous;
+    Runtime rt;
+};
+
+TEST_F(TemplateFileTest, ReferencesInsideATemplateLeadToTheInstancesOwnObjects) {
+    GameObject* a = rt.Instantiate("Templates/Orb");
+    GameObject* b = rt.Instantiate("Templates/Orb");
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->GetComponent<Pointer>()->_target.Get(), a->FindChild("Body"));
+    EXPECT_EQ(b->GetComponent<Pointer>()->_target.Get(), b->FindChild("Body"));
+    EXPECT_EQ(a->FindChild("Body")->transform().LocalScale(), glm::vec3(2));
+    EXPECT_EQ(rt.Instantiate("Templates/Missing"), nullptr);
+}
+
+TEST_F(TemplateFileTest, SceneFilesNestTemplatesWithOverrides) {
+    rt.LoadSceneNow(Json::parse(R"({"objects": [
+        {"name": "World", "children": [
+            {"$template": "Templates/Orb", "name": "First", "transform": {"position": [5, 0, 0]}},
+            {"$template": "Templates/Orb", "name": "Second", "active": false}]},
+        {"name": "Spawner", "components": [{"$type": "Tests.Scene.Pointer", "_target": {"$ref": "World/First"},
+                                            "_spawn": "Templates/Orb"}]}]})"),
+                    "S");
+    GameObject* first = rt.Find("World/First");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->transform().LocalPosition(), glm::vec3(5, 0, 0));
+    EXPECT_EQ(first->GetComponent<Pointer>()->_target.Get(), first->FindChild("Body"));
+    EXPECT_EQ(rt.Find("World/Second"), nullptr);
+    EXPECT_NE(rt.Find("World/Second", true), nullptr);
+    auto* spawner = rt.Find("Spawner")->GetComponent<Pointer>();
+    EXPECT_EQ(spawner->_target.Get(), first);
+    ASSERT_TRUE(spawner->_spawn);
+    GameObject* spawned = rt.Instantiate(*spawner->_spawn.Get(), rt.Find("World"));
+    ASSERT_NE(spawned, nullptr);
+    EXPECT_EQ(spawned->Parent(), rt.Find("World"));
+}
+
+TEST_F(TemplateFileTest, ACopyKeepsReferencesThatLeadOutOfTheCopiedTree) {
+    rt.LoadSceneNow(Json::parse(R"({"objects": [
+        {"name": "Target"},
+        {"name": "Holder", "components": [{"$type": "Tests.Scene.Pointer", "_target": {"$ref": "Target"}}]}]})"),
+                    "S");
+    GameObject* copy = rt.Instantiate(*rt.Find("Holder"));
+    EXPECT_EQ(copy->GetComponent<Pointer>()->_target.Get(), rt.Find("Target"));
+    // Values set in code after the load are copied too.
+    GameObject* other = rt.CreateObject("Other");
+    rt.Find("Holder")->GetComponent<Pointer>()->_target = other;
+    GameObject* copy2 = rt.Instantiate(*rt.Find("Holder"));
+    EXPECT_EQ(copy2->GetComponent<Pointer>()->_target.Get(), other);
+}
+
+TEST_F(TemplateFileTest, ABadReferenceIsNullAndLogged) {
+    Log::SetConsole(false);
+    LogCapture log;
+    rt.LoadSceneNow(Json::parse(R"({"objects": [
+        {"name": "Holder", "components": [{"$type": "Tests.Scene.Pointer", "_target": {"$ref": "Nowhere/Else"}}]}]})"),
+                    "S");
+    EXPECT_EQ(rt.Find("Holder")->GetComponent<Pointer>()->_target.Get(), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Nowhere/Else"));
+    Log::SetConsole(true);
+}
