@@ -85,13 +85,22 @@ glm::vec2 Canvas::ScreenToCanvas(glm::vec2 p) const {
     return {p.x / s, (UIScreen::Size().y - p.y) / s};
 }
 
-void Canvas::UpdateLayout() {
+void Canvas::PlaceRoot() {
     RectTransform* root = Rect();
     if (!root) return;
     glm::vec2 size = Size();
     root->SetAnchors(glm::vec2(0), glm::vec2(0));
     root->SetSizeDelta(size);
     root->SetAnchoredPosition(root->Pivot() * size);
+    root->ComputeAxis(0, 0.0f);
+    root->ComputeAxis(1, 0.0f);
+    root->ComputeMatrix(glm::mat3(1.0f), glm::vec4(0), this);
+}
+
+void Canvas::UpdateLayout() {
+    RectTransform* root = Rect();
+    if (!root) return;
+    PlaceRoot();
     LayoutRebuilder::Rebuild(*root, glm::vec2(0), glm::mat3(1.0f), glm::vec4(0), this);
 }
 

@@ -40,6 +40,8 @@ public:
 
     // Lays out the whole tree now (layout groups, fitters, rects, matrices).
     void UpdateLayout();
+    // Sizes and places only the root rect over the screen.
+    void PlaceRoot();
     // Appends this canvas's geometry (screen pixels) to the list.
     void BuildDrawList(UIDrawList& list) const;
 

@@ -72,6 +72,11 @@ void Label::SetFontSize(float size) {
     Invalidate();
 }
 
+void Label::SetAlignment(TextAlignment a) {
+    _alignment = a;
+    Invalidate();
+}
+
 void Label::SetWrap(bool on) {
     _wrap = on;
     Invalidate();

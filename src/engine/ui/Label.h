@@ -59,7 +59,7 @@ public:
 
     void SetText(std::string_view text);
     void SetFontSize(float size);
-    void SetAlignment(TextAlignment a) { _alignment = a; }
+    void SetAlignment(TextAlignment a);
     void SetWrap(bool on);
     void SetRichText(bool on);
     void SetUnderline(bool on);

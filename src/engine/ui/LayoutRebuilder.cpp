@@ -1,5 +1,7 @@
 #include "engine/ui/LayoutRebuilder.h"
 
+#include <vector>
+
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ContentSizeFitter.h"
@@ -49,6 +51,21 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& root) {
     if (auto* canvas = root.GetComponent<Canvas>()) {
         canvas->UpdateLayout();
         return;
+    }
+    // Bring the rects above up to date first, so the sub-tree starts from current sizes.
+    std::vector<RectTransform*> chain;
+    for (RectTransform* p = root.ParentRect(); p; p = p->ParentRect()) chain.push_back(p);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        RectTransform* r = *it;
+        if (auto* c = r->GetComponent<Canvas>()) {
+            c->PlaceRoot();
+            continue;
+        }
+        RectTransform* p = r->ParentRect();
+        glm::vec2 size = p ? p->Size() : glm::vec2(0);
+        r->ComputeAxis(0, size.x);
+        r->ComputeAxis(1, size.y);
+        r->ComputeMatrix(p ? p->LocalToCanvas() : glm::mat3(1.0f), p ? p->Rect() : glm::vec4(0), r->GetCanvas());
     }
     RectTransform* parent = root.ParentRect();
     if (!parent) {

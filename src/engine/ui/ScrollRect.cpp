@@ -166,7 +166,8 @@ void ScrollRect::OnBeginDrag(const PointerEventData& e) {
     if (!content) return;
     _dragging = true;
     _velocity = glm::vec2(0);
-    _dragStartPointer = LocalPointer(e.position);
+    // From the press, so the content stays under the finger across the drag threshold.
+    _dragStartPointer = LocalPointer(e.pressPosition);
     _dragStartContent = content->AnchoredPosition();
 }
 
