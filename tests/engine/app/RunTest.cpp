@@ -17,6 +17,7 @@
 #include "engine/sdl/SdlBackend.h"
 #include "engine/time/Time.h"
 
+#include <SDL.h>
 #include <epoxy/gl.h>
 
 using namespace Engine;
@@ -194,4 +195,25 @@ TEST(WindowTest, SmokeUnderXvfb) {
     EXPECT_TRUE(Near(img.At(270, 480), Background()));
     std::filesystem::remove(shot);
     std::filesystem::remove_all(dir);
+}
+
+TEST(WindowTest, ClosingTheWindowRunsTheQuitLifecycle) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    struct Closer : Component {
+        void Update() override {
+            if (Time::FrameCount() != 3) return;
+            SDL_Event e{};
+            e.type = SDL_QUIT;
+            SDL_PushEvent(&e);
+        }
+    };
+    Record r;
+    Runtime rt;
+    rt.CreateObject("Closer")->AddComponent<Closer>();
+    rt.CreateObject("C")->AddComponent<Counter>()->record = &r;
+    SdlBackend backend;
+    EXPECT_EQ(Application::Run(AppOptions::Parse({}), rt, backend), 0);
+    EXPECT_EQ(r.updates, 3);  // the close is seen at the start of frame 4
+    EXPECT_TRUE(r.quit);
+    EXPECT_TRUE(r.destroyedAfterQuit);
 }

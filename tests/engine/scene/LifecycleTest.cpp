@@ -321,3 +321,22 @@ TEST_F(SceneTest, UnknownComponentTypeIsLoggedAndSkipped) {
     ASSERT_NE(rt.Find("X"), nullptr);
     EXPECT_TRUE(rt.Find("X")->Components().empty());
 }
+
+TEST_F(SceneTest, FocusAndPauseReachEveryWokenComponent) {
+    struct Watcher : Component {
+        std::vector<std::string>* log = nullptr;
+        void OnApplicationFocus(bool f) override { log->push_back(f ? "focus" : "blur"); }
+        void OnApplicationPause(bool p) override { log->push_back(p ? "pause" : "resume"); }
+    };
+    std::vector<std::string> log;
+    rt.CreateObject("A")->AddComponent<Watcher>()->log = &log;
+    GameObject* kept = rt.CreateObject("K");
+    kept->AddComponent<Watcher>()->log = &log;
+    rt.DontDestroyOnLoad(kept);
+    GameObject* off = rt.CreateObject("Off");
+    off->SetActive(false);
+    off->AddComponent<Watcher>()->log = &log;  // never woke
+    rt.SetApplicationFocus(false);
+    rt.SetApplicationPause(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"blur", "blur", "pause", "pause"}));
+}
