@@ -76,20 +76,26 @@ void GameObject::RefreshActive(bool parentActive) {
         return;
     }
     _activeInHierarchy = now;
-    if (now) {
-        for (size_t i = 0; i < _components.size(); ++i) {
-            Component* c = _components[i].get();
-            if (c->_destroyed) continue;
+    // Hooks may add, remove or destroy components and children meanwhile.
+    std::vector<WeakRef<Component>> components;
+    components.reserve(_components.size());
+    for (auto& c : _components) components.emplace_back(c.get());
+    for (auto& w : components) {
+        Component* c = w.Get();
+        if (!c || c->_destroyed) continue;
+        if (now) {
+            if (!_activeInHierarchy) break;  // switched off again by a hook
             if (!c->_awoken) _runtime.Wake(*c);
             if (_activeInHierarchy && c->_enabled && !c->_destroyed) _runtime.Enable(*c);
-        }
-    } else {
-        for (size_t i = 0; i < _components.size(); ++i) {
-            Component* c = _components[i].get();
-            if (!c->_destroyed) _runtime.Disable(*c);
+        } else {
+            _runtime.Disable(*c);
         }
     }
-    for (size_t i = 0; i < _children.size(); ++i) _children[i]->RefreshActive(_activeInHierarchy);
+    std::vector<WeakRef<GameObject>> children;
+    children.reserve(_children.size());
+    for (auto& ch : _children) children.emplace_back(ch.get());
+    for (auto& w : children)
+        if (GameObject* ch = w.Get(); ch && ch->_parent == this) ch->RefreshActive(_activeInHierarchy);
 }
 
 void GameObject::SetSceneRecursive(Scene* scene) {

@@ -340,3 +340,23 @@ TEST_F(SceneTest, FocusAndPauseReachEveryWokenComponent) {
     rt.SetApplicationPause(true);
     EXPECT_EQ(log, (std::vector<std::string>{"blur", "blur", "pause", "pause"}));
 }
+
+TEST_F(SceneTest, AHookThatDestroysASiblingDoesNotSkipTheOthers) {
+    struct Breaker : Component {
+        GameObject* victim = nullptr;
+        void Awake() override { runtime().DestroyImmediate(victim); }
+    };
+    GameObject* parent = rt.CreateObject("P");
+    parent->SetActive(false);
+    GameObject* a = rt.CreateObject("A", parent);
+    GameObject* b = rt.CreateObject("B", parent);
+    GameObject* c = rt.CreateObject("C", parent);
+    b->AddComponent<Probe>()->tag = "b";
+    c->AddComponent<Probe>()->tag = "c";
+    a->AddComponent<Breaker>()->victim = b;
+    parent->SetActive(true);
+    EXPECT_EQ(parent->ChildCount(), 2u);
+    EXPECT_EQ(IndexOf("b.Awake"), -1);
+    EXPECT_GE(IndexOf("c.Awake"), 0);
+    EXPECT_TRUE(c->ActiveInHierarchy());
+}
