@@ -63,7 +63,7 @@ void TimeActionHandler::Initialize(EntitySystem& system) {
     _initialized = true;
     _timer = _saveTime;
     _currentSaveData = SaveLoad::SaveData(SaveKey, LiveTable());
-    _onLoadRequest.Invoke(*this);
+    OnLoadRequest.Invoke(*this);
 }
 
 void TimeActionHandler::TimeActionRequest(std::shared_ptr<TimeAction> action) {
@@ -115,7 +115,7 @@ void TimeActionHandler::Update(float delta, EntitySystem&) {
     _timer -= delta;
     if (_timer <= 0.0f) {
         _timer = _saveTime;
-        _onDataChanged.Invoke(*this);
+        OnDataChanged.Invoke(*this);
     }
 }
 

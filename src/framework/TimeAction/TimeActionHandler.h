@@ -23,7 +23,7 @@ namespace TQ::Gameplay::TimeActions {
 class TimeActionHandler : public Engine::Object,
                           public IEntityComponentInit,
                           public IEntityComponentUpdate,
-                          public SaveLoad::ISaveSubject {
+                          public SaveLoad::SaveSubjectEvents {
 public:
     static constexpr const char* SaveKey = "TimeActions";
     // Types in the order they first appeared, each with its actions in start order.
@@ -44,8 +44,6 @@ public:
     bool Active() const override { return true; }
     void Load(const SaveLoad::SaveData& data) override;
     SaveLoad::SaveData GetData() override { return _currentSaveData; }
-    SaveLoad::OnDataChangedEvent& OnDataChanged() override { return _onDataChanged; }
-    SaveLoad::OnLoadRequestEvent& OnLoadRequest() override { return _onLoadRequest; }
 
     static void Reflect(Engine::TypeBuilder<TimeActionHandler>& t);
 
@@ -61,8 +59,6 @@ private:
     TimeActionList _finishedActions;
     SaveLoad::SaveData _currentSaveData;
     float _timer = 0.0f;
-    SaveLoad::OnDataChangedEvent _onDataChanged;
-    SaveLoad::OnLoadRequestEvent _onLoadRequest;
 };
 
 }  // namespace TQ::Gameplay::TimeActions

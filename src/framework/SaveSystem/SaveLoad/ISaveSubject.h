@@ -1,9 +1,13 @@
 #pragma once
 // Something that is saved: it has a key, builds a snapshot on request, applies a
-// stored snapshot (whose Data is null when nothing is stored), and raises
-// OnDataChanged after each change. Observers pass the snapshots to the save
+// stored snapshot (whose Data is null when nothing is stored), and raises its
+// data-changed event after each change. Observers pass the snapshots to the save
 // manager. The sender of an event may be a record of the subject rather than the
 // subject itself; observers act on the sender.
+//
+// Subjects expose their two events through Subscribe/Unsubscribe, so a class may
+// keep events of its own type; SaveSubjectEvents holds plain ones for the rest.
+#include <functional>
 #include <string>
 
 #include "engine/core/Event.h"
@@ -15,6 +19,7 @@ struct SaveData;
 
 using OnDataChangedEvent = Engine::Event<ISaveSubject&>;
 using OnLoadRequestEvent = Engine::Event<ISaveSubject&>;
+using SaveSubjectHandler = std::function<void(ISaveSubject&)>;
 
 class ISaveSubject {
 public:
@@ -27,8 +32,25 @@ public:
     virtual bool Active() const = 0;
     virtual void Load(const SaveData& data) = 0;
     virtual SaveData GetData() = 0;
-    virtual OnDataChangedEvent& OnDataChanged() = 0;
-    virtual OnLoadRequestEvent& OnLoadRequest() = 0;
+
+    // Raised after each change.
+    virtual Engine::ListenerId SubscribeDataChanged(SaveSubjectHandler handler) = 0;
+    virtual void UnsubscribeDataChanged(Engine::ListenerId id) = 0;
+    // Raised when the subject's state was rebuilt and must be loaded again.
+    virtual Engine::ListenerId SubscribeLoadRequest(SaveSubjectHandler handler) = 0;
+    virtual void UnsubscribeLoadRequest(Engine::ListenerId id) = 0;
+};
+
+// The two events as plain members, for subjects that raise them directly.
+class SaveSubjectEvents : public ISaveSubject {
+public:
+    Engine::ListenerId SubscribeDataChanged(SaveSubjectHandler handler) override { return OnDataChanged.Add(std::move(handler)); }
+    void UnsubscribeDataChanged(Engine::ListenerId id) override { OnDataChanged.Remove(id); }
+    Engine::ListenerId SubscribeLoadRequest(SaveSubjectHandler handler) override { return OnLoadRequest.Add(std::move(handler)); }
+    void UnsubscribeLoadRequest(Engine::ListenerId id) override { OnLoadRequest.Remove(id); }
+
+    OnDataChangedEvent OnDataChanged;
+    OnLoadRequestEvent OnLoadRequest;
 };
 
 }  // namespace TQ::Gameplay::SaveLoad

@@ -5,7 +5,7 @@
 namespace TQ::Gameplay::SaveLoad {
 
 SaveData::SaveData(std::string key, Engine::SaveValue data) : Key(std::move(key)), Data(std::move(data)) {
-    if (auto* saveLoad = SaveLoad::Instance()) Slot = saveLoad->DefaultSlot();
+    if (auto* saveLoad = SaveLoad::Existing()) Slot = saveLoad->DefaultSlot();
 }
 
 }  // namespace TQ::Gameplay::SaveLoad

@@ -8,7 +8,8 @@ namespace TQ::Gameplay::SaveLoad {
 
 struct SaveData {
     SaveData() = default;
-    // The slot is SaveLoad's default slot (0 when there is no scene to hold SaveLoad).
+    // The slot is SaveLoad's default slot, 0 when there is no SaveLoad (snapshots are
+    // also made while scenes are torn down, when making one would be wrong).
     SaveData(std::string key, Engine::SaveValue data);
     SaveData(std::string key, Engine::SaveValue data, int slot)
         : Key(std::move(key)), Data(std::move(data)), Slot(slot) {}

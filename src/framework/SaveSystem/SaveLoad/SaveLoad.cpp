@@ -9,7 +9,6 @@
 namespace TQ::Gameplay::SaveLoad {
 namespace {
 SaveLoad* g_instance = nullptr;
-bool g_quitting = false;
 }  // namespace
 
 long SaveLoad::saveTimeStamp = 0;
@@ -20,10 +19,12 @@ void SaveLoad::Reflect(Engine::TypeBuilder<SaveLoad>& t) {
     });
 }
 
+SaveLoad* SaveLoad::Existing() { return g_instance; }
+
 SaveLoad* SaveLoad::Instance() {
     if (g_instance) return g_instance;
     auto* runtime = Engine::Runtime::Current();
-    if (!runtime || g_quitting || runtime->HasQuit()) return nullptr;
+    if (!runtime || runtime->HasQuit()) return nullptr;
     if (auto* found = runtime->FindObjectOfType<SaveLoad>(true)) return g_instance = found;
     auto* object = runtime->CreateObject("SaveLoad");
     auto* created = object->AddComponent<SaveLoad>();
@@ -35,7 +36,6 @@ SaveLoad* SaveLoad::Instance() {
 void SaveLoad::Awake() {
     if (!g_instance) g_instance = this;
     if (g_instance != this) return;
-    g_quitting = false;
     if (auto* runtime = Engine::Runtime::Current(); runtime && gameObject() && !gameObject()->Parent())
         runtime->DontDestroyOnLoad(gameObject());
 }
@@ -59,7 +59,6 @@ void SaveLoad::Update() {
 
 void SaveLoad::OnApplicationQuit() {
     _quitting = true;
-    g_quitting = true;
     Flush();
 }
 

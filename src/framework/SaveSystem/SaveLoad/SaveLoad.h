@@ -17,6 +17,8 @@ public:
     // The live instance; made on an object of its own when there is none and a
     // runtime is running. Null without a runtime or while quitting.
     static SaveLoad* Instance();
+    // The live instance or null; never creates one.
+    static SaveLoad* Existing();
 
     int DefaultSlot() const { return defaultSlot; }
     bool IsQuitting() const { return _quitting; }

@@ -11,8 +11,8 @@ using Game::SaveSystem::Core::SaveManager;
 void SaveObserverBase::Subscribe(ISaveSubject& subject) {
     // Subscribing twice would queue every change twice.
     Unsubscribe(subject);
-    auto changed = subject.OnDataChanged().Add([](ISaveSubject& sender) { DataChanged(sender); });
-    auto load = subject.OnLoadRequest().Add([](ISaveSubject& sender) { LoadRequested(sender); });
+    auto changed = subject.SubscribeDataChanged([](ISaveSubject& sender) { DataChanged(sender); });
+    auto load = subject.SubscribeLoadRequest([](ISaveSubject& sender) { LoadRequested(sender); });
     Listeners entry{changed, load, nullptr};
     if (auto* tracked = dynamic_cast<Engine::Tracked*>(&subject)) entry.alive = tracked->LifeToken();
     _listeners[&subject] = std::move(entry);
@@ -21,16 +21,16 @@ void SaveObserverBase::Subscribe(ISaveSubject& subject) {
 void SaveObserverBase::Unsubscribe(ISaveSubject& subject) {
     auto it = _listeners.find(&subject);
     if (it == _listeners.end()) return;
-    subject.OnDataChanged().Remove(it->second.changed);
-    subject.OnLoadRequest().Remove(it->second.load);
+    subject.UnsubscribeDataChanged(it->second.changed);
+    subject.UnsubscribeLoadRequest(it->second.load);
     _listeners.erase(it);
 }
 
 void SaveObserverBase::UnsubscribeAll() {
     for (auto& [subject, entry] : _listeners) {
         if (entry.alive && !*entry.alive) continue;
-        subject->OnDataChanged().Remove(entry.changed);
-        subject->OnLoadRequest().Remove(entry.load);
+        subject->UnsubscribeDataChanged(entry.changed);
+        subject->UnsubscribeLoadRequest(entry.load);
     }
     _listeners.clear();
 }

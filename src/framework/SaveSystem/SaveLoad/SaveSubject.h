@@ -8,14 +8,12 @@
 
 namespace TQ::Gameplay::SaveLoad {
 
-class SaveSubject : public Engine::Component, public ISaveSubject {
+class SaveSubject : public Engine::Component, public SaveSubjectEvents {
 public:
     std::string Key() const override { return key; }
     // -1 stands for SaveLoad's default slot.
     int Slot() const override { return slot; }
     bool Active() const override { return active; }
-    OnDataChangedEvent& OnDataChanged() override { return _onDataChanged; }
-    OnLoadRequestEvent& OnLoadRequest() override { return _onLoadRequest; }
 
     static void Reflect(Engine::TypeBuilder<SaveSubject>& t);
 
@@ -23,8 +21,6 @@ private:
     std::string key;
     int slot = -1;
     bool active = true;
-    OnDataChangedEvent _onDataChanged;
-    OnLoadRequestEvent _onLoadRequest;
 };
 
 // A scene marker with no behaviour.

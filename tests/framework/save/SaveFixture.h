@@ -1,0 +1,73 @@
+#pragma once
+// A fresh data directory and save manager per test, the shipped SMConfig unless
+// a test writes its own.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/assets/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/io/DataDirectory.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/savefile/SaveFile.h"
+#include "framework/SaveSystem/SaveLoad/SaveLoad.h"
+#include "framework/SaveSystem/SaveManager.h"
+
+class SaveFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/orb-save-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        originalAssets = Engine::Assets::Root();
+        Engine::Log::SetConsole(false);
+        Restart();
+        TQ::Gameplay::SaveLoad::SaveLoad::ResetTimeStamp();
+    }
+    void TearDown() override {
+        Game::SaveSystem::Core::SaveManager::Shutdown();
+        Engine::Assets::SetRoot(originalAssets);
+        Engine::Assets::ClearCache();
+        Engine::Log::SetConsole(true);
+        std::filesystem::remove_all(dir);
+    }
+
+    // A new start of the program: nothing remembered in memory.
+    void Restart() {
+        Game::SaveSystem::Core::SaveManager::Shutdown();
+        Engine::DataDirectory::Set(dir / "data");
+    }
+    // Replaces the assets with a folder holding only this SMConfig text ("" for none).
+    void UseConfig(const std::string& json) {
+        auto assets = dir / "assets";
+        std::filesystem::create_directories(assets);
+        if (!json.empty()) std::ofstream(assets / "SMConfig.json") << json;
+        Engine::Assets::SetRoot(assets);
+        Engine::Assets::ClearCache();
+        Restart();
+    }
+    static std::string ConfigNaming(const std::string& module, bool backupProtection = false) {
+        return std::string(R"({"$type":"Game.SaveSystem.Core.SMConfig","_defaultSaveFile":"save.json",)") +
+               "\"_useBackupFilesProtection\":" + (backupProtection ? "true" : "false") +
+               R"(,"_activeSaveModule":{"TypeName":")" + module + R"(","TypeAssembly":""}})";
+    }
+
+    std::filesystem::path SavePath() const { return dir / "data" / "save.json"; }
+    std::string SaveText() const {
+        std::ifstream in(SavePath(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // Changes with every write of the file (each write is a new inode).
+    ino_t SaveInode() const {
+        struct stat st {};
+        return ::stat(SavePath().c_str(), &st) == 0 ? st.st_ino : 0;
+    }
+
+    std::filesystem::path dir;
+    std::filesystem::path originalAssets;
+    Engine::LogCapture log;
+};
