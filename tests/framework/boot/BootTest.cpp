@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -233,4 +234,33 @@ TEST_F(Boot, SceneSwitcherWaitsItsDelayThenRaisesAndLoads) {
     EXPECT_EQ(changedAt, 5);
     EXPECT_EQ(runtime->ActiveScene().BuildIndex(), 1);
     EXPECT_EQ(runtime->ActiveScene().Name(), "Next");
+}
+
+// The shipped game scene boots its listed systems in order and hides the loading panel.
+TEST(GameScene, BootsTheListedSystemsInOrder) {
+    Engine::Assets::SetRoot(std::getenv("ORB_ASSETS") ? std::getenv("ORB_ASSETS") : ORB_SOURCE_ASSETS);
+    Engine::Assets::ClearCache();
+    Engine::Runtime runtime;
+    ASSERT_TRUE(runtime.LoadBuildScenes());
+    Engine::LogCapture log;
+    ASSERT_TRUE(runtime.LoadScene(1));
+    runtime.Step(1.0 / 60.0);
+    EXPECT_EQ(runtime.ActiveScene().Name(), "Game");
+    auto* handler = runtime.FindObjectOfType<SystemHandler>();
+    ASSERT_NE(handler, nullptr);
+    ASSERT_NE(handler->SystemList(), nullptr);
+    int previous = -1;
+    for (const SystemShell& shell : *handler->SystemList()) {
+        ASSERT_NE(shell.ObjectHandler(), nullptr) << shell.Name();
+        int at = log.IndexOf("Initializing system " + shell.ObjectHandler()->Name() + " (");
+        EXPECT_GT(at, previous) << shell.Name();
+        previous = at;
+    }
+    EXPECT_GT(log.IndexOf("Systems initialized: "), previous);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0);
+    EXPECT_TRUE(handler->IsInitialized());
+    auto* loading = handler->GetSystemOfType<LoadingProcessHandler>();
+    ASSERT_NE(loading, nullptr);
+    ASSERT_NE(loading->LoadingPanel(), nullptr);
+    EXPECT_FALSE(loading->LoadingPanel()->ActiveSelf());
 }
