@@ -13,6 +13,8 @@ namespace Engine {
 
 SpriteTexture::SpriteTexture(int width, int height, std::vector<unsigned char> rgba)
     : _width(width), _height(height), _pixels(std::move(rgba)) {
+    static std::uint64_t next = 0;
+    _id = ++next;
     _pixels.resize(static_cast<size_t>(width) * height * 4, 0);
 }
 

@@ -8,6 +8,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,6 +26,8 @@ public:
     // A 1x1 white texture: the default of images without a sprite.
     static const std::shared_ptr<SpriteTexture>& White();
 
+    // Unique for the process's lifetime, so uploads can be keyed by it.
+    std::uint64_t Id() const { return _id; }
     int Width() const { return _width; }
     int Height() const { return _height; }
     const std::vector<unsigned char>& Pixels() const { return _pixels; }
@@ -42,6 +45,7 @@ private:
     int _height;
     std::vector<unsigned char> _pixels;
     int _version = 1;
+    std::uint64_t _id;
 };
 
 class Sprite {

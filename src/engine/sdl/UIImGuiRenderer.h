@@ -1,0 +1,15 @@
+#pragma once
+// Draws the UI canvases in the window: each frame it lays out every canvas, builds the
+// UI draw list and copies it into Dear ImGui's background draw list, with the widget
+// textures uploaded to OpenGL once (again when their pixels change). It registers itself
+// as a frame renderer when the window build is linked; Order is its place among them.
+namespace Engine {
+
+class UIImGuiRenderer {
+public:
+    static constexpr int Order = 100;
+    // Uploaded textures (tests).
+    static int TextureCount();
+};
+
+}  // namespace Engine
