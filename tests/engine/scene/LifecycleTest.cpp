@@ -351,12 +351,12 @@ TEST_F(SceneTest, AHookThatDestroysASiblingDoesNotSkipTheOthers) {
     GameObject* a = rt.CreateObject("A", parent);
     GameObject* b = rt.CreateObject("B", parent);
     GameObject* c = rt.CreateObject("C", parent);
-    b->AddComponent<Probe>()->tag = "b";
+    a->AddComponent<Probe>()->tag = "a";
+    b->AddComponent<Breaker>()->victim = a;  // an earlier sibling goes while B wakes
     c->AddComponent<Probe>()->tag = "c";
-    a->AddComponent<Breaker>()->victim = b;
     parent->SetActive(true);
     EXPECT_EQ(parent->ChildCount(), 2u);
-    EXPECT_EQ(IndexOf("b.Awake"), -1);
+    EXPECT_GE(IndexOf("a.OnDestroy"), 0);
     EXPECT_GE(IndexOf("c.Awake"), 0);
     EXPECT_TRUE(c->ActiveInHierarchy());
 }
