@@ -1,13 +1,18 @@
 #include "world/Countries/JsonMath.h"
 
+#include <limits>
+
 namespace WorldJson {
 
 namespace {
+// A member that is there but not a number reads as NaN, so checks downstream see it.
+float Value(const nlohmann::json& v) { return v.is_number() ? v.get<float>() : std::numeric_limits<float>::quiet_NaN(); }
+
 float Member(const nlohmann::json& j, const char* name, size_t index, float fallback) {
-    if (j.is_array()) return index < j.size() && j[index].is_number() ? j[index].get<float>() : fallback;
+    if (j.is_array()) return index < j.size() ? Value(j[index]) : fallback;
     if (!j.is_object()) return fallback;
     auto it = j.find(name);
-    return it == j.end() || !it->is_number() ? fallback : it->get<float>();
+    return it == j.end() ? fallback : Value(*it);
 }
 }  // namespace
 

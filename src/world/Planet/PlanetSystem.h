@@ -1,0 +1,66 @@
+#pragma once
+// The planet: a scene system and the host of the planet components. It holds the live
+// world the loader creates: countries, the flat region list, one border object per
+// region, the owner-colour palette and the two border materials.
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/Texture2D.h"
+#include "framework/EntitySystem/Entity.h"
+#include "world/Countries/ICountry.h"
+#include "world/Planet/IPlanetComponent.h"
+
+namespace TQ::Gameplay::Planet {
+
+class CountryBorderGroup;
+
+class PlanetSystem : public Entity<IPlanetComponent> {
+public:
+    // Builds the registry, runs every component's Init in list order, collects update components.
+    void Initialize(SystemHandler& handler) override;
+    bool AllowDuplication() const override { return _allowDuplication; }
+    bool AllowInheritance() const override { return false; }
+    // The registry is built in Initialize, not at wake-up.
+    void Awake() override {}
+    void Update() override;
+    void OnDisable() override;
+
+    // Authoring hooks.
+    void Validate();
+    void InvokeEditorEvent(const std::string& editorEvent);
+    void DrawGizmos();
+
+    // Destroyed at the end of the current frame.
+    void DestroyObject(Engine::GameObject* gameObject);
+    void DestroyObjects(const std::vector<Engine::GameObject*>& gameObjects);
+
+    SystemHandler* Systems() const { return _systems; }
+    Engine::MeshFilter* Filter();
+    std::vector<std::shared_ptr<ICountry>> Countries;
+    std::vector<std::shared_ptr<IRegion>> Regions;
+    std::vector<CountryBorderGroup*> CountryBorders;
+    std::shared_ptr<Engine::Texture2D> CountryPalette;
+    std::shared_ptr<Engine::Texture2D> RegionsPalette;
+    std::shared_ptr<Engine::Material> SecondBorderMaterial;
+    std::shared_ptr<Engine::Material> BorderMaterial;
+    std::vector<glm::vec2> UVs2;
+    bool Initialized = false;
+
+    // Tests and authoring: append a component to the list.
+    template <class TC>
+    TC* Add(std::shared_ptr<TC> component) { return AddEntityComponent(std::move(component)); }
+
+    static void Reflect(Engine::TypeBuilder<PlanetSystem>& t);
+
+private:
+    bool _allowDuplication = true;
+    Engine::MeshFilter* _meshFilter = nullptr;
+    SystemHandler* _systems = nullptr;
+    std::vector<IPlanetComponentUpdate*> _updateComponents;
+    std::unordered_set<IPlanetComponentUpdate*> _updateSet;
+};
+
+}  // namespace TQ::Gameplay::Planet
