@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
 #include "engine/scene/Component.h"
 
 namespace Engine {
@@ -98,7 +99,13 @@ void SequenceRunner::Run(SequencePhase phase) {
             continue;
         }
         e->running = true;
-        bool done = StepSequence(e->handle, phase);
+        bool done = true;
+        try {
+            done = StepSequence(e->handle, phase);
+        } catch (const std::exception& ex) {
+            // A wait condition that throws ends its sequence, not the frame.
+            Log::Error("Sequence wait failed: {}", ex.what());
+        }
         e->running = false;
         if (done) e->stopped = true;
     }

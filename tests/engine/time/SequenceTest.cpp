@@ -212,3 +212,24 @@ TEST_F(SequenceTest, StopSequenceFromInsideAndErrorsEndOnlyThatSequence) {
     EXPECT_EQ(rt.Sequences().Count(), 1u);
     Log::SetConsole(true);
 }
+
+TEST_F(SequenceTest, AThrowingWaitConditionEndsOnlyItsSequence) {
+    Log::SetConsole(false);
+    LogCapture capture;
+    bool armed = false;
+    auto seq = [&]() -> Sequence {
+        co_await WaitUntil([&]() -> bool {
+            if (armed) throw std::runtime_error("bad condition");
+            return false;
+        });
+    };
+    SequenceId id = rt.StartSequence(seq());
+    rt.StartSequence(Forever(ticks, unwound));
+    rt.Step(0.1);
+    armed = true;
+    rt.Step(0.1);
+    EXPECT_FALSE(rt.Sequences().IsRunning(id));
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "bad condition"));
+    EXPECT_EQ(ticks, 3);
+    Log::SetConsole(true);
+}
