@@ -27,6 +27,14 @@ namespace {
 template <class F>
 void Walk(const GameObject& object, F&& f) {
     for (const GameObject* o = &object; o; o = o->Parent()) {
+        // UI objects know their group through their rect transform; others are scanned.
+        if (const RectTransform* r = RectTransform::Of(o)) {
+            const CanvasGroup* g = r->GetCanvasGroup();
+            if (!g || !g->Enabled()) continue;
+            f(*g);
+            if (g->IgnoreParentGroups()) return;
+            continue;
+        }
         bool stop = false;
         for (const auto& c : o->Components()) {
             auto* g = dynamic_cast<const CanvasGroup*>(c.get());

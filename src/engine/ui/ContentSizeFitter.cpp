@@ -23,9 +23,9 @@ void ContentSizeFitter::OnDestroy() {
 void ContentSizeFitter::SetLayout(int axis) {
     FitMode mode = Fit(axis);
     if (mode == FitMode::Unconstrained) return;
-    auto* rect = GetComponent<RectTransform>();
+    auto* rect = RectTransform::Of(gameObject());
     if (!rect) return;
-    LayoutSizes s = LayoutElement::Of(*gameObject(), axis);
+    LayoutSizes s = LayoutElement::Of(*rect, axis);
     rect->SetSizeWithCurrentAnchors(static_cast<RectAxis>(axis), mode == FitMode::MinSize ? s.min : s.preferred);
 }
 

@@ -24,6 +24,11 @@ void LayoutElement::OnDestroy() {
 }
 
 LayoutSizes LayoutElement::Of(const GameObject& object, int axis) {
+    if (const RectTransform* r = RectTransform::Of(&object)) return Of(*r, axis);
+    return {};
+}
+
+LayoutSizes LayoutElement::Of(const RectTransform& rect, int axis) {
     struct Pick {
         float value = 0;
         int priority = -1000;
@@ -35,10 +40,10 @@ LayoutSizes LayoutElement::Of(const GameObject& object, int axis) {
             }
         }
     } min, pref, flex;
-    for (const auto& c : object.Components()) {
-        if (!c->Enabled()) continue;
-        auto* src = dynamic_cast<ILayoutSource*>(c.get());
-        if (!src) continue;
+    for (int i = 0; i < rect.LayoutSourceCount(); ++i) {
+        const Component* owner = nullptr;
+        ILayoutSource* src = rect.LayoutSource(i, &owner);
+        if (!owner->Enabled()) continue;
         int p = src->LayoutPriority();
         min.Offer(src->MinSize(axis), p);
         pref.Offer(src->PreferredSize(axis), p);

@@ -6,6 +6,8 @@
 
 namespace Engine {
 
+class RectTransform;
+
 struct LayoutSizes {
     float min = 0, preferred = 0, flexible = 0;
 };
@@ -40,6 +42,7 @@ public:
     // priority that has a say wins (the larger value among equals); no say gives 0.
     // The preferred size is at least the minimum.
     static LayoutSizes Of(const GameObject& object, int axis);
+    static LayoutSizes Of(const RectTransform& rect, int axis);
 
     void OnDestroy() override;
     static void Reflect(TypeBuilder<LayoutElement>& t);

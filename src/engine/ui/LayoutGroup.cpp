@@ -72,7 +72,7 @@ LayoutSizes ChildSizes(RectTransform& child, int axis, bool control, bool expand
         s.min = s.preferred = OwnSize(child, axis, parentSize);
         s.flexible = 0;
     } else {
-        s = LayoutElement::Of(*child.gameObject(), axis);
+        s = LayoutElement::Of(child, axis);
     }
     if (expand) s.flexible = std::max(s.flexible, 1.0f);
     return s;
@@ -98,7 +98,7 @@ void LayoutGroup::CalculateLayoutInput(int axis) {
     bool control = ChildControlSize(axis);
     bool expand = ChildForceExpand(axis);
     bool across = axis != MainAxis();
-    auto* rect = GetComponent<RectTransform>();
+    auto* rect = RectTransform::Of(gameObject());
     float groupSize = rect ? rect->Size()[axis] : 0.0f;
     LayoutSizes total{padding, padding, 0};
     int count = 0;
@@ -124,7 +124,7 @@ void LayoutGroup::CalculateLayoutInput(int axis) {
 }
 
 void LayoutGroup::SetLayout(int axis) {
-    auto* rect = GetComponent<RectTransform>();
+    auto* rect = RectTransform::Of(gameObject());
     if (!rect) return;
     float size = rect->Size()[axis];
     bool control = ChildControlSize(axis);

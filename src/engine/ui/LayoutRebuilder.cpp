@@ -20,10 +20,11 @@ void GatherInput(RectTransform& rect, int axis) {
         if (!child->ActiveInHierarchy()) continue;
         if (RectTransform* r = RectTransform::Of(child)) GatherInput(*r, axis);
     }
-    if (!rect.HasLayoutSource()) return;
-    for (const auto& c : o->Components())
-        if (c->Enabled())
-            if (auto* src = dynamic_cast<ILayoutSource*>(c.get())) src->CalculateLayoutInput(axis);
+    for (int i = 0; i < rect.LayoutSourceCount(); ++i) {
+        const Component* owner = nullptr;
+        ILayoutSource* src = rect.LayoutSource(i, &owner);
+        if (owner->Enabled()) src->CalculateLayoutInput(axis);
+    }
 }
 
 // Rects, fitters and groups, top-down.

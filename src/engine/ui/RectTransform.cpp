@@ -4,6 +4,7 @@
 #include <glm/mat3x3.hpp>
 
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -29,10 +30,13 @@ void RectTransform::Reflect(TypeBuilder<RectTransform>& t) {
 
 RectTransform* RectTransform::Of(const GameObject* object) {
     if (!object) return nullptr;
-    // The rect transform is nearly always the first component; look there before scanning.
+    // The rect transform is nearly always the first component. An exact type check there is
+    // much cheaper than dynamic_cast, which the layout and draw passes would call per node.
     const auto& comps = object->Components();
-    if (!comps.empty())
-        if (auto* r = dynamic_cast<RectTransform*>(comps.front().get())) return r;
+    if (!comps.empty()) {
+        Component* first = comps.front().get();
+        if (typeid(*first) == typeid(RectTransform)) return static_cast<RectTransform*>(first);
+    }
     return object->GetComponent<RectTransform>();
 }
 
@@ -51,7 +55,10 @@ const RectTransform::Binding& RectTransform::Bound() const {
         if (!_bound.layoutElement) _bound.layoutElement = dynamic_cast<LayoutElement*>(p);
         if (!_bound.canvasGroup) _bound.canvasGroup = dynamic_cast<CanvasGroup*>(p);
         if (!_bound.mask) _bound.mask = dynamic_cast<RectMask*>(p);
-        if (dynamic_cast<ILayoutSource*>(p)) _bound.hasLayoutSource = true;
+        if (auto* src = dynamic_cast<ILayoutSource*>(p); src && _bound.sourceCount < 4) {
+            _bound.sources[_bound.sourceCount] = src;
+            _bound.sourceOwners[_bound.sourceCount++] = p;
+        }
     }
     return _bound;
 }

@@ -30,6 +30,7 @@ class ContentSizeFitter;
 class LayoutElement;
 class CanvasGroup;
 class RectMask;
+class ILayoutSource;
 
 enum class RectAxis { Horizontal = 0, Vertical = 1 };
 
@@ -89,7 +90,13 @@ public:
     Graphic* GetGraphic() const { return Bound().graphic; }
     LayoutGroup* GetLayoutGroup() const { return Bound().layoutGroup; }
     ContentSizeFitter* GetSizeFitter() const { return Bound().sizeFitter; }
-    bool HasLayoutSource() const { return Bound().hasLayoutSource; }
+    bool HasLayoutSource() const { return Bound().sourceCount > 0; }
+    // The size sources on this object (images, labels, groups, layout elements), up to four.
+    int LayoutSourceCount() const { return Bound().sourceCount; }
+    ILayoutSource* LayoutSource(int i, const Component** owner = nullptr) const {
+        if (owner) *owner = Bound().sourceOwners[i];
+        return Bound().sources[i];
+    }
     LayoutElement* GetLayoutElement() const { return Bound().layoutElement; }
     // A LayoutElement here asks the layout groups to skip this rect.
     bool IgnoresLayout() const;
@@ -109,7 +116,9 @@ private:
         CanvasGroup* canvasGroup = nullptr;
         RectMask* mask = nullptr;
         LayoutElement* layoutElement = nullptr;
-        bool hasLayoutSource = false;
+        ILayoutSource* sources[4] = {};
+        const Component* sourceOwners[4] = {};
+        int sourceCount = 0;
     };
     const Binding& Bound() const;
 
