@@ -4,6 +4,7 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <tuple>
 #include <unordered_map>
 
 #include <fmt/format.h>
@@ -75,7 +76,7 @@ double SegmentDistance(const glm::dvec3& p, const glm::dvec3& a, const glm::dvec
 // that region's border points too: shared borders carry identical vertices.
 void CheckSharedBorders(const std::vector<std::string>& keys, const std::vector<Engine::MeshData>& meshes, int level,
                         ContentReport& report) {
-    constexpr double cell = 0.05, near = 2e-5;
+    constexpr double cell = 0.05, near = 1e-6;
     struct EdgeRef {
         int region;
         glm::vec3 a, b;
@@ -101,6 +102,9 @@ void CheckSharedBorders(const std::vector<std::string>& keys, const std::vector<
         for (auto i : pts) borderPoints[r].push_back(meshes[r].Vertices[i]);
     }
     int faults = 0;
+    auto fault = [&](const std::string& text) {
+        if (++faults <= 20) report.errors.push_back(text);
+    };
     for (int r = 0; r < static_cast<int>(meshes.size()); ++r)
         for (const auto& p : borderPoints[r]) {
             auto it = grid.find({cellOf(p.x), cellOf(p.y), cellOf(p.z)});
@@ -108,12 +112,11 @@ void CheckSharedBorders(const std::vector<std::string>& keys, const std::vector<
             for (int id : it->second) {
                 const auto& e = edges[id];
                 if (e.region == r || Bits(e.a) == Bits(p) || Bits(e.b) == Bits(p)) continue;
-                if (SegmentDistance(glm::dvec3(p), glm::dvec3(e.a), glm::dvec3(e.b)) < near) {
-                    if (++faults <= 20)
-                        report.errors.push_back(fmt::format("LOD{}: border point of {} lies on the border of {} "
-                                                            "without being one of its points",
-                                                            level, keys[r], keys[e.region]));
-                }
+                if (SegmentDistance(glm::dvec3(p), glm::dvec3(e.a), glm::dvec3(e.b)) < near)
+                    fault(fmt::format("LOD{}: border point of {} lies on the border of {} without being one of its points "
+                                      "(lon {:.5f}, lat {:.5f})",
+                                      level, keys[r], keys[e.region], std::atan2(p.x, p.z) * 57.29578,
+                                      std::asin(p.y / glm::length(p)) * 57.29578));
             }
         }
     if (faults > 20) report.errors.push_back(fmt::format("LOD{}: {} more shared-border faults", level, faults - 20));

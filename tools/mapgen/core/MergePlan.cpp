@@ -27,6 +27,7 @@ std::string SafeKey(const std::string& code) {
 std::string Slug(const std::string& name) {
     std::string out;
     for (char c : name) {
+        if (static_cast<unsigned char>(c) >= 0x80) continue;  // letters outside ASCII are left out
         if (std::isalnum(static_cast<unsigned char>(c))) out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         else if (!out.empty() && out.back() != '_') out += '_';
     }

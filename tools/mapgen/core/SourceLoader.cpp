@@ -1,6 +1,7 @@
 #include "SourceLoader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <stdexcept>
 
@@ -16,7 +17,9 @@ std::string Text(const nlohmann::json& props, const char* key) {
 Ring ReadRing(const nlohmann::json& coords, bool snapAntimeridian) {
     Ring ring;
     for (const auto& c : coords) {
-        LonLat p{c.at(0).get<double>(), c.at(1).get<double>()};
+        // Snapped to 5e-5 degrees (a few metres): the source holds pairs of points a few
+        // centimetres apart that no detail level can tell apart.
+        LonLat p{std::round(c.at(0).get<double>() * 2e4) / 2e4, std::round(c.at(1).get<double>() * 2e4) / 2e4};
         if (snapAntimeridian && p.lon < -179.9999999) p.lon = 180.0;
         if (!ring.empty() && ring.back() == p) continue;
         ring.push_back(p);

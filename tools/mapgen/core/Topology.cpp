@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <unordered_map>
 
@@ -163,6 +164,54 @@ Topology Topology::Build(const std::vector<SourceUnit>& units) {
         finishArc(std::move(path), edgeIds.at(key));
     }
     return topo;
+}
+
+int Topology::NodeTJunctions(std::vector<SourceUnit>& units, double tolerance) {
+    constexpr double cell = 0.1;
+    auto cellKey = [](double lon, double lat) {
+        return (std::uint64_t(std::uint32_t(std::int32_t(std::floor(lon / cell)))) << 32) |
+               std::uint32_t(std::int32_t(std::floor(lat / cell)));
+    };
+    // Every distinct point with the units that use it.
+    std::unordered_map<std::uint64_t, std::vector<std::pair<LonLat, int>>> grid;
+    for (int u = 0; u < static_cast<int>(units.size()); ++u)
+        for (const auto& polygon : units[u].polygons)
+            for (const auto& ring : polygon)
+                for (auto p : ring) grid[cellKey(p.lon, p.lat)].push_back({p, u});
+    int inserted = 0;
+    for (int u = 0; u < static_cast<int>(units.size()); ++u)
+        for (auto& polygon : units[u].polygons)
+            for (auto& ring : polygon) {
+                Ring out;
+                for (std::size_t i = 0; i < ring.size(); ++i) {
+                    const LonLat a = ring[i], b = ring[(i + 1) % ring.size()];
+                    out.push_back(a);
+                    if (std::abs(b.lon - a.lon) > 180) continue;
+                    std::vector<std::pair<double, LonLat>> onEdge;
+                    const double dx = b.lon - a.lon, dy = b.lat - a.lat, len2 = dx * dx + dy * dy;
+                    if (len2 == 0) continue;
+                    for (auto x = std::floor(std::min(a.lon, b.lon) / cell); x <= std::floor(std::max(a.lon, b.lon) / cell); ++x)
+                        for (auto y = std::floor(std::min(a.lat, b.lat) / cell); y <= std::floor(std::max(a.lat, b.lat) / cell); ++y) {
+                            auto it = grid.find(cellKey(x * cell + cell / 2, y * cell + cell / 2));
+                            if (it == grid.end()) continue;
+                            for (const auto& [p, owner] : it->second) {
+                                if (owner == u || p == a || p == b) continue;
+                                const double t = ((p.lon - a.lon) * dx + (p.lat - a.lat) * dy) / len2;
+                                if (t <= 0 || t >= 1) continue;
+                                const double ex = a.lon + dx * t - p.lon, ey = a.lat + dy * t - p.lat;
+                                if (ex * ex + ey * ey <= tolerance * tolerance) onEdge.push_back({t, p});
+                            }
+                        }
+                    std::sort(onEdge.begin(), onEdge.end(), [](const auto& l, const auto& r) {
+                        return l.first < r.first || (l.first == r.first && (l.second.lon < r.second.lon ||
+                                                                            (l.second.lon == r.second.lon && l.second.lat < r.second.lat)));
+                    });
+                    for (const auto& [t, p] : onEdge)
+                        if (!(out.back() == p)) out.push_back(p), ++inserted;
+                }
+                ring = std::move(out);
+            }
+    return inserted;
 }
 
 }  // namespace MapGen

@@ -28,6 +28,11 @@ public:
     std::vector<std::string> errors;
 
     static Topology Build(const std::vector<SourceUnit>& units);
+
+    // Where one unit's border runs along another's without their vertices matching
+    // (a vertex of one lies on an edge of the other), the edge gets that vertex too.
+    // Returns how many points were inserted.
+    static int NodeTJunctions(std::vector<SourceUnit>& units, double tolerance = 1e-9);
 };
 
 }  // namespace MapGen
