@@ -2,7 +2,10 @@
 
 #include <stb_image.h>
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <iterator>
 #include <map>
 
 #include "engine/assets/Assets.h"
@@ -97,17 +100,49 @@ std::shared_ptr<Sprite> Sprite::Find(std::string_view reference) {
 
 }  // namespace Engine
 
+namespace {
+constexpr std::string_view kLiveToken = "$live:";
+
+// Sprites made in code, by the token their copies are written with.
+std::map<std::string, std::weak_ptr<Engine::Sprite>, std::less<>>& LiveSprites() {
+    static std::map<std::string, std::weak_ptr<Engine::Sprite>, std::less<>> live;
+    return live;
+}
+}  // namespace
+
 namespace nlohmann {
 void adl_serializer<std::shared_ptr<Engine::Sprite>>::from_json(const json& j, std::shared_ptr<Engine::Sprite>& s) {
     if (j.is_null()) {
         s = nullptr;
         return;
     }
-    s = Engine::Sprite::Find(j.get<std::string>());
+    std::string ref = j.get<std::string>();
+    if (std::string_view(ref).starts_with(kLiveToken)) {
+        auto it = LiveSprites().find(ref);
+        s = it == LiveSprites().end() ? nullptr : it->second.lock();
+        return;
+    }
+    s = Engine::Sprite::Find(ref);
 }
 
 void adl_serializer<std::shared_ptr<Engine::Sprite>>::to_json(json& j, const std::shared_ptr<Engine::Sprite>& s) {
-    if (s && !s->Reference().empty()) j = s->Reference();
-    else j = nullptr;
+    if (!s) {
+        j = nullptr;
+        return;
+    }
+    if (!s->Reference().empty()) {
+        j = s->Reference();
+        return;
+    }
+    auto& live = LiveSprites();
+    // Forget tokens of sprites that are gone, now and then, so the table stays small.
+    static size_t pruneAt = 64;
+    if (live.size() >= pruneAt) {
+        for (auto it = live.begin(); it != live.end();) it = it->second.expired() ? live.erase(it) : std::next(it);
+        pruneAt = std::max<size_t>(64, live.size() * 2);
+    }
+    std::string token = std::string(kLiveToken) + std::to_string(reinterpret_cast<std::uintptr_t>(s.get()));
+    live[token] = s;
+    j = token;
 }
 }  // namespace nlohmann

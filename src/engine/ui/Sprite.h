@@ -80,7 +80,8 @@ using SpritePtr = std::shared_ptr<Sprite>;
 
 }  // namespace Engine
 
-// Sprite fields in data: a reference string, or null.
+// Sprite fields in data: a reference string, or null. A sprite made in code has no reference;
+// it is written as a token that only this process resolves, so deep copies keep it.
 namespace nlohmann {
 template <>
 struct adl_serializer<std::shared_ptr<Engine::Sprite>> {

@@ -210,3 +210,32 @@ TEST_F(UIFixture, TouchesPressLikeTheMouse) {
     driver->PumpFrames(1);
     EXPECT_EQ(clicks, 1);
 }
+
+TEST_F(UIFixture, CopiesOfAViewKeepTheirWidgetStateAndWiring) {
+    GameObject* card = Box("Card", nullptr, {0, 200}, {600, 300});
+    auto* icon = AddImage("Icon", card, {-200, 0}, {100, 100});
+    auto flag = Sprite::FromTexture("flag", std::make_shared<SpriteTexture>(2, 2, std::vector<unsigned char>(16, 200)));
+    icon->SetSprite(flag);
+    icon->SetType(ImageType::Filled);
+    icon->SetFillAmount(0.3f);
+    AddLabel("Name", card, {100, 0}, {300, 100}, "<color=red>France</color>");
+    Button* buy = AddButton("Buy", card, {0, -100}, {200, 80});
+
+    GameObject* copy = runtime->Instantiate(*card, canvasObject);
+    ASSERT_TRUE(copy);
+    RectTransform::Of(copy)->SetAnchoredPosition({0, -300});
+    auto* copyIcon = copy->FindChild("Icon")->GetComponent<Image>();
+    EXPECT_EQ(copyIcon->GetSprite(), flag);
+    EXPECT_FLOAT_EQ(copyIcon->FillAmount(), 0.3f);
+    EXPECT_EQ(copy->FindChild("Name")->GetComponent<Label>()->Text(), "<color=red>France</color>");
+    auto* copyBuy = copy->FindChild("Buy")->GetComponent<Button>();
+    EXPECT_EQ(copyBuy->TargetGraphic(), copy->FindChild("Buy")->GetComponent<Image>());
+
+    // Listeners added in code belong to the original only.
+    int original = 0, copied = 0;
+    buy->onClick.Add([&] { ++original; });
+    copyBuy->onClick.Add([&] { ++copied; });
+    driver->Click(copy->FindChild("Buy"));
+    EXPECT_EQ(original, 0);
+    EXPECT_EQ(copied, 1);
+}
