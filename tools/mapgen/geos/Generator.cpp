@@ -642,12 +642,28 @@ void Generator::Run() {
         if (t.contains(key)) return t[key].get<std::string>();
         throw std::runtime_error("no " + loc + " name for country " + key);
     };
-    auto regionName = [&](const PlannedRegion& r, const std::string& loc) -> std::string {
+    auto sourceName = [&](const PlannedRegion& r, const std::string& loc) -> std::string {
         if (r.nameUnit < 0) return r.parentName;
         const auto& u = units[r.nameUnit];
         if (auto it = u.names.find(loc); it != u.names.end()) return it->second;
         if (auto it = u.names.find("en"); it != u.names.end()) return it->second;
         return u.name;
+    };
+    // Where the translated fields give two regions of one country the same English name
+    // (a copying slip in the source), those regions use the source's own name everywhere.
+    std::set<int> ownName;
+    {
+        std::map<std::pair<std::string, std::string>, std::vector<int>> byName;
+        for (int r = 0; r < regionCount; ++r) byName[{regions[r].country, sourceName(regions[r], "en")}].push_back(r);
+        for (const auto& [name, list] : byName)
+            if (list.size() > 1)
+                for (int r : list)
+                    if (regions[r].nameUnit >= 0) ownName.insert(r);
+    }
+    auto regionName = [&](const PlannedRegion& r, const std::string& loc) -> std::string {
+        const int index = static_cast<int>(&r - regions.data());
+        if (ownName.count(index)) return units[r.nameUnit].name;
+        return sourceName(r, loc);
     };
 
     std::map<std::string, std::map<std::string, std::string>> countryTable, regionTable;
