@@ -204,8 +204,8 @@ TextLayout Label::Build(float maxWidth) const {
     const float ascent = font->Ascent() * size;
     float blockWidth = 0;
     for (const Line& l : lines) blockWidth = std::max(blockWidth, l.width);
-    float alignWidth = wrap ? maxWidth : blockWidth;
-    if (maxWidth > 0 && maxWidth < std::numeric_limits<float>::max()) alignWidth = maxWidth;
+    // Lines align within the rect; measured without one, within the widest line.
+    float alignWidth = maxWidth > 0 && maxWidth < std::numeric_limits<float>::max() ? maxWidth : blockWidth;
     int column = static_cast<int>(_alignment) % 3;
     const auto& white = font->WhiteUv();
     const SpriteTexture* fontTex = font->Atlas().get();

@@ -239,3 +239,42 @@ TEST_F(UIFixture, CopiesOfAViewKeepTheirWidgetStateAndWiring) {
     EXPECT_EQ(original, 0);
     EXPECT_EQ(copied, 1);
 }
+
+TEST_F(UIFixture, TheMouseHighlightsWhatItHovers) {
+    Button* b = AddButton("Ok", nullptr, {0, 0});
+    driver->PumpFrames(1);
+    glm::vec2 c = RectTransform::Of(b->gameObject())->ScreenCenter();
+    Input::InjectPointerMove(c);
+    driver->PumpFrames(1);
+    EXPECT_EQ(b->CurrentState(), SelectionState::Highlighted);
+    EXPECT_EQ(b->image()->StateTint(), b->Colors().highlighted);
+    Input::InjectPointerMove(c + glm::vec2(0, 500));
+    driver->PumpFrames(1);
+    EXPECT_EQ(b->CurrentState(), SelectionState::Normal);
+    EXPECT_EQ(b->image()->StateTint(), b->Colors().normal);
+}
+
+TEST_F(UIFixture, CanvasGroupsFlowDownUntilOneIgnoresItsParents) {
+    GameObject* outer = Box("Outer", nullptr, {0, 0}, {800, 800});
+    outer->AddComponent<CanvasGroup>()->SetAlpha(0.5f);
+    GameObject* inner = Box("Inner", outer, {0, 0}, {600, 600});
+    auto* innerGroup = inner->AddComponent<CanvasGroup>();
+    innerGroup->SetAlpha(0.5f);
+    Button* b = AddButton("Ok", inner, {0, 0});
+    b->SetTransition(SelectableTransition::None);
+
+    auto drawnAlpha = [&] {
+        UIDrawList list;
+        Canvas::LayoutAll();
+        Canvas::DrawAll(list);
+        return list.vertices.empty() ? -1 : static_cast<int>(list.vertices[0].col >> 24);
+    };
+    EXPECT_EQ(drawnAlpha(), 64);  // 0.25 of 255
+    EXPECT_FLOAT_EQ(CanvasGroup::AlphaOf(*b->gameObject()), 0.25f);
+
+    outer->GetComponent<CanvasGroup>()->SetInteractable(false);
+    EXPECT_FALSE(b->IsInteractable());
+    innerGroup->SetIgnoreParentGroups(true);
+    EXPECT_TRUE(b->IsInteractable());
+    EXPECT_EQ(drawnAlpha(), 128);
+}
