@@ -22,7 +22,7 @@ namespace {
 const std::map<std::string, std::vector<std::string>>& KeysBySource() {
     static const std::map<std::string, std::vector<std::string>> table = {
         {"TQ.GameStates.MenuStateTransition", {"open_menu", "close_menu"}},
-        {"TQ.Gameplay.Countries.CountryHandler", {"battle_applying"}},
+        {"TQ.Gameplay.Planet.CountryHandler", {"battle_applying"}},
         {"TQ.Gameplay.Controllers.BattleHandler", {"start"}},
         {"TQ.Gameplay.Controllers.OrblingDragCollector", {"plan_mode_on", "plan_mode_off"}},
         {"TQ.Gameplay.Controllers.PlayerBattleHandler", {"plan_mode_on", "plan_mode_off"}},
@@ -147,7 +147,7 @@ TEST_F(ShippedGraph, RoutesOfPlay) {
     };
     const char* menu = "TQ.GameStates.MenuStateTransition";
     const char* player = "TQ.Gameplay.Controllers.PlayerCountryHandler";
-    const char* country = "TQ.Gameplay.Countries.CountryHandler";
+    const char* country = "TQ.Gameplay.Planet.CountryHandler";
     const char* cut = "TQ.Gameplay.Cutscenes.CutsceneSystem";
     const char* mode = "TQ.Gameplay.Controllers.GameModeController";
     const char* drag = "TQ.Gameplay.Controllers.OrblingDragCollector";
