@@ -1,0 +1,7 @@
+#include "framework/GlobalUtils/AnimationEventDestroy.h"
+
+#include "engine/scene/Runtime.h"
+
+void AnimationEventDestroy::DestroyObject() { runtime().Destroy(gameObject()); }
+
+ENGINE_TYPE(AnimationEventDestroy, "AnimationEventDestroy");

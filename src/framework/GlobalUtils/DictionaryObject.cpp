@@ -1,0 +1,3 @@
+#include "framework/GlobalUtils/DictionaryObject.h"
+
+ENGINE_TYPE(DictionaryObject, "DictionaryObject");

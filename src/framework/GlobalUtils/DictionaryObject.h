@@ -1,0 +1,12 @@
+#pragma once
+// A pooled object filed under a string key.
+#include <string>
+
+#include "engine/scene/Component.h"
+
+class DictionaryObject : public Engine::Component {
+public:
+    static void Reflect(Engine::TypeBuilder<DictionaryObject>& t) { t.Field("Key", &DictionaryObject::Key); }
+
+    std::string Key;
+};

@@ -1,0 +1,10 @@
+#include "framework/GlobalUtils/OwnerlessCoroutineRunner.h"
+
+#include "engine/scene/Runtime.h"
+
+void OwnerlessCoroutineRunner::Awake() {
+    _instance = this;
+    runtime().DontDestroyOnLoad(gameObject());
+}
+
+ENGINE_TYPE(OwnerlessCoroutineRunner, "OwnerlessCoroutineRunner");
