@@ -31,8 +31,7 @@ void Collider::AddToWorld() {
     _object = std::make_unique<btCollisionObject>();
     _object->setCollisionShape(_shape.get());
     _object->setUserPointer(this);
-    // Force placement on the next sync.
-    std::memset(_lastMatrix, 0, sizeof(_lastMatrix));
+    _placed = false;  // placed at the next sync
     PhysicsWorld::Instance().Add(*this);
 }
 

@@ -4,7 +4,10 @@
 // number 0..31 matched against the query masks.
 #include <memory>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
+
+#include <cstdint>
 
 #include "engine/scene/Component.h"
 
@@ -43,7 +46,13 @@ private:
     int _layer = 0;
     std::unique_ptr<btCollisionShape> _shape;
     std::unique_ptr<btCollisionObject> _object;
-    float _lastMatrix[16] = {};  // world matrix the object was last placed with
+    // What the collider was last placed from: its own local values and its parent's state.
+    bool _placed = false;
+    glm::vec3 _lastPosition{0.0f};
+    glm::quat _lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 _lastScale{1.0f};
+    const Transform* _lastParent = nullptr;
+    std::uint64_t _lastParentGeneration = 0;
 };
 
 }  // namespace Engine

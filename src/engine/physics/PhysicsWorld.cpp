@@ -9,6 +9,7 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 
 namespace Engine {
 
@@ -35,6 +36,7 @@ PhysicsWorld::~PhysicsWorld() {
 void PhysicsWorld::Add(Collider& collider) {
     _colliders.push_back(&collider);
     _world->addCollisionObject(collider._object.get());
+    _syncedChanges = ~std::uint64_t(0);
 }
 
 void PhysicsWorld::Remove(Collider& collider) {
@@ -45,13 +47,43 @@ void PhysicsWorld::Remove(Collider& collider) {
 }
 
 void PhysicsWorld::Sync() {
+    // Nothing in the scene moved since the last sync: every placement still holds.
+    if (Transform::ChangeCount() == _syncedChanges) return;
+    _syncedChanges = Transform::ChangeCount();
+    ++_syncCount;
+    const Transform* lastParent = nullptr;
+    std::uint64_t lastGeneration = 0;
     for (auto* c : _colliders) {
         auto* object = c->gameObject();
         if (!object || !c->_object) continue;
         const Transform& t = object->transform();
-        glm::mat4 m = t.LocalToWorldMatrix();
-        if (std::memcmp(glm::value_ptr(m), c->_lastMatrix, sizeof(c->_lastMatrix)) == 0) continue;
-        std::memcpy(c->_lastMatrix, glm::value_ptr(m), sizeof(c->_lastMatrix));
+        const Transform* parent = t.Parent();
+        std::uint64_t generation = 0;
+        if (parent == lastParent) {
+            generation = lastGeneration;
+        } else if (parent) {
+            ParentState& state = _parents[parent];
+            if (state.checkedAt != _syncCount) {
+                state.checkedAt = _syncCount;
+                glm::mat4 world = parent->LocalToWorldMatrix();
+                if (world != state.world) {
+                    state.world = world;
+                    ++state.generation;
+                }
+            }
+            generation = state.generation;
+        }
+        lastParent = parent;
+        lastGeneration = generation;
+        if (c->_placed && parent == c->_lastParent && generation == c->_lastParentGeneration &&
+            t.LocalPosition() == c->_lastPosition && t.LocalRotation() == c->_lastRotation && t.LocalScale() == c->_lastScale)
+            continue;
+        c->_placed = true;
+        c->_lastParent = parent;
+        c->_lastParentGeneration = generation;
+        c->_lastPosition = t.LocalPosition();
+        c->_lastRotation = t.LocalRotation();
+        c->_lastScale = t.LocalScale();
         glm::vec3 p = t.Position();
         glm::quat r = t.Rotation();
         glm::vec3 s = t.LossyScale();

@@ -1,6 +1,10 @@
 #pragma once
 // The Bullet collision world behind Physics: collision detection only, no dynamics.
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
+
+#include <glm/mat4x4.hpp>
 #include <vector>
 
 class btCollisionWorld;
@@ -12,6 +16,7 @@ class btBroadphaseInterface;
 namespace Engine {
 
 class Collider;
+class Transform;
 
 class PhysicsWorld {
 public:
@@ -34,6 +39,17 @@ private:
     std::unique_ptr<btBroadphaseInterface> _broadphase;
     std::unique_ptr<btCollisionWorld> _world;
     std::vector<Collider*> _colliders;
+    // Parents' world matrices, checked once per sync: colliders of an unmoved parent
+    // only compare their own local values.
+    struct ParentState {
+        glm::mat4 world{1.0f};
+        std::uint64_t generation = 1;
+        std::uint64_t checkedAt = 0;
+    };
+    std::unordered_map<const Transform*, ParentState> _parents;
+    std::uint64_t _syncCount = 0;
+    // Transform::ChangeCount() at the last full sync; colliders added since force one.
+    std::uint64_t _syncedChanges = ~std::uint64_t(0);
 };
 
 }  // namespace Engine

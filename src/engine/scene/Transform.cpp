@@ -13,7 +13,10 @@ Transform* Transform::Parent() const {
 
 glm::vec3 Transform::LocalEulerAngles() const { return glm::degrees(glm::eulerAngles(_rotation)); }
 
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { _rotation = glm::quat(glm::radians(degrees)); }
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+    _rotation = glm::quat(glm::radians(degrees));
+    ++s_changes;
+}
 
 glm::vec3 Transform::Position() const {
     Transform* p = Parent();
@@ -50,11 +53,13 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const { return gl
 void Transform::SetPosition(const glm::vec3& world) {
     Transform* p = Parent();
     _position = p ? p->InverseTransformPoint(world) : world;
+    ++s_changes;
 }
 
 void Transform::SetRotation(const glm::quat& world) {
     Transform* p = Parent();
     _rotation = glm::normalize(p ? glm::inverse(p->Rotation()) * world : world);
+    ++s_changes;
 }
 
 void Transform::LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp) {

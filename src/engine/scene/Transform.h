@@ -5,6 +5,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstdint>
+
 namespace Engine {
 
 class GameObject;
@@ -36,16 +38,31 @@ public:
     glm::vec3 TransformDirection(const glm::vec3& d) const { return Rotation() * d; }
     glm::vec3 InverseTransformDirection(const glm::vec3& d) const { return glm::inverse(Rotation()) * d; }
 
-    void SetLocalPosition(const glm::vec3& p) { _position = p; }
-    void SetLocalRotation(const glm::quat& r) { _rotation = glm::normalize(r); }
-    void SetLocalScale(const glm::vec3& s) { _scale = s; }
+    void SetLocalPosition(const glm::vec3& p) {
+        _position = p;
+        ++s_changes;
+    }
+    void SetLocalRotation(const glm::quat& r) {
+        _rotation = glm::normalize(r);
+        ++s_changes;
+    }
+    void SetLocalScale(const glm::vec3& s) {
+        _scale = s;
+        ++s_changes;
+    }
     void SetLocalEulerAngles(const glm::vec3& degrees);
     void SetPosition(const glm::vec3& world);
     void SetRotation(const glm::quat& world);
     void Translate(const glm::vec3& world) { SetPosition(Position() + world); }
     void LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
 
+    // Counts changes of any transform, re-parenting included, so caches of world
+    // placements (physics) can tell when nothing moved.
+    static std::uint64_t ChangeCount() { return s_changes; }
+    static void MarkChanged() { ++s_changes; }
+
 private:
+    static inline std::uint64_t s_changes = 0;
     GameObject& _owner;
     glm::vec3 _position{0.0f};
     glm::quat _rotation{1.0f, 0.0f, 0.0f, 0.0f};

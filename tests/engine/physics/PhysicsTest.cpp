@@ -152,3 +152,18 @@ TEST_F(PhysicsTest, OverlapSphereAndBox) {
     auto masked = Physics::OverlapBox({0, 0, 0}, {5, 0.5f, 0.5f}, glm::quat(1, 0, 0, 0), 1u << 4);
     EXPECT_TRUE(masked.empty());
 }
+
+TEST_F(PhysicsTest, MovingOrReparentingAnAncestorMovesTheCollider) {
+    auto* parent = runtime.CreateObject("parent");
+    auto* other = runtime.CreateObject("other");
+    other->transform().SetLocalPosition({20, 0, 0});
+    auto* child = Plate("child", 0);
+    child->SetParent(parent, false);
+    ASSERT_TRUE(Physics::Raycast(forward));
+    parent->transform().SetLocalPosition({5, 0, 0});
+    EXPECT_FALSE(Physics::Raycast(forward));
+    EXPECT_TRUE(Physics::Raycast(Ray{{5, 0, -10}, {0, 0, 1}}));
+    child->SetParent(other, false);  // same local values, new parent
+    EXPECT_FALSE(Physics::Raycast(Ray{{5, 0, -10}, {0, 0, 1}}));
+    EXPECT_TRUE(Physics::Raycast(Ray{{20, 0, -10}, {0, 0, 1}}));
+}

@@ -1,0 +1,214 @@
+// The world model at Earth's scale: a synthetic planet of 1,500 regions (30 countries of
+// 50) with two detail levels, written in the content layout to a temporary folder.
+//   BM_LoadPlanet      the loader with border colliders, plus the country handler's start
+//   BM_GetRegionByKey  one registry look-up
+//   BM_RayPick         one ray against every region collider, nearest hit to border object
+//   BM_RayPickAfterAMove  the same right after another object moved (placements re-checked)
+#include <benchmark/benchmark.h>
+
+#include <stb_image_write.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/assets/Assets.h"
+#include "engine/assets/MeshFile.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/Runtime.h"
+#include "framework/SystemHandler/SystemHandler.h"
+#include "world/Countries/CountryExceptor.h"
+#include "world/Planet/CountryHandler.h"
+#include "world/Planet/MeshImporterComponent.h"
+#include "world/Planet/PlanetSystem.h"
+#include "world/Presentation/CountryBorderGroup.h"
+
+using namespace TQ::Gameplay::Planet;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int Countries = 30;
+constexpr int RegionsPerCountry = 50;
+constexpr int Rows = 30, Columns = 50;  // a lat/lon grid of 1,500 patches
+constexpr float Radius = 5.0f;
+
+glm::vec3 OnSphere(float latDeg, float lonDeg, float r) {
+    float la = glm::radians(latDeg), lo = glm::radians(lonDeg);
+    return {r * std::cos(la) * std::sin(lo), r * std::sin(la), r * std::cos(la) * std::cos(lo)};
+}
+
+Engine::MeshData Patch(float lat0, float lat1, float lon0, float lon1, int steps, float r) {
+    Engine::MeshData m;
+    for (int i = 0; i <= steps; ++i)
+        for (int j = 0; j <= steps; ++j) {
+            glm::vec3 p = OnSphere(lat0 + (lat1 - lat0) * i / steps, lon0 + (lon1 - lon0) * j / steps, r);
+            m.Vertices.push_back(p);
+            m.Normals.push_back(glm::normalize(p));
+            m.UV2.push_back({0, 0});
+        }
+    for (int i = 0; i < steps; ++i)
+        for (int j = 0; j < steps; ++j) {
+            uint32_t a = uint32_t(i * (steps + 1) + j), b = a + 1, c = a + uint32_t(steps + 1), d = c + 1;
+            m.Indices.insert(m.Indices.end(), {a, c, b, b, c, d});
+        }
+    return m;
+}
+
+std::string RegionKey(int index) { return "R" + std::to_string(index); }
+
+// Writes the planet "Bench" once per process.
+const fs::path& Content() {
+    static fs::path root = [] {
+        fs::path dir = fs::temp_directory_path() / ("orb_world_bench_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::path planet = dir / "Planets/Bench";
+        for (const char* level : {"LOD0", "LOD1"}) fs::create_directories(planet / level / "Borders");
+        fs::create_directories(planet / "LOD0/Materials");
+        Engine::MeshFile::Write(planet / "LOD0/Planet.mesh", Patch(-89, 89, 0, 360, 64, Radius));
+        Engine::MeshFile::Write(planet / "LOD1/Planet.mesh", Patch(-89, 89, 0, 360, 24, Radius));
+        Engine::Json countries = Engine::Json::array();
+        countries.push_back({{"_countryName", "UNDEFINED"}, {"_countryKey", "UNDEFINED"}, {"_countryRegions", Engine::Json::array()}});
+        for (int c = 0; c < Countries; ++c) {
+            Engine::Json regions = Engine::Json::array();
+            for (int k = 0; k < RegionsPerCountry; ++k) {
+                int index = c * RegionsPerCountry + k;
+                int row = index / Columns, column = index % Columns;
+                float lat0 = -75.0f + 150.0f * row / Rows, lat1 = lat0 + 150.0f / Rows;
+                float lon0 = 360.0f * column / Columns, lon1 = lon0 + 360.0f / Columns;
+                // About the size of a mid-sized real region mesh at each level.
+                Engine::MeshFile::Write(planet / "LOD0/Borders" / (RegionKey(index) + ".mesh"), Patch(lat0, lat1, lon0, lon1, 10, Radius + 0.02f));
+                Engine::MeshFile::Write(planet / "LOD1/Borders" / (RegionKey(index) + ".mesh"), Patch(lat0, lat1, lon0, lon1, 4, Radius + 0.02f));
+                glm::vec3 mid = OnSphere((lat0 + lat1) / 2, (lon0 + lon1) / 2, Radius);
+                regions.push_back({{"_regionKey", RegionKey(index)},
+                                   {"_regionName", RegionKey(index)},
+                                   {"_armyPower", 10 + k},
+                                   {"_middlePosition", {{"x", mid.x}, {"y", mid.y}, {"z", mid.z}}},
+                                   {"_buildings", Engine::Json::array()},
+                                   {"_armies", Engine::Json::array()}});
+            }
+            countries.push_back({{"_countryName", "C" + std::to_string(c)}, {"_countryKey", "C" + std::to_string(c)},
+                                 {"_countryRegions", regions}});
+        }
+        std::ofstream(planet / "LOD0/CountriesData.json") << Engine::Json{{"$type", "CountryHolder"}, {"_countries", countries}}.dump();
+        std::vector<unsigned char> px(size_t(Countries + 1) * 4, 200);
+        stbi_write_png((planet / "LOD0/Materials/country_palette.png").c_str(), Countries + 1, 1, 4, px.data(), (Countries + 1) * 4);
+        stbi_write_png((planet / "LOD0/Materials/regions_palette.png").c_str(), Countries + 1, 1, 4, px.data(), (Countries + 1) * 4);
+        return dir;
+    }();
+    return root;
+}
+
+struct World {
+    Engine::Runtime runtime;
+    Engine::GameObject* planetObject = nullptr;
+    PlanetSystem* planet = nullptr;
+    SystemHandler* systems = nullptr;
+    CountryHandler* handler = nullptr;
+
+    World() {
+        Engine::Assets::SetRoot(Content());
+        Engine::Assets::ClearCache();
+        auto black = std::make_shared<CountryBlacklist>();
+        black->SetIdentifiers({"UNDEFINED"});
+        CountryExceptor::SetLists(black, std::make_shared<CountryVoidList>());
+        auto* systemsObject = runtime.CreateObject("Systems");
+        systems = systemsObject->AddComponent<SystemHandler>();
+        planetObject = runtime.CreateObject("Planet");
+        planet = planetObject->AddComponent<PlanetSystem>();
+        auto loader = std::make_shared<MeshImporterComponent>();
+        loader->SetPlanetName("Bench");
+        loader->SetCreatePhysics(true);
+        planet->Add(loader);
+        handler = planet->Add(std::make_shared<CountryHandler>());
+        systems->AddSystem(planetObject);
+    }
+    void Load() { planet->Initialize(*systems); }
+};
+
+void BM_LoadPlanet(benchmark::State& state) {
+    Engine::LogCapture quiet;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto world = std::make_unique<World>();
+        Engine::Assets::ClearCache();
+        state.ResumeTiming();
+        world->Load();
+        benchmark::DoNotOptimize(world->planet->CountryBorders.data());
+        state.PauseTiming();
+        if (world->planet->CountryBorders.size() != size_t(Countries * RegionsPerCountry)) state.SkipWithError("planet not loaded");
+        world.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LoadPlanet)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+World& Loaded() {
+    static World* world = [] {
+        auto* w = new World();
+        Engine::LogCapture quiet;
+        w->Load();
+        Engine::Physics::SyncTransforms();
+        return w;
+    }();
+    return *world;
+}
+
+void BM_GetRegionByKey(benchmark::State& state) {
+    auto& world = Loaded();
+    std::vector<std::string> keys;
+    for (int i = 0; i < Countries * RegionsPerCountry; i += 7) keys.push_back(RegionKey(i));
+    size_t i = 0;
+    for (auto _ : state) {
+        auto r = world.handler->GetRegionByKey(keys[i++ % keys.size()]);
+        benchmark::DoNotOptimize(r.get());
+    }
+}
+BENCHMARK(BM_GetRegionByKey);
+
+void BM_RayPick(benchmark::State& state) {
+    Loaded();
+    Engine::Random random(7);
+    std::vector<Engine::Ray> rays;
+    for (int i = 0; i < 256; ++i) {
+        glm::vec3 at = OnSphere(random.Range(-70.0f, 70.0f), random.Range(0.0f, 360.0f), 20.0f);
+        rays.push_back({at, -glm::normalize(at)});
+    }
+    size_t i = 0, hits = 0;
+    for (auto _ : state) {
+        auto hit = Engine::Physics::Raycast(rays[i++ % rays.size()], 50.0f);
+        if (hit && hit->GetComponent<CountryBorderGroup>()) ++hits;
+        benchmark::DoNotOptimize(hit);
+    }
+    if (hits == 0) state.SkipWithError("no region was hit");
+    state.counters["colliders"] = double(Engine::Physics::ColliderCount());
+}
+BENCHMARK(BM_RayPick)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+void BM_SyncUnmoved(benchmark::State& state) {
+    Loaded();
+    for (auto _ : state) Engine::Physics::SyncTransforms();
+}
+BENCHMARK(BM_SyncUnmoved)->Unit(benchmark::kMicrosecond);
+
+// The first pick after something in the scene moved (a camera, say): every collider's
+// placement is checked once before the ray is cast.
+void BM_RayPickAfterAMove(benchmark::State& state) {
+    auto& world = Loaded();
+    static Engine::GameObject* camera = world.runtime.CreateObject("Camera");
+    Engine::Ray ray{OnSphere(10, 40, 20), -glm::normalize(OnSphere(10, 40, 20))};
+    float x = 0;
+    for (auto _ : state) {
+        camera->transform().SetLocalPosition({x += 0.001f, 0, -30});
+        auto hit = Engine::Physics::Raycast(ray, 50.0f);
+        benchmark::DoNotOptimize(hit);
+    }
+}
+BENCHMARK(BM_RayPickAfterAMove)->Unit(benchmark::kMicrosecond);
+}  // namespace
