@@ -1,0 +1,93 @@
+#include "engine/render/Camera.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/input/Input.h"
+#include "engine/scene/Runtime.h"
+#include "engine/scene/Transform.h"
+
+namespace Engine {
+
+Camera* Camera::Main() {
+    Runtime* runtime = Runtime::Current();
+    if (!runtime) return nullptr;
+    Camera* first = nullptr;
+    for (Camera* c : runtime->FindObjectsOfType<Camera>()) {
+        if (!c->IsActiveAndEnabled()) continue;
+        if (c->_main) return c;
+        if (!first) first = c;
+    }
+    return first;
+}
+
+glm::vec2 Camera::PixelSize() const {
+    if (_pixelSize.x > 0 && _pixelSize.y > 0) return _pixelSize;
+    glm::vec2 s = Input::ScreenSize();
+    return (s.x > 0 && s.y > 0) ? s : glm::vec2(1.0f);
+}
+
+float Camera::Aspect() const {
+    glm::vec2 s = PixelSize();
+    return s.x / s.y;
+}
+
+glm::mat4 Camera::ViewMatrix() const {
+    // The camera's own axes are the view axes (x right, y up, z forward), so the view is
+    // the inverse of its unscaled placement: a left-handed view space.
+    const Transform& t = transform();
+    glm::mat4 placement = glm::translate(glm::mat4(1.0f), t.Position()) * glm::mat4_cast(t.Rotation());
+    return glm::inverse(placement);
+}
+
+glm::mat4 Camera::ProjectionMatrix() const {
+    float aspect = Aspect();
+    if (_orthographic) {
+        float h = _orthographicSize, w = h * aspect;
+        return glm::orthoLH_NO(-w, w, -h, h, _near, _far);
+    }
+    return glm::perspectiveLH_NO(glm::radians(_fieldOfView), aspect, _near, _far);
+}
+
+glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
+    glm::vec4 view = ViewMatrix() * glm::vec4(world, 1.0f);
+    glm::vec4 clip = ProjectionMatrix() * view;
+    float w = _orthographic ? 1.0f : clip.w;
+    if (std::abs(w) < 1e-12f) w = 1e-12f;
+    glm::vec2 ndc(clip.x / w, clip.y / w);
+    glm::vec2 size = PixelSize();
+    return {(ndc.x + 1.0f) * 0.5f * size.x, (1.0f - ndc.y) * 0.5f * size.y, view.z};
+}
+
+glm::vec3 Camera::ViewPoint(const glm::vec2& screen, float depth) const {
+    glm::vec2 size = PixelSize();
+    glm::vec2 ndc(screen.x / size.x * 2.0f - 1.0f, 1.0f - screen.y / size.y * 2.0f);
+    float aspect = Aspect();
+    if (_orthographic) return {ndc.x * _orthographicSize * aspect, ndc.y * _orthographicSize, depth};
+    float tanHalf = std::tan(glm::radians(_fieldOfView) * 0.5f);
+    return {ndc.x * tanHalf * aspect * depth, ndc.y * tanHalf * depth, depth};
+}
+
+glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
+    const Transform& t = transform();
+    return t.Position() + t.Rotation() * ViewPoint(glm::vec2(screen), screen.z);
+}
+
+Ray Camera::ScreenPointToRay(const glm::vec2& screen) const {
+    const Transform& t = transform();
+    glm::vec3 nearPoint = t.Position() + t.Rotation() * ViewPoint(screen, _near);
+    glm::vec3 direction = _orthographic ? t.Forward() : glm::normalize(nearPoint - t.Position());
+    return {nearPoint, direction};
+}
+
+void Camera::Reflect(TypeBuilder<Camera>& t) {
+    t.Field("_fieldOfView", &Camera::_fieldOfView)
+        .Field("_orthographic", &Camera::_orthographic)
+        .Field("_orthographicSize", &Camera::_orthographicSize)
+        .Field("_near", &Camera::_near)
+        .Field("_far", &Camera::_far)
+        .Field("_main", &Camera::_main);
+}
+
+}  // namespace Engine
+
+ENGINE_TYPE(Engine::Camera, "Engine.Camera", Engine::Component);

@@ -1,0 +1,653 @@
+#include "engine/render/gl/GLRenderer.h"
+
+#include <epoxy/gl.h>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <map>
+
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshEdges.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshOutline.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/gl/GLShaders.h"
+#include "engine/scene/Runtime.h"
+#include "engine/scene/Transform.h"
+
+namespace Engine {
+namespace {
+
+// Interleaved mesh vertex: position, normal, uv, uv2, colour.
+struct MeshVertex {
+    glm::vec3 position;
+    glm::vec3 normal;
+    glm::vec2 uv;
+    glm::vec2 uv2;
+    glm::vec4 color;
+};
+
+// A line corner: its end, the other end, which side of the line, colour.
+struct LineVertex {
+    glm::vec3 position;
+    glm::vec3 other;
+    float side;
+    glm::vec4 color;
+};
+
+GLuint Compile(GLenum kind, const std::string& source, std::string& error) {
+    GLuint s = glCreateShader(kind);
+    const char* text = source.c_str();
+    glShaderSource(s, 1, &text, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        error = log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+GLuint Link(const GLShaders::Source& src, bool es, std::string& error) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, GLShaders::Compose(src.vertex, es), error);
+    if (!vs) return 0;
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, GLShaders::Compose(src.fragment, es), error);
+    if (!fs) {
+        glDeleteShader(vs);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glLinkProgram(p);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        error = log;
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+struct Program {
+    GLuint id = 0;
+    std::unordered_map<std::string, GLint> locations;
+    GLint Loc(const std::string& name) {
+        auto it = locations.find(name);
+        if (it != locations.end()) return it->second;
+        GLint l = glGetUniformLocation(id, name.c_str());
+        locations[name] = l;
+        return l;
+    }
+};
+
+struct GpuBuffers {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+    void Free() {
+        if (ibo) glDeleteBuffers(1, &ibo);
+        if (vbo) glDeleteBuffers(1, &vbo);
+        if (vao) glDeleteVertexArrays(1, &vao);
+        vao = vbo = ibo = 0;
+        indexCount = 0;
+    }
+};
+
+void MeshLayout() {
+    auto at = [](size_t offset) { return reinterpret_cast<const void*>(offset); };
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), at(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), at(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), at(offsetof(MeshVertex, uv)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), at(offsetof(MeshVertex, uv2)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), at(offsetof(MeshVertex, color)));
+}
+
+void LineLayout() {
+    auto at = [](size_t offset) { return reinterpret_cast<const void*>(offset); };
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LineVertex), at(offsetof(LineVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(LineVertex), at(offsetof(LineVertex, other)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, sizeof(LineVertex), at(offsetof(LineVertex, side)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(LineVertex), at(offsetof(LineVertex, color)));
+}
+
+template <class V>
+void Upload(GpuBuffers& b, const std::vector<V>& vertices, const std::vector<std::uint32_t>& indices, void (*layout)()) {
+    if (!b.vao) {
+        glGenVertexArrays(1, &b.vao);
+        glGenBuffers(1, &b.vbo);
+        glGenBuffers(1, &b.ibo);
+    }
+    glBindVertexArray(b.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(V)), vertices.data(), GL_DYNAMIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(std::uint32_t)), indices.data(), GL_STATIC_DRAW);
+    layout();
+    glBindVertexArray(0);
+    b.indexCount = GLsizei(indices.size());
+}
+
+// The mesh's vertices in world space through the matrix, missing streams filled in.
+void AppendVertices(const Mesh& mesh, const glm::mat4& m, std::vector<MeshVertex>& out) {
+    glm::mat3 nm(m);
+    const auto& v = mesh.Vertices();
+    for (size_t i = 0; i < v.size(); ++i) {
+        MeshVertex x;
+        x.position = glm::vec3(m * glm::vec4(v[i], 1.0f));
+        x.normal = i < mesh.Normals().size() ? nm * mesh.Normals()[i] : glm::vec3(0.0f);
+        x.uv = i < mesh.UV().size() ? mesh.UV()[i] : glm::vec2(0.0f);
+        x.uv2 = i < mesh.UV2().size() ? mesh.UV2()[i] : glm::vec2(0.0f);
+        x.color = i < mesh.Colors().size() ? mesh.Colors()[i] : glm::vec4(1.0f);
+        out.push_back(x);
+    }
+}
+
+void AppendSegment(const glm::vec3& a, const glm::vec3& b, const glm::vec4& ca, const glm::vec4& cb,
+                   std::vector<LineVertex>& v, std::vector<std::uint32_t>& idx) {
+    auto base = std::uint32_t(v.size());
+    v.push_back({a, b, 1.0f, ca});
+    v.push_back({a, b, -1.0f, ca});
+    // At b the other end is a, which flips the perpendicular: flip the sides back.
+    v.push_back({b, a, -1.0f, cb});
+    v.push_back({b, a, 1.0f, cb});
+    idx.insert(idx.end(), {base, base + 2, base + 3, base, base + 3, base + 1});
+}
+
+bool SameMatrix(const glm::mat4& a, const glm::mat4& b) {
+    for (int c = 0; c < 4; ++c)
+        if (a[c] != b[c]) return false;
+    return true;
+}
+
+}  // namespace
+
+struct GLRenderer::Impl {
+    struct MeshCopy {
+        GpuBuffers gpu;
+        std::uint64_t version = 0;
+        std::weak_ptr<Mesh> owner;
+    };
+    struct TextureCopy {
+        GLuint id = 0;
+        std::uint64_t version = 0;
+        FilterMode filter = FilterMode::Bilinear;
+        WrapMode wrap = WrapMode::Repeat;
+        int width = 0, height = 0;
+        std::weak_ptr<Texture2D> owner;
+    };
+    struct Member {
+        MeshRenderer* renderer;
+        Mesh* mesh;
+        std::uint64_t version;
+        glm::mat4 matrix;
+        size_t first, count;
+    };
+    struct Batch {
+        std::vector<Member> members;
+        GpuBuffers gpu;
+        GpuBuffers rims;  // region borders, for the border shader
+        std::vector<MeshVertex> vertices;
+        bool used = false;
+    };
+    struct TargetCopy {
+        GLuint fbo = 0, color = 0, depth = 0;
+        std::uint64_t version = 0;
+    };
+
+    std::map<std::string, Program> programs;
+    std::unordered_map<const Mesh*, MeshCopy> meshes;
+    std::unordered_map<const Texture2D*, TextureCopy> textures;
+    std::unordered_map<const Material*, Batch> batches;
+    std::unordered_map<const RenderTarget*, TargetCopy> targets;
+    std::unordered_map<const Mesh*, std::pair<std::uint64_t, GpuBuffers>> outlines;
+    GpuBuffers lines;
+    GLuint emptyVao = 0;
+    GLuint whiteTexture = 0;
+    RenderStats* stats = nullptr;
+
+    Program* Find(const std::string& name) {
+        auto it = programs.find(name);
+        if (it != programs.end()) return &it->second;
+        return &programs.at("Lit/Color");
+    }
+
+    GLuint TextureOf(const std::shared_ptr<Texture2D>& t) {
+        if (!t) return whiteTexture;
+        auto& c = textures[t.get()];
+        if (c.owner.expired() && c.id) {  // a new texture at a freed address
+            glDeleteTextures(1, &c.id);
+            c = TextureCopy{};
+        }
+        bool fresh = !c.id;
+        if (fresh) glGenTextures(1, &c.id);
+        glBindTexture(GL_TEXTURE_2D, c.id);
+        if (fresh || c.width != t->Width() || c.height != t->Height()) {
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->Width(), t->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t->Pixels().data());
+            c.width = t->Width();
+            c.height = t->Height();
+            c.version = t->Version();
+            c.owner = t;
+            ++stats->uploads;
+        } else if (c.version != t->Version()) {
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t->Width(), t->Height(), GL_RGBA, GL_UNSIGNED_BYTE, t->Pixels().data());
+            c.version = t->Version();
+            ++stats->uploads;
+        }
+        if (fresh || c.filter != t->Filter() || c.wrap != t->Wrap()) {
+            GLint f = t->Filter() == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+            GLint w = t->Wrap() == WrapMode::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, w);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, w);
+            c.filter = t->Filter();
+            c.wrap = t->Wrap();
+        }
+        return c.id;
+    }
+
+    GpuBuffers& MeshOf(const std::shared_ptr<Mesh>& mesh) {
+        auto& c = meshes[mesh.get()];
+        if (c.owner.expired()) c.version = 0;
+        if (c.version != mesh->Version()) {
+            std::vector<MeshVertex> v;
+            v.reserve(mesh->VertexCount());
+            AppendVertices(*mesh, glm::mat4(1.0f), v);
+            Upload(c.gpu, v, mesh->Indices(), MeshLayout);
+            c.version = mesh->Version();
+            c.owner = mesh;
+            ++stats->uploads;
+        }
+        return c.gpu;
+    }
+
+    // Material values (a renderer's block over them) into the program's uniforms.
+    void Apply(Program& p, const Material& m, const MaterialPropertyBlock* block) {
+        int unit = 0;
+        auto setTexture = [&](const std::string& name, const std::shared_ptr<Texture2D>& tex) {
+            GLint loc = p.Loc(name);
+            if (loc < 0) return;
+            glActiveTexture(GL_TEXTURE0 + unit);
+            glBindTexture(GL_TEXTURE_2D, TextureOf(tex));
+            glUniform1i(loc, unit++);
+        };
+        auto color = [&](const char* name, glm::vec4 fallback) {
+            if (block && block->HasColor(name)) return block->GetColor(name);
+            return m.Properties().HasColor(name) ? m.GetColor(name) : fallback;
+        };
+        auto number = [&](const char* name, float fallback) {
+            if (block && block->HasFloat(name)) return block->GetFloat(name);
+            return m.Properties().HasFloat(name) ? m.GetFloat(name) : fallback;
+        };
+        auto texture = [&](const char* name) {
+            if (block && block->HasTexture(name)) return block->GetTexture(name);
+            return m.GetTexture(name);
+        };
+        glUniform4fv(p.Loc("_Color"), 1, glm::value_ptr(color("_Color", glm::vec4(1.0f))));
+        glUniform1f(p.Loc("_Ambient"), number("_Ambient", 0.35f));
+        glUniform1f(p.Loc("_Shrink"), number("_Shrink", 1.0f));
+        setTexture("_CountryColor", texture("_CountryColor"));
+        setTexture("_MainTex", texture("_MainTex"));
+    }
+
+    void Frame(Program& p, const Camera& camera, const glm::mat4& model, int width, int height) {
+        glUseProgram(p.id);
+        glm::mat4 vp = camera.ViewProjectionMatrix();
+        glUniformMatrix4fv(p.Loc("_ViewProj"), 1, GL_FALSE, glm::value_ptr(vp));
+        glUniformMatrix4fv(p.Loc("_Model"), 1, GL_FALSE, glm::value_ptr(model));
+        glm::vec3 cam = camera.transform().Position();
+        glUniform3fv(p.Loc("_CameraPos"), 1, glm::value_ptr(cam));
+        glUniform3f(p.Loc("_PlanetCenter"), 0.0f, 0.0f, 0.0f);
+        glUniform2f(p.Loc("_Viewport"), float(width), float(height));
+        glUniform1f(p.Loc("_Proj11"), camera.ProjectionMatrix()[1][1]);
+        glUniform1f(p.Loc("_Lift"), 1.0f);
+        glUniform1f(p.Loc("_WidthPixels"), 0.0f);
+        glUniform1f(p.Loc("_WidthWorld"), 0.0f);
+        glUniform4f(p.Loc("_Tint"), 1.0f, 1.0f, 1.0f, 1.0f);
+    }
+
+    void Draw(GpuBuffers& b, GLenum mode = GL_TRIANGLES) {
+        if (!b.indexCount) return;
+        glBindVertexArray(b.vao);
+        glDrawElements(mode, b.indexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats->drawCalls;
+        stats->triangles += b.indexCount / 3;
+    }
+
+    // Brings a batch up to date with its members; re-uploads only changed meshes when
+    // the membership and placements are unchanged.
+    void Refresh(Batch& batch, std::vector<Member>& now, bool withRims) {
+        bool same = now.size() == batch.members.size();
+        for (size_t i = 0; same && i < now.size(); ++i) {
+            const Member& a = now[i];
+            const Member& b = batch.members[i];
+            same = a.renderer == b.renderer && a.mesh == b.mesh && a.mesh->VertexCount() == b.count &&
+                   SameMatrix(a.matrix, b.matrix);
+        }
+        if (same) {
+            for (size_t i = 0; i < now.size(); ++i) {
+                Member& m = batch.members[i];
+                if (m.version == now[i].version) continue;
+                std::vector<MeshVertex> v;
+                AppendVertices(*m.mesh, m.matrix, v);
+                std::copy(v.begin(), v.end(), batch.vertices.begin() + long(m.first));
+                glBindBuffer(GL_ARRAY_BUFFER, batch.gpu.vbo);
+                glBufferSubData(GL_ARRAY_BUFFER, GLintptr(m.first * sizeof(MeshVertex)), GLsizeiptr(v.size() * sizeof(MeshVertex)), v.data());
+                m.version = now[i].version;
+                ++stats->uploads;
+            }
+            return;
+        }
+        batch.vertices.clear();
+        std::vector<std::uint32_t> indices;
+        std::vector<LineVertex> rimVertices;
+        std::vector<std::uint32_t> rimIndices;
+        for (Member& m : now) {
+            m.first = batch.vertices.size();
+            m.count = m.mesh->VertexCount();
+            AppendVertices(*m.mesh, m.matrix, batch.vertices);
+            for (auto i : m.mesh->Indices()) indices.push_back(std::uint32_t(m.first) + i);
+            if (withRims) {
+                const glm::vec4 rim(0.05f, 0.05f, 0.08f, 1.0f);
+                for (const auto& [a, b] : MeshEdges::Boundary(*m.mesh))
+                    AppendSegment(glm::vec3(m.matrix * glm::vec4(a, 1)), glm::vec3(m.matrix * glm::vec4(b, 1)), rim, rim, rimVertices, rimIndices);
+            }
+        }
+        Upload(batch.gpu, batch.vertices, indices, MeshLayout);
+        if (withRims) Upload(batch.rims, rimVertices, rimIndices, LineLayout);
+        batch.members = std::move(now);
+        ++stats->uploads;
+    }
+};
+
+GLRenderer::GLRenderer() : _impl(std::make_unique<Impl>()) { _impl->stats = &_stats; }
+
+GLRenderer::~GLRenderer() = default;
+
+std::string GLRenderer::CompileCheck(const std::string& shaderName, bool es) {
+    for (const auto& s : GLShaders::BuiltIn()) {
+        if (s.name != shaderName) continue;
+        std::string error;
+        GLuint p = Link(s, es, error);
+        if (p) glDeleteProgram(p);
+        return p ? std::string() : error.empty() ? "link failed" : error;
+    }
+    return "no shader " + shaderName;
+}
+
+bool GLRenderer::Initialize(bool es) {
+    _ready = true;
+    for (const auto& s : GLShaders::BuiltIn()) {
+        std::string error;
+        GLuint p = Link(s, es, error);
+        if (!p) {
+            Log::Error("Shader {} does not compile: {}", s.name, error);
+            _ready = false;
+            continue;
+        }
+        _impl->programs[s.name].id = p;
+    }
+    glGenVertexArrays(1, &_impl->emptyVao);
+    glGenTextures(1, &_impl->whiteTexture);
+    glBindTexture(GL_TEXTURE_2D, _impl->whiteTexture);
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    return _ready;
+}
+
+void GLRenderer::BindTarget(RenderTarget* target) {
+    if (!target) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return;
+    }
+    auto& c = _impl->targets[target];
+    if (c.version != target->Version()) {
+        if (!c.fbo) {
+            glGenFramebuffers(1, &c.fbo);
+            glGenTextures(1, &c.color);
+            glGenRenderbuffers(1, &c.depth);
+        }
+        glBindTexture(GL_TEXTURE_2D, c.color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, target->Width(), target->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindRenderbuffer(GL_RENDERBUFFER, c.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, target->Width(), target->Height());
+        glBindFramebuffer(GL_FRAMEBUFFER, c.fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, c.color, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, c.depth);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            Log::Error("Render target {}x{} is incomplete", target->Width(), target->Height());
+        c.version = target->Version();
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, c.fbo);
+}
+
+void GLRenderer::Render(Camera& camera, int width, int height, RenderTarget* target) {
+    _stats = RenderStats{};
+    if (!_ready || width <= 0 || height <= 0) return;
+    Impl& im = *_impl;
+    Runtime* runtime = Runtime::Current();
+    if (!runtime) return;
+    camera.SetPixelSize({float(width), float(height)});
+    BindTarget(target);
+    glViewport(0, 0, width, height);
+    glm::vec4 bg = camera.BackgroundColor();
+    glClearColor(bg.r, bg.g, bg.b, bg.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+
+    // Gather: batchable renderers by material, the rest one by one.
+    std::unordered_map<const Material*, std::vector<Impl::Member>> groups;
+    std::vector<std::shared_ptr<Material>> groupMaterials;
+    std::vector<MeshRenderer*> singles;
+    for (MeshRenderer* r : runtime->FindObjectsOfType<MeshRenderer>()) {
+        if (!r->IsActiveAndEnabled() || !r->SharedMaterial()) continue;
+        auto* filter = r->GetComponent<MeshFilter>();
+        if (!filter || !filter->SharedMesh() || filter->SharedMesh()->Indices().empty()) continue;
+        if (!r->PropertyBlock().IsEmpty()) {
+            singles.push_back(r);
+            continue;
+        }
+        auto& list = groups[r->SharedMaterial().get()];
+        if (list.empty()) groupMaterials.push_back(r->SharedMaterial());
+        const auto& mesh = filter->SharedMesh();
+        list.push_back({r, mesh.get(), mesh->Version(), r->transform().LocalToWorldMatrix(), 0, 0});
+    }
+    for (auto& [m, b] : im.batches) b.used = false;
+
+    auto drawSingle = [&](MeshRenderer* r, const Material& m, const MaterialPropertyBlock* block) {
+        Program& p = *im.Find(m.Shader());
+        im.Frame(p, camera, r->transform().LocalToWorldMatrix(), width, height);
+        im.Apply(p, m, block);
+        im.Draw(im.MeshOf(r->GetComponent<MeshFilter>()->SharedMesh()));
+    };
+    // The sea first, then the land over it, then everything else.
+    std::stable_sort(groupMaterials.begin(), groupMaterials.end(), [](const auto& a, const auto& b) {
+        auto rank = [](const Material& m) { return m.Shader() == "Planet/Ocean" ? 0 : m.Shader() == "Planet/Border" ? 1 : 2; };
+        return rank(*a) < rank(*b);
+    });
+    std::vector<Impl::Batch*> rimBatches;
+    std::vector<const Material*> rimMaterials;
+    for (const auto& material : groupMaterials) {
+        auto& members = groups[material.get()];
+        if (members.size() == 1) {
+            drawSingle(members[0].renderer, *material, nullptr);
+            continue;
+        }
+        bool rims = material->Shader() == "Planet/Border";
+        Impl::Batch& batch = im.batches[material.get()];
+        batch.used = true;
+        im.Refresh(batch, members, rims);
+        Program& p = *im.Find(material->Shader());
+        im.Frame(p, camera, glm::mat4(1.0f), width, height);
+        im.Apply(p, *material, nullptr);
+        im.Draw(batch.gpu);
+        ++_stats.batches;
+        _stats.batchedRenderers += int(batch.members.size());
+        if (rims) {
+            rimBatches.push_back(&batch);
+            rimMaterials.push_back(material.get());
+        }
+    }
+    for (MeshRenderer* r : singles) drawSingle(r, *r->SharedMaterial(), &r->PropertyBlock());
+    // Batches of materials no renderer uses any more are freed.
+    for (auto it = im.batches.begin(); it != im.batches.end();) {
+        if (it->second.used) {
+            ++it;
+            continue;
+        }
+        it->second.gpu.Free();
+        it->second.rims.Free();
+        it = im.batches.erase(it);
+    }
+
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    // Region rims: faint while zoomed out (fade 1), strong when close or in one-country mode.
+    for (size_t i = 0; i < rimBatches.size(); ++i) {
+        const Material& m = *rimMaterials[i];
+        Program& p = *im.Find("Planet/BorderLine");
+        im.Frame(p, camera, glm::mat4(1.0f), width, height);
+        float fade = m.Properties().HasFloat("_Fade") ? m.GetFloat("_Fade") : 0.0f;
+        float strength = glm::mix(1.0f - 0.55f * glm::clamp(fade, 0.0f, 1.0f), 1.0f, glm::clamp(m.GetFloat("_FullLine"), 0.0f, 1.0f));
+        glUniform4f(p.Loc("_Tint"), 1.0f, 1.0f, 1.0f, strength);
+        glUniform1f(p.Loc("_WidthPixels"), m.Properties().HasFloat("_LineWidth") ? m.GetFloat("_LineWidth") : 1.5f);
+        glUniform1f(p.Loc("_Lift"), 1.0005f);
+        im.Draw(rimBatches[i]->rims);
+    }
+
+    // Line renderers, built anew each frame (they are few and change often).
+    std::vector<LineVertex> lv;
+    std::vector<std::uint32_t> li;
+    for (LineRenderer* l : runtime->FindObjectsOfType<LineRenderer>()) {
+        if (!l->IsActiveAndEnabled()) continue;
+        auto pts = l->WorldPoints();
+        if (pts.size() < 2) continue;
+        lv.clear();
+        li.clear();
+        for (size_t k = 0; k + 1 < pts.size(); ++k) {
+            float t0 = float(k) / float(pts.size() - 1), t1 = float(k + 1) / float(pts.size() - 1);
+            AppendSegment(pts[k], pts[k + 1], l->ColorAt(t0), l->ColorAt(t1), lv, li);
+        }
+        Upload(im.lines, lv, li, LineLayout);
+        Program& p = *im.Find("Unlit/Line");
+        im.Frame(p, camera, glm::mat4(1.0f), width, height);
+        glUniform1f(p.Loc("_WidthWorld"), l->Width());
+        if (l->SharedMaterial() && l->SharedMaterial()->Properties().HasColor("_Color"))
+            glUniform4fv(p.Loc("_Tint"), 1, glm::value_ptr(l->SharedMaterial()->GetColor("_Color")));
+        im.Draw(im.lines);
+    }
+
+    // Outlines over their meshes' rims.
+    for (MeshOutline* o : runtime->FindObjectsOfType<MeshOutline>()) {
+        if (!o->IsActiveAndEnabled()) continue;
+        auto* filter = o->GetComponent<MeshFilter>();
+        if (!filter || !filter->SharedMesh()) continue;
+        const auto& mesh = filter->SharedMesh();
+        auto& [version, gpu] = im.outlines[mesh.get()];
+        if (version != mesh->Version()) {
+            lv.clear();
+            li.clear();
+            for (const auto& [a, b] : MeshEdges::Boundary(*mesh)) AppendSegment(a, b, glm::vec4(1), glm::vec4(1), lv, li);
+            Upload(gpu, lv, li, LineLayout);
+            version = mesh->Version();
+        }
+        if (o->VisibleOnly()) glEnable(GL_DEPTH_TEST);
+        else glDisable(GL_DEPTH_TEST);
+        Program& p = *im.Find("Unlit/Line");
+        im.Frame(p, camera, o->transform().LocalToWorldMatrix(), width, height);
+        glUniform4fv(p.Loc("_Tint"), 1, glm::value_ptr(o->Color()));
+        glUniform1f(p.Loc("_WidthPixels"), o->Width());
+        glUniform1f(p.Loc("_Lift"), 1.001f);
+        im.Draw(gpu);
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+    glUseProgram(0);
+}
+
+void GLRenderer::FullScreenPass(RenderTarget& source, const glm::vec4& tint) {
+    Impl& im = *_impl;
+    auto it = im.targets.find(&source);
+    if (it == im.targets.end()) return;
+    Program& p = *im.Find("Hidden/FullScreen");
+    glUseProgram(p.id);
+    glDisable(GL_DEPTH_TEST);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, it->second.color);
+    glUniform1i(p.Loc("_MainTex"), 0);
+    glUniform4fv(p.Loc("_Tint"), 1, glm::value_ptr(tint));
+    glBindVertexArray(im.emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++_stats.drawCalls;
+    glBindVertexArray(0);
+    glEnable(GL_DEPTH_TEST);
+}
+
+glm::u8vec4 GLRenderer::ReadPixel(int x, int y, int height) const {
+    glm::u8vec4 out(0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, height - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, glm::value_ptr(out));
+    return out;
+}
+
+void GLRenderer::Release() {
+    Impl& im = *_impl;
+    for (auto& [k, m] : im.meshes) m.gpu.Free();
+    for (auto& [k, t] : im.textures) glDeleteTextures(1, &t.id);
+    for (auto& [k, b] : im.batches) b.gpu.Free(), b.rims.Free();
+    for (auto& [k, o] : im.outlines) o.second.Free();
+    for (auto& [k, t] : im.targets) {
+        glDeleteFramebuffers(1, &t.fbo);
+        glDeleteTextures(1, &t.color);
+        glDeleteRenderbuffers(1, &t.depth);
+    }
+    for (auto& [k, p] : im.programs) glDeleteProgram(p.id);
+    im.lines.Free();
+    if (im.emptyVao) glDeleteVertexArrays(1, &im.emptyVao);
+    if (im.whiteTexture) glDeleteTextures(1, &im.whiteTexture);
+    im = Impl{};
+    im.stats = &_stats;
+    _ready = false;
+}
+
+}  // namespace Engine

@@ -1,0 +1,66 @@
+#pragma once
+// Draws the scene's mesh renderers, line renderers and outlines through one camera with
+// OpenGL 3.3 core (a context must be current). Meshes, textures and render targets get
+// GPU copies that follow their Version(); a region recoloured by new uv2 values re-uploads
+// only its own range. Renderers without a property block that share a material are drawn
+// as one batch (their meshes merged in world space), so a planet of a thousand regions
+// costs a handful of draw calls.
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace Engine {
+
+class Camera;
+class Material;
+class Mesh;
+class MeshRenderer;
+class RenderTarget;
+class Texture2D;
+
+struct RenderStats {
+    int drawCalls = 0;
+    int batches = 0;          // merged draws of several renderers
+    int batchedRenderers = 0; // renderers drawn inside those
+    long triangles = 0;
+    int uploads = 0;          // buffers and textures sent this frame
+};
+
+class GLRenderer {
+public:
+    GLRenderer();
+    ~GLRenderer();
+    GLRenderer(const GLRenderer&) = delete;
+    GLRenderer& operator=(const GLRenderer&) = delete;
+
+    // Compiles the built-in programs; false (errors logged) when one fails. `es` builds
+    // them with the GLSL ES 3.00 header instead (the context must accept that version).
+    bool Initialize(bool es = false);
+    bool Ready() const { return _ready; }
+    const RenderStats& Stats() const { return _stats; }
+    // Compiles one built-in program body under either header; the error text when it fails.
+    static std::string CompileCheck(const std::string& shaderName, bool es);
+
+    // Draws the active scene through the camera into the target (null: the bound window
+    // framebuffer) of that pixel size. The camera's pixel size is set to it.
+    void Render(Camera& camera, int width, int height, RenderTarget* target = nullptr);
+    // Draws the target's colour over the whole viewport of the bound framebuffer.
+    void FullScreenPass(RenderTarget& source, const glm::vec4& tint = glm::vec4(1.0f));
+    // RGBA of one pixel of the bound framebuffer (origin top left, y down) of this height.
+    glm::u8vec4 ReadPixel(int x, int y, int height) const;
+    void BindTarget(RenderTarget* target);
+    // Frees every GPU copy (the context is still current).
+    void Release();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> _impl;
+    RenderStats _stats;
+    bool _ready = false;
+};
+
+}  // namespace Engine

@@ -1,0 +1,148 @@
+#include "engine/render/gl/GLShaders.h"
+
+namespace Engine::GLShaders {
+namespace {
+
+const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUV;
+layout(location = 3) in vec2 aUV2;
+layout(location = 4) in vec4 aColor;
+uniform mat4 _ViewProj;
+uniform mat4 _Model;
+uniform vec3 _PlanetCenter;
+uniform float _Shrink;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUV;
+out vec2 vUV2;
+out vec4 vColor;
+void main() {
+    vec3 world = (_Model * vec4(aPosition, 1.0)).xyz;
+    world = _PlanetCenter + (world - _PlanetCenter) * _Shrink;
+    vec3 n = mat3(_Model) * aNormal;
+    // Surfaces without normals are lit as parts of the sphere they lie on.
+    if (dot(n, n) < 0.25) n = world - _PlanetCenter;
+    vWorld = world;
+    vNormal = n;
+    vUV = aUV;
+    vUV2 = aUV2;
+    vColor = aColor;
+    gl_Position = _ViewProj * vec4(world, 1.0);
+}
+)";
+
+const char* kLighting = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUV;
+in vec2 vUV2;
+in vec4 vColor;
+uniform vec3 _CameraPos;
+uniform float _Ambient;
+layout(location = 0) out vec4 fragColor;
+// A head light: a surface facing the camera shows its colour unchanged.
+float Light() {
+    vec3 n = normalize(vNormal);
+    vec3 l = normalize(_CameraPos - vWorld);
+    return _Ambient + (1.0 - _Ambient) * max(dot(n, l), 0.0);
+}
+)";
+
+const char* kBorderFragment = R"(
+uniform sampler2D _CountryColor;
+void main() {
+    int n = textureSize(_CountryColor, 0).x;
+    int column = clamp(int(round(vUV2.x * float(n))), 0, n - 1);
+    vec4 owner = texelFetch(_CountryColor, ivec2(column, 0), 0);
+    fragColor = vec4(owner.rgb * Light(), 1.0);
+}
+)";
+
+const char* kColorFragment = R"(
+uniform vec4 _Color;
+void main() {
+    fragColor = vec4(_Color.rgb * Light(), _Color.a);
+}
+)";
+
+const char* kLineVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aOther;
+layout(location = 2) in float aSide;
+layout(location = 3) in vec4 aColor;
+uniform mat4 _ViewProj;
+uniform mat4 _Model;
+uniform vec2 _Viewport;
+uniform float _WidthPixels;
+uniform float _WidthWorld;
+uniform float _Proj11;
+uniform float _Lift;
+out vec4 vColor;
+void main() {
+    vec3 a = (_Model * vec4(aPosition, 1.0)).xyz * _Lift;
+    vec3 b = (_Model * vec4(aOther, 1.0)).xyz * _Lift;
+    vec4 ca = _ViewProj * vec4(a, 1.0);
+    vec4 cb = _ViewProj * vec4(b, 1.0);
+    vec2 sa = ca.xy / max(ca.w, 1e-5) * _Viewport;
+    vec2 sb = cb.xy / max(cb.w, 1e-5) * _Viewport;
+    vec2 d = sb - sa;
+    d = dot(d, d) > 1e-12 ? normalize(d) : vec2(1.0, 0.0);
+    vec2 perp = vec2(-d.y, d.x);
+    float px = _WidthPixels + _WidthWorld * _Proj11 * _Viewport.y * 0.5 / max(ca.w, 1e-5);
+    ca.xy += perp * aSide * px / _Viewport * ca.w;
+    vColor = aColor;
+    gl_Position = ca;
+}
+)";
+
+const char* kLineFragment = R"(
+in vec4 vColor;
+uniform vec4 _Tint;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    fragColor = vColor * _Tint;
+}
+)";
+
+const char* kFullVertex = R"(
+out vec2 vUV;
+void main() {
+    // One triangle that covers the viewport.
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUV = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kFullFragment = R"(
+in vec2 vUV;
+uniform sampler2D _MainTex;
+uniform vec4 _Tint;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    fragColor = texture(_MainTex, vUV) * _Tint;
+}
+)";
+
+}  // namespace
+
+const std::vector<Source>& BuiltIn() {
+    static const std::vector<Source> sources = {
+        {"Planet/Border", kMeshVertex, std::string(kLighting) + kBorderFragment},
+        {"Planet/Ocean", kMeshVertex, std::string(kLighting) + kColorFragment},
+        {"Lit/Color", kMeshVertex, std::string(kLighting) + kColorFragment},
+        {"Planet/BorderLine", kLineVertex, kLineFragment},
+        {"Unlit/Line", kLineVertex, kLineFragment},
+        {"Hidden/FullScreen", kFullVertex, kFullFragment},
+    };
+    return sources;
+}
+
+std::string Compose(const std::string& body, bool es) {
+    if (es) return "#version 300 es\nprecision highp float;\nprecision highp int;\n" + body;
+    return "#version 330 core\n" + body;
+}
+
+}  // namespace Engine::GLShaders

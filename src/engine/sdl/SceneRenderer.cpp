@@ -1,0 +1,25 @@
+// Draws the scene through the main camera before the UI, in the window build only.
+#include <memory>
+
+#include "engine/app/FrameRenderers.h"
+#include "engine/render/Camera.h"
+#include "engine/render/gl/GLRenderer.h"
+
+namespace Engine {
+namespace {
+
+void Draw(const FrameInfo& info) {
+    static std::unique_ptr<GLRenderer> renderer;
+    Camera* camera = Camera::Main();
+    if (!camera) return;
+    if (!renderer) {
+        renderer = std::make_unique<GLRenderer>();
+        renderer->Initialize();
+    }
+    renderer->Render(*camera, info.width, info.height);
+}
+
+const std::uint64_t g_registered = FrameRenderers::Add(-100, Draw);
+
+}  // namespace
+}  // namespace Engine

@@ -1,0 +1,33 @@
+#pragma once
+// The planet's ambient channel gets quieter as the camera zooms out. The value is kept
+// here, and stored only when it changes, for the audio layer to apply.
+#include "engine/core/Event.h"
+#include "engine/core/TypeRegistry.h"
+#include "presentation/CameraSystem/ICameraComponent.h"
+
+namespace TQ::Gameplay::CameraSystem {
+
+class CameraMovementComponent;
+
+class CameraSoundComponent : public Engine::Object, public ICameraComponentInit, public ICameraComponentUpdate {
+public:
+    float PlanetVolume() const { return _planetVolume; }
+    // How often the value was stored (changes only).
+    int Stores() const { return _stores; }
+
+    void Init(CameraController& cameraSystem) override;
+    // (1 - 0.8 x zoom) x the planet sound multiplier.
+    void Step(float delta, CameraController& cameraSystem) override;
+    // 1 while the planet sound setting is on, 0 while off.
+    void SetPlanetMultiplier(float multiplier) { _multiplier = multiplier; }
+
+    Engine::Event<float> OnPlanetVolumeChanged;
+
+private:
+    CameraMovementComponent* _movementComponent = nullptr;
+    float _multiplier = 1.0f;
+    float _planetVolume = -1.0f;
+    int _stores = 0;
+};
+
+}  // namespace TQ::Gameplay::CameraSystem

@@ -1,0 +1,9 @@
+#include "presentation/CameraSystem/CameraState.h"
+
+namespace TQ::Gameplay::CameraSystem {
+
+void CameraState::Reflect(Engine::TypeBuilder<CameraState>& t) { t.Field("_zoomValue", &CameraState::_zoomValue); }
+
+}  // namespace TQ::Gameplay::CameraSystem
+
+ENGINE_TYPE(TQ::Gameplay::CameraSystem::CameraState, "TQ.Gameplay.CameraSystem.CameraState");

@@ -1,0 +1,3 @@
+#include "presentation/Planet/Water.h"
+
+ENGINE_TYPE(Water, "Water", Engine::Component);
