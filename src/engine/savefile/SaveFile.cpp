@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/DataDirectory.h"
+#include "engine/savefile/JsonText.h"
 
 namespace Engine {
 namespace {
@@ -54,15 +55,17 @@ Store& S() {
 }
 
 std::string Serialize(const Values& values) {
+    size_t size = 64;
+    for (const auto& [key, value] : values) size += key.size() + value.TextSizeHint() + 48;
     std::string out;
-    out.reserve(values.size() * 256 + 64);
+    out.reserve(size);
     out += "{\"format\":\"orbconquest-save\",\"version\":1,\"values\":{";
     bool first = true;
     for (const auto& [key, value] : values) {
         if (!first) out += ',';
         first = false;
         out += '\n';
-        out += Json(key).dump();
+        JsonText::Write(Json(key), out);
         out += ':';
         value.WriteTo(out);
     }
@@ -71,15 +74,14 @@ std::string Serialize(const Values& values) {
 }
 
 std::string Parse(std::string_view bytes, Values& out) {
-    Json root = Json::parse(bytes, nullptr, false);
-    if (root.is_discarded()) return "not JSON";
-    if (!root.is_object() || !root.contains("values") || !root["values"].is_object()) return "no values table";
+    std::string error;
+    auto entries = JsonText::TypedEntries(bytes, error);
+    if (!entries) return error;
     Values values;
-    for (auto& [key, typed] : root["values"].items()) {
-        std::string error;
-        auto v = SaveValue::Parse(std::move(typed), error);
-        if (!v) return "key " + key + " holds " + error;
-        values.emplace_hint(values.end(), key, std::move(*v));
+    for (auto& entry : *entries) {
+        auto v = SaveValue::Parse(entry.type, entry.value, error);
+        if (!v) return "key " + entry.key + " holds " + error;
+        values.insert_or_assign(std::move(entry.key), std::move(*v));
     }
     out = std::move(values);
     return {};

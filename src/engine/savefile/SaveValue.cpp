@@ -1,17 +1,19 @@
 #include "engine/savefile/SaveValue.h"
 
+#include "engine/savefile/JsonText.h"
+
 #include <cmath>
 #include <cstdlib>
 
 namespace Engine {
 namespace {
 
-void AppendJsonString(std::string& out, std::string_view s) { out += Json(s).dump(); }
+void AppendJsonString(std::string& out, std::string_view s) { JsonText::Write(Json(s), out); }
 
 std::string FloatText(double f) {
     if (std::isnan(f)) return "\"NaN\"";
     if (std::isinf(f)) return f > 0 ? "\"Infinity\"" : "\"-Infinity\"";
-    return Json(f).dump();
+    return JsonText::Write(Json(f));
 }
 
 std::optional<double> FloatFrom(const Json& j) {
@@ -110,8 +112,29 @@ SaveValue SaveValue::Record(Json json, std::string typeName) {
     SaveValue v;
     v._tag = SaveTag::Record;
     v._typeName = std::move(typeName);
-    v._v = std::make_shared<const Json>(std::move(json));
+    auto body = std::make_shared<StoredRecord>();
+    body->text = JsonText::Write(json);
+    body->tree = std::make_shared<const Json>(std::move(json));
+    v._v = std::shared_ptr<const StoredRecord>(std::move(body));
     return v;
+}
+
+SaveValue SaveValue::RecordText(std::string text, std::string typeName) {
+    SaveValue v;
+    v._tag = SaveTag::Record;
+    v._typeName = std::move(typeName);
+    auto body = std::make_shared<StoredRecord>();
+    body->text = std::move(text);
+    v._v = std::shared_ptr<const StoredRecord>(std::move(body));
+    return v;
+}
+
+std::shared_ptr<const Json> SaveValue::Tree() const {
+    if (_tag != SaveTag::Record) CastFail("record");
+    if (_live) return std::make_shared<const Json>((*_live)());
+    const auto& body = std::get<std::shared_ptr<const StoredRecord>>(_v);
+    if (!body->tree) body->tree = std::make_shared<const Json>(Json::parse(body->text));
+    return body->tree;
 }
 
 SaveValue SaveValue::Live(std::function<Json()> write, std::string typeName) {
@@ -153,20 +176,28 @@ TimePoint SaveValue::AsDateTime() const {
 }
 
 Json SaveValue::AsJson() const {
-    if (_tag != SaveTag::Record) CastFail("record");
-    if (_live) return (*_live)();
-    return *std::get<std::shared_ptr<const Json>>(_v);
+    try {
+        return *Tree();
+    } catch (const Json::exception& e) {
+        throw SaveCastError(std::string("Stored record is not readable: ") + e.what());
+    }
 }
 
 SaveValue SaveValue::Materialized() const {
     if (!_live) return *this;
-    return Record((*_live)(), _typeName);
+    return RecordText(JsonText::Write((*_live)()), _typeName);
 }
 
 bool SaveValue::SameAs(const SaveValue& other) const {
     if (_tag != other._tag) return false;
     if (_tag == SaveTag::Record) return _live ? _live == other._live : !other._live && _v == other._v;
     return _v == other._v;
+}
+
+size_t SaveValue::TextSizeHint() const {
+    if (auto* body = std::get_if<std::shared_ptr<const StoredRecord>>(&_v)) return (*body)->text.size();
+    if (auto* text = std::get_if<std::string>(&_v)) return text->size() + 2;
+    return 24;
 }
 
 void SaveValue::WriteTo(std::string& out) const {
@@ -181,20 +212,48 @@ void SaveValue::WriteTo(std::string& out) const {
         case SaveTag::String: AppendJsonString(out, std::get<std::string>(_v)); break;
         case SaveTag::DateTime: AppendJsonString(out, ToIso8601(std::get<TimePoint>(_v))); break;
         case SaveTag::Record:
-            if (_live) out += (*_live)().dump();
-            else out += std::get<std::shared_ptr<const Json>>(_v)->dump();
+            if (_live) JsonText::Write((*_live)(), out);
+            else out += std::get<std::shared_ptr<const StoredRecord>>(_v)->text;
             break;
     }
     out += '}';
 }
 
-std::optional<SaveValue> SaveValue::Parse(Json&& typed, std::string& error) {
-    if (!typed.is_object() || !typed.contains("type") || !typed["type"].is_string() || !typed.contains("value")) {
+std::optional<SaveValue> SaveValue::Parse(std::string_view typedText, std::string& error) {
+    auto members = JsonText::Members(typedText, error);
+    if (!members) {
         error = "not a typed value";
         return std::nullopt;
     }
-    const std::string type = typed["type"].get<std::string>();
-    Json& v = typed["value"];
+    std::optional<std::string_view> typeText, valueText;
+    for (const auto& [k, v] : *members) {
+        if (k == "type") typeText = v;
+        else if (k == "value") valueText = v;
+    }
+    if (!typeText || !valueText || typeText->empty() || typeText->front() != '"') {
+        error = "not a typed value";
+        return std::nullopt;
+    }
+    try {
+        return ParseChecked(Json::parse(*typeText).get<std::string>(), *valueText, error);
+    } catch (const Json::exception& e) {
+        error = std::string("a value nlohmann cannot read: ") + e.what();
+        return std::nullopt;
+    }
+}
+
+std::optional<SaveValue> SaveValue::Parse(const std::string& type, std::string_view valueText, std::string& error) {
+    try {
+        return ParseChecked(type, valueText, error);
+    } catch (const Json::exception& e) {
+        error = std::string("a value nlohmann cannot read: ") + e.what();
+        return std::nullopt;
+    }
+}
+
+std::optional<SaveValue> SaveValue::ParseChecked(const std::string& type, std::string_view valueText, std::string& error) {
+    if (type == "record") return RecordText(std::string(valueText));
+    Json v = Json::parse(valueText);
     if (type == "null") {
         if (!v.is_null()) error = "a null with a payload";
         else return SaveValue();
@@ -216,8 +275,6 @@ std::optional<SaveValue> SaveValue::Parse(Json&& typed, std::string& error) {
         if (v.is_string()) t = ParseIso8601(v.get_ref<const std::string&>());
         if (!t) error = "a datetime that is not ISO 8601";
         else return DateTime(*t);
-    } else if (type == "record") {
-        return Record(std::move(v));
     } else {
         error = "the unknown type tag \"" + type + "\"";
     }

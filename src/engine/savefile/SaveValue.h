@@ -81,6 +81,8 @@ public:
     static SaveValue String(std::string s);
     static SaveValue DateTime(TimePoint t);
     static SaveValue Record(Json json, std::string typeName = "record");
+    // A record from JSON text that is known to be valid; parsed when first read.
+    static SaveValue RecordText(std::string text, std::string typeName = "record");
     // A record serialised only when it is written, from whatever `write` sees then.
     static SaveValue Live(std::function<Json()> write, std::string typeName);
 
@@ -115,17 +117,28 @@ public:
     // A live record turned into its JSON now, ready to be kept in a file's contents.
     SaveValue Materialized() const;
 
-    // File form: {"type": tag, "value": payload}. Appends to `out` without building a tree.
+    // Bytes of the stored text when known (records), else a small guess.
+    size_t TextSizeHint() const;
+    // File form: {"type": tag, "value": payload}, appended to `out`.
     void WriteTo(std::string& out) const;
-    // Nullopt with `error` set when the entry is not a well-formed typed value.
-    static std::optional<SaveValue> Parse(Json&& typed, std::string& error);
+    // Nullopt with `error` set when the text is not a well-formed typed value.
+    static std::optional<SaveValue> Parse(std::string_view typedText, std::string& error);
+    // The same from an entry already split into its type tag and raw value text.
+    static std::optional<SaveValue> Parse(const std::string& type, std::string_view valueText, std::string& error);
 
 private:
+    struct StoredRecord {
+        std::string text;
+        mutable std::shared_ptr<const Json> tree;  // parsed on first read
+    };
+
     [[noreturn]] void CastFail(std::string_view wanted) const;
+    std::shared_ptr<const Json> Tree() const;
+    static std::optional<SaveValue> ParseChecked(const std::string& type, std::string_view valueText, std::string& error);
 
     SaveTag _tag = SaveTag::Null;
     std::string _typeName = "null";
-    std::variant<std::monostate, bool, std::int64_t, double, std::string, TimePoint, std::shared_ptr<const Json>> _v;
+    std::variant<std::monostate, bool, std::int64_t, double, std::string, TimePoint, std::shared_ptr<const StoredRecord>> _v;
     std::shared_ptr<const std::function<Json()>> _live;
 };
 
@@ -229,9 +242,9 @@ T SaveValue::As() const {
             try {
                 if constexpr (detail::IsOptionalOrShared<U>::value) {
                     using Traits = detail::IsOptionalOrShared<U>;
-                    return Traits::Make(AsJson().template get<typename Traits::Element>());
+                    return Traits::Make(Tree()->template get<typename Traits::Element>());
                 } else {
-                    return AsJson().template get<U>();
+                    return Tree()->template get<U>();
                 }
             } catch (const Json::exception& e) {
                 throw SaveCastError("Stored record cannot be read as " + SaveType::Of<U>().name + ": " + e.what());

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/core/Log.h"
+
 namespace TQ::Gameplay::Currency {
 namespace {
 Wallet* g_instance = nullptr;
 }
 
-ENGINE_TYPE(Wallet, "TQ.Gameplay.Currency.Wallet");
+ENGINE_TYPE(Wallet, "TQ.Gameplay.Currency.Wallet", Engine::Component, SaveLoad::ISaveSubject);
 
 void Wallet::Reflect(Engine::TypeBuilder<Wallet>& t) {
     t.Field("key", &Wallet::key).Field("slot", &Wallet::slot);
@@ -141,6 +143,31 @@ void Wallet::Restore(const std::optional<std::vector<BigNumber>>& data) {
         value.Update();
         resources[i].SetValue(std::move(value));
     }
+}
+
+bool Wallet::Active() const { return !gameObject() || gameObject()->ActiveSelf(); }
+
+void Wallet::Load(const SaveLoad::SaveData& data) {
+    if (data.Data.IsNull()) return;
+    std::vector<BigNumber> balances;
+    try {
+        balances = data.Data.As<std::vector<BigNumber>>();
+    } catch (const Engine::SaveCastError& e) {
+        Engine::Log::Error("The stored wallet record is not a list of balances ({}); the balances are set to zero.", e.what());
+        Init();
+        return;
+    }
+    Restore(balances);
+}
+
+SaveLoad::SaveData Wallet::GetData() { return SaveLoad::SaveData(key, Engine::SaveValue::From(Snapshot().data), slot); }
+
+Engine::ListenerId Wallet::SubscribeDataChanged(SaveLoad::SaveSubjectHandler handler) {
+    return OnDataChanged.Add([handler = std::move(handler)](Wallet& w) { handler(w); });
+}
+
+Engine::ListenerId Wallet::SubscribeLoadRequest(SaveLoad::SaveSubjectHandler handler) {
+    return OnLoadRequest.Add([handler = std::move(handler)](Wallet& w) { handler(w); });
 }
 
 }  // namespace TQ::Gameplay::Currency

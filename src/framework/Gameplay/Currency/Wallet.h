@@ -13,10 +13,12 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/scene/Component.h"
 #include "framework/Gameplay/Currency/ResourceValue.h"
+#include "framework/SaveSystem/SaveLoad/ISaveSubject.h"
+#include "framework/SaveSystem/SaveLoad/SaveData.h"
 
 namespace TQ::Gameplay::Currency {
 
-class Wallet : public Engine::Component {
+class Wallet : public Engine::Component, public SaveLoad::ISaveSubject {
 public:
     using BigNumber = Base::BigNumber;
 
@@ -36,8 +38,8 @@ public:
     static Wallet* Instance();
 
     // Queries
-    const std::string& Key() const { return key; }
-    int Slot() const { return slot; }
+    std::string Key() const override { return key; }
+    int Slot() const override { return slot; }
     const ResourceValue& Get(ResourceType type) const;
     // True for a zero price; else balance >= price (rounded at index 0).
     bool IsEnough(ResourceType type, const BigNumber& price) const;
@@ -67,6 +69,16 @@ public:
     // Stored balances by position (normalised, negatives zeroed, not accurate); nothing
     // for an absent record. No event.
     void Restore(const std::optional<std::vector<BigNumber>>& data);
+
+    // Saving (ISaveSubject): the balances in currency order under `key`. A record of
+    // another type is an error: the balances become zero instead of a failed cast.
+    bool Active() const override;
+    void Load(const SaveLoad::SaveData& data) override;
+    SaveLoad::SaveData GetData() override;
+    Engine::ListenerId SubscribeDataChanged(SaveLoad::SaveSubjectHandler handler) override;
+    void UnsubscribeDataChanged(Engine::ListenerId id) override { OnDataChanged.Remove(id); }
+    Engine::ListenerId SubscribeLoadRequest(SaveLoad::SaveSubjectHandler handler) override;
+    void UnsubscribeLoadRequest(Engine::ListenerId id) override { OnLoadRequest.Remove(id); }
 
     // Events
     Engine::Event<Wallet&> OnDataChanged;
