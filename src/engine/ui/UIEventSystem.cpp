@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Runtime.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -79,6 +80,7 @@ void UIEventSystem::Reset() {
     _mouseHover.Reset();
     _selected.Reset();
     _lastFrame = -1;
+    _runtime = nullptr;
 }
 
 void UIEventSystem::SetSelected(GameObject* object) {
@@ -90,7 +92,13 @@ void UIEventSystem::SetSelected(GameObject* object) {
 }
 
 void UIEventSystem::Tick() {
+    // A new runtime starts counting frames again and owns none of the old pointers.
+    Runtime* rt = Runtime::Current();
     long frame = Time::FrameCount();
+    if (rt != _runtime || frame < _lastFrame) {
+        Reset();
+        _runtime = rt;
+    }
     if (frame == _lastFrame) return;
     _lastFrame = frame;
 

@@ -21,6 +21,7 @@ namespace Engine {
 
 class GameObject;
 class Graphic;
+class Runtime;
 
 class UIEventSystem {
 public:
@@ -60,6 +61,7 @@ private:
     WeakRef<GameObject> _selected;
     glm::vec2 _lastMouse{-1.0f};
     long _lastFrame = -1;
+    const Runtime* _runtime = nullptr;
 };
 
 }  // namespace Engine

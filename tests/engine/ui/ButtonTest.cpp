@@ -278,3 +278,26 @@ TEST_F(UIFixture, CanvasGroupsFlowDownUntilOneIgnoresItsParents) {
     EXPECT_TRUE(b->IsInteractable());
     EXPECT_EQ(drawnAlpha(), 128);
 }
+
+TEST(UIEventSystemTest, ANewRuntimeStartsWithFreshPointerState) {
+    UIScreen::SetSize(glm::vec2(1080, 1920));
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        Runtime rt;
+        GameObject* root = rt.CreateObject("Canvas");
+        root->AddComponent<RectTransform>();
+        root->AddComponent<Canvas>();
+        GameObject* o = rt.CreateObject("Ok", root);
+        o->AddComponent<RectTransform>()->SetSizeDelta({300, 120});
+        o->AddComponent<Image>();
+        auto* b = o->AddComponent<Button>();
+        int clicks = 0;
+        b->onClick.Add([&] { ++clicks; });
+        UITestDriver driver(rt);
+        EXPECT_TRUE(driver.Click("Canvas/Ok"));
+        EXPECT_EQ(clicks, 1);
+        // Leave a finger down when the runtime goes away.
+        driver.Press(RectTransform::Of(o)->ScreenCenter());
+    }
+    UIScreen::Reset();
+}
