@@ -47,24 +47,6 @@ Key3 Bits(const glm::vec3& v) {
     return {std::bit_cast<std::uint32_t>(v.x), std::bit_cast<std::uint32_t>(v.y), std::bit_cast<std::uint32_t>(v.z)};
 }
 
-// Edges used by one triangle only: the outline of a mesh.
-std::vector<std::pair<std::uint32_t, std::uint32_t>> BoundaryEdges(const Engine::MeshData& mesh) {
-    // Corners with equal positions (uv seams) count as one point.
-    std::unordered_map<Key3, std::uint32_t, Key3Hash> first;
-    std::vector<std::uint32_t> same(mesh.Vertices.size());
-    for (std::uint32_t i = 0; i < mesh.Vertices.size(); ++i) same[i] = first.try_emplace(Bits(mesh.Vertices[i]), i).first->second;
-    std::map<std::pair<std::uint32_t, std::uint32_t>, int> count;
-    for (std::size_t t = 0; t + 2 < mesh.Indices.size(); t += 3)
-        for (int k = 0; k < 3; ++k) {
-            std::uint32_t a = same[mesh.Indices[t + k]], b = same[mesh.Indices[t + (k + 1) % 3]];
-            ++count[{std::min(a, b), std::max(a, b)}];
-        }
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> out;
-    for (const auto& [e, n] : count)
-        if (n == 1) out.push_back(e);
-    return out;
-}
-
 double SegmentDistance(const glm::dvec3& p, const glm::dvec3& a, const glm::dvec3& b) {
     const glm::dvec3 ab = b - a;
     const double len2 = glm::dot(ab, ab);
@@ -120,6 +102,17 @@ void CheckSharedBorders(const std::vector<std::string>& keys, const std::vector<
             }
         }
     if (faults > 20) report.errors.push_back(fmt::format("LOD{}: {} more shared-border faults", level, faults - 20));
+}
+
+// No border point of one region lies inside another region's mesh: borders that were
+// simplified apart, or coasts cut across a strait, would make regions overlap.
+void CheckOverlaps(const std::vector<std::string>& keys, const std::vector<Engine::MeshData>& meshes, int level,
+                   ContentReport& report) {
+    const auto pairs = FindOverlaps(meshes);
+    for (std::size_t i = 0; i < pairs.size() && i < 20; ++i)
+        report.errors.push_back(
+            fmt::format("LOD{}: a border point of {} lies inside {}", level, keys[pairs[i].first], keys[pairs[i].second]));
+    if (pairs.size() > 20) report.errors.push_back(fmt::format("LOD{}: {} more overlapping regions", level, pairs.size() - 20));
 }
 
 }  // namespace
@@ -203,7 +196,10 @@ ContentReport ContentCheck::Run(const fs::path& assets, const std::string& plane
                 report.errors.push_back("middle position of " + regionKeys[r] + " is off its surface");
         }
     }
-    for (int level = 0; level < Levels; ++level) CheckSharedBorders(regionKeys, meshes[level], level, report);
+    for (int level = 0; level < Levels; ++level) {
+        CheckSharedBorders(regionKeys, meshes[level], level, report);
+        CheckOverlaps(regionKeys, meshes[level], level, report);
+    }
 
     const auto palette = PngInfo::Read(root / "LOD0" / "Materials" / "country_palette.png");
     if (!palette) report.errors.push_back("country palette missing");

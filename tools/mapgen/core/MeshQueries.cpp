@@ -1,10 +1,29 @@
 #include "MeshQueries.h"
 
+#include <bit>
 #include <cmath>
+#include <map>
+#include <set>
+#include <unordered_map>
 
 #include <glm/geometric.hpp>
 
 namespace MapGen {
+
+namespace {
+
+struct Key3 {
+    std::uint32_t x, y, z;
+    bool operator==(const Key3&) const = default;
+};
+struct Key3Hash {
+    std::size_t operator()(const Key3& k) const { return (std::size_t(k.x) * 73856093u) ^ (k.y * 19349663u) ^ (k.z * 83492791u); }
+};
+Key3 Bits(const glm::vec3& v) {
+    return {std::bit_cast<std::uint32_t>(v.x), std::bit_cast<std::uint32_t>(v.y), std::bit_cast<std::uint32_t>(v.z)};
+}
+
+}  // namespace
 
 bool RayHits(const Engine::MeshData& mesh, const glm::dvec3& p, double* distance) {
     const glm::dvec3 dir = glm::normalize(p);
@@ -26,6 +45,64 @@ bool RayHits(const Engine::MeshData& mesh, const glm::dvec3& p, double* distance
         return true;
     }
     return false;
+}
+
+std::vector<std::pair<std::uint32_t, std::uint32_t>> BoundaryEdges(const Engine::MeshData& mesh) {
+    // Corners with equal positions (uv seams) count as one point.
+    std::unordered_map<Key3, std::uint32_t, Key3Hash> first;
+    std::vector<std::uint32_t> same(mesh.Vertices.size());
+    for (std::uint32_t i = 0; i < mesh.Vertices.size(); ++i) same[i] = first.try_emplace(Bits(mesh.Vertices[i]), i).first->second;
+    std::map<std::pair<std::uint32_t, std::uint32_t>, int> count;
+    for (std::size_t t = 0; t + 2 < mesh.Indices.size(); t += 3)
+        for (int k = 0; k < 3; ++k) {
+            std::uint32_t a = same[mesh.Indices[t + k]], b = same[mesh.Indices[t + (k + 1) % 3]];
+            ++count[{std::min(a, b), std::max(a, b)}];
+        }
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> out;
+    for (const auto& [e, n] : count)
+        if (n == 1) out.push_back(e);
+    return out;
+}
+
+std::vector<std::pair<int, int>> FindOverlaps(const std::vector<Engine::MeshData>& meshes) {
+    constexpr double cell = 0.1, margin = 1e-4;
+    auto cellOf = [&](double v) { return static_cast<std::int32_t>(std::floor(v / cell)); };
+    std::unordered_map<Key3, std::vector<std::pair<int, std::uint32_t>>, Key3Hash> grid;
+    for (int r = 0; r < static_cast<int>(meshes.size()); ++r) {
+        const auto& m = meshes[r];
+        for (std::uint32_t t = 0; t + 2 < m.Indices.size(); t += 3) {
+            glm::vec3 lo = m.Vertices[m.Indices[t]], hi = lo;
+            for (int k = 1; k < 3; ++k) lo = glm::min(lo, m.Vertices[m.Indices[t + k]]), hi = glm::max(hi, m.Vertices[m.Indices[t + k]]);
+            for (auto x = cellOf(lo.x); x <= cellOf(hi.x); ++x)
+                for (auto y = cellOf(lo.y); y <= cellOf(hi.y); ++y)
+                    for (auto z = cellOf(lo.z); z <= cellOf(hi.z); ++z)
+                        grid[{std::uint32_t(x), std::uint32_t(y), std::uint32_t(z)}].push_back({r, t});
+        }
+    }
+    std::set<std::pair<int, int>> found;
+    for (int r = 0; r < static_cast<int>(meshes.size()); ++r) {
+        std::set<std::uint32_t> border;
+        for (auto [a, b] : BoundaryEdges(meshes[r])) border.insert(a), border.insert(b);
+        for (auto i : border) {
+            const glm::dvec3 p(meshes[r].Vertices[i]);
+            auto it = grid.find({std::uint32_t(cellOf(p.x)), std::uint32_t(cellOf(p.y)), std::uint32_t(cellOf(p.z))});
+            if (it == grid.end()) continue;
+            const glm::dvec3 dir = glm::normalize(p);
+            for (auto [other, t] : it->second) {
+                if (other == r || found.count({r, other})) continue;
+                const auto& m = meshes[other];
+                const glm::dvec3 a(m.Vertices[m.Indices[t]]), b(m.Vertices[m.Indices[t + 1]]), c(m.Vertices[m.Indices[t + 2]]);
+                const glm::dvec3 e1 = b - a, e2 = c - a, h = glm::cross(dir, e2);
+                const double det = glm::dot(e1, h);
+                if (std::abs(det) < 1e-14) continue;
+                const double u = glm::dot(-a, h) / det;
+                const glm::dvec3 q = glm::cross(-a, e1);
+                const double v = glm::dot(dir, q) / det;
+                if (u > margin && v > margin && 1 - u - v > margin && glm::dot(e2, q) / det > 0) found.insert({r, other});
+            }
+        }
+    }
+    return {found.begin(), found.end()};
 }
 
 }  // namespace MapGen
