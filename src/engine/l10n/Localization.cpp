@@ -185,12 +185,10 @@ LocalizedStringOperationPtr Localization::GetLocalizedStringAsync(std::string_vi
 }
 
 Sequence Localization::WhenDone(LocalizedStringOperationPtr operation, std::function<void(const std::string&)> done) {
-    // Own copies made before the first wait: g++ 12 may drop by-value parameter copies of a
-    // coroutine early, so the frame must not rely on them after suspending.
-    LocalizedStringOperationPtr op = operation;
-    std::function<void(const std::string&)> then = done;
-    co_await WaitUntil([op] { return op->IsDone(); });
-    if (then) then(op->Result());
+    // Frame waits only: g++ 12 destroys a temporary of a co_await expression twice, so a
+    // WaitUntil condition holding the operation would drop it early.
+    while (!operation->IsDone()) co_await NextFrame();
+    if (done) done(operation->Result());
 }
 
 bool Localization::SetLocale(std::string_view code) {
