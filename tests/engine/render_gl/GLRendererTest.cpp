@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <epoxy/gl.h>
+
+#include "GLTestContext.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/gl/GLRenderer.h"
+#include "engine/render/gl/GLShaders.h"
+#include "engine/scene/Runtime.h"
+#include "engine/scene/Transform.h"
+
+using namespace Engine;
+
+namespace RenderTest {
+namespace {
+
+constexpr int W = 160, H = 120;
+
+// A square facing the camera, with one owner column in uv2.
+std::shared_ptr<Mesh> Quad(float x, float size, float ownerU) {
+    auto m = std::make_shared<Mesh>();
+    m->SetVertices({{x - size, -size, 0}, {x + size, -size, 0}, {x + size, size, 0}, {x - size, size, 0}});
+    m->SetNormals(std::vector<glm::vec3>(4, glm::vec3(0, 0, -1)));
+    m->SetUV2(std::vector<glm::vec2>(4, glm::vec2(ownerU, 0)));
+    m->SetIndices({0, 1, 2, 0, 2, 3});
+    return m;
+}
+
+class GLRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!gl.Ok()) GTEST_SKIP() << "no OpenGL context: " << gl.error;
+        ASSERT_TRUE(renderer.Initialize());
+        auto* camObject = runtime.CreateObject("Camera");
+        camObject->transform().SetPosition({0, 0, -10});
+        camera = camObject->AddComponent<Camera>();
+        camera->SetBackgroundColor({0, 0, 0, 1});
+        palette = std::make_shared<Texture2D>(4, 1);
+        const glm::vec4 colors[4] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 0, 1}};
+        for (int i = 0; i < 4; ++i) palette->SetPixel(i, 0, colors[i]);
+        palette->SetFilter(FilterMode::Point);
+        border = std::make_shared<Material>("Border", "Planet/Border");
+        border->SetTexture("_CountryColor", palette);
+        border->SetFloat("_LineWidth", 0.0f);
+    }
+
+    MeshRenderer* AddRegion(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material) {
+        auto* o = runtime.CreateObject("Region");
+        o->AddComponent<MeshFilter>()->SetSharedMesh(std::move(mesh));
+        auto* r = o->AddComponent<MeshRenderer>();
+        r->SetSharedMaterial(std::move(material));
+        return r;
+    }
+
+    glm::u8vec4 At(const glm::vec3& world) {
+        glm::vec3 s = camera->WorldToScreenPoint(world);
+        return renderer.ReadPixel(int(s.x), int(s.y), H);
+    }
+
+    GLTestContext gl{W, H};
+    Runtime runtime;
+    GLRenderer renderer;
+    Camera* camera = nullptr;
+    std::shared_ptr<Texture2D> palette;
+    std::shared_ptr<Material> border;
+    RenderTarget target{W, H};
+};
+
+}  // namespace
+
+TEST(GLShadersTest, EveryBuiltInShaderCompilesAsCoreAndAsES) {
+    GLTestContext gl(16, 16);
+    if (!gl.Ok()) GTEST_SKIP() << "no OpenGL context: " << gl.error;
+    bool es = epoxy_has_gl_extension("GL_ARB_ES3_compatibility");
+    for (const auto& s : GLShaders::BuiltIn()) {
+        EXPECT_EQ(GLRenderer::CompileCheck(s.name, false), "") << s.name << " as GLSL 3.30 core";
+        if (es) {
+            EXPECT_EQ(GLRenderer::CompileCheck(s.name, true), "") << s.name << " as GLSL ES 3.00";
+        }
+    }
+    if (!es) GTEST_SKIP() << "this context takes no GLSL ES 3.00; only the core build was checked";
+}
+
+TEST_F(GLRendererTest, RegionsSharingAMaterialDrawInOneCallWithTheirOwnersColours) {
+    auto a = Quad(-2, 1, 0.0f / 4), b = Quad(2, 1, 2.0f / 4);
+    AddRegion(a, border);
+    AddRegion(b, border);
+    AddRegion(Quad(0, 0.5f, 1.0f / 4), border);
+    renderer.Render(*camera, W, H, &target);
+    EXPECT_EQ(renderer.Stats().drawCalls, 2);  // the batch and its rims
+    EXPECT_EQ(renderer.Stats().batchedRenderers, 3);
+    auto red = At({-2, 0, 0}), blue = At({2, 0, 0}), green = At({0, 0, 0});
+    EXPECT_GT(red.r, 250);
+    EXPECT_LT(red.g + red.b, 5);
+    EXPECT_GT(blue.b, 250);
+    EXPECT_GT(green.g, 250);
+    // A new owner index in one region's uv2 recolours just that region.
+    b->SetUV2(std::vector<glm::vec2>(4, glm::vec2(3.0f / 4, 0)));
+    renderer.Render(*camera, W, H, &target);
+    auto yellow = At({2, 0, 0});
+    EXPECT_GT(yellow.r, 250);
+    EXPECT_GT(yellow.g, 250);
+    EXPECT_LT(yellow.b, 5);
+    EXPECT_EQ(renderer.Stats().uploads, 1);
+}
+
+TEST_F(GLRendererTest, RuntimeTextureWritesReachTheScreen) {
+    AddRegion(Quad(0, 2, 1.0f / 4), border);
+    renderer.Render(*camera, W, H, &target);
+    EXPECT_GT(At({0, 0, 0}).g, 250);
+    palette->SetPixel(1, 0, {1, 0, 1, 1});
+    palette->Apply();
+    renderer.Render(*camera, W, H, &target);
+    auto c = At({0, 0, 0});
+    EXPECT_GT(c.r, 250);
+    EXPECT_LT(c.g, 5);
+    EXPECT_GT(c.b, 250);
+}
+
+TEST_F(GLRendererTest, PropertyBlocksDrawOnTheirOwnAndOverrideTheMaterial) {
+    auto lit = std::make_shared<Material>("Plain", "Lit/Color");
+    lit->SetColor("_Color", {0, 0, 1, 1});
+    lit->SetFloat("_Ambient", 1.0f);
+    AddRegion(Quad(-2, 1, 0), lit);
+    auto* r = AddRegion(Quad(2, 1, 0), lit);
+    MaterialPropertyBlock block;
+    block.SetColor("_Color", {1, 0, 0, 1});
+    r->SetPropertyBlock(block);
+    renderer.Render(*camera, W, H, &target);
+    EXPECT_EQ(renderer.Stats().drawCalls, 2);
+    EXPECT_GT(At({-2, 0, 0}).b, 250);
+    EXPECT_GT(At({2, 0, 0}).r, 250);
+    EXPECT_LT(At({2, 0, 0}).b, 5);
+}
+
+TEST_F(GLRendererTest, OrthographicCameraAndLineRenderer) {
+    camera->SetOrthographic(true);
+    camera->SetOrthographicSize(3);
+    auto* o = runtime.CreateObject("Line");
+    auto* line = o->AddComponent<LineRenderer>();
+    line->SetPositions({{-2, 0, 0}, {2, 0, 0}});
+    line->SetWidth(0.5f);
+    line->SetColors({1, 1, 1, 1}, {1, 1, 1, 1});
+    renderer.Render(*camera, W, H, &target);
+    EXPECT_GT(At({0, 0, 0}).r, 250);
+    EXPECT_GT(At({0, 0.2f, 0}).r, 250);   // inside the half width
+    EXPECT_LT(At({0, 0.6f, 0}).r, 5);     // outside it
+    EXPECT_LT(At({2.5f, 0, 0}).r, 5);     // past the end
+}
+
+TEST_F(GLRendererTest, FullScreenPassCopiesATarget) {
+    auto lit = std::make_shared<Material>("Plain", "Lit/Color");
+    lit->SetColor("_Color", {0, 1, 0, 1});
+    lit->SetFloat("_Ambient", 1.0f);
+    AddRegion(Quad(0, 20, 0), lit);
+    renderer.Render(*camera, W, H, &target);
+    RenderTarget copy(W, H);
+    renderer.BindTarget(&copy);
+    glViewport(0, 0, W, H);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    renderer.FullScreenPass(target, {1, 0.5f, 1, 1});
+    auto c = renderer.ReadPixel(W / 2, H / 2, H);
+    EXPECT_NEAR(c.g, 128, 2);
+    EXPECT_LT(c.r + c.b, 5);
+}
+
+}  // namespace RenderTest
