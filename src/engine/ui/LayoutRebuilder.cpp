@@ -27,23 +27,20 @@ void GatherInput(RectTransform& rect, int axis) {
     }
 }
 
-// Rects, fitters and groups, top-down.
-void Apply(RectTransform& rect, int axis, float parentSize) {
+// Rects, fitters and groups, top-down. The vertical pass comes last, so it also computes the
+// matrices: by then a node's rect and position are final on both axes.
+void Apply(RectTransform& rect, int axis, float parentSize, const glm::mat3& parentToCanvas,
+           const glm::vec4& parentRect, Canvas* canvas) {
     rect.ComputeAxis(axis, parentSize);
     if (ContentSizeFitter* f = rect.GetSizeFitter(); f && f->Enabled()) f->SetLayout(axis);
+    if (axis == 1) rect.ComputeMatrix(parentToCanvas, parentRect, canvas);
     if (LayoutGroup* g = rect.GetLayoutGroup(); g && g->Enabled() && rect.gameObject()->ActiveInHierarchy())
         g->SetLayout(axis);
     float size = rect.Size()[axis];
     GameObject* o = rect.gameObject();
     for (size_t i = 0; i < o->ChildCount(); ++i)
-        if (RectTransform* r = RectTransform::Of(o->Child(i))) Apply(*r, axis, size);
-}
-
-void Matrices(RectTransform& rect, const glm::mat3& parentToCanvas, const glm::vec4& parentRect, Canvas* canvas) {
-    rect.ComputeMatrix(parentToCanvas, parentRect, canvas);
-    GameObject* o = rect.gameObject();
-    for (size_t i = 0; i < o->ChildCount(); ++i)
-        if (RectTransform* r = RectTransform::Of(o->Child(i))) Matrices(*r, rect.LocalToCanvas(), rect.Rect(), canvas);
+        if (RectTransform* r = RectTransform::Of(o->Child(i)))
+            Apply(*r, axis, size, rect.LocalToCanvas(), rect.Rect(), canvas);
 }
 
 }  // namespace
@@ -80,9 +77,8 @@ void LayoutRebuilder::Rebuild(RectTransform& root, glm::vec2 parentSize, const g
                               const glm::vec4& parentRect, Canvas* canvas) {
     for (int axis = 0; axis < 2; ++axis) {
         GatherInput(root, axis);
-        Apply(root, axis, parentSize[axis]);
+        Apply(root, axis, parentSize[axis], parentToCanvas, parentRect, canvas);
     }
-    Matrices(root, parentToCanvas, parentRect, canvas);
 }
 
 }  // namespace Engine
