@@ -250,3 +250,21 @@ TEST_F(Handler, PlanetStartEmptiesTheStackAndDisableDropsListeners) {
     SelectionFilter::TriggerChangeEvent();
     EXPECT_EQ(changes, 0);
 }
+
+#include "framework/InputSystem/InputSystem.h"
+
+class HandlerInput : public PlanetFixture {};
+
+TEST_F(HandlerInput, TapsArriveThroughTheInputSystemUntilThePlanetGoes) {
+    auto* input = runtime.CreateObject("Input")->AddComponent<InputSystem>();
+    ASSERT_EQ(InputSystem::Instance(), input);
+    Build();
+    std::vector<std::string> selected;
+    handler->OnRegionSelected += [&](auto, auto r, float) { selected.push_back(r->Key()); };
+    camera->ray = RayOnto(5);
+    input->OnPointerUp.Invoke(InputType::Direct);
+    EXPECT_EQ(selected, (std::vector<std::string>{"CC-1"}));
+    EXPECT_EQ(input->OnPointerUp.Count(), 1u);
+    runtime.DestroyImmediate(planetObject);
+    EXPECT_EQ(input->OnPointerUp.Count(), 0u);
+}

@@ -55,7 +55,11 @@ void CountryExceptor::Load() {
     }
 }
 
-bool CountryExceptor::IsBlacklisted(const ICountry& country) { return IsBlacklistedByName(country.Key()); }
+bool CountryExceptor::IsBlacklisted(const ICountry& country) {
+    Load();
+    auto& s = State();
+    return s.black && s.black->Contains(country.Key());
+}
 
 bool CountryExceptor::IsBlacklistedByName(const std::string& countryName) {
     Load();

@@ -62,7 +62,14 @@ void CountryHandler::Init(PlanetSystem& planet) {
     if (planet.TryGetEntityComponent<PlanetSaveSubject>(save) && save && save->Countries())
         ApplySavedRecords(*save->Countries(), playerKey);
 
-    if (auto* input = InputSystem::Instance()) input->OnPointerUp += [this](InputType type) { PointerUp(type); };
+    if (auto* input = InputSystem::Instance()) {
+        _input = input;
+        _pointerUpListener = input->OnPointerUp.Add([this](InputType type) { PointerUp(type); });
+    }
+}
+
+CountryHandler::~CountryHandler() {
+    if (auto* input = _input.Get()) input->OnPointerUp.Remove(_pointerUpListener);
 }
 
 CountryHandler::CountryPtr CountryHandler::GetCountry(const std::string& countryKey) const {

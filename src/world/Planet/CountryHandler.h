@@ -10,6 +10,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/scene/WeakRef.h"
 #include "framework/GameStateSystem/IGameStateTransition.h"
 #include "framework/InputSystem/InputType.h"
 #include "world/Countries/Conquer.h"
@@ -18,6 +19,7 @@
 #include "world/Services/PlanetPresentationServices.h"
 
 class SystemHandler;
+class InputSystem;
 
 namespace TQ::Gameplay::Planet {
 
@@ -32,6 +34,8 @@ public:
     // The handler of the planet listed in these systems; null when there is none.
     static CountryHandler* From(SystemHandler* systems);
 
+    CountryHandler() = default;
+    ~CountryHandler() override;
     void Init(PlanetSystem& planet) override;
 
     // Queries
@@ -101,6 +105,9 @@ private:
     RegionPtr _lastSelectedRegion;
     TransitionEvent _onTransition;
     std::vector<std::pair<IRegion*, Engine::ListenerId>> _regionListeners;
+    // The input outlives the planet on a scene change; the tap listener goes with the handler.
+    Engine::WeakRef<InputSystem> _input;
+    Engine::ListenerId _pointerUpListener = 0;
 };
 
 }  // namespace TQ::Gameplay::Planet
