@@ -1,0 +1,23 @@
+#include "gameplay/Controllers/CountryStatusTracker.h"
+
+#include "framework/EntitySystem/EntitySystem.h"
+#include "world/Countries/CountryExceptor.h"
+#include "world/Planet/CountryHandler.h"
+
+namespace TQ::Gameplay::Controllers {
+
+void CountryStatusTracker::Initialize(EntitySystem& system) {
+    auto* handler = TQ::Gameplay::Planet::CountryHandler::From(system.Systems());
+    if (!handler) return;
+    handler->OnRegionTerritoryChanged += [this](auto country, auto region) { RegionTerritoryChanged(country, region); };
+}
+
+void CountryStatusTracker::RegionTerritoryChanged(const std::shared_ptr<ICountry>& country, const std::shared_ptr<IRegion>&) {
+    if (!country || !country->Regions().empty()) return;
+    if (CountryExceptor::IsBlacklisted(*country)) return;
+    OnCountryDestroyed.Invoke(country);
+}
+
+}  // namespace TQ::Gameplay::Controllers
+
+ENGINE_TYPE(TQ::Gameplay::Controllers::CountryStatusTracker, "TQ.Gameplay.Controllers.CountryStatusTracker", IEntityComponentInit);

@@ -1,0 +1,20 @@
+#pragma once
+// Announces the end of a playable country: the moment it has lost its last region.
+#include <memory>
+
+#include "engine/core/Event.h"
+#include "engine/core/TypeRegistry.h"
+#include "framework/EntitySystem/IEntityComponentInit.h"
+#include "world/Countries/ICountry.h"
+
+namespace TQ::Gameplay::Controllers {
+
+class CountryStatusTracker : public Engine::Object, public IEntityComponentInit {
+public:
+    void Initialize(EntitySystem& system) override;
+    void RegionTerritoryChanged(const std::shared_ptr<ICountry>& country, const std::shared_ptr<IRegion>& region);
+
+    Engine::Event<std::shared_ptr<ICountry>> OnCountryDestroyed;
+};
+
+}  // namespace TQ::Gameplay::Controllers

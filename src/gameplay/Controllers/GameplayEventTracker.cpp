@@ -1,0 +1,91 @@
+#include "gameplay/Controllers/GameplayEventTracker.h"
+
+#include "framework/EntitySystem/SystemHandlerExtension.h"
+#include "gameplay/Controllers/CountryStatusTracker.h"
+#include "gameplay/Controllers/ICollectableGenerator.h"
+#include "gameplay/Controllers/PlayerCountryHandler.h"
+#include "gameplay/Services/Neighbours.h"
+#include "gameplay/Services/PresentationServices.h"
+#include "world/Planet/CountryHandler.h"
+
+namespace TQ::Gameplay::Controllers {
+
+void GameplayEventTracker::Initialize(EntitySystem& system) {
+    SystemHandler* systems = system.Systems();
+    if (!systems) return;
+    // Required: the look-up fails with the hosts' error when it is absent.
+    auto* player = SystemHandlerExtension::GetEntitySystemComponent<PlayerCountryHandler>(*systems);
+    if (player) {
+        _playerCountry = player->PlayerCountry();
+        player->OnPlayerCountrySelected() += [this](CountryPtr c) { _playerCountry = std::move(c); };
+        player->OnPlayerCountryApproved += [this](CountryPtr c) { Raise("country_approve", Base::MakeEventArgs(c)); };
+    }
+    SubscribeToEventCreators(*systems);
+    SubscribeToConquestEvent(*systems);
+    SubscribeToEndBattleVisualCutscene(*systems);
+    SubscribeToCollectables(*systems);
+    SubscribeToCountryStatusTracker(*systems);
+}
+
+void GameplayEventTracker::SubscribeToEventCreators(SystemHandler& systems) {
+    for (auto* creator : SystemHandlerExtension::GetEntitiesOfType<Base::IEventCreator>(systems))
+        creator->OnEvent() += [this](const std::string& name, const Base::EventArgs& args) { OnEventTriggered.Invoke(name, args); };
+}
+
+void GameplayEventTracker::SubscribeToConquestEvent(SystemHandler& systems) {
+    auto* handler = TQ::Gameplay::Planet::CountryHandler::From(&systems);
+    if (!handler) return;
+    handler->OnRegionTerritoryChanged += [this](auto country, auto region) { RegionTerritoryChanged(country, region); };
+    handler->OnRegionTerritoryChangeRequest += [this](auto ar, auto dr, auto ac, auto dc) { RegionTerritoryChangeRequest(ar, dr, ac, dc); };
+}
+
+void GameplayEventTracker::SubscribeToEndBattleVisualCutscene(SystemHandler& systems) {
+    if (auto* visual = Services::FindNeighbour<Services::IBattleVisual>(&systems))
+        visual->OnBattleVisualCompleted() += [this] { Raise("player_fight_cutscene_end"); };
+}
+
+void GameplayEventTracker::SubscribeToCollectables(SystemHandler& systems) {
+    for (auto* generator : SystemHandlerExtension::GetEntitiesOfType<ICollectableGenerator>(systems))
+        generator->OnCollectableInteracted() += [this](Engine::Object* collectable, const std::string& type, const glm::vec3& position) {
+            Raise("collectable_interact", Base::MakeEventArgs(collectable, type, position));
+        };
+}
+
+void GameplayEventTracker::SubscribeToCountryStatusTracker(SystemHandler& systems) {
+    CountryStatusTracker* tracker = nullptr;
+    if (!SystemHandlerExtension::TryGetEntitySystemComponent(systems, tracker) || !tracker) return;
+    tracker->OnCountryDestroyed += [this](CountryPtr c) { Raise("country_destroyed", Base::MakeEventArgs(c)); };
+}
+
+void GameplayEventTracker::RegionTerritoryChangeRequest(const RegionPtr&, const RegionPtr& defenderRegion,
+                                                        const CountryPtr& attackerCountry, const CountryPtr& defenderCountry) {
+    _attackerCountry = attackerCountry;
+    _defenderCountry = defenderCountry;
+    _defenderRegion = defenderRegion;
+    if (attackerCountry && attackerCountry == _playerCountry) Raise("player_fight_start");
+}
+
+void GameplayEventTracker::RegionTerritoryChanged(const CountryPtr& country, const RegionPtr& region) {
+    const bool isPlayer = country && country == _playerCountry;
+    if (isPlayer && region && country->GetRegion(region->Key())) {
+        if (_defenderCountry == _playerCountry || _attackerCountry != _playerCountry)
+            Raise("protect_player", Base::MakeEventArgs(_playerCountry));
+        else
+            Raise("conquer_player", Base::MakeEventArgs(_playerCountry));
+    }
+    if (region && !isPlayer && _attackerCountry && _defenderCountry)
+        Raise("conquer", Base::MakeEventArgs(_attackerCountry, _defenderCountry));
+    if (region && _playerCountry && _attackerCountry && _attackerCountry == _playerCountry) {
+        bool won = _defenderRegion && _playerCountry->GetRegion(_defenderRegion->Key()) != nullptr;
+        Raise("player_fight", Base::MakeEventArgs(_attackerCountry, _defenderCountry, won));
+        if (won) Raise("player_fight_win");
+    }
+    _attackerCountry = nullptr;
+    _defenderCountry = nullptr;
+}
+
+}  // namespace TQ::Gameplay::Controllers
+
+ENGINE_TYPE(TQ::Gameplay::Base::IEventCreator, "TQ.Gameplay.Base.IEventCreator");
+ENGINE_TYPE(TQ::Gameplay::Controllers::ICollectableGenerator, "TQ.Gameplay.Controllers.ICollectableGenerator", IEntityComponentInit);
+ENGINE_TYPE(TQ::Gameplay::Controllers::GameplayEventTracker, "TQ.Gameplay.Controllers.GameplayEventTracker", IEntityComponentInit);

@@ -1,0 +1,174 @@
+#include "gameplay/Controllers/PlayerCountryHandler.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "framework/EntitySystem/EntitySystem.h"
+#include "framework/SaveSystem/SaveManager.h"
+#include "gameplay/Controllers/PlayerSaveSubject.h"
+#include "gameplay/Services/Neighbours.h"
+#include "gameplay/Services/PresentationServices.h"
+#include "world/Countries/Country.h"
+#include "world/Countries/CountryExceptor.h"
+#include "world/Planet/CountryHandler.h"
+#include "world/Planet/PlanetSystem.h"
+
+namespace TQ::Gameplay::Controllers {
+
+using namespace TQ::Gameplay::Services;
+using Game::SaveSystem::Core::SaveManager;
+using Game::SaveSystem::Core::SMSettings;
+
+template <class T>
+T* PlayerCountryHandler::Neighbour() const {
+    return FindNeighbour<T>(_systems);
+}
+
+int PlayerCountryHandler::PlayerNewRegions() const {
+    return _playerCountry ? int(_playerCountry->Regions().size()) - PLAYER_START_REGIONS : 0;
+}
+
+void PlayerCountryHandler::Initialize(EntitySystem& system) {
+    PLAYER_START_REGIONS = SaveManager::Load<int>(StartRegionsKey, 0, SMSettings::DefaultCacheSettings());
+    _systems = system.Systems();
+    _planet = _systems ? _systems->GetSystemOfType<TQ::Gameplay::Planet::PlanetSystem>() : nullptr;
+    _countryHandler = TQ::Gameplay::Planet::CountryHandler::From(_systems);
+
+    PlayerSaveSubject* save = nullptr;
+    if (system.TryGetEntityComponent<PlayerSaveSubject>(save, true) && save && save->Data()) {
+        const std::string& key = save->Data()->CountryKey;
+        if (_planet) {
+            auto it = std::find_if(_planet->Countries.begin(), _planet->Countries.end(), [&](const CountryPtr& c) { return c->Key() == key; });
+            if (it != _planet->Countries.end()) _playerCountry = *it;
+        }
+        if (_playerCountry) {
+            LoadCountry();
+            return;
+        }
+        // A key that names no country must not stop every start: choose again.
+        Engine::Log::Error("PlayerCountryHandler: the saved player country {} is not on the planet; country selection starts", key);
+    }
+    StartSelection();
+}
+
+void PlayerCountryHandler::StartSelection() {
+    _selecting = true;
+    if (_countryHandler)
+        _regionSelectedListener = _countryHandler->OnRegionSelected.Add(
+            [this](const CountryPtr& country, const std::shared_ptr<IRegion>& region, float) { PlanetRegionSelected(country, region); });
+    if (auto* m = Neighbour<IBorderMaterialController>()) {
+        m->SetSelectionType(CountrySelectionType::COUNTRY);
+        m->SetTargetZoomMultiplier(5.0f);
+    }
+    if (auto* c = Neighbour<IPlanetCameraController>()) c->SetSelectionType(CountrySelectionType::COUNTRY);
+    if (auto* p = Neighbour<ICountryBorderPaintType>()) p->SetPaintType(CountrySelectionType::COUNTRY);
+    if (auto* o = Neighbour<IOrblingHandler>()) o->SetActiveBalls(BallActiveCondition::EXPLORED_VIEW, false);
+    if (auto* parameters = Neighbour<ICameraParameters>()) parameters->SetCameraType(CameraParameterType::COUNTRY_SELECT);
+    if (auto* animation = Neighbour<ICameraAnimationComponent>()) animation->SetAngleOffset(_cameraAngleOffset);
+    if (auto* view = Neighbour<ICountryView>()) view->SetEnabled(false);
+}
+
+void PlayerCountryHandler::LoadCountry() {
+    SetupPlayerCountry();
+    if (auto capital = _playerCountry->Capital()) {
+        EnsureCapitalTownHall(*capital);
+        if (auto* animation = Neighbour<ICameraAnimationComponent>()) animation->ShowPoint(capital->MiddlePosition(), 0.0f, nullptr);
+    }
+    _onTransition.Invoke("load", nullptr);
+}
+
+void PlayerCountryHandler::SetupPlayerCountry() {
+    if (auto* country = dynamic_cast<Country*>(_playerCountry.get())) country->SubscribeToRegions();
+    for (const auto& region : _playerCountry->Regions()) region->SubscribeToUnits();
+    _onPlayerCountrySelected.Invoke(_playerCountry);
+}
+
+void PlayerCountryHandler::EnsureCapitalTownHall(IRegion& capital) {
+    auto& buildings = capital.Buildings();
+    bool present = std::any_of(buildings.begin(), buildings.end(), [&](const auto& b) { return b->Key() == _capitalTownHall; });
+    if (present) return;
+    capital.AddBuildingType(_capitalTownHall);
+    auto& hall = capital.Buildings().back();
+    hall->SetLevel(1);
+    hall->SetTransformData(std::make_shared<TransformData>(capital.MiddlePosition(), glm::vec3(0.0f), glm::vec3(1.0f)));
+    capital.AddMetaData(RegionMetaData::Type, std::make_shared<FactoryRegionType>(), false);
+}
+
+void PlayerCountryHandler::SelectCountryByKey(const std::string& key) {
+    if (_countryHandler) _countryHandler->SelectCountryAndRegion(key, "");
+}
+
+void PlayerCountryHandler::PlanetRegionSelected(const CountryPtr& country, const std::shared_ptr<IRegion>&) {
+    if (!country || CountryExceptor::IsBlacklisted(*country)) return;
+    if (auto* o = Neighbour<IOrblingHandler>()) {
+        o->SetActiveBalls(BallActiveCondition::EXPLORED_VIEW, false);
+        o->SetActiveBall(country->Key(), BallActiveCondition::EXPLORED_VIEW, true);
+    }
+    _currentCountry = country;
+    OnCountrySelected.Invoke(country);
+    if (auto* animation = Neighbour<ICameraAnimationComponent>()) {
+        float zoom = _zoom;
+        animation->Zoom(1.0f, [animation, zoom] { animation->Zoom(zoom, nullptr, 0.0f); }, 10.0f);
+    }
+}
+
+void PlayerCountryHandler::ApprovePlayerCountry() {
+    if (!_currentCountry || _playerCountry) return;
+    if (_countryHandler) _countryHandler->OnRegionSelected.Remove(_regionSelectedListener);
+    _selecting = false;
+    _playerCountry = _currentCountry;
+
+    if (auto* o = Neighbour<IOrblingHandler>()) o->SetActiveBalls(BallActiveCondition::EXPLORED_VIEW, false);
+    if (auto* p = Neighbour<ICountryBorderPaintType>()) p->SetPaintType(CountrySelectionType::ONLY_REGION);
+    if (auto* c = Neighbour<IPlanetCameraController>()) c->SetSelectionType(CountrySelectionType::ONLY_REGION);
+    if (auto* m = Neighbour<IBorderMaterialController>()) {
+        m->SetSelectionType(CountrySelectionType::ONLY_REGION);
+        m->SetTargetZoomMultiplier(1.0f);
+    }
+    if (auto* parameters = Neighbour<ICameraParameters>()) parameters->SetCameraType(CameraParameterType::CLASSIC);
+    auto* animation = Neighbour<ICameraAnimationComponent>();
+    if (animation) animation->ResetOffset();
+    if (auto* view = Neighbour<ICountryView>()) view->SetEnabled(true);
+
+    for (const auto& region : _playerCountry->Regions()) {
+        region->SetExplored(true);
+        for (const auto& army : region->Armies()) army->SetLevel(0);
+        for (const auto& building : region->Buildings()) building->SetLevel(0);
+    }
+    auto capital = _playerCountry->Capital();
+    if (capital) {
+        capital->AddBuildingType(_capitalTownHall);
+        auto& hall = capital->Buildings().back();
+        hall->SetLevel(1);
+        hall->SetTransformData(std::make_shared<TransformData>(capital->MiddlePosition(), glm::vec3(0.0f), glm::vec3(1.0f)));
+        capital->RemoveMetaData(RegionMetaData::Army);
+        capital->AddMetaData(RegionMetaData::Type, std::make_shared<FactoryRegionType>(), false);
+    }
+    SetupPlayerCountry();
+    for (const auto& region : _playerCountry->Regions()) {
+        if (region == capital) continue;
+        region->AddMetaData(RegionMetaData::Type, std::make_shared<EconomicRegionType>(), false);
+        region->TriggerChangeEvent();
+    }
+    if (capital && animation) animation->ShowPoint(capital->MiddlePosition(), -1.0f, nullptr);
+    PLAYER_START_REGIONS = int(_playerCountry->Regions().size());
+    SaveManager::Save<int>(StartRegionsKey, PLAYER_START_REGIONS);
+    OnPlayerCountryApproved.Invoke(_playerCountry);
+    _onTransition.Invoke("first_approve", nullptr);
+}
+
+void PlayerCountryHandler::Reflect(Engine::TypeBuilder<PlayerCountryHandler>& t) {
+    t.Field("_capitalTownHall", &PlayerCountryHandler::_capitalTownHall)
+        .Field("_zoom", &PlayerCountryHandler::_zoom)
+        .Field("_selectFromStart", &PlayerCountryHandler::_selectFromStart)
+        .Custom([](PlayerCountryHandler& h, const Engine::Json& fields) {
+            auto it = fields.find("_cameraAngleOffset");
+            if (it != fields.end() && it->is_object())
+                h._cameraAngleOffset = glm::vec2(it->value("x", 0.0f), it->value("y", 0.0f));
+        });
+}
+
+}  // namespace TQ::Gameplay::Controllers
+
+ENGINE_TYPE(TQ::Gameplay::Controllers::PlayerCountryHandler, "TQ.Gameplay.Controllers.PlayerCountryHandler", IEntityComponentInit,
+            TQ::GameStates::IGameStateTransition);

@@ -1,0 +1,46 @@
+#include "gameplay/Controllers/PlayerSaveSubject.h"
+
+#include "framework/EntitySystem/EntitySystem.h"
+#include "gameplay/Controllers/PlayerCountryHandler.h"
+
+namespace TQ::Gameplay::Controllers {
+
+void to_json(Engine::Json& j, const PlayerSaveSubject::PlayerData& d) { j = Engine::Json{{"CountryKey", d.CountryKey}}; }
+
+void from_json(const Engine::Json& j, PlayerSaveSubject::PlayerData& d) { d.CountryKey = j.at("CountryKey").get<std::string>(); }
+
+std::string PlayerSaveSubject::PlayerCountryKey() const {
+    // Loading replaces the record only; the subject stays the same object.
+    auto& self = const_cast<PlayerSaveSubject&>(*this);
+    self.OnLoadRequest.Invoke(self);
+    return _playerData ? _playerData->CountryKey : std::string();
+}
+
+void PlayerSaveSubject::Initialize(EntitySystem& system) {
+    if (!system.TryGetEntityComponent<PlayerCountryHandler>(_countryHandler, true) || !_countryHandler) return;
+    _countryHandler->OnPlayerCountrySelected() += [this](const std::shared_ptr<ICountry>&) { OnDataChanged.Invoke(*this); };
+}
+
+void PlayerSaveSubject::Load(const SaveLoad::SaveData& data) {
+    _playerData = nullptr;
+    if (data.Data.Tag() != Engine::SaveTag::Record) return;
+    Engine::Json json = data.Data.AsJson();
+    if (!json.is_object() || !json.contains("CountryKey") || !json["CountryKey"].is_string()) return;
+    _playerData = std::make_shared<PlayerData>(json.get<PlayerData>());
+}
+
+SaveLoad::SaveData PlayerSaveSubject::GetData() {
+    if (!_countryHandler || !_countryHandler->PlayerCountry()) return SaveLoad::SaveData(std::string(), Engine::SaveValue(), 0);
+    _playerData = std::make_shared<PlayerData>(PlayerData{_countryHandler->PlayerCountry()->Key()});
+    return SaveLoad::SaveData(_playerKey, Engine::SaveValue::Record(Engine::Json(*_playerData), "PlayerData"), _defaultSlot);
+}
+
+void PlayerSaveSubject::Reflect(Engine::TypeBuilder<PlayerSaveSubject>& t) {
+    t.Field("_active", &PlayerSaveSubject::_active)
+        .Field("_playerKey", &PlayerSaveSubject::_playerKey)
+        .Field("_defaultSlot", &PlayerSaveSubject::_defaultSlot);
+}
+
+}  // namespace TQ::Gameplay::Controllers
+
+ENGINE_TYPE(TQ::Gameplay::Controllers::PlayerSaveSubject, "TQ.Gameplay.Controllers.PlayerSaveSubject", IEntityComponentInit);

@@ -1,0 +1,27 @@
+#pragma once
+// Pays power out of whole units: a unit worth more than still needed is taken whole and
+// its surplus stays for the next payment; a payment that ran short is owed by the next.
+#include "gameplay/Controllers/BaseGate.h"
+
+namespace TQ::Gameplay::Controllers {
+
+class SystemArmyGate : public BaseGate {
+public:
+    explicit SystemArmyGate(std::shared_ptr<IRegion> region) : BaseGate(std::move(region)) {}
+
+    float ResidualPower() const { return _residualPower; }
+    // Sum of the amounts (units, not power).
+    static float GetArmies(const RegionArmyData& army);
+
+    // The shared result record (one "ENEMY" element, overwritten by every payment), or null.
+    // Never pays zero or less: a target must never gain power from an attack.
+    RegionArmyData* GetArmy(float requiredPower) override;
+
+private:
+    float _residualPower = 0;
+    // Bound at the first payment and kept, also when the region's record is replaced.
+    std::shared_ptr<RegionArmyData> _regionArmyData;
+    std::shared_ptr<RegionArmyData> _cacheRegionArmyData;
+};
+
+}  // namespace TQ::Gameplay::Controllers

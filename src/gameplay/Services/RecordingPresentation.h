@@ -1,0 +1,69 @@
+#pragma once
+// Stands in for the planet presentation until it lands: implements every neighbour
+// interface the controllers call and records each call as one line ("ShowPoint", ...).
+#include <string>
+#include <vector>
+
+#include "engine/core/TypeRegistry.h"
+#include "framework/EntitySystem/IEntityComponent.h"
+#include "gameplay/Services/PresentationServices.h"
+
+namespace TQ::Gameplay::Services {
+
+class RecordingPresentation : public Engine::Object,
+                              public virtual IEntityComponent,
+                              public ICameraAnimationComponent,
+                              public ICameraMovementComponent,
+                              public ICameraStateHandlerComponent,
+                              public ICameraParameters,
+                              public ICameraViewComponent,
+                              public IBorderMaterialController,
+                              public ICountryBorderPaintType,
+                              public IPlanetCameraController,
+                              public ICountryView,
+                              public IOrblingHandler,
+                              public IBattleVisual {
+public:
+    // Recorded calls, in order.
+    std::vector<std::string> calls;
+    bool objectLock = false;
+    bool ortho = false;
+    std::string cameraState;
+    // Flight and zoom callbacks run at once.
+    bool completeAtOnce = true;
+
+    void ShowPoint(const glm::vec3& point, float zoom, std::function<void()> callback) override;
+    void ShowPointWithOffset(const glm::vec3& point, float zoom, const glm::vec2& angleOffset) override;
+    void Zoom(float zoom, std::function<void()> callback, float customSpeed) override;
+    void Zoomed() override { calls.push_back("Zoomed"); }
+    void ResetOffset() override { calls.push_back("ResetOffset"); }
+    void SetAngleOffset(const glm::vec2& offset) override;
+
+    bool ObjectLock() const override { return objectLock; }
+    void SetObjectLock(bool on) override;
+    void SetLock(bool on) override;
+    void SetZoomLock(bool on) override;
+    void SetMaxZoom(float zoom) override;
+
+    std::string CurrentStateName() const override { return cameraState; }
+    void SetCameraType(CameraParameterType type) override;
+    bool IsOrtho() const override { return ortho; }
+    void SetOrthographic(bool on) override;
+
+    void SetSelectionType(CountrySelectionType type) override;
+    void SetTargetZoomMultiplier(float multiplier) override;
+    void SetPaintType(CountrySelectionType type) override;
+    void SetEnabled(bool on) override;
+    void SetActiveBalls(BallActiveCondition condition, bool active) override;
+    void SetActiveBall(const std::string& key, BallActiveCondition condition, bool active) override;
+
+    Engine::Event<>& OnBattleVisualCompleted() override { return _onBattleVisualCompleted; }
+
+    static void Reflect(Engine::TypeBuilder<RecordingPresentation>& t);
+
+private:
+    void Record(std::string line) { calls.push_back(std::move(line)); }
+    Engine::Event<> _onBattleVisualCompleted;
+};
+
+}  // namespace TQ::Gameplay::Services

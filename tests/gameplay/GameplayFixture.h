@@ -1,0 +1,202 @@
+#pragma once
+// The unit-test planet "Test" (fixtures/Planets, copied from the world tests) with the
+// gameplay host on a headless runtime. Countries in order: AA (AA-1, AA-2), UNDEFINED
+// (none), BB (BB-1..3, capital BB-3), CC (CC-1). Region i of the six stands at longitude
+// -60 + 30 i on the equator. Army table (fixtures/Balance): "inf" is worth 3 power per
+// unit at level 1, "ENEMY" 1.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/assets/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/io/DataDirectory.h"
+#include "engine/scene/Runtime.h"
+#include "framework/EntitySystem/EntitySystem.h"
+#include "framework/SaveSystem/SaveLoad/EntitySaveObserver.h"
+#include "framework/SaveSystem/SaveLoad/SaveLoad.h"
+#include "framework/SaveSystem/SaveManager.h"
+#include "framework/SystemHandler/SystemHandler.h"
+#include "gameplay/Controllers/Battle/BattleHandler.h"
+#include "gameplay/Controllers/CountryStatusTracker.h"
+#include "gameplay/Controllers/FunnelHandler.h"
+#include "gameplay/Controllers/GameplayEventTracker.h"
+#include "gameplay/Controllers/IdleSubmodeController.h"
+#include "gameplay/Controllers/OrblingDragCollector.h"
+#include "gameplay/Controllers/PlayerCountryHandler.h"
+#include "gameplay/Controllers/PlayerSaveSubject.h"
+#include "gameplay/GlobalEventStatistics.h"
+#include "gameplay/Services/RecordingPresentation.h"
+#include "world/Countries/CountryExceptor.h"
+#include "world/Planet/BuildingsHandler.h"
+#include "world/Planet/CountryHandler.h"
+#include "world/Planet/MeshImporterComponent.h"
+#include "world/Planet/PlanetChunkSystem.h"
+#include "world/Planet/PlanetSaveSubject.h"
+#include "world/Planet/PlanetSystem.h"
+#include "world/Planet/SelectionFilter.h"
+#include "world/Presentation/CountryBorderPainter.h"
+#include "world/Units/UnitLoader.h"
+
+namespace GameplayTest {
+
+using namespace TQ::Gameplay;
+using namespace TQ::Gameplay::Controllers;
+using namespace TQ::Gameplay::Planet;
+using TQ::Gameplay::Services::RecordingPresentation;
+
+inline std::filesystem::path FixtureRoot() { return std::filesystem::path(ORB_TEST_DATA) / "fixtures"; }
+
+// A ray that comes straight down onto the middle of region i, shifted sideways by `offset` degrees.
+inline Engine::Ray RayOnto(int regionIndex, float offsetDegrees = 0.0f) {
+    float lon = glm::radians(-60.0f + 30.0f * float(regionIndex) + offsetDegrees);
+    glm::vec3 dir(std::sin(lon), 0.0f, std::cos(lon));
+    return Engine::Ray{dir * 20.0f, -dir};
+}
+
+class TestCamera : public Engine::Component, public RecordingCameraRaycaster {};
+
+inline std::shared_ptr<RegionArmyData> Troops(std::vector<RegionArmyElementData> elements) {
+    auto army = std::make_shared<RegionArmyData>();
+    army->Data = std::move(elements);
+    return army;
+}
+
+class GameplayFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/orb-gameplay-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        _dir = pattern;
+        Engine::Log::SetConsole(false);
+        _previousRoot = Engine::Assets::Root();
+        Engine::Assets::SetRoot(FixtureRoot());
+        Engine::Assets::ClearCache();
+        Game::SaveSystem::Core::SaveManager::Shutdown();
+        Engine::DataDirectory::Set(_dir / "data");
+        TQ::Gameplay::SaveLoad::SaveLoad::ResetTimeStamp();
+        auto black = std::make_shared<CountryBlacklist>();
+        black->SetIdentifiers({"UNDEFINED"});
+        CountryExceptor::SetLists(black, std::make_shared<CountryVoidList>());
+        UnitLoader::Reset();
+        OrblingDragCollector::OUT_REGION_WHITE_LIST.clear();
+        PlayerCountryHandler::PLAYER_START_REGIONS = 0;
+    }
+    void TearDown() override {
+        runtime.reset();
+        SelectionFilter::OnFiltersChanged.Clear();
+        UnitLoader::Reset();
+        CountryExceptor::Reset();
+        Game::SaveSystem::Core::SaveManager::Shutdown();
+        Engine::Assets::SetRoot(_previousRoot);
+        Engine::Assets::ClearCache();
+        std::filesystem::remove_all(_dir);
+        Engine::Log::SetConsole(true);
+    }
+
+    // A new start of the program: the same data directory, nothing in memory.
+    void Restart() {
+        runtime.reset();
+        SelectionFilter::OnFiltersChanged.Clear();
+        Game::SaveSystem::Core::SaveManager::Shutdown();
+        TQ::Gameplay::SaveLoad::SaveLoad::ResetTimeStamp();
+        UnitLoader::Reset();
+    }
+
+    // Boots observer, planet and gameplay host in that order.
+    void Build() {
+        runtime = std::make_unique<Engine::Runtime>();
+        auto* systemsObject = runtime->CreateObject("Systems");
+        systems = systemsObject->AddComponent<SystemHandler>();
+        camera = systemsObject->AddComponent<TestCamera>();
+        auto* observerObject = runtime->CreateObject("EntitySaveObserver");
+        observer = observerObject->AddComponent<TQ::Gameplay::SaveLoad::EntitySaveObserver>();
+        auto* planetObject = runtime->CreateObject("Planet");
+        planet = planetObject->AddComponent<PlanetSystem>();
+        auto loader = std::make_shared<MeshImporterComponent>();
+        loader->SetPlanetName("Test");
+        loader->SetCreatePhysics(true);
+        planet->Add(loader);
+        planet->Add(std::make_shared<PlanetChunkSystem>());
+        planet->Add(std::make_shared<CountryBorderPainter>());
+        countryHandler = planet->Add(std::make_shared<CountryHandler>());
+        planet->Add(std::make_shared<PlanetSaveSubject>());
+        planet->Add(std::make_shared<SelectionFilter>());
+        planet->Add(std::make_shared<BuildingsHandler>());
+        auto* hostObject = runtime->CreateObject("Gameplay");
+        host = hostObject->AddComponent<EntitySystem>();
+        playerSave = Add<PlayerSaveSubject>();
+        player = Add<PlayerCountryHandler>();
+        presentation = Add<RecordingPresentation>();
+        statistics = Add<GlobalEventStatistics>();
+        bus = Add<GameplayEventTracker>();
+        statusTracker = Add<CountryStatusTracker>();
+        idle = Add<IdleSubmodeController>();
+        drag = Add<OrblingDragCollector>();
+        funnels = Add<FunnelHandler>();
+        battles = Add<BattleHandler>();
+        battles->SetStates({"Idle"});
+        battles->SetRates(0.1f, 1.0f);
+        bus->OnEventTriggered += [this](const std::string& code, const Base::EventArgs&) { codes.push_back(code); };
+        systems->AddSystem(systemsObject);
+        systems->AddSystem(observerObject);
+        systems->AddSystem(planetObject);
+        systems->AddSystem(hostObject);
+        if (beforeInit) beforeInit();
+        observer->Initialize(*systems);
+        planet->Initialize(*systems);
+        host->Initialize(*systems);
+    }
+
+    template <class T>
+    T* Add() {
+        auto c = std::make_shared<T>();
+        host->AddEntityComponent(c);
+        return c.get();
+    }
+
+    // Approves the country through the selection, as a tap on the planet does.
+    void Approve(const std::string& countryKey) {
+        player->SelectCountryByKey(countryKey);
+        player->ApprovePlayerCountry();
+    }
+
+    std::shared_ptr<IRegion> Region(const std::string& key) const { return countryHandler->GetRegionByKey(key); }
+    std::shared_ptr<ICountry> Country(const std::string& key) const { return countryHandler->GetCountry(key); }
+
+    // Runs frames of `dt` seconds of the gameplay host.
+    void Frames(int count, float dt = 0.25f) {
+        for (int i = 0; i < count; ++i)
+            for (auto* c : host->UpdateComponents()) c->Update(dt, *host);
+    }
+
+    Engine::LogCapture log;
+    std::unique_ptr<Engine::Runtime> runtime;
+    SystemHandler* systems = nullptr;
+    TestCamera* camera = nullptr;
+    TQ::Gameplay::SaveLoad::EntitySaveObserver* observer = nullptr;
+    PlanetSystem* planet = nullptr;
+    CountryHandler* countryHandler = nullptr;
+    EntitySystem* host = nullptr;
+    PlayerSaveSubject* playerSave = nullptr;
+    PlayerCountryHandler* player = nullptr;
+    RecordingPresentation* presentation = nullptr;
+    GlobalEventStatistics* statistics = nullptr;
+    GameplayEventTracker* bus = nullptr;
+    CountryStatusTracker* statusTracker = nullptr;
+    IdleSubmodeController* idle = nullptr;
+    OrblingDragCollector* drag = nullptr;
+    FunnelHandler* funnels = nullptr;
+    BattleHandler* battles = nullptr;
+    std::vector<std::string> codes;
+    // Runs after the components are listed, before the boot.
+    std::function<void()> beforeInit;
+
+private:
+    std::filesystem::path _dir;
+    std::filesystem::path _previousRoot;
+};
+
+}  // namespace GameplayTest
