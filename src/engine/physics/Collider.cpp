@@ -31,7 +31,7 @@ void Collider::AddToWorld() {
     _object = std::make_unique<btCollisionObject>();
     _object->setCollisionShape(_shape.get());
     _object->setUserPointer(this);
-    _placed = false;  // placed at the next sync
+    _placed = false;  // the world places it as it joins
     PhysicsWorld::Instance().Add(*this);
 }
 

@@ -36,7 +36,7 @@ PhysicsWorld::~PhysicsWorld() {
 void PhysicsWorld::Add(Collider& collider) {
     _colliders.push_back(&collider);
     _world->addCollisionObject(collider._object.get());
-    _syncedChanges = ~std::uint64_t(0);
+    if (collider.gameObject()) Place(collider);
 }
 
 void PhysicsWorld::Remove(Collider& collider) {
@@ -47,9 +47,17 @@ void PhysicsWorld::Remove(Collider& collider) {
 }
 
 void PhysicsWorld::Sync() {
-    // Nothing in the scene moved since the last sync: every placement still holds.
-    if (Transform::ChangeCount() == _syncedChanges) return;
-    _syncedChanges = Transform::ChangeCount();
+    if (!Transform::TakeChanges(_changed)) {
+        FullSync();
+        return;
+    }
+    for (const Transform* t : _changed)
+        for (Collider* c : t->gameObject().GetComponentsInChildren<Collider>(true))
+            if (c->_object) Place(*c);
+    _changed.clear();
+}
+
+void PhysicsWorld::FullSync() {
     ++_syncCount;
     const Transform* lastParent = nullptr;
     std::uint64_t lastGeneration = 0;
@@ -78,23 +86,28 @@ void PhysicsWorld::Sync() {
         if (c->_placed && parent == c->_lastParent && generation == c->_lastParentGeneration &&
             t.LocalPosition() == c->_lastPosition && t.LocalRotation() == c->_lastRotation && t.LocalScale() == c->_lastScale)
             continue;
-        c->_placed = true;
-        c->_lastParent = parent;
+        Place(*c);
         c->_lastParentGeneration = generation;
-        c->_lastPosition = t.LocalPosition();
-        c->_lastRotation = t.LocalRotation();
-        c->_lastScale = t.LocalScale();
-        glm::vec3 p = t.Position();
-        glm::quat r = t.Rotation();
-        glm::vec3 s = t.LossyScale();
-        btTransform placement;
-        placement.setOrigin(btVector3(p.x, p.y, p.z));
-        placement.setRotation(btQuaternion(r.x, r.y, r.z, r.w));
-        c->_object->setWorldTransform(placement);
-        btVector3 scaling(s.x, s.y, s.z);
-        if (c->_shape->getLocalScaling() != scaling) c->_shape->setLocalScaling(scaling);
-        _world->updateSingleAabb(c->_object.get());
     }
+}
+
+void PhysicsWorld::Place(Collider& c) {
+    const Transform& t = c.gameObject()->transform();
+    c._placed = true;
+    c._lastParent = t.Parent();
+    c._lastPosition = t.LocalPosition();
+    c._lastRotation = t.LocalRotation();
+    c._lastScale = t.LocalScale();
+    glm::vec3 p = t.Position();
+    glm::quat r = t.Rotation();
+    glm::vec3 s = t.LossyScale();
+    btTransform placement;
+    placement.setOrigin(btVector3(p.x, p.y, p.z));
+    placement.setRotation(btQuaternion(r.x, r.y, r.z, r.w));
+    c._object->setWorldTransform(placement);
+    btVector3 scaling(s.x, s.y, s.z);
+    if (c._shape->getLocalScaling() != scaling) c._shape->setLocalScaling(scaling);
+    _world->updateSingleAabb(c._object.get());
 }
 
 }  // namespace Engine

@@ -28,11 +28,14 @@ public:
 
     void Add(Collider& collider);
     void Remove(Collider& collider);
-    // Re-places colliders whose world matrix changed.
+    // Re-places the colliders under every transform changed since the last sync.
     void Sync();
 
 private:
     PhysicsWorld();
+    // Checks every collider; used when too many transforms changed to be listed.
+    void FullSync();
+    void Place(Collider& collider);
 
     std::unique_ptr<btDefaultCollisionConfiguration> _configuration;
     std::unique_ptr<btCollisionDispatcher> _dispatcher;
@@ -48,8 +51,7 @@ private:
     };
     std::unordered_map<const Transform*, ParentState> _parents;
     std::uint64_t _syncCount = 0;
-    // Transform::ChangeCount() at the last full sync; colliders added since force one.
-    std::uint64_t _syncedChanges = ~std::uint64_t(0);
+    std::vector<const Transform*> _changed;
 };
 
 }  // namespace Engine

@@ -115,7 +115,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     Scene* scene = parent ? parent->_scene : (_scene ? _scene : &_runtime.ActiveScene());
     auto self = _runtime.Detach(*this);
     _runtime.Attach(std::move(self), parent, *scene);
-    Transform::MarkChanged();
+    _transform.MarkChanged();
     if (worldPositionStays) {
         _transform.SetPosition(pos);
         _transform.SetRotation(rot);

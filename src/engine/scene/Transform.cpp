@@ -11,11 +11,35 @@ Transform* Transform::Parent() const {
     return p ? &p->transform() : nullptr;
 }
 
+Transform::~Transform() {
+    // A destroyed transform must not be handed out as changed.
+    if (!s_changed.empty()) std::erase(s_changed, this);
+}
+
+void Transform::MarkChanged() {
+    if (s_overflow) return;
+    if (!s_changed.empty() && s_changed.back() == this) return;
+    if (s_changed.size() >= MaxListedChanges) {
+        s_overflow = true;
+        s_changed.clear();
+        return;
+    }
+    s_changed.push_back(this);
+}
+
+bool Transform::TakeChanges(std::vector<const Transform*>& out) {
+    bool listed = !s_overflow;
+    out.swap(s_changed);
+    s_changed.clear();
+    s_overflow = false;
+    return listed;
+}
+
 glm::vec3 Transform::LocalEulerAngles() const { return glm::degrees(glm::eulerAngles(_rotation)); }
 
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
     _rotation = glm::quat(glm::radians(degrees));
-    ++s_changes;
+    MarkChanged();
 }
 
 glm::vec3 Transform::Position() const {
@@ -53,13 +77,13 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const { return gl
 void Transform::SetPosition(const glm::vec3& world) {
     Transform* p = Parent();
     _position = p ? p->InverseTransformPoint(world) : world;
-    ++s_changes;
+    MarkChanged();
 }
 
 void Transform::SetRotation(const glm::quat& world) {
     Transform* p = Parent();
     _rotation = glm::normalize(p ? glm::inverse(p->Rotation()) * world : world);
-    ++s_changes;
+    MarkChanged();
 }
 
 void Transform::LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp) {

@@ -5,7 +5,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include <cstdint>
+#include <vector>
 
 namespace Engine {
 
@@ -14,6 +14,9 @@ class GameObject;
 class Transform {
 public:
     explicit Transform(GameObject& owner) : _owner(owner) {}
+    ~Transform();
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
 
     GameObject& gameObject() const { return _owner; }
     Transform* Parent() const;
@@ -40,15 +43,15 @@ public:
 
     void SetLocalPosition(const glm::vec3& p) {
         _position = p;
-        ++s_changes;
+        MarkChanged();
     }
     void SetLocalRotation(const glm::quat& r) {
         _rotation = glm::normalize(r);
-        ++s_changes;
+        MarkChanged();
     }
     void SetLocalScale(const glm::vec3& s) {
         _scale = s;
-        ++s_changes;
+        MarkChanged();
     }
     void SetLocalEulerAngles(const glm::vec3& degrees);
     void SetPosition(const glm::vec3& world);
@@ -56,13 +59,16 @@ public:
     void Translate(const glm::vec3& world) { SetPosition(Position() + world); }
     void LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
 
-    // Counts changes of any transform, re-parenting included, so caches of world
-    // placements (physics) can tell when nothing moved.
-    static std::uint64_t ChangeCount() { return s_changes; }
-    static void MarkChanged() { ++s_changes; }
+    // Transforms changed (set or re-parented) since the last call, for the physics world's
+    // placements: a change moves the transform's whole subtree. False when too many changed
+    // to list; then everything must be treated as moved.
+    static bool TakeChanges(std::vector<const Transform*>& out);
+    void MarkChanged();
 
 private:
-    static inline std::uint64_t s_changes = 0;
+    static constexpr size_t MaxListedChanges = 4096;
+    static inline std::vector<const Transform*> s_changed;
+    static inline bool s_overflow = false;
     GameObject& _owner;
     glm::vec3 _position{0.0f};
     glm::quat _rotation{1.0f, 0.0f, 0.0f, 0.0f};

@@ -167,3 +167,18 @@ TEST_F(PhysicsTest, MovingOrReparentingAnAncestorMovesTheCollider) {
     EXPECT_FALSE(Physics::Raycast(Ray{{5, 0, -10}, {0, 0, 1}}));
     EXPECT_TRUE(Physics::Raycast(Ray{{20, 0, -10}, {0, 0, 1}}));
 }
+
+TEST_F(PhysicsTest, MoreChangesThanCanBeListedStillPlaceEveryCollider) {
+    auto* p = Plate("p", 0);
+    ASSERT_TRUE(Physics::Raycast(forward));
+    std::vector<GameObject*> crowd;
+    for (int i = 0; i < 5000; ++i) crowd.push_back(runtime.CreateObject("o"));
+    p->transform().SetLocalPosition({5, 0, 0});
+    for (auto* o : crowd) o->transform().SetLocalPosition({1, 1, 1});
+    EXPECT_FALSE(Physics::Raycast(forward));
+    EXPECT_TRUE(Physics::Raycast(Ray{{5, 0, -10}, {0, 0, 1}}));
+    runtime.DestroyImmediate(crowd[0]);  // destroyed after changing: never handed out
+    crowd[1]->transform().SetLocalPosition({2, 2, 2});
+    runtime.DestroyImmediate(crowd[1]);
+    EXPECT_TRUE(Physics::Raycast(Ray{{5, 0, -10}, {0, 0, 1}}));
+}
