@@ -129,6 +129,10 @@ void Selectable::OnPointerExit(const PointerEventData&) {
     ApplyState();
 }
 
+void Selectable::Awake() {
+    if (!_targetGraphic) _targetGraphic = GetComponent<Graphic>();
+}
+
 void Selectable::OnEnable() { ApplyState(); }
 
 void Selectable::OnDisable() {

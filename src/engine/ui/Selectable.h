@@ -73,6 +73,8 @@ public:
     void OnSelect() override { _selected = true; }
     void OnDeselect() override { _selected = false; }
 
+    // Without an authored target graphic, a graphic on the same object is the target.
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void LateUpdate() override;

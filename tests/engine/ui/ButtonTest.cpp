@@ -78,6 +78,14 @@ TEST_F(UIFixture, DisabledStateUsesDisabledSpriteAndTint) {
     EXPECT_EQ(b->image()->StateTint(), b->Colors().disabled);
 }
 
+TEST_F(UIFixture, AButtonWithoutATargetTintsTheImageBesideIt) {
+    auto* img = AddImage("Plain", nullptr, {0, 0}, {200, 100});
+    auto* b = img->gameObject()->AddComponent<Button>();
+    EXPECT_EQ(b->TargetGraphic(), img);
+    b->SetInteractable(false);
+    EXPECT_EQ(img->StateTint(), b->Colors().disabled);
+}
+
 TEST_F(UIFixture, TopGraphicTakesThePressUnlessItLetsRaycastsThrough) {
     Button* b = AddButton("Under", nullptr, {0, 0});
     int clicks = 0;
