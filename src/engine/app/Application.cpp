@@ -3,6 +3,7 @@
 #include "engine/io/DataDirectory.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/l10n/Localization.h"
 #include "engine/scene/Runtime.h"
 
 namespace Engine {
@@ -21,6 +22,8 @@ bool Application::Setup(const AppOptions& options) {
     if (!DataDirectory::Ensure()) return false;
     Log::Message("Data directory: {}", DataDirectory::Get().string());
     if (options.seed) Random::Global().Seed(*options.seed);
+    // An unknown code is logged and the locale falls back to the preference or the system.
+    if (!options.locale.empty()) Localization::SetLocale(options.locale);
     return true;
 }
 
