@@ -8,12 +8,11 @@
 #include "engine/core/TypeRegistry.h"
 #include "world/Countries/ICountry.h"
 #include "world/Planet/IPlanetComponent.h"
+#include "world/Presentation/CountrySelectionType.h"
 
 namespace TQ::Gameplay::Planet {
 
 class CountryBorderGroup;
-
-enum class CountrySelectionType { ONLY_REGION = 0, COUNTRY = 1 };
 
 class CountryBorderPainter : public Engine::Object, public IPlanetComponentInit {
 public:
