@@ -1,6 +1,7 @@
 // The world model at Earth's scale: a synthetic planet of 1,500 regions (30 countries of
 // 50) with two detail levels, written in the content layout to a temporary folder.
 //   BM_LoadPlanet      the loader with border colliders, plus the country handler's start
+//   BM_LoadEarth       the same for the shipped Earth
 //   BM_GetRegionByKey  one registry look-up
 //   BM_RayPick         one ray against every region collider, nearest hit to border object
 //   BM_RayPickAfterAMove  the same right after another object moved (placements re-checked)
@@ -109,8 +110,8 @@ struct World {
     SystemHandler* systems = nullptr;
     CountryHandler* handler = nullptr;
 
-    World() {
-        Engine::Assets::SetRoot(Content());
+    explicit World(const char* planetName = "Bench") {
+        Engine::Assets::SetRoot(std::string(planetName) == "Bench" ? Content() : fs::path(ORB_SOURCE_ASSETS));
         Engine::Assets::ClearCache();
         auto black = std::make_shared<CountryBlacklist>();
         black->SetIdentifiers({"UNDEFINED"});
@@ -120,7 +121,7 @@ struct World {
         planetObject = runtime.CreateObject("Planet");
         planet = planetObject->AddComponent<PlanetSystem>();
         auto loader = std::make_shared<MeshImporterComponent>();
-        loader->SetPlanetName("Bench");
+        loader->SetPlanetName(planetName);
         loader->SetCreatePhysics(true);
         planet->Add(loader);
         handler = planet->Add(std::make_shared<CountryHandler>());
@@ -145,6 +146,24 @@ void BM_LoadPlanet(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadPlanet)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The shipped Earth, for comparison: its region meshes are larger than the synthetic ones.
+void BM_LoadEarth(benchmark::State& state) {
+    Engine::LogCapture quiet;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto world = std::make_unique<World>("Earth");
+        Engine::Assets::ClearCache();
+        state.ResumeTiming();
+        world->Load();
+        state.PauseTiming();
+        if (!world->planet->Initialized) state.SkipWithError("Earth did not load");
+        state.counters["regions"] = double(world->planet->Regions.size());
+        world.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LoadEarth)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 World& Loaded() {
     static World* world = [] {
