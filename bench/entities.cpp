@@ -52,8 +52,9 @@ void EntityFrame(benchmark::State& state) {
     benchmark::DoNotOptimize(host->UpdateComponents().data());
     const double components = 2.0 * n;
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * components));
-    state.counters["ns_per_component"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * components * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // Seconds per component, shown with an SI prefix (n = nanoseconds).
+    state.counters["per_component"] = benchmark::Counter(static_cast<double>(state.iterations()) * components,
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     Engine::Log::SetConsole(true);
 }
 

@@ -61,7 +61,7 @@ void EntitySystem::Reflect(Engine::TypeBuilder<EntitySystem>& t) {
 }
 
 ENGINE_TYPE(ISystem, "ISystem");
-ENGINE_TYPE(Entity<>, "Entity", ISystem);
+ENGINE_TYPE(Entity<>, "Entity", Engine::Component, ISystem);
 ENGINE_TYPE(EntitySystem, "EntitySystem", Entity<>);
 ENGINE_TYPE(IEntityComponent, "IEntityComponent");
 ENGINE_TYPE(IEntityComponentInit, "IEntityComponentInit", IEntityComponent);

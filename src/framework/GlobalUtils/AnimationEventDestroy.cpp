@@ -4,4 +4,4 @@
 
 void AnimationEventDestroy::DestroyObject() { runtime().Destroy(gameObject()); }
 
-ENGINE_TYPE(AnimationEventDestroy, "AnimationEventDestroy");
+ENGINE_TYPE(AnimationEventDestroy, "AnimationEventDestroy", Engine::Component);

@@ -35,4 +35,4 @@ float CanvasAdapterPoint::DeltaAngle(const glm::vec3& target, const glm::vec3& s
     return static_cast<float>(-std::acos(cosine) * 180.0 / 3.14159265358979323846);
 }
 
-ENGINE_TYPE(CanvasAdapterPoint, "CanvasAdapterPoint");
+ENGINE_TYPE(CanvasAdapterPoint, "CanvasAdapterPoint", Engine::Component);

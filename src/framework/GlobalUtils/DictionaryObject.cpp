@@ -1,3 +1,3 @@
 #include "framework/GlobalUtils/DictionaryObject.h"
 
-ENGINE_TYPE(DictionaryObject, "DictionaryObject");
+ENGINE_TYPE(DictionaryObject, "DictionaryObject", Engine::Component);

@@ -37,4 +37,4 @@ bool ObjectCoroutine::IsRunning(const Engine::Transform* key) const {
     return it != _coroutines.end() && gameObject() && runtime().Sequences().IsRunning(it->second);
 }
 
-ENGINE_TYPE(ObjectCoroutine, "ObjectCoroutine");
+ENGINE_TYPE(ObjectCoroutine, "ObjectCoroutine", Engine::Component);

@@ -7,4 +7,4 @@ void OwnerlessCoroutineRunner::Awake() {
     runtime().DontDestroyOnLoad(gameObject());
 }
 
-ENGINE_TYPE(OwnerlessCoroutineRunner, "OwnerlessCoroutineRunner");
+ENGINE_TYPE(OwnerlessCoroutineRunner, "OwnerlessCoroutineRunner", Engine::Component);

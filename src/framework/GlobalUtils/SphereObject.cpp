@@ -63,4 +63,4 @@ void SphereObject::Reflect(Engine::TypeBuilder<SphereObject>& t) {
         });
 }
 
-ENGINE_TYPE(SphereObject, "SphereObject");
+ENGINE_TYPE(SphereObject, "SphereObject", Engine::Component);

@@ -74,4 +74,4 @@ void InputSystem::Reflect(Engine::TypeBuilder<InputSystem>& t) {
     t.Field("_controlTriggers", &InputSystem::_controlTriggers).Field("_touchDelta", &InputSystem::_touchDelta);
 }
 
-ENGINE_TYPE(InputSystem, "InputSystem");
+ENGINE_TYPE(InputSystem, "InputSystem", Engine::Component);

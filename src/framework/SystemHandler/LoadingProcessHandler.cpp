@@ -18,4 +18,4 @@ void LoadingProcessHandler::Reflect(Engine::TypeBuilder<LoadingProcessHandler>& 
     t.Field("_loadingPanel", &LoadingProcessHandler::_loadingPanel);
 }
 
-ENGINE_TYPE(LoadingProcessHandler, "LoadingProcessHandler", ISystem);
+ENGINE_TYPE(LoadingProcessHandler, "LoadingProcessHandler", Engine::Component, ISystem);

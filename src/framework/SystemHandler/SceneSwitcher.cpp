@@ -20,4 +20,4 @@ void SceneSwitcher::Reflect(Engine::TypeBuilder<SceneSwitcher>& t) {
 
 }  // namespace TQ::Gameplay::Utils
 
-ENGINE_TYPE(TQ::Gameplay::Utils::SceneSwitcher, "TQ.Gameplay.Utils.SceneSwitcher");
+ENGINE_TYPE(TQ::Gameplay::Utils::SceneSwitcher, "TQ.Gameplay.Utils.SceneSwitcher", Engine::Component);

@@ -1,3 +1,3 @@
 #include "framework/SystemHandler/SystemExample.h"
 
-ENGINE_TYPE(SystemExample, "SystemExample", ISystem);
+ENGINE_TYPE(SystemExample, "SystemExample", Engine::Component, ISystem);

@@ -123,4 +123,4 @@ void SystemHandler::Reflect(Engine::TypeBuilder<SystemHandler>& t) {
         });
 }
 
-ENGINE_TYPE(SystemHandler, "SystemHandler");
+ENGINE_TYPE(SystemHandler, "SystemHandler", Engine::Component);

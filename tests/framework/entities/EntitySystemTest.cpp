@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "EntityFixture.h"
 #include "engine/core/Log.h"
+#include "framework/EntitySystem/ComponentFinder.h"
 
 using Engine::LogCapture;
 using Engine::LogLevel;
@@ -232,4 +235,24 @@ TEST_F(EntityFixture, SwitchOffDisablesAndDestroyDestroysInListOrder) {
     Calls().clear();
     runtime->DestroyImmediate(host->gameObject());
     EXPECT_EQ(Calls(), (std::vector<std::string>{"disable a", "disable b", "destroy a", "destroy b"}));
+}
+
+TEST_F(EntityFixture, ComponentFinderOffersConcreteComponentClassesNotHeldYet) {
+    EntitySystem* host = AddHost("Host");
+    Add<Probe>(host);
+    auto names = ComponentFinder::GetSystems(*host);
+    auto has = [&](const char* n) { return std::find(names.begin(), names.end(), n) != names.end(); };
+    EXPECT_FALSE(has("Tests.Probe")) << "held already";
+    EXPECT_TRUE(has("Tests.ProbeChild"));
+    EXPECT_TRUE(has("Tests.Ticker"));
+    EXPECT_FALSE(has("TickableEntity")) << "abstract";
+    EXPECT_FALSE(has("EntitySystem")) << "a scene component";
+    EXPECT_FALSE(has("IEntityComponentInit"));
+    EntitySystem* open = AddHost("Open", true);
+    Add<Probe>(open);
+    auto all = ComponentFinder::GetSystems(*open);
+    EXPECT_NE(std::find(all.begin(), all.end(), "Tests.Probe"), all.end());
+    ASSERT_NE(ComponentFinder::GetTypeFromAssembley("ProbeChild"), nullptr);
+    EXPECT_EQ(ComponentFinder::GetTypeFromAssembley("ProbeChild")->fullName, "Tests.ProbeChild");
+    EXPECT_EQ(ComponentFinder::GetTypeFromAssembley("Nope"), nullptr);
 }
