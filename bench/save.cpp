@@ -1,5 +1,6 @@
 // The save file at game size: 1,500 region records plus the wallet.
 //   BM_Flush      one flush of that many queued records (serialise, write, sync, re-cache)
+//   BM_FlushFew   the usual flush: 10 changed regions and the wallet, in a file of that size
 //   BM_ColdLoad   a fresh start reading the file and every record back into structs
 // Counters: file_bytes is the size of the save file.
 #include <benchmark/benchmark.h>
@@ -146,6 +147,30 @@ void BM_Flush(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_Flush)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FlushFew(benchmark::State& state) {
+    auto dir = Setup();
+    auto regions = MakeRegions();
+    std::vector<BigNumber> wallet{BigNumber(1.5e6f), BigNumber(250.0f), BigNumber(3.0f)};
+    QueueAll(regions, wallet);
+    SaveManager::SaveCacheToDisk();
+    int next = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < 10; ++i) {
+            auto& r = regions[static_cast<size_t>(next++ % Regions)];
+            r->Armies[0].Level++;
+            SaveManager::Save(r->RegionKey, Engine::SaveValue::From(r));
+        }
+        SaveManager::Save("Wallet", wallet);
+        state.ResumeTiming();
+        SaveManager::SaveCacheToDisk();
+    }
+    state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(dir / "save.json"));
+    SaveManager::Shutdown();
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_FlushFew)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ColdLoad(benchmark::State& state) {
     auto dir = Setup();
