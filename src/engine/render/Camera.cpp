@@ -32,11 +32,11 @@ float Camera::Aspect() const {
 }
 
 glm::mat4 Camera::ViewMatrix() const {
-    // The camera's own axes are the view axes (x right, y up, z forward), so the view is
-    // the inverse of its unscaled placement: a left-handed view space.
+    // View space is x right, y up, z forward (depth): the inverse of the unscaled placement
+    // with x turned round, since the screen's right is the camera's -x.
     const Transform& t = transform();
     glm::mat4 placement = glm::translate(glm::mat4(1.0f), t.Position()) * glm::mat4_cast(t.Rotation());
-    return glm::inverse(placement);
+    return glm::scale(glm::mat4(1.0f), glm::vec3(-1, 1, 1)) * glm::inverse(placement);
 }
 
 glm::mat4 Camera::ProjectionMatrix() const {
@@ -62,9 +62,10 @@ glm::vec3 Camera::ViewPoint(const glm::vec2& screen, float depth) const {
     glm::vec2 size = PixelSize();
     glm::vec2 ndc(screen.x / size.x * 2.0f - 1.0f, 1.0f - screen.y / size.y * 2.0f);
     float aspect = Aspect();
-    if (_orthographic) return {ndc.x * _orthographicSize * aspect, ndc.y * _orthographicSize, depth};
+    // In the camera's own axes, where the screen's right is -x.
+    if (_orthographic) return {-ndc.x * _orthographicSize * aspect, ndc.y * _orthographicSize, depth};
     float tanHalf = std::tan(glm::radians(_fieldOfView) * 0.5f);
-    return {ndc.x * tanHalf * aspect * depth, ndc.y * tanHalf * depth, depth};
+    return {-ndc.x * tanHalf * aspect * depth, ndc.y * tanHalf * depth, depth};
 }
 
 glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
@@ -85,7 +86,11 @@ void Camera::Reflect(TypeBuilder<Camera>& t) {
         .Field("_orthographicSize", &Camera::_orthographicSize)
         .Field("_near", &Camera::_near)
         .Field("_far", &Camera::_far)
-        .Field("_main", &Camera::_main);
+        .Field("_main", &Camera::_main)
+        .Custom([](Camera& c, const Json& j) {
+            if (auto it = j.find("_background"); it != j.end() && it->is_array() && it->size() == 4)
+                c._background = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(), (*it)[3].get<float>()};
+        });
 }
 
 }  // namespace Engine

@@ -1,6 +1,7 @@
 #pragma once
 // A perspective or orthographic camera on a game object. It looks along its transform's
-// Forward() with Up() up and Right() to the right of the screen. Screen points are pixels
+// Forward() with Up() up. The view is a true one of the right-handed world, so the screen's
+// right is Forward() x Up(), which is -Right() (the world is not mirrored). Screen points are pixels
 // with the origin at the top left and y down (as Input reports them); z of a screen point
 // is the depth in world units along Forward(). The maths needs no GPU, so headless runs
 // pick and project exactly like the window build.
@@ -47,7 +48,7 @@ public:
     static void Reflect(TypeBuilder<Camera>& t);
 
 private:
-    // The view-space point under a pixel at a view depth.
+    // The point under a pixel at a depth, in the camera's local axes.
     glm::vec3 ViewPoint(const glm::vec2& screen, float depth) const;
 
     float _fieldOfView = 60.0f;

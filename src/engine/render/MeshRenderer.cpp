@@ -19,6 +19,19 @@ std::shared_ptr<Texture2D> MeshRenderer::EffectiveTexture(std::string_view name)
     return _material ? _material->GetTexture(name) : nullptr;
 }
 
+void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& t) {
+    t.Custom([](MeshRenderer& r, const Json& j) {
+        auto it = j.find("_material");
+        if (it == j.end()) return;
+        if (it->is_string()) r._material = Material::Load(it->get<std::string>());
+        else if (it->is_object()) {
+            auto m = std::make_shared<Material>();
+            TypeRegistry::Instance().ReadFields(*m, *it);
+            r._material = m;
+        }
+    });
+}
+
 }  // namespace Engine
 
 ENGINE_TYPE(Engine::MeshRenderer, "Engine.MeshRenderer", Engine::Component);

@@ -22,6 +22,9 @@ public:
     void SetSharedMaterial(std::shared_ptr<Material> material) { _material = std::move(material); }
     void SetPropertyBlock(const MaterialPropertyBlock& block) { _block = block; }
 
+    // "_material": a material resource path, or the material itself inline.
+    static void Reflect(TypeBuilder<MeshRenderer>& t);
+
 private:
     std::shared_ptr<Material> _material;
     MaterialPropertyBlock _block;

@@ -43,6 +43,13 @@ void CameraController::Latch() {
     _latchedFrame = frame;
     for (auto key : LatchedKeys)
         if (Engine::Input::GetKeyDown(key)) _pressed.insert(key);
+    _scroll += Engine::Input::GetAxis("Mouse ScrollWheel");
+}
+
+float CameraController::ConsumeScroll() {
+    float s = _scroll;
+    _scroll = 0.0f;
+    return s;
 }
 
 std::optional<Engine::Ray> CameraController::PointerRay() const {

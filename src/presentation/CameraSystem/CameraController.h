@@ -15,6 +15,9 @@
 #include "engine/scene/Ref.h"
 #include "framework/EntitySystem/Entity.h"
 #include "presentation/CameraSystem/ICameraComponent.h"
+// Declared globally first: the services header names them with "class X" inside its namespace.
+class ICountry;
+class IRegion;
 #include "world/Services/PlanetPresentationServices.h"
 
 class SystemHandler;
@@ -34,6 +37,8 @@ public:
     const std::vector<ICameraComponentUpdate*>& UpdateComponents() const { return _updateComponents; }
     // True once per press of the key: the first fixed step after the frame it went down in.
     bool ConsumeKeyDown(Engine::KeyCode key);
+    // Wheel notches (x 0.1, up positive) of the frames since the last call.
+    float ConsumeScroll();
     // The ray under the pointer for region picks; none while the raycaster is locked.
     std::optional<Engine::Ray> PointerRay() const override;
     float MaxRayDistance() const override;
@@ -68,6 +73,7 @@ private:
     // Key latch.
     long _latchedFrame = -1;
     std::set<Engine::KeyCode> _pressed;
+    float _scroll = 0.0f;
     // Poses of the rig after the last two steps, and time since the last step.
     glm::vec3 _previousPosition{0.0f}, _currentPosition{0.0f};
     glm::quat _previousRotation{1, 0, 0, 0}, _currentRotation{1, 0, 0, 0};

@@ -87,6 +87,9 @@ void CameraMovementComponent::Step(float delta, CameraController& cameraSystem) 
     // 3-4: keys, then the zoom range.
     if (InputSystem::GetKey(Engine::KeyCode::Space)) _targetZoom += _zoomSensetivity * delta * 2.0f;
     if (InputSystem::GetKey(Engine::KeyCode::LeftShift)) _targetZoom -= _zoomSensetivity * delta * 2.0f;
+    // The desktop wheel: up zooms in. Taken per frame, so a notch counts once.
+    float scroll = cameraSystem.ConsumeScroll();
+    if (!(input && input->Lock()) && !ZoomLock) _targetZoom -= scroll * _zoomSensetivity;
     _targetZoom = std::clamp(_targetZoom, 0.0f, _maxZoom);
 
     const CameraCurveParameters* curves = _cameraParameters ? &_cameraParameters->CameraCurve() : nullptr;

@@ -29,8 +29,17 @@ void CameraParameters::Reflect(Engine::TypeBuilder<CameraParameters>& t) {
             p._cameraType = static_cast<CameraParameterType>(it->get<int>());
         if (auto it = j.find("_cameraCurves"); it != j.end() && it->is_array()) {
             p._cameraCurves.clear();
-            for (const auto& path : *it)
-                p._cameraCurves.push_back(path.is_string() ? Engine::Assets::Load<CameraCurveParameters>(path.get<std::string>()) : nullptr);
+            for (const auto& entry : *it) {
+                if (entry.is_string()) {
+                    p._cameraCurves.push_back(Engine::Assets::Load<CameraCurveParameters>(entry.get<std::string>()));
+                } else if (entry.is_object()) {  // a set written in place
+                    auto curves = std::make_shared<CameraCurveParameters>();
+                    Engine::TypeRegistry::Instance().ReadFields(*curves, entry);
+                    p._cameraCurves.push_back(curves);
+                } else {
+                    p._cameraCurves.push_back(nullptr);
+                }
+            }
         }
     });
 }

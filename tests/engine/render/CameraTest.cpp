@@ -50,14 +50,16 @@ TEST_P(CameraMathTest, TheRayThroughAPixelPassesThePointsShownThere) {
     EXPECT_NEAR(glm::length(ray.direction), 1.0f, 1e-5f);
 }
 
-TEST_P(CameraMathTest, ScreenCentreIsStraightAheadAndRightIsRight) {
+TEST_P(CameraMathTest, ScreenCentreIsStraightAheadAndTheWorldIsNotMirrored) {
     const auto& t = camera->transform();
     glm::vec3 ahead = t.Position() + t.Forward() * 10.0f;
     glm::vec3 s = camera->WorldToScreenPoint(ahead);
     EXPECT_NEAR(s.x, 270, 1e-2f);
     EXPECT_NEAR(s.y, 480, 1e-2f);
     EXPECT_NEAR(s.z, 10, 1e-4f);
-    EXPECT_GT(camera->WorldToScreenPoint(ahead + t.Right()).x, 270);
+    // Right-handed: looking along Forward() with Up() up, Forward() x Up() is to the right.
+    EXPECT_GT(camera->WorldToScreenPoint(ahead + glm::cross(t.Forward(), t.Up())).x, 270);
+    EXPECT_LT(camera->WorldToScreenPoint(ahead + t.Right()).x, 270);
     EXPECT_LT(camera->WorldToScreenPoint(ahead + t.Up()).y, 480);  // up on screen is y down
 }
 
@@ -75,7 +77,7 @@ TEST(CameraProjection, FieldOfViewAndOrthographicSizeSpanTheScreenHeight) {
     camera->SetOrthographic(true);
     camera->SetOrthographicSize(4);
     EXPECT_NEAR(camera->ScreenToWorldPoint({270, 0, 10}).y, 4.0f, 1e-4f);
-    EXPECT_NEAR(camera->ScreenToWorldPoint({540, 480, 10}).x, 4.0f * 540 / 960, 1e-4f);
+    EXPECT_NEAR(camera->ScreenToWorldPoint({540, 480, 10}).x, -4.0f * 540 / 960, 1e-4f);  // screen right is -x
 }
 
 }  // namespace

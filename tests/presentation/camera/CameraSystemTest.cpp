@@ -68,7 +68,7 @@ TEST_F(CameraFixture, AReleasedDragKeepsTurningAndDecays) {
     Engine::Input::InjectPointerMove({280, 480});
     Frame();
     glm::vec2 drag = movement->MouseVector();
-    ASSERT_GT(drag.x, 0.0f);
+    ASSERT_LT(drag.x, 0.0f);  // a drag to the right runs along the rig's -x
     Engine::Input::InjectPointerUp(0, {280, 480});
     Engine::PointerEventData e;
     e.position = {280, 480};
