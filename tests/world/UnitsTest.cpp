@@ -132,8 +132,11 @@ TEST(ShippedBalance, ArmiesAndBuildingsLoadAndMeetTheGameRules) {
             EXPECT_GT(b->GetIncome(1), 0.0f) << key;
         }
     }
-    for (const auto& [key, a] : armies)
-        if (key != "ENEMY") EXPECT_TRUE(produced.count(key)) << "no factory makes " << key;
+    for (const auto& [key, a] : armies) {
+        if (key != "ENEMY") {
+            EXPECT_TRUE(produced.count(key)) << "no factory makes " << key;
+        }
+    }
     EXPECT_GE(economic, 1);
     UnitLoader::Reset();
 }
