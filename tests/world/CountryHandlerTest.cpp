@@ -268,3 +268,20 @@ TEST_F(HandlerInput, TapsArriveThroughTheInputSystemUntilThePlanetGoes) {
     runtime.DestroyImmediate(planetObject);
     EXPECT_EQ(input->OnPointerUp.Count(), 0u);
 }
+
+namespace {
+class Chooser : public Engine::Object, public IPlanetComponent, public IPlayerCountrySelection {
+public:
+    Engine::Event<std::shared_ptr<ICountry>>& OnPlayerCountrySelected() override { return selected; }
+    Engine::Event<std::shared_ptr<ICountry>> selected;
+};
+}  // namespace
+
+TEST_F(HandlerInput, ThePlayersCountryComesFromTheSelectionSource) {
+    auto chooser = std::make_shared<Chooser>();
+    Build({chooser});
+    EXPECT_EQ(handler->PlayerCountry(), nullptr);
+    chooser->selected.Invoke(handler->GetCountry("CC"));
+    ASSERT_TRUE(handler->PlayerCountry());
+    EXPECT_EQ(handler->PlayerCountry()->Key(), "CC");
+}
