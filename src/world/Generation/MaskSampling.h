@@ -1,0 +1,34 @@
+#pragma once
+// How the generators read their masks: a border-mesh texture coordinate picks the
+// pixel at column (int)(u * width), row (int)(v * height); white means "absent".
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <vector>
+
+#include "engine/render/Mesh.h"
+#include "engine/render/Texture2D.h"
+
+namespace TQ::Gameplay::Planet {
+
+class CountryBorderGroup;
+
+class MaskSampling {
+public:
+    static glm::vec4 Pixel(const Engine::Texture2D& texture, const glm::vec2& uv);
+    // Exactly (1, 1, 1, 1).
+    static bool IsWhite(const glm::vec4& color);
+    // A null texture reads white.
+    static bool Marked(const Engine::Texture2D* texture, const glm::vec2& uv);
+    // The mesh the border shows now, else its level-0 mesh; null when it has none.
+    static const Engine::Mesh* ShownMesh(const CountryBorderGroup& border);
+    static const Engine::Mesh* LevelMesh(const CountryBorderGroup& border, int level);
+    // A rotation whose forward (+z) is forward and whose up leans to up; when the two are
+    // parallel (a pole) another reference axis is used, so the result never degenerates.
+    static glm::quat Facing(const glm::vec3& forward, const glm::vec3& up);
+    // Euler angles in degrees, each brought into [0, 360).
+    static glm::vec3 EulerDegrees(const glm::quat& rotation);
+};
+
+}  // namespace TQ::Gameplay::Planet
