@@ -26,6 +26,10 @@
 #include "gameplay/Controllers/IdleSubmodeController.h"
 #include "gameplay/Controllers/OrblingDragCollector.h"
 #include "gameplay/Controllers/PlayerCountryHandler.h"
+#include "gameplay/Controllers/PlayerCountryHandlerView.h"
+#include "gameplay/Services/ScreensServices.h"
+#include "framework/UI/Base/UIContainer.h"
+#include "framework/UI/Base/UIService.h"
 #include "gameplay/Controllers/PlayerSaveSubject.h"
 #include "gameplay/GlobalEventStatistics.h"
 #include "gameplay/Services/RecordingPresentation.h"
@@ -63,6 +67,22 @@ inline std::shared_ptr<RegionArmyData> Troops(std::vector<RegionArmyElementData>
     army->Data = std::move(elements);
     return army;
 }
+
+// A country-choice screen that records what it is told; its callbacks stay callable.
+class RecordingCountryPanel : public Engine::Component, public TQ::Gameplay::Services::ISelectCountryPanel {
+public:
+    void GeneratePanels(const std::vector<UICountryData>& countries) override {
+        for (auto& c : countries) calls.push_back("tile " + c.CountryKey);
+    }
+    void SetElementSelectedCallback(std::function<void(const std::string&)> callback) override { select = std::move(callback); }
+    void SetApproveCallback(std::function<void()> callback) override { approve = std::move(callback); }
+    void SelectElementByKey(const std::string& key) override { calls.push_back("highlight " + key); }
+    void ActivateButton() override { calls.push_back("approve button"); }
+
+    std::vector<std::string> calls;
+    std::function<void(const std::string&)> select;
+    std::function<void()> approve;
+};
 
 class GameplayFixture : public ::testing::Test {
 protected:
@@ -111,6 +131,14 @@ protected:
         auto* systemsObject = runtime->CreateObject("Systems");
         systems = systemsObject->AddComponent<SystemHandler>();
         camera = systemsObject->AddComponent<TestCamera>();
+        Engine::GameObject* uiServiceObject = nullptr;
+        if (withScreen) {
+            auto* ui = runtime->CreateObject("UI");
+            auto* container = ui->AddComponent<TQ::UI::UIContainer>();
+            countryPanel = runtime->CreateObject("SelectCountryPanel", ui)->AddComponent<RecordingCountryPanel>();
+            uiServiceObject = runtime->CreateObject("UIService");
+            uiServiceObject->AddComponent<TQ::UI::UIService>()->AddContainer(container);
+        }
         auto* observerObject = runtime->CreateObject("EntitySaveObserver");
         observer = observerObject->AddComponent<TQ::Gameplay::SaveLoad::EntitySaveObserver>();
         auto* planetObject = runtime->CreateObject("Planet");
@@ -137,14 +165,17 @@ protected:
         drag = Add<OrblingDragCollector>();
         funnels = Add<FunnelHandler>();
         battles = Add<BattleHandler>();
+        if (withScreen) Add<PlayerCountryHandlerView>();
         battles->SetStates({"Idle"});
         battles->SetRates(0.1f, 1.0f);
         bus->OnEventTriggered += [this](const std::string& code, const Base::EventArgs&) { codes.push_back(code); };
         systems->AddSystem(systemsObject);
+        if (uiServiceObject) systems->AddSystem(uiServiceObject);
         systems->AddSystem(observerObject);
         systems->AddSystem(planetObject);
         systems->AddSystem(hostObject);
         if (beforeInit) beforeInit();
+        if (uiServiceObject) uiServiceObject->GetComponent<TQ::UI::UIService>()->Initialize(*systems);
         observer->Initialize(*systems);
         planet->Initialize(*systems);
         host->Initialize(*systems);
@@ -191,6 +222,8 @@ protected:
     FunnelHandler* funnels = nullptr;
     BattleHandler* battles = nullptr;
     std::vector<std::string> codes;
+    bool withScreen = false;
+    RecordingCountryPanel* countryPanel = nullptr;
     // Runs after the components are listed, before the boot.
     std::function<void()> beforeInit;
 

@@ -3,6 +3,9 @@
 #include "framework/EntitySystem/EntitySystem.h"
 #include "gameplay/Services/Neighbours.h"
 #include "gameplay/Services/PresentationServices.h"
+#include "gameplay/Services/ScreensServices.h"
+#include "framework/SystemHandler/SystemHandler.h"
+#include "framework/UI/Base/UIService.h"
 #include "world/Planet/CountryHandler.h"
 #include "world/Planet/SelectionFilter.h"
 
@@ -14,6 +17,16 @@ using namespace TQ::Gameplay::Planet;
 void IdleSubmodeController::Initialize(EntitySystem& system) {
     _systemHandler = system.Systems();
     _countryHandler = CountryHandler::From(_systemHandler);
+    if (auto* ui = _systemHandler ? _systemHandler->GetSystemOfType<TQ::UI::UIService>() : nullptr) {
+        _gameModePanel = ui->GetElementByType<IGameModePanel>();
+        _planModePanel = ui->GetElementByType<IPlanModePanel>();
+        if (auto* buttons = ui->GetElementByType<IPlanModeButtons>()) {
+            buttons->AddNukeButtonListener([this] { SetIdleMode(); });
+            buttons->RegisterAttackCallback([this] { SetPlanModeAndShowPoint(); });
+            buttons->RegisterSendArmyButton([this] { SetPlanModeAndShowPoint(); });
+        }
+    }
+    if (_gameModePanel) _gameModePanel->RegisterCallbacks([this] { SwitchMode(); }, [this] { SwitchMode(); });
     if (_countryHandler) {
         _countryHandler->OnRegionSelected += [this](auto, auto region, float) { _lastRegion = region; };
         _countryHandler->OnRegionTerritoryChanged += [this](auto, auto) { SetIdleModeWithOtrho(); };
@@ -36,6 +49,8 @@ void IdleSubmodeController::SetPlanMode() {
     }
     SelectionFilter::AddFilter(std::make_shared<FactoryRegionFilter>(true, _factorySelectionMaterial));
     SelectionFilter::AddFilter(std::make_shared<UnexploredRegionFilter>());
+    if (_planModePanel) _planModePanel->SetShown(true);
+    if (_gameModePanel) _gameModePanel->SetPlanMode();
 }
 
 void IdleSubmodeController::SetIdleMode() {
@@ -46,6 +61,8 @@ void IdleSubmodeController::SetIdleMode() {
     SelectionFilter::RemoveFilter<EnemyRegionFilter>();
     SelectionFilter::RemoveFilter<FactoryRegionFilter>();
     SelectionFilter::RemoveFilter<UnexploredRegionFilter>();
+    if (_planModePanel) _planModePanel->SetShown(false);
+    if (_gameModePanel) _gameModePanel->SetIdleMode();
 }
 
 void IdleSubmodeController::SetIdleModeWithOtrho() {

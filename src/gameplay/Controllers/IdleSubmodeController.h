@@ -17,6 +17,10 @@ class SystemHandler;
 namespace TQ::Gameplay::Planet {
 class CountryHandler;
 }
+namespace TQ::Gameplay::Services {
+class IGameModePanel;
+class IPlanModePanel;
+}  // namespace TQ::Gameplay::Services
 
 namespace TQ::Gameplay::Controllers {
 
@@ -44,6 +48,8 @@ private:
     glm::vec2 _selectionOffset{0.0f};
     IdleSubstate _idleSubstate = IdleSubstate::IDLE;
     std::shared_ptr<IRegion> _lastRegion;
+    TQ::Gameplay::Services::IGameModePanel* _gameModePanel = nullptr;
+    TQ::Gameplay::Services::IPlanModePanel* _planModePanel = nullptr;
     SystemHandler* _systemHandler = nullptr;
     TQ::Gameplay::Planet::CountryHandler* _countryHandler = nullptr;
     bool _lastCameraOrtho = false;

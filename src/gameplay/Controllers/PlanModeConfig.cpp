@@ -1,0 +1,51 @@
+#include "gameplay/Controllers/PlanModeConfig.h"
+
+#include "framework/EntitySystem/SystemHandlerExtension.h"
+#include "framework/GameStateSystem/GameStateHandler.h"
+#include "gameplay/Services/Neighbours.h"
+#include "gameplay/Services/PresentationServices.h"
+#include "world/Planet/CountryHandler.h"
+#include "world/Planet/SelectionFilter.h"
+
+namespace TQ::Gameplay::Controllers {
+
+using namespace TQ::Gameplay::Services;
+using namespace TQ::Gameplay::Planet;
+
+namespace {
+void Subscribe(EntitySystem& system, std::function<void(const std::string&)> handler) {
+    TQ::GameStates::GameStateHandler* states = nullptr;
+    if (system.Systems() && SystemHandlerExtension::TryGetEntitySystemComponent(*system.Systems(), states) && states)
+        states->OnGameStateChanged += std::move(handler);
+}
+}  // namespace
+
+void PlanModeConfig::Initialize(EntitySystem& system) {
+    _systemHandler = system.Systems();
+    Subscribe(system, [this](const std::string& s) { GameStateChanged(s); });
+}
+
+void PlanModeConfig::GameStateChanged(const std::string& state) {
+    if (state != _state) return;
+    auto* handler = CountryHandler::From(_systemHandler);
+    if (handler) handler->Deselect();
+    if (_hasZoom)
+        if (auto* animation = FindNeighbour<ICameraAnimationComponent>(_systemHandler)) animation->Zoom(_zoom, nullptr, 12.0f);
+    if (auto* movement = FindNeighbour<ICameraMovementComponent>(_systemHandler)) movement->SetZoomLock(true);
+    if (_changeToOrtho)
+        if (auto* view = FindNeighbour<ICameraViewComponent>(_systemHandler)) view->SetOrthographic(true);
+    std::string player = handler && handler->PlayerCountry() ? handler->PlayerCountry()->Key() : std::string();
+    SelectionFilter::AddFilter(std::make_shared<EnemyRegionFilter>(player, _enemySelectionMaterial));
+    SelectionFilter::AddFilter(std::make_shared<FactoryRegionFilter>(true, _factorySelectionMaterial));
+}
+
+void PlanModeConfig::Reflect(Engine::TypeBuilder<PlanModeConfig>& t) {
+    t.Field("_state", &PlanModeConfig::_state)
+        .Field("_changeToOrtho", &PlanModeConfig::_changeToOrtho)
+        .Field("_hasZoom", &PlanModeConfig::_hasZoom)
+        .Field("_zoom", &PlanModeConfig::_zoom);
+}
+
+}  // namespace TQ::Gameplay::Controllers
+
+ENGINE_TYPE(TQ::Gameplay::Controllers::PlanModeConfig, "TQ.Gameplay.Controllers.PlanModeConfig", IEntityComponentInit);
