@@ -192,7 +192,11 @@ TEST(WindowTest, SmokeUnderXvfb) {
     ASSERT_EQ(code, 0) << out;
     Image img = LoadPng(shot);
     ASSERT_EQ(img.w, 540);
-    EXPECT_TRUE(Near(img.At(270, 480), Background()));
+    ASSERT_EQ(img.h, 960);
+    // The game scene draws the planet in the middle of a dark sky.
+    auto centre = img.At(270, 480), corner = img.At(5, 950);
+    EXPECT_FALSE(Near(centre, corner)) << "nothing drawn in the middle of the window";
+    EXPECT_LT(corner[0] + corner[1] + corner[2], 120);
     std::filesystem::remove(shot);
     std::filesystem::remove_all(dir);
 }
