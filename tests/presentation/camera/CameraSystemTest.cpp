@@ -270,7 +270,11 @@ TEST(CameraStatesAsset, BandsLoadSortedAndEveryNameUsedExists) {
     std::function<void(const Engine::Json&)> walk = [&](const Engine::Json& j) {
         if (j.is_object()) {
             for (auto& [k, v] : j.items()) {
-                if ((k == "_cameraState" || k == "_stateName" || k == "_states" || k == "_cameraStates") ) {
+                // Band names are authored in fields named after them: "...CameraState" or "...CameraStates".
+                auto endsWith = [&](const std::string& suffix) {
+                    return k.size() >= suffix.size() && k.compare(k.size() - suffix.size(), suffix.size(), suffix) == 0;
+                };
+                if (endsWith("CameraState") || endsWith("CameraStates")) {
                     if (v.is_string()) used.push_back(v.get<std::string>());
                     if (v.is_array())
                         for (const auto& s : v)

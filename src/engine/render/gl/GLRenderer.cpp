@@ -4,6 +4,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 
 #include "engine/core/Log.h"
@@ -456,6 +457,7 @@ void GLRenderer::BindTarget(RenderTarget* target) {
 void GLRenderer::Render(Camera& camera, int width, int height, RenderTarget* target) {
     _stats = RenderStats{};
     if (!_ready || width <= 0 || height <= 0) return;
+    auto started = std::chrono::steady_clock::now();
     Impl& im = *_impl;
     Runtime* runtime = Runtime::Current();
     if (!runtime) return;
@@ -490,6 +492,7 @@ void GLRenderer::Render(Camera& camera, int width, int height, RenderTarget* tar
         list.push_back({r, mesh.get(), mesh->Version(), r->transform().LocalToWorldMatrix(), 0, 0});
     }
     for (auto& [m, b] : im.batches) b.used = false;
+    _stats.sceneMicros = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started).count();
 
     auto drawSingle = [&](MeshRenderer* r, const Material& m, const MaterialPropertyBlock* block) {
         Program& p = *im.Find(m.Shader());
@@ -538,7 +541,8 @@ void GLRenderer::Render(Camera& camera, int width, int height, RenderTarget* tar
     }
 
     glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // Lines blend their colour but leave the surface opaque, so read-backs stay opaque too.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     // Region rims: faint while zoomed out (fade 1), strong when close or in one-country mode.
     for (size_t i = 0; i < rimBatches.size(); ++i) {

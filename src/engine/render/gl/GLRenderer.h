@@ -28,6 +28,7 @@ struct RenderStats {
     int batchedRenderers = 0; // renderers drawn inside those
     long triangles = 0;
     int uploads = 0;          // buffers and textures sent this frame
+    double sceneMicros = 0;   // our own CPU work of the frame: gathering, batching, state
 };
 
 class GLRenderer {

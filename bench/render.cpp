@@ -1,0 +1,138 @@
+// The game scene's whole Earth drawn through the orbit camera at 540x960 on the current
+// OpenGL (software Mesa on CI machines, under SDL_VIDEODRIVER=offscreen).
+//   BM_EarthSubmit   CPU time of one scene draw (gathering, batches, uniforms, draw calls),
+//                    the GPU's work finished outside the timing
+//   BM_EarthFrame    a whole frame: runtime step, draw and glFinish; fps = 1 / time
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "engine/assets/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/gl/GLRenderer.h"
+#include "engine/scene/Runtime.h"
+#include "world/Planet/PlanetSystem.h"
+#include "world/Presentation/CountryBorderGroup.h"
+
+namespace {
+
+constexpr int W = 540, H = 960;
+
+struct EarthScene {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    std::unique_ptr<Engine::Runtime> runtime;
+    Engine::GLRenderer renderer;
+    Engine::RenderTarget target{W, H};
+    Engine::Camera* camera = nullptr;
+
+    bool Open() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        window = SDL_CreateWindow("bench", 0, 0, W, H, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (!window || !(context = SDL_GL_CreateContext(window))) return false;
+        SDL_GL_MakeCurrent(window, context);
+        const char* assets = std::getenv("ORB_ASSETS");
+        // Without ORB_ASSETS: the assets next to this source tree.
+        Engine::Assets::SetRoot(assets ? std::filesystem::path(assets) : std::filesystem::path(__FILE__).parent_path().parent_path() / "assets");
+        runtime = std::make_unique<Engine::Runtime>();
+        Engine::Input::SetScreenSize({W, H});
+        if (!runtime->LoadBuildScenes() || !runtime->LoadSceneNow(1)) return false;
+        for (int i = 0; i < 10; ++i) runtime->Step(0.02);
+        camera = Engine::Camera::Main();
+        return camera && renderer.Initialize();
+    }
+    ~EarthScene() {
+        renderer.Release();
+        runtime.reset();
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        SDL_Quit();
+    }
+};
+
+EarthScene& Scene() {
+    static EarthScene scene;
+    static bool ok = scene.Open();
+    if (!ok) std::abort();
+    return scene;
+}
+
+void BM_EarthSubmit(benchmark::State& state) {
+    auto& s = Scene();
+    s.renderer.Render(*s.camera, W, H, &s.target);  // uploads happen before timing
+    glFinish();
+    for (auto _ : state) {
+        s.renderer.Render(*s.camera, W, H, &s.target);
+        state.PauseTiming();
+        glFinish();
+        state.ResumeTiming();
+    }
+    state.counters["draw_calls"] = s.renderer.Stats().drawCalls;
+    state.counters["batched_renderers"] = s.renderer.Stats().batchedRenderers;
+    state.counters["triangles"] = double(s.renderer.Stats().triangles);
+    state.counters["uploads"] = s.renderer.Stats().uploads;
+    state.counters["scene_gather_ms"] = s.renderer.Stats().sceneMicros / 1000.0;
+}
+BENCHMARK(BM_EarthSubmit)->Unit(benchmark::kMillisecond)->Iterations(100);
+
+void BM_EarthFrame(benchmark::State& state) {
+    auto& s = Scene();
+    for (auto _ : state) {
+        s.runtime->Step(0.02);
+        s.renderer.Render(*s.camera, W, H, &s.target);
+        glFinish();
+    }
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_EarthFrame)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+// The same with the coarse detail level, the one the whole-planet view calls for.
+void BM_EarthSubmitLOD1(benchmark::State& state) {
+    auto& s = Scene();
+    auto* planet = s.runtime->FindObjectOfType<TQ::Gameplay::Planet::PlanetSystem>();
+    for (auto* b : planet->CountryBorders)
+        if (b->Meshes().size() > 1 && b->Meshes()[1]) b->Switch(1);
+    s.renderer.Render(*s.camera, W, H, &s.target);
+    glFinish();
+    for (auto _ : state) {
+        s.renderer.Render(*s.camera, W, H, &s.target);
+        state.PauseTiming();
+        glFinish();
+        state.ResumeTiming();
+    }
+    state.counters["draw_calls"] = s.renderer.Stats().drawCalls;
+    state.counters["triangles"] = double(s.renderer.Stats().triangles);
+    state.counters["scene_gather_ms"] = s.renderer.Stats().sceneMicros / 1000.0;
+    for (auto* b : planet->CountryBorders) b->Switch(0);
+}
+BENCHMARK(BM_EarthSubmitLOD1)->Unit(benchmark::kMillisecond)->Iterations(100);
+
+void BM_EarthFrameLOD1(benchmark::State& state) {
+    auto& s = Scene();
+    auto* planet = s.runtime->FindObjectOfType<TQ::Gameplay::Planet::PlanetSystem>();
+    for (auto* b : planet->CountryBorders)
+        if (b->Meshes().size() > 1 && b->Meshes()[1]) b->Switch(1);
+    for (auto _ : state) {
+        s.runtime->Step(0.02);
+        s.renderer.Render(*s.camera, W, H, &s.target);
+        glFinish();
+    }
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    for (auto* b : planet->CountryBorders) b->Switch(0);
+}
+BENCHMARK(BM_EarthFrameLOD1)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+}  // namespace

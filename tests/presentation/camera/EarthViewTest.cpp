@@ -1,0 +1,256 @@
+// The game scene's Earth through the orbit camera: picking against the real planet, and
+// (with an OpenGL context) what the screen shows. The drawn views are written as PNG files
+// into ORB_SHOT_DIR when it is set.
+#include <gtest/gtest.h>
+
+#include <stb_image_write.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "../../engine/render_gl/GLTestContext.h"
+#include "engine/assets/Assets.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/gl/GLRenderer.h"
+#include "engine/scene/Runtime.h"
+#include "engine/scene/Transform.h"
+#include "presentation/CameraSystem/CameraAnimationComponent.h"
+#include "presentation/CameraSystem/CameraController.h"
+#include "presentation/CameraSystem/CameraMovementComponent.h"
+#include "presentation/CameraSystem/CameraRaycastComponent.h"
+#include "presentation/CameraSystem/CameraViewComponent.h"
+#include "presentation/Planet/BorderMaterialController.h"
+#include "presentation/Planet/Water.h"
+#include "world/Countries/ICountry.h"
+#include "world/Countries/IRegion.h"
+#include "world/Planet/CountryHandler.h"
+#include "world/Planet/PlanetSystem.h"
+#include "world/Presentation/CountryBorderGroup.h"
+
+using namespace TQ::Gameplay;
+using namespace TQ::Gameplay::CameraSystem;
+
+namespace {
+
+constexpr int W = 540, H = 960;
+
+class EarthView : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::Assets::SetRoot(std::getenv("ORB_ASSETS"));
+        Engine::Assets::ClearCache();
+        ASSERT_TRUE(runtime.LoadBuildScenes());
+        ASSERT_TRUE(runtime.LoadSceneNow(1));
+        Frames(3);
+        planet = runtime.FindObjectOfType<Planet::PlanetSystem>();
+        controller = runtime.FindObjectOfType<CameraController>();
+        ASSERT_TRUE(planet && planet->Initialized);
+        ASSERT_TRUE(controller && controller->Camera());
+        camera = controller->Camera();
+        camera->SetPixelSize({W, H});
+        Engine::Input::SetScreenSize({W, H});
+        planet->TryGetEntityComponent(handler);
+        controller->TryGetEntityComponent(movement);
+        controller->TryGetEntityComponent(animation);
+        controller->TryGetEntityComponent(view);
+        ASSERT_TRUE(handler && movement && animation && view);
+    }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) runtime.Step(0.02);
+    }
+    // Flies to the planet point and waits for the flight and the zoom to settle.
+    void LookAt(const glm::vec3& planetPoint, float zoom) {
+        bool done = false;
+        animation->ShowPoint(planetPoint, zoom, [&] { done = true; });
+        for (int i = 0; i < 1500 && !done; ++i) Frames(1);
+        Frames(150);
+        ASSERT_TRUE(done);
+    }
+    // The region whose middle lies on its own surface and that is largest on the sphere.
+    std::shared_ptr<IRegion> BigRegion() const {
+        std::shared_ptr<IRegion> best;
+        float size = 0;
+        for (auto* b : planet->CountryBorders) {
+            auto& mesh = b->Meshes()[0];
+            float s = glm::length(mesh->GetBounds().Extents());
+            auto region = handler->GetRegionByKey(b->REGION_KEY);
+            if (!region || s <= size || s > 1.0f) continue;
+            glm::vec3 m = region->MiddlePosition();
+            auto hit = Engine::Physics::Raycast({glm::normalize(m) * 20.0f, -glm::normalize(m)}, 40.0f);
+            auto* group = hit ? hit->GetComponent<Planet::CountryBorderGroup>() : nullptr;
+            if (group != b) continue;
+            best = region;
+            size = s;
+        }
+        return best;
+    }
+    int OwnerIndex(const std::string& countryKey) const {
+        for (size_t i = 0; i < planet->Countries.size(); ++i)
+            if (planet->Countries[i]->Key() == countryKey) return int(i);
+        return -1;
+    }
+
+    Engine::Runtime runtime;
+    Planet::PlanetSystem* planet = nullptr;
+    Planet::CountryHandler* handler = nullptr;
+    CameraController* controller = nullptr;
+    Engine::Camera* camera = nullptr;
+    CameraMovementComponent* movement = nullptr;
+    CameraAnimationComponent* animation = nullptr;
+    CameraViewComponent* view = nullptr;
+};
+
+class EarthScreen : public EarthView {
+protected:
+    void SetUp() override {
+        if (!gl.Ok()) GTEST_SKIP() << "no OpenGL context: " << gl.error;
+        EarthView::SetUp();
+        ASSERT_TRUE(renderer.Initialize());
+    }
+    void Draw() {
+        renderer.Render(*camera, W, H, &target);
+        ASSERT_LE(renderer.Stats().drawCalls, 64);
+    }
+    glm::u8vec4 PixelAt(const glm::vec3& world) {
+        glm::vec3 s = camera->WorldToScreenPoint(world);
+        return renderer.ReadPixel(int(s.x), int(s.y), H);
+    }
+    // Half size (2x2 box filter), opaque, top row first.
+    void Shot(const std::string& name) {
+        const char* dir = std::getenv("ORB_SHOT_DIR");
+        if (!dir) return;
+        std::vector<unsigned char> pixels(size_t(W) * H * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        const int w = W / 2, h = H / 2;
+        std::vector<unsigned char> half(size_t(w) * h * 4);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                for (int c = 0; c < 4; ++c) {
+                    int sum = 0;
+                    for (int dy = 0; dy < 2; ++dy)
+                        for (int dx = 0; dx < 2; ++dx) sum += pixels[(size_t(H - 1 - (2 * y + dy)) * W + size_t(2 * x + dx)) * 4 + c];
+                    half[(size_t(y) * w + x) * 4 + c] = c == 3 ? 255 : (unsigned char)(sum / 4);
+                }
+        stbi_write_png((std::string(dir) + "/" + name + ".png").c_str(), w, h, 4, half.data(), w * 4);
+    }
+
+    RenderTest::GLTestContext gl{W, H};
+    Engine::GLRenderer renderer;
+    Engine::RenderTarget target{W, H};
+};
+
+std::string Show(glm::u8vec4 p) {
+    return std::to_string(p.r) + "," + std::to_string(p.g) + "," + std::to_string(p.b);
+}
+
+bool Near(glm::u8vec4 pixel, glm::vec4 color, int tolerance) {
+    for (int c = 0; c < 3; ++c)
+        if (std::abs(int(pixel[c]) - int(std::lround(color[c] * 255.0f))) > tolerance) return false;
+    return true;
+}
+
+}  // namespace
+
+TEST_F(EarthView, ARayThroughARegionsMiddleHitsThatRegionAndNotTheWater) {
+    auto* raycast = controller->Raycaster();
+    ASSERT_NE(raycast, nullptr);
+    auto region = BigRegion();
+    ASSERT_TRUE(region);
+    glm::vec3 middle = planet->transform().TransformPoint(region->MiddlePosition());
+    auto [hit, group] = raycast->GetObjectByWorldToScreenPoint<Planet::CountryBorderGroup>(middle);
+    // Behind the planet nothing of that region can be seen: fly there first.
+    LookAt(region->MiddlePosition(), 0.5f);
+    std::tie(hit, group) = raycast->GetObjectByWorldToScreenPoint<Planet::CountryBorderGroup>(middle);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(group->REGION_KEY, region->Key());
+    auto [water, marker] = raycast->GetObjectByScreenPoint<Water>(glm::vec2(camera->WorldToScreenPoint(middle)), false);
+    EXPECT_FALSE(water);
+    // The sea is under the land, and open sea is water.
+    EXPECT_TRUE(raycast->GetObjectByScreenPoint<Water>(glm::vec2(camera->WorldToScreenPoint(middle)), true).first);
+    glm::vec3 pacific = glm::vec3(std::sin(glm::radians(-150.0f)), 0.0f, std::cos(glm::radians(-150.0f))) * 5.0f;
+    LookAt(pacific, 0.5f);
+    glm::vec2 sea(camera->WorldToScreenPoint(pacific));
+    EXPECT_TRUE(raycast->GetObjectByScreenPoint<Water>(sea, false).first);
+    // The first hit is the sea; only looking past it finds land on the far side.
+    EXPECT_FALSE(raycast->GetObjectByScreenPoint<Planet::CountryBorderGroup>(sea, false).first);
+}
+
+// The pixel probe: a region's middle shows its owner's palette colour, before and after
+// the region changes hands.
+TEST_F(EarthScreen, RegionMiddleShowsItsOwnersColourBeforeAndAfterAConquest) {
+    auto region = BigRegion();
+    ASSERT_TRUE(region);
+    LookAt(region->MiddlePosition(), 0.4f);
+    glm::vec3 middle = planet->transform().TransformPoint(region->MiddlePosition());
+    auto owner = handler->GetCountryByRegion(region);
+    Draw();
+    glm::vec4 ownerColor = planet->CountryPalette->GetPixel(OwnerIndex(owner->Key()), 0);
+    EXPECT_TRUE(Near(PixelAt(middle), ownerColor, 10)) << Show(PixelAt(middle));
+    // A new owner of a clearly different colour.
+    std::shared_ptr<ICountry> conqueror;
+    for (const auto& c : handler->Countries()) {
+        glm::vec4 col = planet->CountryPalette->GetPixel(OwnerIndex(c->Key()), 0);
+        if (c != owner && !c->Regions().empty() && glm::distance(glm::vec3(col), glm::vec3(ownerColor)) > 0.3f) {
+            conqueror = c;
+            break;
+        }
+    }
+    ASSERT_TRUE(conqueror);
+    handler->SwitchRegion(owner, region, conqueror, true);
+    Frames(1);
+    Draw();
+    glm::vec4 newColor = planet->CountryPalette->GetPixel(OwnerIndex(conqueror->Key()), 0);
+    EXPECT_TRUE(Near(PixelAt(middle), newColor, 10)) << Show(PixelAt(middle));
+}
+
+TEST_F(EarthScreen, ViewsOfTheEarth) {
+    Frames(60);
+    Draw();
+    EXPECT_LE(renderer.Stats().drawCalls, 64);
+    Shot("earth_whole");
+    // Europe, close.
+    auto europe = glm::vec3(std::sin(glm::radians(12.0f)) * std::cos(glm::radians(50.0f)), std::sin(glm::radians(50.0f)),
+                            std::cos(glm::radians(12.0f)) * std::cos(glm::radians(50.0f))) * 5.0f;
+    LookAt(europe, 0.3f);
+    Draw();
+    Shot("earth_europe");
+    // Orthographic, at the start zoom: the planet's rim now sits where the size curve says.
+    LookAt(europe, 1.0f);
+    view->SetOrthographic(true);
+    Frames(2);
+    Draw();
+    Shot("earth_orthographic");
+    glm::vec3 rim = glm::vec3(0.0f) + camera->transform().Up() * 4.9f;
+    EXPECT_NE(PixelAt(rim), glm::u8vec4(5, 8, 20, 255));
+    view->SetOrthographic(false);
+}
+
+TEST_F(EarthScreen, OneCountryModeAndTheSelectedRegionsOutline) {
+    auto region = BigRegion();
+    ASSERT_TRUE(region);
+    auto owner = handler->GetCountryByRegion(region);
+    movement->SetTargetZoom(0.3f);
+    handler->SelectCountryAndRegion(owner->Key(), region->Key());
+    Frames(400);  // the selection view flies there
+    glm::vec3 middle = planet->transform().TransformPoint(region->MiddlePosition());
+    EXPECT_GT(glm::dot(glm::normalize(controller->transform().Position()), glm::normalize(middle)), 0.999f);
+    Draw();
+    Shot("earth_selected");
+    // One country coloured, every other neutral.
+    int i = OwnerIndex(owner->Key());
+    Planet::BorderMaterialController* borders = nullptr;
+    ASSERT_TRUE(planet->TryGetEntityComponent(borders) && borders);
+    borders->SetSelectionType(Planet::CountrySelectionType::COUNTRY);
+    handler->SelectCountryAndRegion(owner->Key(), region->Key());  // a second tap deselects
+    handler->SelectCountryAndRegion(owner->Key(), region->Key());
+    ASSERT_TRUE(borders->OneCountryPalette());
+    EXPECT_EQ(planet->BorderMaterial->GetFloat("_FullLine"), 1.0f);
+    LookAt(region->MiddlePosition(), 0.8f);
+    Draw();
+    Shot("earth_one_country");
+    EXPECT_TRUE(Near(PixelAt(middle), planet->CountryPalette->GetPixel(i, 0), 10));
+}
