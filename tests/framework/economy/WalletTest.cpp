@@ -317,10 +317,14 @@ TEST_F(WalletSceneTest, DestroyedEntriesAndDisplaysLeaveNothingBehind) {
 
 TEST_F(WalletSceneTest, DisplayOutlivingTheWalletDisablesSafely) {
     auto* display = runtime.CreateObject("Display")->AddComponent<WalletDisplay>();
+    wallet->Add(ResourceType::Soft, 5.0f);
     runtime.DestroyImmediate(wallet->gameObject());
-    EXPECT_EQ(Wallet::Instance(), nullptr);
     display->SetEnabled(false);
     EXPECT_FALSE(display->Subscribed());
+    // The singleton hands out a new, empty wallet, never the destroyed one.
+    Wallet* fresh = Wallet::Instance();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->Get(ResourceType::Soft).Value().ToString(), "0");
 }
 
 }  // namespace

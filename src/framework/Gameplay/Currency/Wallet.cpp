@@ -4,11 +4,9 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/scene/Runtime.h"
 
 namespace TQ::Gameplay::Currency {
-namespace {
-Wallet* g_instance = nullptr;
-}
 
 ENGINE_TYPE(Wallet, "TQ.Gameplay.Currency.Wallet", Engine::Component, SaveLoad::ISaveSubject);
 
@@ -17,17 +15,11 @@ void Wallet::Reflect(Engine::TypeBuilder<Wallet>& t) {
 }
 
 Wallet::Wallet() {
-    if (!g_instance) g_instance = this;
-    Init();
+    ZeroBalances();
+    if (!Engine::Runtime::Current() && !instance.Get()) instance = this;
 }
 
-Wallet::~Wallet() {
-    if (g_instance == this) g_instance = nullptr;
-}
-
-Wallet* Wallet::Instance() { return g_instance; }
-
-void Wallet::Init() {
+void Wallet::ZeroBalances() {
     resources.clear();
     for (int i = 0; i < kResourceTypeCount; ++i) {
         BigNumber zero;
@@ -154,7 +146,7 @@ void Wallet::Load(const SaveLoad::SaveData& data) {
         balances = data.Data.As<std::vector<BigNumber>>();
     } catch (const Engine::SaveCastError& e) {
         Engine::Log::Error("The stored wallet record is not a list of balances ({}); the balances are set to zero.", e.what());
-        Init();
+        ZeroBalances();
         return;
     }
     Restore(balances);

@@ -5,20 +5,24 @@
 //
 // Persistence: the saved record is `key`, `slot` and the balances in currency
 // order (Snapshot); Restore puts a stored array back without an event.
+//
+// A scene singleton kept across scene loads: reach it through Instance(). The
+// balances exist from construction, so the singleton's set-up keeps whatever was
+// loaded or paid into a wallet that someone found before its set-up ran.
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Event.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/scene/Component.h"
 #include "framework/Gameplay/Currency/ResourceValue.h"
+#include "framework/GlobalUtils/Singleton.h"
 #include "framework/SaveSystem/SaveLoad/ISaveSubject.h"
 #include "framework/SaveSystem/SaveLoad/SaveData.h"
 
 namespace TQ::Gameplay::Currency {
 
-class Wallet : public Engine::Component, public SaveLoad::ISaveSubject {
+class Wallet final : public Base::Singleton<Wallet>, public SaveLoad::ISaveSubject {
 public:
     using BigNumber = Base::BigNumber;
 
@@ -29,13 +33,10 @@ public:
         std::vector<BigNumber> data;  // balances in ResourceType order
     };
 
-    // Construction: the first wallet created is the instance; balances are ready at once.
+    // Construction: one zero balance per currency, marked accurate (so 0..1 shows
+    // "<1"). A wallet made while no runtime runs (tools, tests) is the instance when
+    // there is none; in a scene the singleton's set-up decides.
     Wallet();
-    ~Wallet() override;
-    // One zero balance per currency, marked accurate (so 0..1 shows "<1"). No event.
-    void Init();
-    // The live wallet, or null when none exists.
-    static Wallet* Instance();
 
     // Queries
     std::string Key() const override { return key; }
@@ -87,6 +88,7 @@ public:
     static void Reflect(Engine::TypeBuilder<Wallet>& t);
 
 private:
+    void ZeroBalances();
     ResourceValue& Balance(ResourceType type);
     bool AddQuiet(ResourceType type, const BigNumber& toAdd);
     bool SubtractQuiet(ResourceType type, const BigNumber& toSubtract);
