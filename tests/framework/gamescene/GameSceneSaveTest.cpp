@@ -1,0 +1,214 @@
+// The shipped game scene saves and restores the player's money. Each start of the game
+// runs in a process of its own, as every start on a phone does: nothing held in memory
+// (the save queue, caches, singletons, the quitting flag) reaches the next start; only
+// the data directory does.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/assets/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/io/DataDirectory.h"
+#include "engine/scene/Runtime.h"
+#include "framework/Gameplay/Currency/Wallet.h"
+#include "framework/SaveSystem/SaveLoad/SaveObserver.h"
+
+using TQ::Gameplay::Base::BigNumber;
+using TQ::Gameplay::Currency::ResourceType;
+using TQ::Gameplay::Currency::Wallet;
+
+namespace {
+
+// What one start found wrong, a line each.
+struct Findings {
+    void Expect(bool ok, const std::string& what) {
+        if (!ok) text += what + "\n";
+    }
+    std::string text;
+};
+
+void WriteAll(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n <= 0) return;
+        done += static_cast<size_t>(n);
+    }
+}
+
+std::string ReadAll(int fd) {
+    std::string text;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
+    return text;
+}
+
+// Runs one start of the game in a child process; returns its findings, or how it died.
+std::string InOwnProcess(const std::function<void(Findings&)>& start) {
+    int fds[2];
+    if (::pipe(fds) != 0) return "pipe failed\n";
+    pid_t pid = ::fork();
+    if (pid < 0) return "fork failed\n";
+    if (pid == 0) {
+        ::close(fds[0]);
+        ::alarm(600);  // a hung start ends as a signal instead of stalling the run
+        Findings findings;
+        try {
+            start(findings);
+        } catch (const std::exception& e) {
+            findings.Expect(false, std::string("threw: ") + e.what());
+        }
+        WriteAll(fds[1], findings.text);
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::string text = ReadAll(fds[0]);
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (WIFSIGNALED(status)) text += "the start ended by signal " + std::to_string(WTERMSIG(status)) + "\n";
+    else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) text += "the start exited abnormally\n";
+    return text;
+}
+
+std::filesystem::path AssetsRoot() {
+    const char* env = std::getenv("ORB_ASSETS");
+    return env ? std::filesystem::path(env) : std::filesystem::path(ORB_SOURCE_ASSETS);
+}
+
+bool MentionsSaving(const std::string& line) {
+    std::string lower;
+    for (char c : line) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower.find("save") != std::string::npos || lower.find("wallet") != std::string::npos;
+}
+
+// The game over the shipped assets and a data directory, headless, with the game scene
+// (build index 1) loaded before the first frame.
+class Game {
+public:
+    explicit Game(const std::filesystem::path& dataDir) : dataDir(dataDir) {
+        Engine::Log::SetConsole(false);
+        Engine::Assets::SetRoot(AssetsRoot());
+        Engine::Assets::ClearCache();
+        Engine::DataDirectory::Set(dataDir);
+        loaded = runtime.LoadBuildScenes() && runtime.LoadSceneNow(1);
+    }
+
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) runtime.Step(0.25);
+    }
+    std::string SaveText() const {
+        std::ifstream in(dataDir / "save.json", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    bool Saved(const std::string& key) const { return SaveText().find("\"Slot0_" + key + "\"") != std::string::npos; }
+    // The scene's wallet: the singleton, on the object that carries its save observer.
+    Wallet* SceneWallet(Findings& f) {
+        Wallet* wallet = Wallet::Instance();
+        f.Expect(wallet != nullptr, "no wallet");
+        if (!wallet) return nullptr;
+        f.Expect(wallet->gameObject()->GetComponent<TQ::Gameplay::SaveLoad::SaveObserver>() != nullptr,
+                 "the wallet is not the scene's wallet with its save observer");
+        return wallet;
+    }
+    static std::string Soft(const Wallet& wallet) { return wallet.Get(ResourceType::Soft).Value().ToString(); }
+    void ExpectNoSaveErrors(Findings& f) const {
+        for (const auto& line : log.Lines())
+            f.Expect(line.level != Engine::LogLevel::Error || !MentionsSaving(line.text), "error: " + line.text);
+    }
+
+    std::filesystem::path dataDir;
+    Engine::LogCapture log;
+    Engine::Runtime runtime;
+    bool loaded = false;
+};
+
+class GameSceneSave : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/orb-gamescene-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    // A later start that only reads the soft balance back.
+    std::string SoftAtNextStart(const std::string& expected) {
+        return InOwnProcess([&](Findings& f) {
+            Game game(dir);
+            f.Expect(game.loaded, "the game scene did not load");
+            if (!game.loaded) return;
+            if (Wallet* wallet = game.SceneWallet(f))
+                f.Expect(Game::Soft(*wallet) == expected, "soft balance " + Game::Soft(*wallet) + ", expected " + expected);
+            game.ExpectNoSaveErrors(f);
+        });
+    }
+
+    std::filesystem::path dir;
+};
+
+}  // namespace
+
+TEST_F(GameSceneSave, FlushOnFrameOneAndAtQuitRestoresTheWalletAtTheNextStart) {
+    std::string first = InOwnProcess([&](Findings& f) {
+        Game game(dir);
+        f.Expect(game.loaded, "the game scene did not load");
+        if (!game.loaded) return;
+        // The planet reads saved records while it starts, so the observer boots first.
+        int observer = game.log.IndexOf("Initializing system EntitySaveObserver (");
+        int planet = game.log.IndexOf("Initializing system Planet (");
+        f.Expect(observer >= 0 && planet > observer, "the entity save observer does not boot before the planet");
+
+        Wallet* wallet = game.SceneWallet(f);
+        if (!wallet) return;
+        wallet->Add(ResourceType::Soft, BigNumber(1500.0f));
+        f.Expect(!game.Saved("Wallet"), "the wallet reached the file before any flush");
+        game.Frames(1);
+        f.Expect(game.Saved("Wallet"), "save.json holds no \"Slot0_Wallet\" after the frame-1 flush");
+
+        // Queued only: the next periodic flush is on frame 302, so the quit writes these.
+        wallet->Add(ResourceType::Soft, 700.0f);
+        game.Frames(23);  // 6 s of play: the time actions queue their table after 5 s
+        f.Expect(!game.Saved("TimeActions"), "the time actions reached the file before the quit");
+        game.runtime.Quit();
+        f.Expect(game.Saved("TimeActions"), "the quit flush did not write the time actions");
+        game.ExpectNoSaveErrors(f);
+    });
+    EXPECT_EQ(first, "");
+    EXPECT_EQ(SoftAtNextStart("2.2K"), "");
+}
+
+TEST_F(GameSceneSave, WalletLivesOnAcrossASceneReloadAndKeepsSaving) {
+    std::string first = InOwnProcess([&](Findings& f) {
+        Game game(dir);
+        f.Expect(game.loaded, "the game scene did not load");
+        if (!game.loaded) return;
+        Wallet* wallet = game.SceneWallet(f);
+        if (!wallet) return;
+        wallet->Add(ResourceType::Soft, 100.0f);
+        game.Frames(1);
+        wallet->Add(ResourceType::Soft, 50.0f);  // not flushed: a wallet loaded from the file would hold 100
+
+        f.Expect(game.runtime.LoadSceneNow(1), "the game scene did not load again");
+        game.Frames(1);
+        f.Expect(Wallet::Instance() == wallet, "the reload replaced the wallet");
+        f.Expect(Game::Soft(*wallet) == "150", "soft balance after the reload " + Game::Soft(*wallet) + ", expected 150");
+        f.Expect(game.runtime.FindObjectsOfType<Wallet>(true).size() == 1, "the reloaded scene's wallet did not go");
+
+        wallet->Add(ResourceType::Soft, 25.0f);  // still observed after the reload
+        game.runtime.Quit();
+        game.ExpectNoSaveErrors(f);
+    });
+    EXPECT_EQ(first, "");
+    EXPECT_EQ(SoftAtNextStart("175"), "");
+}
