@@ -7,10 +7,16 @@ root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${BUILD_DIR:-$root/build-mapgen}"
 "$root/tools/mapgen/fetch.sh" "$build"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-ninja -C "$build" mapgen
+ninja -C "$build" mapgen generators
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 time "$build/tools/mapgen/mapgen" --inputs "$build/mapgen-inputs" --out "$scratch"
+# The committed country data also carries what the generators add: run them over the
+# fresh planet with the committed settings and balance data, masks painted anew.
+mkdir -p "$scratch/assets/Planets/Earth/Masks"
+cp "$root/assets/Planets/Earth/Masks/Generators.json" "$scratch/assets/Planets/Earth/Masks/"
+cp -r "$root/assets/Balance" "$scratch/assets/"
+time "$build/tools/generators/generators" --assets "$scratch/assets" --masks
 
 status=0
 for rel in assets/Planets/Earth assets/CountrySettings; do
