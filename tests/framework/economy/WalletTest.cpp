@@ -327,4 +327,32 @@ TEST_F(WalletSceneTest, DisplayOutlivingTheWalletDisablesSafely) {
     EXPECT_EQ(fresh->Get(ResourceType::Soft).Value().ToString(), "0");
 }
 
+// Pays into the wallet while the scene wakes, before the wallet's own set-up.
+class EarlyPayer : public Engine::Component {
+public:
+    void Awake() override {
+        paid = Wallet::Instance();
+        if (paid) paid->Add(ResourceType::Soft, 40.0f);
+    }
+    Wallet* paid = nullptr;
+};
+
+TEST(WalletSingleton, AWalletPaidBeforeItsSetUpKeepsTheMoneyAndASecondOneGoes) {
+    Engine::Runtime runtime;
+    ASSERT_TRUE(runtime.LoadSceneNow(Engine::Json::parse(R"({"name": "Scene", "objects": [
+        {"name": "Payer", "components": [{"$type": "Tests.EarlyPayer"}]},
+        {"name": "Wallet", "components": [{"$type": "TQ.Gameplay.Currency.Wallet"}]},
+        {"name": "Second", "components": [{"$type": "TQ.Gameplay.Currency.Wallet"}]}]})"),
+                                      "Scene"));
+    auto* payer = runtime.Find("Payer")->GetComponent<EarlyPayer>();
+    ASSERT_NE(payer->paid, nullptr);
+    EXPECT_EQ(payer->paid->gameObject()->Name(), "Wallet");  // the scene's wallet, not a new one
+    runtime.Step(0.1);
+    EXPECT_EQ(Wallet::Instance(), payer->paid);
+    EXPECT_EQ(payer->paid->Get(ResourceType::Soft).Value().ToString(), "40");
+    EXPECT_EQ(runtime.FindObjectsOfType<Wallet>(true).size(), 1u);
+}
+
 }  // namespace
+
+ENGINE_TYPE(EarlyPayer, "Tests.EarlyPayer");
