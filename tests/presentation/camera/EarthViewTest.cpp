@@ -22,6 +22,8 @@
 #include "presentation/CameraSystem/CameraRaycastComponent.h"
 #include "presentation/CameraSystem/CameraViewComponent.h"
 #include "presentation/Planet/BorderMaterialController.h"
+#include "presentation/Planet/SelectionBorderMaterialController.h"
+#include "world/Planet/SelectionFilter.h"
 #include "presentation/Planet/Water.h"
 #include "world/Countries/ICountry.h"
 #include "world/Countries/IRegion.h"
@@ -253,4 +255,42 @@ TEST_F(EarthScreen, OneCountryModeAndTheSelectedRegionsOutline) {
     Draw();
     Shot("earth_one_country");
     EXPECT_TRUE(Near(PixelAt(middle), planet->CountryPalette->GetPixel(i, 0), 10));
+}
+
+namespace {
+class ListFilter : public Planet::BaseFilter {
+public:
+    ListFilter(std::vector<std::string> keys, std::shared_ptr<Engine::Material> m) : _keys(std::move(keys)), _material(std::move(m)) {}
+    bool Check(const std::string&, const std::string&, SystemHandler*) override { return true; }
+    std::optional<std::vector<std::string>> GetRegions(SystemHandler*) override { return _keys; }
+    std::shared_ptr<Engine::Material> GetBorderMaterial() override { return _material; }
+
+private:
+    std::vector<std::string> _keys;
+    std::shared_ptr<Engine::Material> _material;
+};
+}  // namespace
+
+TEST_F(EarthView, EachFiltersRegionsGetACopyOfItsMaterialAndTheRestTheDefault) {
+    Planet::SelectionBorderMaterialController* controller = nullptr;
+    ASSERT_TRUE(planet->TryGetEntityComponent(controller) && controller);
+    auto* a = planet->CountryBorders[0];
+    auto* b = planet->CountryBorders[1];
+    auto* c = planet->CountryBorders[2];
+    auto* other = planet->CountryBorders[3];
+    auto marked = std::make_shared<Engine::Material>("Marked", "Planet/Border");
+    Planet::SelectionFilter::AddFilter(std::make_shared<ListFilter>(std::vector<std::string>{a->REGION_KEY, b->REGION_KEY, "NO-SUCH"}, marked));
+    Planet::SelectionFilter::AddFilter(std::make_shared<ListFilter>(std::vector<std::string>{c->REGION_KEY}, nullptr));
+    c->Renderers[0]->SetSharedMaterial(marked);
+    Planet::SelectionFilter::TriggerChangeEvent();
+    const auto& ma = a->Renderers[0]->SharedMaterial();
+    EXPECT_EQ(ma->Name(), "Marked");
+    EXPECT_NE(ma, marked);                                // a copy
+    EXPECT_EQ(ma, b->Renderers[0]->SharedMaterial());     // one copy for the filter, so one batch
+    EXPECT_EQ(c->Renderers[0]->SharedMaterial(), marked); // no material: left as it was, not reset
+    EXPECT_EQ(other->Renderers[0]->SharedMaterial(), controller->DefaultMaterial());
+    controller->SettingsChanged(false);
+    EXPECT_EQ(other->Renderers[0]->SharedMaterial(), planet->SecondBorderMaterial);
+    Planet::SelectionFilter::RemoveFilter<ListFilter>();
+    EXPECT_EQ(a->Renderers[0]->SharedMaterial(), planet->SecondBorderMaterial);
 }
