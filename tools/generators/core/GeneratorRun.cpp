@@ -1,9 +1,14 @@
 #include "GeneratorRun.h"
 
+#include <map>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/physics/Physics.h"
+#include "world/Generation/MaskSampling.h"
+#include "world/Presentation/CountryBorderGroup.h"
+#include "world/Presentation/TransformData.h"
 #include "world/Units/UnitLoader.h"
 
 namespace Generators {
@@ -25,6 +30,40 @@ bool IsFactoryKey(const std::string& key) {
 }
 
 }  // namespace
+
+bool GeneratorRun::OverRegion(const glm::vec3& p, const CountryBorderGroup& border) {
+    if (glm::length(p) <= 0.0f) return false;
+    glm::vec3 dir = glm::normalize(p);
+    for (const auto& hit : Engine::Physics::RaycastAll({dir * (glm::length(p) + 10.0f), -dir}))
+        if (hit.gameObject() == border.gameObject()) return true;
+    return false;
+}
+
+int GeneratorRun::PlaceOnTriangles(PlanetSystem& planet, float normalScale) {
+    std::map<std::string, std::shared_ptr<IRegion>> regions;
+    for (const auto& r : planet.Regions) regions[r->Key()] = r;
+    int moved = 0;
+    for (auto* border : planet.CountryBorders) {
+        const Engine::Mesh* mesh = MaskSampling::LevelMesh(*border, 0);
+        auto it = regions.find(border->REGION_KEY);
+        if (!mesh || mesh->Indices().size() < 3 || it == regions.end()) continue;
+        const auto& v = mesh->Vertices();
+        const auto& idx = mesh->Indices();
+        for (const auto& b : it->second->Buildings()) {
+            auto& t = b->GetTransformData();
+            if (!t || OverRegion(t->Position, *border)) continue;
+            size_t tri = size_t(Engine::Random::Global().Range(0, int(idx.size() / 3)));
+            glm::vec3 a = v[idx[3 * tri]], c = v[idx[3 * tri + 1]], d = v[idx[3 * tri + 2]];
+            glm::vec3 centroid = (a + c + d) / 3.0f;
+            glm::vec3 n = glm::cross(c - a, d - a);
+            n = glm::length(n) > 0.0f ? glm::normalize(n) : glm::normalize(centroid);
+            if (glm::dot(n, centroid) < 0.0f) n = -n;
+            t->Position = centroid + n * normalScale;
+            ++moved;
+        }
+    }
+    return moved;
+}
 
 ArmyCreatorComponent GeneratorRun::MakeArmyCreator(const GeneratorConfig& c, const std::string& planet) {
     ArmyCreatorComponent armies;
@@ -68,7 +107,8 @@ void GeneratorRun::Run(PlanetSystem& planet, const GeneratorConfig& c, const std
     auto all = MakeBuildingCreator(c, planetName, true);
     all.UpdateFactoriesTypes(planet);
     all.UpdateBuildingsPositions(planet);
-    Engine::Log::Message("generators: buildings placed");
+    int moved = PlaceOnTriangles(planet, c.normalScale);
+    Engine::Log::Message("generators: buildings placed ({} on triangles where the scan found no spot)", moved);
 }
 
 }  // namespace Generators
