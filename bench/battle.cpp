@@ -50,11 +50,14 @@ void BattleFrame(benchmark::State& state) {
 
     std::vector<std::shared_ptr<Region>> keep;
     for (int i = 0; i < routes; ++i) {
-        auto from = RegionWith("A" + std::to_string(i), "inf", 1e9f, 1);
-        auto to = RegionWith("T" + std::to_string(i % 50), "ENEMY", 1e12f, 0);
+        // 30 units set the asked power (a tenth of 90, so the minimum of 10 is asked)...
+        auto from = RegionWith("A" + std::to_string(i), "inf", 30, 1);
+        auto to = RegionWith("T" + std::to_string(i), "ENEMY", 1e12f, 0);
         keep.push_back(from);
         keep.push_back(to);
         funnels->AddFunell(from, to);
+        // ...then enough units that no route runs dry during the measurement.
+        std::dynamic_pointer_cast<RegionArmyData>(from->GetMetaData(RegionMetaData::Army))->Data[0].Amount = 1e9f;
     }
     for (auto _ : state) battles->Update(0.016f, *host);
     state.counters["routes"] = double(funnels->Funnels().size());
