@@ -73,10 +73,12 @@ TEST_F(SceneUtils, SingletonReadBeforeItsSetUpIsKeptAndInitialisedOnce) {
     EXPECT_EQ(reader->seen, single->GetComponent<TestSingleton>());
     EXPECT_EQ(TestSingleton::Instance(), reader->seen);
     EXPECT_EQ(reader->seen->inits, 1);
-    // Kept across scene loads.
+    // Kept across scene loads (the reader goes with its scene).
+    TestSingleton* kept = reader->seen;
     Load(R"({"name": "Other", "objects": []})");
     Frame();
-    EXPECT_EQ(TestSingleton::Instance(), reader->seen);
+    EXPECT_EQ(TestSingleton::Instance(), kept);
+    EXPECT_EQ(kept->inits, 1);
 }
 
 TEST_F(SceneUtils, ASecondSingletonDestroysItselfAtSetUp) {
