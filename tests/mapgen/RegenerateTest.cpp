@@ -43,6 +43,17 @@ TEST(Regenerate, ToolReproducesTheCommittedPlanetByteForByte) {
     const std::string cmd = std::string("'") + ORB_MAPGEN_EXE + "' --inputs '" + inputs.string() + "' --out '" +
                             out.string() + "' > '" + (out.string() + ".log") + "' 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()) == 0 || fs::exists(out / "assets" / "Planets" / "Earth"), true);
+#ifdef ORB_GENERATORS_EXE
+    // The committed country data also carries what the generators add, with the committed
+    // settings and balance data; the masks are painted anew.
+    fs::create_directories(out / "assets/Planets/Earth/Masks");
+    fs::copy_file(source / "assets/Planets/Earth/Masks/Generators.json", out / "assets/Planets/Earth/Masks/Generators.json",
+                  fs::copy_options::overwrite_existing);
+    fs::copy(source / "assets/Balance", out / "assets/Balance", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    const std::string gen = std::string("'") + ORB_GENERATORS_EXE + "' --assets '" + (out / "assets").string() +
+                            "' --masks >> '" + (out.string() + ".log") + "' 2>&1";
+    ASSERT_EQ(std::system(gen.c_str()), 0) << "see " << out.string() << ".log";
+#endif
     ExpectSameTree(source, out, "assets/Planets/Earth");
     ExpectSameTree(source, out, "assets/CountrySettings");
     for (const char* loc : {"en", "de", "fr", "es", "ru"})
