@@ -24,6 +24,8 @@
 #include "presentation/Planet/BorderMaterialController.h"
 #include "presentation/Planet/SelectionBorderMaterialController.h"
 #include "world/Planet/SelectionFilter.h"
+#include "framework/InputSystem/InputSystem.h"
+#include "framework/SystemHandler/SystemHandler.h"
 #include "presentation/Planet/Water.h"
 #include "world/Countries/ICountry.h"
 #include "world/Countries/IRegion.h"
@@ -293,4 +295,51 @@ TEST_F(EarthView, EachFiltersRegionsGetACopyOfItsMaterialAndTheRestTheDefault) {
     EXPECT_EQ(other->Renderers[0]->SharedMaterial(), planet->SecondBorderMaterial);
     Planet::SelectionFilter::RemoveFilter<ListFilter>();
     EXPECT_EQ(a->Renderers[0]->SharedMaterial(), planet->SecondBorderMaterial);
+}
+
+// The window's input path: presses on the full-screen touch area drag the planet, and a tap
+// on land selects the region under it and flies the camera there.
+TEST_F(EarthView, DragTurnsThePlanetAndATapSelectsTheRegionUnderIt) {
+    glm::vec2 centre(W / 2.0f, H / 2.0f);
+    float yaw = movement->CurrentAngle().y;
+    Engine::Input::InjectPointerMove(centre);
+    Engine::Input::InjectPointerDown(0, centre);
+    Frames(1);
+    for (int i = 1; i <= 10; ++i) {
+        Engine::Input::InjectPointerMove(centre + glm::vec2(6.0f * float(i), 0));
+        if (i == 10) Engine::Input::InjectPointerUp(0, centre + glm::vec2(60, 0));  // let go while moving
+        Frames(1);
+    }
+    float afterDrag = movement->CurrentAngle().y;
+    EXPECT_GT(std::abs(afterDrag - yaw), 1.0f);
+    Frames(5);
+    EXPECT_NE(movement->CurrentAngle().y, afterDrag);  // inertia
+    Frames(300);
+
+    std::shared_ptr<IRegion> selected;
+    handler->OnRegionSelected += [&](const auto&, const auto& region, float) { selected = region; };
+    // Some land on screen near the centre.
+    glm::vec2 tap = centre;
+    std::pair<bool, Planet::CountryBorderGroup*> land{false, nullptr};
+    for (int r = 0; r < 300 && !land.first; r += 20)
+        for (int a = 0; a < 360 && !land.first; a += 30) {
+            tap = centre + float(r) * glm::vec2(std::cos(glm::radians(float(a))), std::sin(glm::radians(float(a))));
+            land = controller->Raycaster()->GetObjectByScreenPoint<Planet::CountryBorderGroup>(tap, false);
+        }
+    auto [onLand, group] = land;
+    ASSERT_TRUE(onLand);
+    std::vector<InputType> ups;
+    InputSystem::Instance()->OnPointerUp += [&](InputType t) { ups.push_back(t); };
+    Engine::Input::InjectPointerMove(tap);
+    Engine::Input::InjectPointerDown(0, tap);
+    Frames(1);
+    Engine::Input::InjectPointerUp(0, tap);
+    Frames(1);
+    ASSERT_EQ(ups, std::vector<InputType>{InputType::Direct});
+    ASSERT_TRUE(controller->PointerRay());
+    ASSERT_TRUE(selected);
+    EXPECT_EQ(selected->Key(), group->REGION_KEY);
+    Frames(400);
+    glm::vec3 middle = planet->transform().TransformPoint(selected->MiddlePosition());
+    EXPECT_GT(glm::dot(glm::normalize(controller->transform().Position()), glm::normalize(middle)), 0.999f);
 }
