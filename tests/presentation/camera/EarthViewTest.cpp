@@ -26,6 +26,9 @@
 #include "world/Planet/SelectionFilter.h"
 #include "framework/InputSystem/InputSystem.h"
 #include "framework/SystemHandler/SystemHandler.h"
+#include "framework/EntitySystem/EntitySystem.h"
+#include "framework/EntitySystem/SystemHandlerExtension.h"
+#include "presentation/Planet/PlanetUnexploredBorderVisual.h"
 #include "presentation/Planet/Water.h"
 #include "world/Countries/ICountry.h"
 #include "world/Countries/IRegion.h"
@@ -342,4 +345,43 @@ TEST_F(EarthView, DragTurnsThePlanetAndATapSelectsTheRegionUnderIt) {
     Frames(400);
     glm::vec3 middle = planet->transform().TransformPoint(selected->MiddlePosition());
     EXPECT_GT(glm::dot(glm::normalize(controller->transform().Position()), glm::normalize(middle)), 0.999f);
+}
+
+namespace {
+// Stands in for the player-country and inspection controllers.
+class FakeGameFlow : public Engine::Object, public IEntityComponent, public Planet::IPlayerCountrySelection, public Planet::IRegionInspection {
+public:
+    Engine::Event<std::shared_ptr<ICountry>>& OnPlayerCountrySelected() override { return selected; }
+    Engine::Event<std::shared_ptr<ICountry>, std::shared_ptr<IRegion>>& OnRegionInspected() override { return inspected; }
+    Engine::Event<std::shared_ptr<ICountry>> selected;
+    Engine::Event<std::shared_ptr<ICountry>, std::shared_ptr<IRegion>> inspected;
+};
+}  // namespace
+
+TEST_F(EarthView, UnexploredRegionsGetTheirMaterialOnceThePlayerHasACountryAndLoseItWhenInspected) {
+    auto flow = std::make_shared<FakeGameFlow>();
+    auto* controllers = runtime.Find("Controllers")->GetComponent<EntitySystem>();
+    ASSERT_NE(controllers, nullptr);
+    controllers->AddEntityComponent(flow);
+    auto unexplored = std::make_shared<Engine::Material>("Unexplored", "Planet/Border");
+    Planet::PlanetUnexploredBorderVisual visual;
+    visual.SetUnexploredMaterial(unexplored);
+    visual.Init(*planet);
+    auto region = planet->Regions[0];
+    region->SetExplored(false);
+    auto border = [&](const std::string& key) {
+        for (auto* b : planet->CountryBorders)
+            if (b->REGION_KEY == key) return b;
+        return static_cast<Planet::CountryBorderGroup*>(nullptr);
+    };
+    EXPECT_NE(border(region->Key())->Renderers[0]->SharedMaterial()->Name(), "Unexplored");
+    // The game's own controllers come first when the scene has them.
+    auto* selection = SystemHandlerExtension::GetEntitiesOfType<Planet::IPlayerCountrySelection>(*planet->Systems()).front();
+    auto* inspection = SystemHandlerExtension::GetEntitiesOfType<Planet::IRegionInspection>(*planet->Systems()).front();
+    selection->OnPlayerCountrySelected().Invoke(planet->Countries[0]);
+    EXPECT_EQ(border(region->Key())->Renderers[0]->SharedMaterial()->Name(), "Unexplored");
+    region->SetExplored(true);
+    inspection->OnRegionInspected().Invoke(planet->Countries[0], region);
+    EXPECT_NE(border(region->Key())->Renderers[0]->SharedMaterial()->Name(), "Unexplored");
+    Planet::SelectionFilter::RemoveFilter<Planet::VisualUnexploredRegionFilter>();
 }
