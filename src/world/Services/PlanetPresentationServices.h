@@ -9,6 +9,7 @@
 #include "engine/physics/Physics.h"
 
 class ICountry;
+class IRegion;
 
 namespace TQ::Gameplay::Planet {
 
@@ -51,7 +52,7 @@ public:
 class IRegionInspection {
 public:
     virtual ~IRegionInspection() = default;
-    virtual Engine::Event<std::shared_ptr<ICountry>, std::shared_ptr<class IRegion>>& OnRegionInspected() = 0;
+    virtual Engine::Event<std::shared_ptr<ICountry>, std::shared_ptr<IRegion>>& OnRegionInspected() = 0;
 };
 
 }  // namespace TQ::Gameplay::Planet
