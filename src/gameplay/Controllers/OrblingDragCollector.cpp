@@ -64,7 +64,8 @@ OrblingDragCollector::RegionPtr OrblingDragCollector::GetRegionWithRange(float d
     if (!_camera || !_countryHandler) return nullptr;
     auto ray = _camera->PointerRay();
     if (!ray) return nullptr;
-    auto hit = Engine::Physics::SphereCast(*ray, _ballRange, CastDistance);
+    // The camera's pick mask keeps the water sphere out of the cast.
+    auto hit = Engine::Physics::SphereCast(*ray, _ballRange, CastDistance, _camera->LayerMask());
     if (!hit) return nullptr;
     auto* border = hit->GetComponent<TQ::Gameplay::Planet::CountryBorderGroup>();
     if (!border) return nullptr;
@@ -103,7 +104,7 @@ void OrblingDragCollector::Update(float, EntitySystem&) {
 
 void OrblingDragCollector::PointerUp(InputType type) {
     // The lock goes first: a mode change during the press must not leave the camera locked.
-    if (_cameraMovement && _cameraMovement->ObjectLock()) _cameraMovement->SetObjectLock(false);
+    if (_cameraMovement && _cameraMovement->IsObjectLocked()) _cameraMovement->SetObjectLock(false);
     if (!GateOpen()) return;
     if (type == InputType::Multi) return;
     if (_battleModeFromBall && !_dragRegions.empty()) _onTransition.Invoke("plan_mode_off", nullptr);

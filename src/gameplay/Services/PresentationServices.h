@@ -38,7 +38,7 @@ public:
 class ICameraMovementComponent {
 public:
     virtual ~ICameraMovementComponent() = default;
-    virtual bool ObjectLock() const = 0;
+    virtual bool IsObjectLocked() const = 0;
     virtual void SetObjectLock(bool on) = 0;
     virtual void SetLock(bool on) = 0;
     virtual void SetZoomLock(bool on) = 0;

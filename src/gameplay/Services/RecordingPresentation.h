@@ -39,7 +39,7 @@ public:
     void ResetOffset() override { calls.push_back("ResetOffset"); }
     void SetAngleOffset(const glm::vec2& offset) override;
 
-    bool ObjectLock() const override { return objectLock; }
+    bool IsObjectLocked() const override { return objectLock; }
     void SetObjectLock(bool on) override;
     void SetLock(bool on) override;
     void SetZoomLock(bool on) override;

@@ -7,6 +7,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/scene/Ref.h"
 #include "framework/InputSystem/InputType.h"
+#include "gameplay/Services/PresentationServices.h"
 #include "presentation/CameraSystem/CustomCameraOffset.h"
 #include "presentation/CameraSystem/ICameraComponent.h"
 
@@ -14,7 +15,10 @@ namespace TQ::Gameplay::CameraSystem {
 
 class CameraParameters;
 
-class CameraMovementComponent : public Engine::Object, public ICameraComponentInit, public ICameraComponentUpdate {
+class CameraMovementComponent : public Engine::Object,
+                                public ICameraComponentInit,
+                                public ICameraComponentUpdate,
+                                public Services::ICameraMovementComponent {
 public:
     static constexpr float PointerDepth = 15.0f;
 
@@ -39,7 +43,7 @@ public:
     void ZoomMinus(float delta);
     void SetTargetZoom(float zoom) { _targetZoom = zoom; }
     void SetCurrentZoom(float zoom) { _currentZoom = zoom; }
-    void SetMaxZoom(float zoom) { _maxZoom = zoom; }
+    void SetMaxZoom(float zoom) override { _maxZoom = zoom; }
     void SetCurrentAngle(const glm::vec2& pitchYaw) { _angleX = pitchYaw.x; _angleY = pitchYaw.y; }
     void SetCustomOffsets(const CustomCameraOffset& offset) { _customCameraOffset.SetValues(offset); }
     void ResetCustomOffsets() { _customCameraOffset.Reset(); }
@@ -52,6 +56,11 @@ public:
     bool ObjectLock = false;
     // Pinches no longer zoom.
     bool ZoomLock = false;
+    // The same switches as the gameplay controllers set them.
+    bool IsObjectLocked() const override { return ObjectLock; }
+    void SetObjectLock(bool on) override { ObjectLock = on; }
+    void SetLock(bool on) override { Lock = on; }
+    void SetZoomLock(bool on) override { ZoomLock = on; }
     // Raised by the zoom buttons; stops every camera flight.
     Engine::Event<> OnZoom;
 
