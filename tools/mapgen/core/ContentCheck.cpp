@@ -36,16 +36,6 @@ std::optional<nlohmann::json> ReadJson(const fs::path& path, ContentReport& repo
     }
 }
 
-struct Key3 {
-    std::uint32_t x, y, z;
-    bool operator==(const Key3&) const = default;
-};
-struct Key3Hash {
-    std::size_t operator()(const Key3& k) const { return (std::size_t(k.x) * 73856093u) ^ (k.y * 19349663u) ^ (k.z * 83492791u); }
-};
-Key3 Bits(const glm::vec3& v) {
-    return {std::bit_cast<std::uint32_t>(v.x), std::bit_cast<std::uint32_t>(v.y), std::bit_cast<std::uint32_t>(v.z)};
-}
 
 double SegmentDistance(const glm::dvec3& p, const glm::dvec3& a, const glm::dvec3& b) {
     const glm::dvec3 ab = b - a;

@@ -12,16 +12,6 @@ namespace MapGen {
 
 namespace {
 
-struct Key3 {
-    std::uint32_t x, y, z;
-    bool operator==(const Key3&) const = default;
-};
-struct Key3Hash {
-    std::size_t operator()(const Key3& k) const { return (std::size_t(k.x) * 73856093u) ^ (k.y * 19349663u) ^ (k.z * 83492791u); }
-};
-Key3 Bits(const glm::vec3& v) {
-    return {std::bit_cast<std::uint32_t>(v.x), std::bit_cast<std::uint32_t>(v.y), std::bit_cast<std::uint32_t>(v.z)};
-}
 
 }  // namespace
 

@@ -2,6 +2,8 @@
 // Point queries on planet meshes shared by the generator and the content check.
 #include <glm/vec3.hpp>
 
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -9,6 +11,18 @@
 #include "engine/assets/MeshFile.h"
 
 namespace MapGen {
+
+// A vertex by its exact bits: shared border vertices are bit-identical by construction.
+struct Key3 {
+    std::uint32_t x, y, z;
+    bool operator==(const Key3&) const = default;
+};
+struct Key3Hash {
+    std::size_t operator()(const Key3& k) const { return (std::size_t(k.x) * 73856093u) ^ (k.y * 19349663u) ^ (k.z * 83492791u); }
+};
+inline Key3 Bits(const glm::vec3& v) {
+    return {std::bit_cast<std::uint32_t>(v.x), std::bit_cast<std::uint32_t>(v.y), std::bit_cast<std::uint32_t>(v.z)};
+}
 
 // The ray from the planet centre through p meets one of the mesh's triangles;
 // distance receives how far along the ray (world units).
