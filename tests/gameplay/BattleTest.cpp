@@ -81,7 +81,9 @@ TEST_F(Battle, AStrongAttackPaysTenEveryPeriodAndConquersOnTheFourthPayment) {
     EXPECT_EQ(target->GetMetaData(RegionMetaData::Army), nullptr);
     EXPECT_EQ(target->GetMetaData(RegionMetaData::Type), nullptr);
     EXPECT_FALSE(Marked(*target));
-    for (auto& b : target->Buildings()) EXPECT_EQ(b->Level(), 0) << b->Key();
+    for (auto& b : target->Buildings()) {
+        EXPECT_EQ(b->Level(), 0) << b->Key();
+    }
     EXPECT_EQ(countryHandler->GetCountryByRegion(target)->Key(), "AA");
     EXPECT_TRUE(Country("CC")->Regions().empty());
     ASSERT_TRUE(countryHandler->SelectedRegion());
