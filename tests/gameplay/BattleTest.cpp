@@ -99,7 +99,9 @@ TEST_F(Battle, TheConquestPublishesThePlayerFightAsWon) {
     std::vector<std::any> fight;
     bus->OnEventTriggered += [&](const std::string& code, const Base::EventArgs& args) {
         if (code == "player_fight") fight = *args;
-        if (code == "player_fight_start" || code == "player_fight_win") EXPECT_EQ(args, nullptr);
+        if (code == "player_fight_start" || code == "player_fight_win") {
+            EXPECT_EQ(args, nullptr);
+        }
     };
     Arm(attacker, {{"inf", 30, 1}}, target);
     RunToEnd();
