@@ -64,7 +64,7 @@ TEST(MeshFile, RefusesDamagedFiles) {
     auto badVersion = good;
     badVersion[4] = 9;
     auto truncated = good;
-    truncated.pop_back();
+    truncated.resize(truncated.size() - 1);
     auto badIndex = good;
     badIndex[badIndex.size() - 2] = 7;  // last index points past the three vertices
     auto badFlags = good;
