@@ -72,13 +72,13 @@ float PlanetMasks::Noise(float u, float v, float frequency, float offset) {
     return Perlin::Fbm(n * frequency + glm::vec3(offset, 0.37f * offset, 0.71f * offset), 4);
 }
 
-GreyImage PlanetMasks::Mask(const MaskSpec& spec, const GreyImage* coast, int width, int height) {
+GreyImage PlanetMasks::Mask(const MaskSpec& mask, const GreyImage* coast, int width, int height) {
     GreyImage image(width, height, 255);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            if (spec.coastal && (!coast || coast->pixels[size_t(y) * size_t(width) + size_t(x)] == 0)) continue;
+            if (mask.coastal && (!coast || coast->pixels[size_t(y) * size_t(width) + size_t(x)] == 0)) continue;
             float u = (float(x) + 0.5f) / float(width), v = (float(y) + 0.5f) / float(height);
-            if (Noise(u, v, spec.frequency, spec.offset) > spec.threshold) image.At(x, y) = 0;
+            if (Noise(u, v, mask.frequency, mask.offset) > mask.threshold) image.At(x, y) = 0;
         }
     return image;
 }
@@ -104,7 +104,7 @@ void PlanetMasks::WriteAll(const PlanetSystem& planet, const GeneratorConfig& co
         if (!image.WritePng(folder / (file + ".png"))) throw std::runtime_error("Could not write mask " + file);
     };
     for (const auto* list : {&config.armies, &config.buildings})
-        for (const auto& spec : *list) write(spec.file, Mask(spec, &coast, config.width, config.height));
+        for (const auto& mask : *list) write(mask.file, Mask(mask, &coast, config.width, config.height));
     write(config.powerMap, PowerMap(config));
 }
 

@@ -31,7 +31,7 @@ public:
                                int width, int height);
     // Fractal noise of the sphere point that the texture coordinate (u, v) maps to.
     static float Noise(float u, float v, float frequency, float offset);
-    static GreyImage Mask(const MaskSpec& spec, const GreyImage* coast, int width, int height);
+    static GreyImage Mask(const MaskSpec& mask, const GreyImage* coast, int width, int height);
     static GreyImage PowerMap(const GeneratorConfig& config);
     // Every mask of the settings and the power map, as PNG files in folder.
     static void WriteAll(const TQ::Gameplay::Planet::PlanetSystem& planet, const GeneratorConfig& config,
