@@ -137,6 +137,20 @@ TEST(MapgenFixture, SmallestRegionJoinsItsNeighbourOrTheNearestOne) {
     }
 }
 
+TEST(MapgenFixture, RenamedKeysReplaceThePlannedOnesAndKeepTheOrderByKey) {
+    const auto units = Fixture();
+    const Topology topo = Topology::Build(units);
+    MergeSettings settings;
+    settings.capOverrides["XA"] = 3;
+    settings.keyRenames["XA-A"] = "XA-Z";
+    const auto plan = MergePlan::Plan(units, std::vector<std::string>(3, "XA"), Areas(units), topo, settings);
+    ASSERT_EQ(plan.size(), 3u);
+    EXPECT_EQ(plan[0].key, "XA-B");
+    EXPECT_EQ(plan[1].key, "XA-Z");  // '-' sorts before letters
+    EXPECT_EQ(plan[1].members, (std::vector<int>{0}));
+    EXPECT_EQ(plan[2].key, "XAA-3");
+}
+
 TEST(MapgenFixture, NamedParentsGroupFirst) {
     auto units = Fixture();
     for (int u : {0, 1}) units[u].region = "North", units[u].regionCode = "XA-N";

@@ -179,6 +179,8 @@ std::vector<PlannedRegion> MergePlan::Plan(const std::vector<SourceUnit>& units,
             rebuildIndex();
         }
 
+        for (auto& g : groups)
+            if (auto it = settings.keyRenames.find(g.key); it != settings.keyRenames.end()) g.key = it->second;
         std::sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.key < b.key; });
         for (auto& g : groups) {
             std::sort(g.members.begin(), g.members.end());

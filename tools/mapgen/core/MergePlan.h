@@ -12,6 +12,7 @@ namespace MapGen {
 struct MergeSettings {
     double divisor = 10;                       // cap = clamp(round(cbrt(area km2) / divisor), 1, 50)
     std::map<std::string, int> capOverrides;   // country key -> cap
+    std::map<std::string, std::string> keyRenames;  // planned key -> the key the game uses
 };
 
 struct PlannedRegion {

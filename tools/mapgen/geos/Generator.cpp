@@ -422,6 +422,8 @@ void Generator::Run() {
     MergeSettings settings;
     settings.divisor = policy.at("capDivisor").get<double>();
     for (auto& [k, v] : policy.at("capOverrides").items()) settings.capOverrides[k] = v.get<int>();
+    if (policy.contains("keyRenames"))
+        for (auto& [k, v] : policy.at("keyRenames").items()) settings.keyRenames[k] = v.get<std::string>();
     const auto regions = MergePlan::Plan(units, countryOf, area, topo, settings);
     const int regionCount = static_cast<int>(regions.size());
     std::vector<int> regionOf(units.size(), -1);
