@@ -311,6 +311,7 @@ struct GLRenderer::Impl {
             return m.GetTexture(name);
         };
         glUniform4fv(p.Loc("_Color"), 1, glm::value_ptr(color("_Color", glm::vec4(1.0f))));
+        glUniform4fv(p.Loc("_FogColor"), 1, glm::value_ptr(color("_FogColor", glm::vec4(0.0f))));
         glUniform1f(p.Loc("_Ambient"), number("_Ambient", 0.35f));
         glUniform1f(p.Loc("_Shrink"), number("_Shrink", 1.0f));
         setTexture("_CountryColor", texture("_CountryColor"));
@@ -586,19 +587,21 @@ void GLRenderer::Render(Camera& camera, int width, int height, RenderTarget* tar
         if (!filter || !filter->SharedMesh()) continue;
         const auto& mesh = filter->SharedMesh();
         auto& [version, gpu] = im.outlines[mesh.get()];
-        if (version != mesh->Version()) {
+        const std::uint64_t wanted = mesh->Version() * 1000003u + o->Version();
+        if (version != wanted) {
             lv.clear();
             li.clear();
             for (const auto& [a, b] : MeshEdges::Boundary(*mesh)) AppendSegment(a, b, glm::vec4(1), glm::vec4(1), lv, li);
             Upload(gpu, lv, li, LineLayout);
-            version = mesh->Version();
+            version = wanted;
         }
         if (o->VisibleOnly()) glEnable(GL_DEPTH_TEST);
         else glDisable(GL_DEPTH_TEST);
         Program& p = *im.Find("Unlit/Line");
         im.Frame(p, camera, o->transform().LocalToWorldMatrix(), width, height);
         glUniform4fv(p.Loc("_Tint"), 1, glm::value_ptr(o->Color()));
-        glUniform1f(p.Loc("_WidthPixels"), o->Width());
+        glUniform1f(p.Loc("_WidthPixels"), 1.0f);
+        glUniform1f(p.Loc("_WidthWorld"), o->Width());
         glUniform1f(p.Loc("_Lift"), 1.001f);
         im.Draw(gpu);
     }

@@ -52,11 +52,12 @@ float Light() {
 
 const char* kBorderFragment = R"(
 uniform sampler2D _CountryColor;
+uniform vec4 _FogColor;
 void main() {
     int n = textureSize(_CountryColor, 0).x;
     int column = clamp(int(round(vUV2.x * float(n))), 0, n - 1);
     vec4 owner = texelFetch(_CountryColor, ivec2(column, 0), 0);
-    fragColor = vec4(owner.rgb * Light(), 1.0);
+    fragColor = vec4(mix(owner.rgb, _FogColor.rgb, _FogColor.a) * Light(), 1.0);
 }
 )";
 
