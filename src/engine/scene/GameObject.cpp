@@ -76,6 +76,24 @@ void GameObject::RefreshActive(bool parentActive) {
         return;
     }
     _activeInHierarchy = now;
+    if (now) {
+        WakeComponents();
+    } else {
+        // Hooks may add, remove or destroy components and children meanwhile.
+        std::vector<WeakRef<Component>> components;
+        components.reserve(_components.size());
+        for (auto& c : _components) components.emplace_back(c.get());
+        for (auto& w : components)
+            if (Component* c = w.Get(); c && !c->_destroyed) _runtime.Disable(*c);
+    }
+    std::vector<WeakRef<GameObject>> children;
+    children.reserve(_children.size());
+    for (auto& ch : _children) children.emplace_back(ch.get());
+    for (auto& w : children)
+        if (GameObject* ch = w.Get(); ch && ch->_parent == this) ch->RefreshActive(_activeInHierarchy);
+}
+
+void GameObject::WakeComponents() {
     // Hooks may add, remove or destroy components and children meanwhile.
     std::vector<WeakRef<Component>> components;
     components.reserve(_components.size());
@@ -83,19 +101,25 @@ void GameObject::RefreshActive(bool parentActive) {
     for (auto& w : components) {
         Component* c = w.Get();
         if (!c || c->_destroyed) continue;
-        if (now) {
-            if (!_activeInHierarchy) break;  // switched off again by a hook
-            if (!c->_awoken) _runtime.Wake(*c);
-            if (_activeInHierarchy && c->_enabled && !c->_destroyed) _runtime.Enable(*c);
-        } else {
-            _runtime.Disable(*c);
-        }
+        if (!_activeInHierarchy) break;  // switched off again by a hook
+        if (!c->_awoken) _runtime.Wake(*c);
+        if (_activeInHierarchy && c->_enabled && !c->_destroyed) _runtime.Enable(*c);
     }
+}
+
+void GameObject::MarkLoadedActive(bool parentActive) {
+    _activeInHierarchy = _activeSelf && parentActive;
+    for (auto& ch : _children) ch->MarkLoadedActive(_activeInHierarchy);
+}
+
+void GameObject::WakeLoaded() {
+    if (!_activeInHierarchy) return;
+    WakeComponents();
     std::vector<WeakRef<GameObject>> children;
     children.reserve(_children.size());
     for (auto& ch : _children) children.emplace_back(ch.get());
     for (auto& w : children)
-        if (GameObject* ch = w.Get(); ch && ch->_parent == this) ch->RefreshActive(_activeInHierarchy);
+        if (GameObject* ch = w.Get(); ch && ch->_parent == this) ch->WakeLoaded();
 }
 
 void GameObject::SetSceneRecursive(Scene* scene) {

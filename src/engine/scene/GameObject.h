@@ -110,6 +110,11 @@ private:
     void SetSceneRecursive(Scene* scene);
     // Recomputes active-in-hierarchy below here and runs the enable/disable hooks.
     void RefreshActive(bool parentActive);
+    // A loaded scene counts as active as a whole before its first Awake, so early hooks
+    // find later objects; then its components wake in file order.
+    void MarkLoadedActive(bool parentActive);
+    void WakeLoaded();
+    void WakeComponents();
 
     Runtime& _runtime;
     std::string _name;

@@ -92,10 +92,11 @@ bool Runtime::LoadSceneInternal(const Json& sceneFile, std::string name, int bui
     Time::MarkLevelLoad(atFrameStart || _inFrame);
     Log::Message("Loading scene {} (build index {})", name, buildIndex);
     auto roots = SceneFile::Build(sceneFile, *_active);
-    for (auto* r : roots) {
-        WeakRef<GameObject> w(r);
-        if (w) Activate(*r);
-    }
+    std::vector<WeakRef<GameObject>> built(roots.begin(), roots.end());
+    for (auto& w : built)
+        if (GameObject* r = w.Get()) r->MarkLoadedActive(true);
+    for (auto& w : built)
+        if (GameObject* r = w.Get()) r->WakeLoaded();
     Log::Message("Scene {} loaded", name);
     OnSceneLoaded(*_active);
     return true;

@@ -40,8 +40,21 @@ public:
     Ref<Probe> _probe;
     static void Reflect(TypeBuilder<Linker>& t) { t.Field("_target", &Linker::_target).Field("_probe", &Linker::_probe); }
 };
+// Looks in Awake for probes anywhere in the scene, and may switch another object off.
+class Finder : public Component {
+public:
+    std::vector<std::string> found;
+    std::string switchOff;
+    void Awake() override {
+        for (auto* p : runtime().FindObjectsOfType<Probe>()) found.push_back(p->tag);
+        if (!switchOff.empty())
+            if (auto* o = runtime().Find(switchOff)) o->SetActive(false);
+    }
+    static void Reflect(TypeBuilder<Finder>& t) { t.Field("switchOff", &Finder::switchOff); }
+};
 }  // namespace
 
+ENGINE_TYPE(Finder, "Tests.Scene.Finder", Engine::Component);
 ENGINE_TYPE(Probe, "Tests.Scene.Probe", Engine::Component);
 ENGINE_TYPE(Linker, "Tests.Scene.Linker", Engine::Component);
 
@@ -80,6 +93,26 @@ TEST_F(SceneTest, SceneFileLifecycleRunsInFileOrder) {
                                       "b.FixedUpdate",  "a1.Update",      "a2.Update",     "b.Update",       "a1.LateUpdate",
                                       "a2.LateUpdate",  "b.LateUpdate"};
     EXPECT_EQ(g_calls, frame);
+}
+
+TEST_F(SceneTest, AnEarlyAwakeFindsObjectsLaterInTheFileButNotInactiveOnes) {
+    Json file = Json::parse(R"({
+      "objects": [
+        {"name": "F", "components": [{"$type": "Tests.Scene.Finder", "switchOff": "Later"}]},
+        {"name": "Later", "components": [{"$type": "Tests.Scene.Probe", "tag": "later"}],
+         "children": [{"name": "Child", "components": [{"$type": "Tests.Scene.Probe", "tag": "child"}]}]},
+        {"name": "Off", "active": false, "components": [{"$type": "Tests.Scene.Probe", "tag": "off"}]},
+        {"name": "Last", "components": [{"$type": "Tests.Scene.Probe", "tag": "last"}]}
+      ]})");
+    rt.LoadSceneNow(file, "Find");
+    auto* finder = rt.FindObjectOfType<Finder>();
+    ASSERT_NE(finder, nullptr);
+    EXPECT_EQ(finder->found, (std::vector<std::string>{"later", "child", "last"}));
+    // The object switched off before its turn never woke; the rest woke in file order.
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"last.Awake", "last.OnEnable"}));
+    rt.Find("Later", true)->SetActive(true);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"last.Awake", "last.OnEnable", "later.Awake", "later.OnEnable", "child.Awake",
+                                                 "child.OnEnable"}));
 }
 
 TEST_F(SceneTest, StartRunsBeforeFirstUpdateAlsoForLateComers) {

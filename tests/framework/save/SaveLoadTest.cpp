@@ -98,6 +98,18 @@ TEST_F(SaveLoadTest, InstanceIsMadeOnDemandAndKeptAcrossLoads) {
     EXPECT_EQ(runtime->FindObjectsOfType<SaveLoad>(true).size(), 1u);
 }
 
+TEST_F(SaveLoadTest, ASceneLoadedAgainDoesNotLeaveASecondFlusher) {
+    const Engine::Json scene{{"objects", {{{"name", "SaveLoad"}, {"components", {{{"$type", "TQ.Gameplay.SaveLoad.SaveLoad"}}}}}}}};
+    runtime->LoadSceneNow(scene, "Game");
+    SaveLoad* kept = SaveLoad::Instance();
+    ASSERT_NE(kept, nullptr);
+    runtime->Step(1.0 / 60);
+    runtime->LoadSceneNow(scene, "Game");
+    runtime->Step(1.0 / 60);
+    EXPECT_EQ(SaveLoad::Instance(), kept);
+    EXPECT_EQ(runtime->FindObjectsOfType<SaveLoad>(true).size(), 1u);
+}
+
 TEST_F(SaveLoadTest, ClearSavesWipesTheQueueToo) {
     auto* saveLoad = SaveLoad::Instance();
     SaveManager::Save("A", 1, Game::SaveSystem::Core::SMSettings::DefaultCacheSettings());

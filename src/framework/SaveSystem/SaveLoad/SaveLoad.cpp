@@ -35,7 +35,11 @@ SaveLoad* SaveLoad::Instance() {
 
 void SaveLoad::Awake() {
     if (!g_instance) g_instance = this;
-    if (g_instance != this) return;
+    if (g_instance != this) {
+        // A scene loaded again brings its own copy; the kept one goes on alone.
+        if (gameObject()) runtime().Destroy(gameObject());
+        return;
+    }
     if (auto* runtime = Engine::Runtime::Current(); runtime && gameObject() && !gameObject()->Parent())
         runtime->DontDestroyOnLoad(gameObject());
 }
@@ -50,6 +54,7 @@ void SaveLoad::Flush() {
 }
 
 void SaveLoad::Update() {
+    if (g_instance != this) return;
     const long frame = Engine::Time::FrameCount();
     if (frame > saveTimeStamp) {
         saveTimeStamp = frame + SaveDelay;
@@ -59,15 +64,16 @@ void SaveLoad::Update() {
 
 void SaveLoad::OnApplicationQuit() {
     _quitting = true;
+    if (g_instance != this) return;
     Flush();
 }
 
 void SaveLoad::OnApplicationFocus(bool hasFocus) {
-    if (!hasFocus) Flush();
+    if (!hasFocus && g_instance == this) Flush();
 }
 
 void SaveLoad::OnApplicationPause(bool paused) {
-    if (paused) Flush();
+    if (paused && g_instance == this) Flush();
 }
 
 void SaveLoad::ClearSaves() {
