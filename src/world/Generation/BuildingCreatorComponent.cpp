@@ -112,15 +112,10 @@ void BuildingCreatorComponent::GenerateBuildings(PlanetSystem& planet) {
     for (const auto& asset : UnitLoader::BuildingData()) {
         const auto* entry = Entry(asset->Key());
         if (!entry) continue;
-        for (auto* border : planet.CountryBorders) {
-            const Engine::Mesh* mesh = MaskSampling::ShownMesh(*border);
-            if (!mesh) continue;
-            for (const auto& uv : mesh->UV()) {
-                if (!MaskSampling::Marked(entry->GenerationTexture.get(), uv)) continue;
-                IRegion& region = RegionOf(regions, *border);
-                if (!FirstOfKey(region, asset->Key())) region.Buildings().push_back(NewBuilding(asset->Key(), _defaultLevel));
-            }
-        }
+        MaskSampling::ForEachMarkedVertex(planet.CountryBorders, entry->GenerationTexture.get(), [&](CountryBorderGroup& border) {
+            IRegion& region = RegionOf(regions, border);
+            if (!FirstOfKey(region, asset->Key())) region.Buildings().push_back(NewBuilding(asset->Key(), _defaultLevel));
+        });
     }
     if (_includeAllRegionsBuilding)
         if (auto all = TypeOf(_allRegionsBuilding))
@@ -185,31 +180,26 @@ void BuildingCreatorComponent::UpdateBuildings(PlanetSystem& planet) {
         const auto* entry = Entry(asset->Key());
         if (!entry) continue;
         const bool factory = IsFactory(asset.get());
-        for (auto* border : planet.CountryBorders) {
-            IRegion& region = RegionOf(regions, *border);
-            int others = 0;
+        MaskSampling::ForEachMarkedVertex(planet.CountryBorders, entry->GenerationTexture.get(), [&](CountryBorderGroup& border) {
+            IRegion& region = RegionOf(regions, border);
+            if (FirstOfKey(region, asset->Key())) return;
+            int others = 0;  // a region takes at most four buildings besides its factories
             for (const auto& b : region.Buildings()) {
                 auto type = TypeOf(b->Key());
                 if (!type || !IsFactory(type.get())) ++others;
             }
-            const Engine::Mesh* mesh = MaskSampling::ShownMesh(*border);
-            if (!mesh) continue;
-            for (const auto& uv : mesh->UV()) {
-                if (!MaskSampling::Marked(entry->GenerationTexture.get(), uv)) continue;
-                if (FirstOfKey(region, asset->Key())) continue;
-                if (others >= 4 && !factory) continue;
-                auto building = NewBuilding(asset->Key(), 0);
-                auto& list = region.Buildings();
-                if (list.empty()) {
-                    building->SetTransformData(std::make_shared<TransformData>(glm::vec3(0.1f), glm::vec3(0.0f), glm::vec3(1.0f)));
-                } else {
-                    auto& anchor = list[size_t(Engine::Random::Global().Range(0, int(list.size())))];
-                    TransformData at = anchor->GetTransformData() ? *anchor->GetTransformData() : TransformData();
-                    building->SetTransformData(Beside(at));
-                }
-                list.push_back(building);
+            if (others >= 4 && !factory) return;
+            auto building = NewBuilding(asset->Key(), 0);
+            auto& list = region.Buildings();
+            if (list.empty()) {
+                building->SetTransformData(std::make_shared<TransformData>(glm::vec3(0.1f), glm::vec3(0.0f), glm::vec3(1.0f)));
+            } else {
+                auto& anchor = list[size_t(Engine::Random::Global().Range(0, int(list.size())))];
+                TransformData at = anchor->GetTransformData() ? *anchor->GetTransformData() : TransformData();
+                building->SetTransformData(Beside(at));
             }
-        }
+            list.push_back(building);
+        });
     }
 }
 
@@ -219,18 +209,13 @@ void BuildingCreatorComponent::UpdateFactoriesTypes(PlanetSystem& planet) {
         if (!IsFactory(asset.get())) continue;
         const auto* entry = Entry(asset->Key());
         if (!entry) continue;
-        for (auto* border : planet.CountryBorders) {
-            const Engine::Mesh* mesh = MaskSampling::ShownMesh(*border);
-            if (!mesh) continue;
-            for (const auto& uv : mesh->UV()) {
-                if (!MaskSampling::Marked(entry->GenerationTexture.get(), uv)) continue;
-                IRegion& region = RegionOf(regions, *border);
-                if (FirstOfKey(region, asset->Key())) continue;
-                auto b = NewBuilding(asset->Key(), 0);
-                b->SetTransformData(std::make_shared<TransformData>(glm::vec3(0.1f), glm::vec3(0.0f), glm::vec3(0.0f)));
-                region.Buildings().push_back(b);
-            }
-        }
+        MaskSampling::ForEachMarkedVertex(planet.CountryBorders, entry->GenerationTexture.get(), [&](CountryBorderGroup& border) {
+            IRegion& region = RegionOf(regions, border);
+            if (FirstOfKey(region, asset->Key())) return;
+            auto b = NewBuilding(asset->Key(), 0);
+            b->SetTransformData(std::make_shared<TransformData>(glm::vec3(0.1f), glm::vec3(0.0f), glm::vec3(0.0f)));
+            region.Buildings().push_back(b);
+        });
     }
 
     for (const auto& region : planet.Regions) {

@@ -29,6 +29,16 @@ public:
     static glm::quat Facing(const glm::vec3& forward, const glm::vec3& up);
     // Euler angles in degrees, each brought into [0, 360).
     static glm::vec3 EulerDegrees(const glm::quat& rotation);
+    // Calls f(border) once for every vertex of each border's shown mesh that the mask marks.
+    template <class F>
+    static void ForEachMarkedVertex(const std::vector<CountryBorderGroup*>& borders, const Engine::Texture2D* mask, F&& f) {
+        for (auto* border : borders) {
+            const Engine::Mesh* mesh = ShownMesh(*border);
+            if (!mesh) continue;
+            for (const auto& uv : mesh->UV())
+                if (Marked(mask, uv)) f(*border);
+        }
+    }
 };
 
 }  // namespace TQ::Gameplay::Planet
