@@ -1,0 +1,52 @@
+#pragma once
+// A plain battle read-out: while battles run, one line per target region,
+// "Battle: <region> <attacker power> vs <defender power>", read from the battle engine's
+// live data every frame; the box is hidden while no battle runs.
+#include <string>
+
+#include "engine/core/TypeRegistry.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+
+namespace Engine {
+class GameObject;
+class Label;
+}  // namespace Engine
+namespace TQ::Gameplay::Controllers {
+class BattleHandler;
+class FunnelHandler;
+}  // namespace TQ::Gameplay::Controllers
+
+namespace TQ::UI {
+
+class BattleIndicator : public Engine::Component {
+public:
+    // Queries
+    // The shown text; empty while no battle runs.
+    const std::string& Text() const { return _text; }
+    // The battle lines for the engine's current battles, one per target in route order.
+    static std::string Describe(const TQ::Gameplay::Controllers::BattleHandler& battles,
+                                const TQ::Gameplay::Controllers::FunnelHandler& funnels);
+
+    // Changes
+    // Tests: handlers outside a scene's systems.
+    void SetHandlers(TQ::Gameplay::Controllers::BattleHandler* battles, TQ::Gameplay::Controllers::FunnelHandler* funnels) {
+        _battles = battles;
+        _funnels = funnels;
+    }
+    void Refresh();
+    void Update() override { Refresh(); }
+
+    static void Reflect(Engine::TypeBuilder<BattleIndicator>& t);
+
+private:
+    bool FindHandlers();
+
+    Engine::Ref<Engine::GameObject> _box;
+    Engine::Ref<Engine::Label> _label;
+    std::string _text;
+    TQ::Gameplay::Controllers::BattleHandler* _battles = nullptr;
+    TQ::Gameplay::Controllers::FunnelHandler* _funnels = nullptr;
+};
+
+}  // namespace TQ::UI

@@ -1,0 +1,70 @@
+#include "screens/CountryChoice/CountryChoiceBar.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/WeakRef.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+
+namespace TQ::UI {
+
+void CountryChoiceBar::Awake() {
+    Engine::WeakRef<CountryChoiceBar> self(this);
+    if (auto* b = _approveButton.Get()) b->onClick.Add([self] { if (auto* bar = self.Get()) bar->Approve(); });
+    else Engine::Log::Error("CountryChoiceBar {} has no approve button", gameObject()->Name());
+}
+
+void CountryChoiceBar::GeneratePanels(const std::vector<UICountryData>& countries) {
+    _countries = countries;
+    _selectedKey.clear();
+    if (auto* name = _countryName.Get()) name->SetText(_hint);
+    if (auto* flag = _flag.Get()) {
+        flag->SetSprite(nullptr);
+        flag->gameObject()->SetActive(false);
+    }
+    if (auto* b = _approveButton.Get()) b->gameObject()->SetActive(false);
+    gameObject()->SetActive(true);
+}
+
+void CountryChoiceBar::SetElementSelectedCallback(std::function<void(const std::string&)> callback) {
+    _elementSelected = std::move(callback);
+}
+
+void CountryChoiceBar::SetApproveCallback(std::function<void()> callback) { _approve = std::move(callback); }
+
+const UICountryData* CountryChoiceBar::Find(const std::string& key) const {
+    for (const auto& c : _countries)
+        if (c.CountryKey == key) return &c;
+    return nullptr;
+}
+
+void CountryChoiceBar::SelectElementByKey(const std::string& key) {
+    const UICountryData* data = Find(key);
+    _selectedKey = key;
+    if (auto* name = _countryName.Get()) name->SetText(data ? data->CountryName : key);
+    if (auto* flag = _flag.Get()) {
+        flag->SetSprite(data ? data->CountryFlag : nullptr);
+        flag->gameObject()->SetActive(data && data->CountryFlag);
+    }
+}
+
+void CountryChoiceBar::ActivateButton() {
+    if (auto* b = _approveButton.Get()) b->gameObject()->SetActive(true);
+}
+
+void CountryChoiceBar::Approve() {
+    gameObject()->SetActive(false);
+    if (auto approve = _approve) approve();
+}
+
+void CountryChoiceBar::Reflect(Engine::TypeBuilder<CountryChoiceBar>& t) {
+    t.Field("_countryName", &CountryChoiceBar::_countryName)
+        .Field("_flag", &CountryChoiceBar::_flag)
+        .Field("_approveButton", &CountryChoiceBar::_approveButton)
+        .Field("_hint", &CountryChoiceBar::_hint);
+}
+
+}  // namespace TQ::UI
+
+ENGINE_TYPE(TQ::UI::CountryChoiceBar, "TQ.UI.CountryChoiceBar", Engine::Component);
