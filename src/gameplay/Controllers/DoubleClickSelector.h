@@ -35,6 +35,11 @@ public:
     void Update(float delta, EntitySystem& system) override;
     void RegionSelected(const std::shared_ptr<ICountry>& country, const std::shared_ptr<IRegion>& region);
     void RegionDeselected(const std::shared_ptr<ICountry>& country, const std::shared_ptr<IRegion>& region);
+    // Tests and authoring.
+    void SetTimes(float viewZoom, float selectCoolDown) {
+        _viewZoom = viewZoom;
+        _selectCoolDown = selectCoolDown;
+    }
 
     static void Reflect(Engine::TypeBuilder<DoubleClickSelector>& t);
 
