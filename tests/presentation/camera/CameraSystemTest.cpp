@@ -1,3 +1,4 @@
+#include <cctype>
 #include <glm/gtc/quaternion.hpp>
 
 #include <cmath>
@@ -270,11 +271,14 @@ TEST(CameraStatesAsset, BandsLoadSortedAndEveryNameUsedExists) {
     std::function<void(const Engine::Json&)> walk = [&](const Engine::Json& j) {
         if (j.is_object()) {
             for (auto& [k, v] : j.items()) {
-                // Band names are authored in fields named after them: "...CameraState" or "...CameraStates".
+                // Band names are authored in fields named after them: "...cameraState(s)", any case.
                 auto endsWith = [&](const std::string& suffix) {
-                    return k.size() >= suffix.size() && k.compare(k.size() - suffix.size(), suffix.size(), suffix) == 0;
+                    if (k.size() < suffix.size()) return false;
+                    for (size_t i = 0; i < suffix.size(); ++i)
+                        if (std::tolower((unsigned char)k[k.size() - suffix.size() + i]) != suffix[i]) return false;
+                    return true;
                 };
-                if (endsWith("CameraState") || endsWith("CameraStates")) {
+                if (endsWith("camerastate") || endsWith("camerastates")) {
                     if (v.is_string()) used.push_back(v.get<std::string>());
                     if (v.is_array())
                         for (const auto& s : v)
@@ -292,7 +296,8 @@ TEST(CameraStatesAsset, BandsLoadSortedAndEveryNameUsedExists) {
         auto j = Engine::Json::parse(in, nullptr, false);
         if (!j.is_discarded()) walk(j);
     }
-    for (const auto& name : used) EXPECT_TRUE(names.count(name)) << "unknown camera band " << name;
+    EXPECT_FALSE(used.empty());  // the drag gate names its band
+    for (const auto& name : used) EXPECT_TRUE(names.count(name)) << "unknown camera band '" << name << "'";
 }
 
 }  // namespace CameraTest
