@@ -2,6 +2,7 @@
 // from its capital's orbling to a neighbouring enemy region through the real input path
 // (pointer events at the screen points of the two regions' middles, through the orbit
 // camera), let the battle run to the conquest, then start again on the same save.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -25,7 +26,12 @@
 #include "gameplay/Controllers/OrblingDragCollector.h"
 #include "gameplay/Controllers/PlayerCountryHandler.h"
 #include "gameplay/GlobalEventStatistics.h"
+#include "gameplay/Controllers/IdleSubmodeController.h"
+#include "presentation/CameraSystem/CameraAnimationComponent.h"
 #include "presentation/CameraSystem/CameraController.h"
+#include "presentation/CameraSystem/CameraMovementComponent.h"
+#include "presentation/CameraSystem/CameraViewComponent.h"
+#include "screens/Battle/BattleIndicator.h"
 #include "world/Countries/CountryExceptor.h"
 #include "world/Planet/CountryHandler.h"
 #include "world/Planet/PlanetSystem.h"
@@ -73,6 +79,8 @@ protected:
         auto* rig = systems->GetSystemOfType<TQ::Gameplay::CameraSystem::CameraController>();
         ASSERT_TRUE(player && countries && rig && rig->Camera());
         camera = rig->Camera();
+        this->rig = rig;
+        ASSERT_TRUE(rig->TryGetEntityComponent(animation) && rig->TryGetEntityComponent(movement) && rig->TryGetEntityComponent(view));
         planet = systems->GetSystemOfType<TQ::Gameplay::Planet::PlanetSystem>();
         ASSERT_NE(planet, nullptr);
         // The camera settles on its start view first.
@@ -87,6 +95,43 @@ protected:
     glm::vec2 Screen(const IRegion& region) const {
         glm::vec3 p = camera->WorldToScreenPoint(World(region));
         return glm::vec2(p.x, p.y);
+    }
+    // Runs frames until the camera's flights and zooms have ended.
+    void Settle(int most = 900) {
+        for (int i = 0; i < most && animation->IsFlying(); ++i) runtime->Step(1.0 / 60.0);
+        for (int i = 0; i < 30; ++i) runtime->Step(1.0 / 60.0);
+    }
+    // Distance of the region's middle from the screen centre, in screen widths.
+    float FromCentre(const IRegion& region) const {
+        return glm::distance(Screen(region), camera->PixelSize() * 0.5f) / camera->PixelSize().x;
+    }
+    // A playable country whose capital faces the camera most.
+    std::shared_ptr<ICountry> FacingCountry() const {
+        std::shared_ptr<ICountry> home;
+        float best = -2;
+        for (const auto& c : countries->Countries()) {
+            if (c->Regions().size() < 2 || CountryExceptor::IsBlacklisted(*c) || !OnScreen(*c->Capital())) continue;
+            if (Facing(*c->Capital()) > best) best = Facing(*c->Capital()), home = c;
+        }
+        return home;
+    }
+    // A press at the region's middle lands on the region (a middle can lie outside its region).
+    bool PressHits(const IRegion& region) const {
+        auto hit = Engine::Physics::SphereCast(camera->ScreenPointToRay(Screen(region)), 0.1f, 100.0f, rig->LayerMask());
+        auto* border = hit && hit->gameObject() ? hit->gameObject()->GetComponent<TQ::Gameplay::Planet::CountryBorderGroup>() : nullptr;
+        return border && border->REGION_KEY == region.Key();
+    }
+    // The foreign region on screen nearest to the region.
+    std::shared_ptr<IRegion> ForeignNeighbour(const ICountry& home, const IRegion& region, float within = 0.6f) const {
+        std::shared_ptr<IRegion> near;
+        for (const auto& other : countries->Countries()) {
+            if (other.get() == &home || CountryExceptor::IsBlacklisted(*other)) continue;
+            for (const auto& r : other->Regions()) {
+                float d = glm::distance(World(*r), World(region));
+                if (d < within && OnScreen(*r) && PressHits(*r)) within = d, near = r;
+            }
+        }
+        return near;
     }
     float Facing(const IRegion& region) const {
         return glm::dot(glm::normalize(World(region)), glm::normalize(camera->transform().Position()));
@@ -103,6 +148,10 @@ protected:
     PlayerCountryHandler* player = nullptr;
     TQ::Gameplay::Planet::CountryHandler* countries = nullptr;
     Engine::Camera* camera = nullptr;
+    TQ::Gameplay::CameraSystem::CameraController* rig = nullptr;
+    TQ::Gameplay::CameraSystem::CameraAnimationComponent* animation = nullptr;
+    TQ::Gameplay::CameraSystem::CameraMovementComponent* movement = nullptr;
+    TQ::Gameplay::CameraSystem::CameraViewComponent* view = nullptr;
     TQ::Gameplay::Planet::PlanetSystem* planet = nullptr;
 };
 
@@ -111,32 +160,20 @@ protected:
 TEST_F(Road, ApproveDragConquerAndKeepTheConquestAcrossARestart) {
     Start();
     ASSERT_TRUE(player->Selecting());
-    // A playable country whose capital faces the camera, with a foreign region next to it.
-    std::shared_ptr<ICountry> home;
-    std::shared_ptr<IRegion> capital, target;
-    float best = -2;
-    for (const auto& c : countries->Countries()) {
-        if (c->Regions().size() < 2 || CountryExceptor::IsBlacklisted(*c) || !OnScreen(*c->Capital())) continue;
-        float facing = Facing(*c->Capital());
-        if (facing <= best) continue;
-        std::shared_ptr<IRegion> near;
-        float nearest = 0.6f;
-        for (const auto& other : countries->Countries()) {
-            if (other == c || CountryExceptor::IsBlacklisted(*other)) continue;
-            for (const auto& r : other->Regions()) {
-                float d = glm::distance(World(*r), World(*c->Capital()));
-                if (d < nearest && OnScreen(*r)) nearest = d, near = r;
-            }
-        }
-        if (!near) continue;
-        best = facing, home = c, capital = c->Capital(), target = near;
-    }
-    ASSERT_TRUE(home && target);
-    const std::string targetKey = target->Key();
+    std::shared_ptr<ICountry> home = FacingCountry();
+    ASSERT_TRUE(home);
+    std::shared_ptr<IRegion> capital = home->Capital();
+    // The selection zooms in to the regions; the approval keeps that zoom.
     player->SelectCountryByKey(home->Key());
+    Settle();
     player->ApprovePlayerCountry();
     ASSERT_EQ(player->PlayerCountry(), home);
-    runtime->Step(1.0 / 60.0);
+    Settle();
+    // The approval flew the camera to the capital.
+    EXPECT_LT(FromCentre(*capital), 0.05f);
+    std::shared_ptr<IRegion> target = ForeignNeighbour(*home, *capital);
+    ASSERT_TRUE(target) << "no foreign region on screen near " << capital->Key();
+    const std::string targetKey = target->Key();
 
     // Troops as army growth and an inspection would leave them.
     auto army = std::make_shared<RegionArmyData>();
@@ -151,13 +188,25 @@ TEST_F(Road, ApproveDragConquerAndKeepTheConquestAcrossARestart) {
     driver.Press(Screen(*capital));
     auto* drag = SystemHandlerExtension::GetEntitySystemComponent<OrblingDragCollector>(*systems);
     ASSERT_TRUE(drag->InDrag()) << "the press on " << capital->Key() << " was refused";
+    // The drag holds the camera still.
+    EXPECT_TRUE(movement->ObjectLock);
     driver.Release(Screen(*target));
     auto* funnels = SystemHandlerExtension::GetEntitySystemComponent<FunnelHandler>(*systems);
     ASSERT_EQ(funnels->Funnels().size(), 1u) << "no route from " << capital->Key() << " to " << targetKey;
     EXPECT_EQ(funnels->Funnels()[0]->EndRegion(), target);
     EXPECT_TRUE(target->GetMetaData(RegionMetaData::Battle));
+    EXPECT_FALSE(movement->ObjectLock);
+    // The battle read-out shows the target while the battle runs and goes with it.
+    auto* indicator = runtime->FindObjectOfType<TQ::UI::BattleIndicator>();
+    ASSERT_NE(indicator, nullptr);
+    driver.PumpFrames(1);
+    EXPECT_EQ(indicator->Text(), fmt::format("Battle: {} 30 vs 35", target->Name()));
+    EXPECT_TRUE(driver.Active("UI/BattleIndicator/Box"));
+    EXPECT_EQ(driver.Text("UI/BattleIndicator/Box/Text"), indicator->Text());
 
-    driver.PumpFrames(60 * 8);  // four payments of 10, one per second
+    driver.PumpFrames(60 * 8);
+    EXPECT_EQ(indicator->Text(), "");
+    EXPECT_FALSE(driver.Active("UI/BattleIndicator/Box"));  // four payments of 10, one per second
     EXPECT_EQ(countries->GetCountryByRegion(target), home);
     EXPECT_EQ(countries->SelectedRegion(), target);
     EXPECT_EQ(GlobalEventStatistics::PlayerLevel(), 1);
@@ -169,4 +218,70 @@ TEST_F(Road, ApproveDragConquerAndKeepTheConquestAcrossARestart) {
     EXPECT_EQ(player->PlayerCountry()->Key(), home->Key());
     EXPECT_EQ(countries->GetCountryByRegion(countries->GetRegionByKey(targetKey))->Key(), home->Key());
     EXPECT_EQ(GlobalEventStatistics::PlayerFightsCount(), 1);
+}
+
+TEST_F(Road, PlanModeNarrowsAndFlattensTheRealCameraAndIdleGivesItBack) {
+    Start();
+    std::shared_ptr<ICountry> home = FacingCountry();
+    ASSERT_TRUE(home);
+    player->SelectCountryByKey(home->Key());
+    player->ApprovePlayerCountry();
+    Settle();
+    auto* idle = SystemHandlerExtension::GetEntitySystemComponent<IdleSubmodeController>(*systems);
+    const bool orthoBefore = view->IsOrtho();
+    ASSERT_FLOAT_EQ(movement->MaxZoom(), 1.0f);
+
+    // The attack button's way in: plan mode, then a flight to the region selected last.
+    std::shared_ptr<IRegion> target = ForeignNeighbour(*home, *home->Capital());
+    ASSERT_TRUE(target);
+    countries->SelectCountryAndRegion(countries->GetCountryByRegion(target)->Key(), target->Key());
+    Settle();
+    idle->SetPlanModeAndShowPoint();
+    EXPECT_FLOAT_EQ(movement->MaxZoom(), 0.28f);
+    EXPECT_TRUE(view->IsOrtho());
+    Settle();
+    EXPECT_NEAR(movement->TargetZoom(), 0.28f, 0.01f);
+    // The flight keeps the authored offset: the camera's yaw is 15 degrees short of the region's.
+    glm::vec3 d = glm::normalize(World(*target));
+    float yaw = glm::degrees(std::atan2(-d.x, -d.z));
+    float off = movement->CurrentAngle().y - yaw;
+    off -= 360.0f * std::round(off / 360.0f);
+    EXPECT_NEAR(off, -15.0f, 0.5f);
+
+    idle->SwitchMode();
+    EXPECT_EQ(idle->CurrentState(), IdleSubstate::IDLE);
+    EXPECT_FLOAT_EQ(movement->MaxZoom(), 1.0f);
+    EXPECT_EQ(view->IsOrtho(), orthoBefore);
+}
+
+TEST_F(Road, TheCountryBarChoosesTheTappedCountryAndGoesAfterApproval) {
+    Start();
+    Engine::UITestDriver driver(*runtime);
+    ASSERT_TRUE(driver.Active("UI/CountryChoice"));
+    EXPECT_FALSE(driver.Active("UI/CountryChoice/Approve"));
+    EXPECT_EQ(driver.Text("UI/CountryChoice/Title"), "Choose your country");
+    std::shared_ptr<ICountry> home = FacingCountry();
+    ASSERT_TRUE(home);
+
+    // A tap on the capital through the input path selects its country.
+    driver.ClickAt(Screen(*home->Capital()));
+    driver.PumpFrames(2);
+    ASSERT_EQ(player->CurrentCountry(), home) << "the tap on " << home->Capital()->Key() << " chose another country";
+    EXPECT_EQ(driver.Text("UI/CountryChoice/Name"), home->Name());
+    EXPECT_EQ(driver.Active("UI/CountryChoice/Flag"), home->Flag() != nullptr);
+    ASSERT_TRUE(driver.Active("UI/CountryChoice/Approve"));
+    Settle();
+
+    EXPECT_TRUE(driver.Click("UI/CountryChoice/Approve"));
+    EXPECT_EQ(player->PlayerCountry(), home);
+    EXPECT_FALSE(player->Selecting());
+    EXPECT_FALSE(driver.Active("UI/CountryChoice"));
+    Settle();
+    EXPECT_LT(FromCentre(*home->Capital()), 0.05f);
+    driver.PumpFrames(310);  // the next flush of the deferred saves
+
+    // A later start keeps the bar hidden.
+    Start();
+    EXPECT_EQ(player->PlayerCountry()->Key(), home->Key());
+    EXPECT_FALSE(Engine::UITestDriver(*runtime).Active("UI/CountryChoice"));
 }
