@@ -3,11 +3,17 @@
 //   BM_EarthSubmit   CPU time of one scene draw (gathering, batches, uniforms, draw calls),
 //                    the GPU's work finished outside the timing
 //   BM_EarthFrame    a whole frame: runtime step, draw and glFinish; fps = 1 / time
+//   BM_EarthSceneSide the scene side of a frame (its reported time): the runtime step (every
+//                    component, the camera, the planet) plus the renderer's own CPU work
+//                    (gathering, batching, uniforms and state); the driver's time inside the
+//                    draw calls and the GPU's work up to glFinish (both on the CPU under
+//                    llvmpipe) are counted apart
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -98,6 +104,36 @@ void BM_EarthFrame(benchmark::State& state) {
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_EarthFrame)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+void BM_EarthSceneSide(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    auto& s = Scene();
+    double step = 0, own = 0, driver = 0, finish = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        s.runtime->Step(0.02);
+        auto t1 = Clock::now();
+        s.renderer.Render(*s.camera, W, H, &s.target);
+        auto t2 = Clock::now();
+        glFinish();
+        auto t3 = Clock::now();
+        double stepMs = std::chrono::duration<double, std::milli>(t1 - t0).count();
+        double drawMs = s.renderer.Stats().drawMicros / 1000.0;
+        double ownMs = std::chrono::duration<double, std::milli>(t2 - t1).count() - drawMs;
+        step += stepMs;
+        own += ownMs;
+        driver += drawMs;
+        finish += std::chrono::duration<double, std::milli>(t3 - t2).count();
+        state.SetIterationTime((stepMs + ownMs) / 1000.0);
+    }
+    const double n = double(state.iterations());
+    state.counters["step_ms"] = step / n;
+    state.counters["renderer_cpu_ms"] = own / n;
+    state.counters["gl_draw_calls_ms"] = driver / n;
+    state.counters["gl_finish_ms"] = finish / n;
+    state.counters["draw_calls"] = s.renderer.Stats().drawCalls;
+}
+BENCHMARK(BM_EarthSceneSide)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(50);
 
 // The same with the coarse detail level, the one the whole-planet view calls for.
 void BM_EarthSubmitLOD1(benchmark::State& state) {

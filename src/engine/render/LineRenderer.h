@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/render/Material.h"
+#include "engine/render/DrawableMark.h"
 #include "engine/scene/Component.h"
 
 namespace Engine {
@@ -45,6 +46,7 @@ private:
     bool _loop = false;
     bool _useWorldSpace = true;
     std::shared_ptr<Material> _material;
+    DrawableMark _mark;
 };
 
 }  // namespace Engine

@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include <glm/common.hpp>
+#include <glm/gtc/constants.hpp>
+
+#include <cmath>
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
@@ -16,6 +19,38 @@ std::shared_ptr<Mesh> Mesh::FromData(const MeshData& data, std::string name) {
     mesh->SetUV2(data.UV2);
     mesh->SetNormals(data.Normals);
     mesh->SetIndices(data.Indices);
+    return mesh;
+}
+
+std::shared_ptr<Mesh> Mesh::Sphere(int rings, int segments) {
+    rings = std::max(rings, 2);
+    segments = std::max(segments, 3);
+    std::vector<glm::vec3> vertices, normals;
+    std::vector<glm::vec2> uv;
+    std::vector<std::uint32_t> indices;
+    for (int r = 0; r <= rings; ++r) {
+        float v = float(r) / float(rings);
+        float lat = glm::pi<float>() * (v - 0.5f);
+        for (int s = 0; s <= segments; ++s) {
+            float u = float(s) / float(segments);
+            float lon = glm::two_pi<float>() * u;
+            glm::vec3 n(std::cos(lat) * std::sin(lon), std::sin(lat), std::cos(lat) * std::cos(lon));
+            vertices.push_back(n * 0.5f);
+            normals.push_back(n);
+            uv.emplace_back(u, v);
+        }
+    }
+    const auto row = std::uint32_t(segments + 1);
+    for (int r = 0; r < rings; ++r)
+        for (int s = 0; s < segments; ++s) {
+            std::uint32_t a = std::uint32_t(r) * row + std::uint32_t(s), b = a + row;
+            indices.insert(indices.end(), {a, a + 1, b + 1, a, b + 1, b});
+        }
+    auto mesh = std::make_shared<Mesh>("Sphere");
+    mesh->SetVertices(std::move(vertices));
+    mesh->SetNormals(std::move(normals));
+    mesh->SetUV(std::move(uv));
+    mesh->SetIndices(std::move(indices));
     return mesh;
 }
 

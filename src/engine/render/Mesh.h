@@ -29,6 +29,8 @@ public:
     static std::shared_ptr<Mesh> FromData(const MeshData& data, std::string name = {});
     // Reads a ".mesh" resource ("Planets/Earth/LOD0/Planet"); null when missing or bad.
     static std::shared_ptr<Mesh> Load(const std::string& resourcePath);
+    // A sphere of diameter 1 round the origin: outward normals, uv from longitude and latitude.
+    static std::shared_ptr<Mesh> Sphere(int rings = 24, int segments = 48);
 
     const std::string& Name() const { return _name; }
     const std::vector<glm::vec3>& Vertices() const { return _vertices; }

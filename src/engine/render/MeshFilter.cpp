@@ -1,3 +1,19 @@
 #include "engine/render/MeshFilter.h"
 
+#include "engine/core/Log.h"
+
+namespace Engine {
+
+void MeshFilter::Reflect(TypeBuilder<MeshFilter>& t) {
+    t.Custom([](MeshFilter& f, const Json& j) {
+        auto it = j.find("_mesh");
+        if (it == j.end() || !it->is_string()) return;
+        const auto path = it->get<std::string>();
+        f._mesh = path == "Primitive/Sphere" ? Mesh::Sphere() : Mesh::Load(path);
+        if (!f._mesh) Log::Error("Mesh {} not found", path);
+    });
+}
+
+}  // namespace Engine
+
 ENGINE_TYPE(Engine::MeshFilter, "Engine.MeshFilter", Engine::Component);

@@ -6,6 +6,7 @@
 
 #include "engine/render/Material.h"
 #include "engine/render/MaterialPropertyBlock.h"
+#include "engine/render/DrawableMark.h"
 #include "engine/scene/Component.h"
 
 namespace Engine {
@@ -28,6 +29,7 @@ public:
 private:
     std::shared_ptr<Material> _material;
     MaterialPropertyBlock _block;
+    DrawableMark _mark;
 };
 
 }  // namespace Engine

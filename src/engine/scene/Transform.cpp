@@ -17,6 +17,7 @@ Transform::~Transform() {
 }
 
 void Transform::MarkChanged() {
+    _stamp = ++s_stamp;
     if (s_overflow) return;
     if (!s_changed.empty() && s_changed.back() == this) return;
     if (s_changed.size() >= MaxListedChanges) {
@@ -25,6 +26,12 @@ void Transform::MarkChanged() {
         return;
     }
     s_changed.push_back(this);
+}
+
+bool Transform::ChangedSince(std::uint64_t stamp) const {
+    for (const Transform* t = this; t; t = t->Parent())
+        if (t->_stamp > stamp) return true;
+    return false;
 }
 
 bool Transform::TakeChanges(std::vector<const Transform*>& out) {

@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstdint>
 #include <vector>
 
 namespace Engine {
@@ -64,15 +65,22 @@ public:
     // to list; then everything must be treated as moved.
     static bool TakeChanges(std::vector<const Transform*>& out);
     void MarkChanged();
+    // Every change takes the next number of one counter shared by all transforms, so a
+    // world matrix computed at LastStamp() holds while ChangedSince(that) is false.
+    static std::uint64_t LastStamp() { return s_stamp; }
+    // Whether this transform or one of its ancestors changed after the stamp.
+    bool ChangedSince(std::uint64_t stamp) const;
 
 private:
     static constexpr size_t MaxListedChanges = 4096;
     static inline std::vector<const Transform*> s_changed;
     static inline bool s_overflow = false;
+    static inline std::uint64_t s_stamp = 0;
     GameObject& _owner;
     glm::vec3 _position{0.0f};
     glm::quat _rotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 _scale{1.0f};
+    std::uint64_t _stamp = 0;
 };
 
 }  // namespace Engine

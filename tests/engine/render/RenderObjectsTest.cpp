@@ -89,3 +89,27 @@ TEST(MeshRenderer, PropertyBlockOverridesTheSharedMaterialForThatRendererOnly) {
     EXPECT_EQ(filter->SharedMesh(), nullptr);
     EXPECT_EQ(a->GetComponent<MeshRenderer>(), ra);
 }
+
+TEST(Mesh, SphereHasUnitDiameterOutwardNormalsAndClosedRows) {
+    auto sphere = Mesh::Sphere(8, 16);
+    ASSERT_EQ(sphere->VertexCount(), size_t(9 * 17));
+    ASSERT_EQ(sphere->Normals().size(), sphere->VertexCount());
+    for (size_t i = 0; i < sphere->VertexCount(); ++i) {
+        EXPECT_NEAR(glm::length(sphere->Vertices()[i]), 0.5f, 1e-5f);
+        EXPECT_NEAR(glm::dot(sphere->Normals()[i], sphere->Vertices()[i] * 2.0f), 1.0f, 1e-5f);
+    }
+    ASSERT_EQ(sphere->Indices().size(), size_t(8 * 16 * 6));
+    for (auto i : sphere->Indices()) EXPECT_LT(i, sphere->VertexCount());
+    EXPECT_NEAR(sphere->GetBounds().Max.y, 0.5f, 1e-5f);
+    EXPECT_NEAR(sphere->GetBounds().Min.x, -0.5f, 1e-5f);
+}
+
+TEST(MeshFilter, SceneDataNamesTheSpherePrimitive) {
+    auto filter = TypeRegistry::Instance().CreateAs<MeshFilter>("Engine.MeshFilter", Json{{"_mesh", "Primitive/Sphere"}});
+    ASSERT_TRUE(filter);
+    ASSERT_TRUE(filter->SharedMesh());
+    EXPECT_NEAR(glm::length(filter->SharedMesh()->Vertices().front()), 0.5f, 1e-5f);
+    auto missing = TypeRegistry::Instance().CreateAs<MeshFilter>("Engine.MeshFilter", Json{{"_mesh", "No/Such/Mesh"}});
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->SharedMesh(), nullptr);
+}

@@ -10,6 +10,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderTarget.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/gl/GLRenderer.h"
 #include "engine/render/gl/GLShaders.h"
@@ -64,6 +65,16 @@ protected:
         return renderer.ReadPixel(int(s.x), int(s.y), H);
     }
 
+    SpriteRenderer* AddSprite(const glm::vec3& at, SpritePtr sprite, const glm::vec4& color = glm::vec4(1)) {
+        auto* o = runtime.CreateObject("Sprite");
+        o->transform().SetPosition(at);
+        auto* s = o->AddComponent<SpriteRenderer>();
+        s->SetSprite(std::move(sprite));
+        s->SetColor(color);
+        s->SetPixelsPerUnit(1);
+        return s;
+    }
+
     GLTestContext gl{W, H};
     Runtime runtime;
     GLRenderer renderer;
@@ -72,6 +83,14 @@ protected:
     std::shared_ptr<Material> border;
     RenderTarget target{W, H};
 };
+
+// A texture of solid columns, one sprite over all of it.
+SpritePtr ColumnSprite(const std::vector<glm::u8vec4>& columns, int height = 2) {
+    std::vector<unsigned char> px;
+    for (int y = 0; y < height; ++y)
+        for (const auto& c : columns) px.insert(px.end(), {c.r, c.g, c.b, c.a});
+    return Sprite::FromTexture("columns", std::make_shared<SpriteTexture>(int(columns.size()), height, std::move(px)));
+}
 
 }  // namespace
 
@@ -170,6 +189,135 @@ TEST_F(GLRendererTest, FullScreenPassCopiesATarget) {
     auto c = renderer.ReadPixel(W / 2, H / 2, H);
     EXPECT_NEAR(c.g, 128, 2);
     EXPECT_LT(c.r + c.b, 5);
+}
+
+}  // namespace RenderTest
+
+namespace RenderTest {
+
+TEST_F(GLRendererTest, ASpriteLandsOnItsScreenPointAndItsClearTexelsLeaveTheBackground) {
+    camera->SetBackgroundColor({0, 0, 1, 1});
+    // Left half opaque red, right half green with alpha 0.
+    auto* s = AddSprite({1.5f, 0.5f, 0}, ColumnSprite({{255, 0, 0, 255}, {255, 0, 0, 255}, {0, 255, 0, 0}, {0, 255, 0, 0}}));
+    s->SetPixelsPerUnit(2);  // 2 x 1 world units
+    renderer.Render(*camera, W, H, &target);
+    EXPECT_EQ(renderer.Stats().drawCalls, 1);
+    auto q = s->WorldQuad(camera);
+    glm::vec3 redMiddle = (q.corners[0] + q.corners[3]) * 0.5f * 0.5f + (q.corners[0] + q.corners[2]) * 0.5f * 0.5f;
+    glm::vec3 clearMiddle = (q.corners[1] + q.corners[2]) * 0.5f * 0.5f + (q.corners[0] + q.corners[2]) * 0.5f * 0.5f;
+    auto red = At(redMiddle), clear = At(clearMiddle);
+    EXPECT_GT(red.r, 250) << int(red.r) << "," << int(red.g) << "," << int(red.b);
+    EXPECT_LT(red.g + red.b, 5);
+    EXPECT_LT(clear.r + clear.g, 5);
+    EXPECT_GT(clear.b, 250);
+    // The red half is on the screen's left, the sprite reads unmirrored.
+    EXPECT_LT(camera->WorldToScreenPoint(redMiddle).x, camera->WorldToScreenPoint(clearMiddle).x);
+    EXPECT_GT(At({5, 3, 0}).b, 250);  // outside the quad
+    s->SetEnabled(false);
+    renderer.Render(*camera, W, H, &target);
+    EXPECT_EQ(renderer.Stats().drawCalls, 0);
+    EXPECT_GT(At(redMiddle).b, 250);
+}
+
+TEST_F(GLRendererTest, SpritesOnOneTextureShareADrawAndOpaqueGeometryHidesThoseBehindIt) {
+    auto white = ColumnSprite({{255, 255, 255, 255}});
+    AddSprite({-2, 0, 0}, white, {1, 1, 0, 1});
+    AddSprite({2, 0, 0}, white, {0, 1, 1, 1});
+    AddSprite({0, 2, 0}, ColumnSprite({{255, 0, 255, 255}}));
+    renderer.Render(*camera, W, H, &target);
+    EXPECT_EQ(renderer.Stats().drawCalls, 2);
+    auto yellow = At({-2, 0, 0});
+    EXPECT_GT(yellow.r + yellow.g, 500);
+    EXPECT_LT(yellow.b, 5);
+    EXPECT_GT(At({0, 2, 0}).b, 250);
+    // An opaque quad in front of the right sprite hides it; the left one stays.
+    auto lit = std::make_shared<Material>("Plain", "Lit/Color");
+    lit->SetColor("_Color", {0.5f, 0, 0, 1});
+    lit->SetFloat("_Ambient", 1.0f);
+    auto wall = Quad(2, 1, 0);
+    AddRegion(wall, lit)->transform().SetPosition({0, 0, -1});
+    renderer.Render(*camera, W, H, &target);
+    auto covered = At({2, 0, -1});
+    EXPECT_NEAR(covered.r, 128, 2);
+    EXPECT_LT(covered.g + covered.b, 5);
+    EXPECT_GT(At({-2, 0, 0}).g, 250);
+}
+
+TEST_F(GLRendererTest, SpritesBlendFarToNear) {
+    auto white = ColumnSprite({{255, 255, 255, 255}});
+    // Made near first, so scene order alone would draw it under the far one.
+    AddSprite({0, 0, -2}, white, {1, 0, 0, 0.5f});
+    AddSprite({0, 0, 2}, white, {0, 1, 0, 0.5f});
+    renderer.Render(*camera, W, H, &target);
+    EXPECT_EQ(renderer.Stats().drawCalls, 1);
+    auto c = renderer.ReadPixel(W / 2, H / 2, H);
+    // Green at half over black, then red at half over that.
+    EXPECT_NEAR(c.r, 128, 3);
+    EXPECT_NEAR(c.g, 64, 3);
+}
+
+TEST_F(GLRendererTest, TheKeptGroupingFollowsMovesSwitchesAndNewRenderers) {
+    border->SetFloat("_Ambient", 1.0f);
+    auto a = AddRegion(Quad(-2, 1, 0.0f / 4), border);
+    AddRegion(Quad(2, 1, 2.0f / 4), border);
+    renderer.Render(*camera, W, H, &target);
+    EXPECT_GT(At({-2, 0, 0}).r, 250);
+    // Moving a member's parent moves it on screen.
+    auto* holder = runtime.CreateObject("Holder");
+    a->gameObject()->SetParent(holder, false);
+    renderer.Render(*camera, W, H, &target);
+    EXPECT_GT(At({-2, 0, 0}).r, 250);
+    holder->transform().SetPosition({0, 2, 0});
+    renderer.Render(*camera, W, H, &target);
+    EXPECT_LT(At({-2, 0, 0}).r, 5);
+    EXPECT_GT(At({-2, 2, 0}).r, 250);
+    // Switched off, it is gone; a new region shows up at once.
+    a->SetEnabled(false);
+    auto* c = AddRegion(Quad(0, 0.5f, 3.0f / 4), border);
+    renderer.Render(*camera, W, H, &target);
+    EXPECT_LT(At({-2, 2, 0}).r, 5);
+    auto yellow = At({0, 0, 0});
+    EXPECT_GT(yellow.r, 250);
+    EXPECT_GT(yellow.g, 250);
+    EXPECT_EQ(renderer.Stats().batchedRenderers, 2);
+    // A property block takes it out of the batch, its destruction out of the scene.
+    auto lit = std::make_shared<Material>("Plain", "Lit/Color");
+    lit->SetColor("_Color", {1, 1, 1, 1});
+    lit->SetFloat("_Ambient", 1.0f);
+    c->SetSharedMaterial(lit);
+    MaterialPropertyBlock block;
+    block.SetColor("_Color", {1, 0, 1, 1});
+    c->SetPropertyBlock(block);
+    renderer.Render(*camera, W, H, &target);
+    auto magenta = At({0, 0, 0});
+    EXPECT_GT(magenta.r + magenta.b, 500);
+    EXPECT_LT(magenta.g, 5);
+    runtime.DestroyImmediate(c->gameObject());
+    renderer.Render(*camera, W, H, &target);
+    EXPECT_LT(At({0, 0, 0}).r + At({0, 0, 0}).b, 5);
+    EXPECT_GT(At({2, 0, 0}).b, 250);
+}
+
+TEST_F(GLRendererTest, TheSkyIsBehindEverythingAndLeavesDepthAlone) {
+    auto sky = std::make_shared<Material>("Sky", "Sky/Space");
+    sky->SetColor("_TopColor", {0, 0.5f, 0, 1});
+    sky->SetColor("_BottomColor", {0, 0.5f, 0, 1});
+    sky->SetFloat("_Stars", 0.0f);
+    // A sphere of radius 5 round the camera; a quad twice as far is still seen.
+    auto* s = AddRegion(Mesh::Sphere(), sky);
+    s->transform().SetPosition(camera->transform().Position());
+    s->transform().SetLocalScale(glm::vec3(10));
+    auto lit = std::make_shared<Material>("Plain", "Lit/Color");
+    lit->SetColor("_Color", {1, 0, 0, 1});
+    lit->SetFloat("_Ambient", 1.0f);
+    AddRegion(Quad(0, 1, 0), lit);
+    renderer.Render(*camera, W, H, &target);
+    auto quad = At({0, 0, 0});
+    EXPECT_GT(quad.r, 250);
+    EXPECT_LT(quad.g, 5);
+    auto around = At({3, 2, 0});
+    EXPECT_NEAR(around.g, 128, 2);
+    EXPECT_LT(around.r + around.b, 5);
 }
 
 }  // namespace RenderTest

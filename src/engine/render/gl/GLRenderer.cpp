@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawableMark.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -17,6 +18,7 @@
 #include "engine/render/MeshOutline.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderTarget.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/gl/GLShaders.h"
 #include "engine/scene/Runtime.h"
@@ -31,6 +33,13 @@ struct MeshVertex {
     glm::vec3 normal;
     glm::vec2 uv;
     glm::vec2 uv2;
+    glm::vec4 color;
+};
+
+// A sprite corner: position in world space, texture uv, tint.
+struct SpriteVertex {
+    glm::vec3 position;
+    glm::vec2 uv;
     glm::vec4 color;
 };
 
@@ -135,6 +144,16 @@ void LineLayout() {
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(LineVertex), at(offsetof(LineVertex, color)));
 }
 
+void SpriteLayout() {
+    auto at = [](size_t offset) { return reinterpret_cast<const void*>(offset); };
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), at(offsetof(SpriteVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), at(offsetof(SpriteVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), at(offsetof(SpriteVertex, color)));
+}
+
 template <class V>
 void Upload(GpuBuffers& b, const std::vector<V>& vertices, const std::vector<std::uint32_t>& indices, void (*layout)()) {
     if (!b.vao) {
@@ -218,6 +237,39 @@ struct GLRenderer::Impl {
         GLuint fbo = 0, color = 0, depth = 0;
         std::uint64_t version = 0;
     };
+    struct SpriteCopy {
+        GLuint id = 0;
+        int version = 0;
+        std::weak_ptr<SpriteTexture> owner;
+    };
+    // The scene's drawable components, listed again only when one is made or destroyed.
+    struct Lists {
+        Runtime* runtime = nullptr;
+        std::uint64_t generation = 0;
+        bool listed = false;
+        std::vector<MeshRenderer*> meshes;
+        std::vector<MeshFilter*> filters;  // of each mesh renderer, null when it has none
+        std::vector<LineRenderer*> lines;
+        std::vector<MeshOutline*> outlines;
+        std::vector<SpriteRenderer*> sprites;
+    };
+    // What put a mesh renderer where it is in the grouping, and its world matrix.
+    struct Placement {
+        bool drawn = false;
+        bool single = false;  // has a property block: drawn on its own
+        const Material* material = nullptr;
+        Mesh* mesh = nullptr;
+        bool placed = false;
+        std::uint64_t stamp = 0;
+        glm::mat4 matrix{1.0f};
+    };
+    // One material's draw: a batch, or its only renderer (index into the lists) on its own.
+    struct Group {
+        std::shared_ptr<Material> material;
+        bool batched = false;
+        bool rims = false;
+        size_t lone = 0;
+    };
 
     std::map<std::string, Program> programs;
     std::unordered_map<const Mesh*, MeshCopy> meshes;
@@ -225,7 +277,14 @@ struct GLRenderer::Impl {
     std::unordered_map<const Material*, Batch> batches;
     std::unordered_map<const RenderTarget*, TargetCopy> targets;
     std::unordered_map<const Mesh*, std::pair<std::uint64_t, GpuBuffers>> outlines;
+    std::unordered_map<std::uint64_t, SpriteCopy> spriteTextures;
+    Lists lists;
+    std::vector<Placement> placements;
+    std::vector<Group> groupOrder;
+    std::vector<size_t> singles;
+    bool grouped = false;
     GpuBuffers lines;
+    GpuBuffers sprites;
     GLuint emptyVao = 0;
     GLuint whiteTexture = 0;
     RenderStats* stats = nullptr;
@@ -273,6 +332,41 @@ struct GLRenderer::Impl {
         return c.id;
     }
 
+    GLuint SpriteTextureOf(const std::shared_ptr<SpriteTexture>& t) {
+        auto& c = spriteTextures[t->Id()];
+        bool fresh = !c.id;
+        if (fresh) {
+            glGenTextures(1, &c.id);
+            glBindTexture(GL_TEXTURE_2D, c.id);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            c.owner = t;
+        } else {
+            glBindTexture(GL_TEXTURE_2D, c.id);
+        }
+        if (fresh || c.version != t->Version()) {
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->Width(), t->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t->Pixels().data());
+            c.version = t->Version();
+            ++stats->uploads;
+        }
+        return c.id;
+    }
+
+    // Frees the copies of sprite textures nobody holds any more.
+    void SweepSpriteTextures() {
+        for (auto it = spriteTextures.begin(); it != spriteTextures.end();) {
+            if (!it->second.owner.expired()) {
+                ++it;
+                continue;
+            }
+            glDeleteTextures(1, &it->second.id);
+            it = spriteTextures.erase(it);
+        }
+    }
+
     GpuBuffers& MeshOf(const std::shared_ptr<Mesh>& mesh) {
         auto& c = meshes[mesh.get()];
         if (c.owner.expired()) c.version = 0;
@@ -312,6 +406,9 @@ struct GLRenderer::Impl {
         };
         glUniform4fv(p.Loc("_Color"), 1, glm::value_ptr(color("_Color", glm::vec4(1.0f))));
         glUniform4fv(p.Loc("_FogColor"), 1, glm::value_ptr(color("_FogColor", glm::vec4(0.0f))));
+        glUniform4fv(p.Loc("_TopColor"), 1, glm::value_ptr(color("_TopColor", glm::vec4(0.0f))));
+        glUniform4fv(p.Loc("_BottomColor"), 1, glm::value_ptr(color("_BottomColor", glm::vec4(0.0f))));
+        glUniform1f(p.Loc("_Stars"), number("_Stars", 0.0f));
         glUniform1f(p.Loc("_Ambient"), number("_Ambient", 0.35f));
         glUniform1f(p.Loc("_Shrink"), number("_Shrink", 1.0f));
         setTexture("_CountryColor", texture("_CountryColor"));
@@ -331,15 +428,35 @@ struct GLRenderer::Impl {
         glUniform1f(p.Loc("_Lift"), 1.0f);
         glUniform1f(p.Loc("_WidthPixels"), 0.0f);
         glUniform1f(p.Loc("_WidthWorld"), 0.0f);
+        glUniform1f(p.Loc("_MaxWidthPixels"), 1e6f);
         glUniform4f(p.Loc("_Tint"), 1.0f, 1.0f, 1.0f, 1.0f);
     }
 
     void Draw(GpuBuffers& b, GLenum mode = GL_TRIANGLES) {
         if (!b.indexCount) return;
         glBindVertexArray(b.vao);
+        auto started = std::chrono::steady_clock::now();
         glDrawElements(mode, b.indexCount, GL_UNSIGNED_INT, nullptr);
+        stats->drawMicros += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started).count();
         ++stats->drawCalls;
         stats->triangles += b.indexCount / 3;
+    }
+
+    // Re-uploads the members whose meshes changed in place; false when one changed its
+    // vertex count, which needs the batch rebuilt.
+    bool UpdateInPlace(Batch& batch) {
+        for (Member& m : batch.members) {
+            if (m.mesh->Version() == m.version) continue;
+            if (m.mesh->VertexCount() != m.count) return false;
+            std::vector<MeshVertex> v;
+            AppendVertices(*m.mesh, m.matrix, v);
+            std::copy(v.begin(), v.end(), batch.vertices.begin() + long(m.first));
+            glBindBuffer(GL_ARRAY_BUFFER, batch.gpu.vbo);
+            glBufferSubData(GL_ARRAY_BUFFER, GLintptr(m.first * sizeof(MeshVertex)), GLsizeiptr(v.size() * sizeof(MeshVertex)), v.data());
+            m.version = m.mesh->Version();
+            ++stats->uploads;
+        }
+        return true;
     }
 
     // Brings a batch up to date with its members; re-uploads only changed meshes when
@@ -352,20 +469,7 @@ struct GLRenderer::Impl {
             same = a.renderer == b.renderer && a.mesh == b.mesh && a.mesh->VertexCount() == b.count &&
                    SameMatrix(a.matrix, b.matrix);
         }
-        if (same) {
-            for (size_t i = 0; i < now.size(); ++i) {
-                Member& m = batch.members[i];
-                if (m.version == now[i].version) continue;
-                std::vector<MeshVertex> v;
-                AppendVertices(*m.mesh, m.matrix, v);
-                std::copy(v.begin(), v.end(), batch.vertices.begin() + long(m.first));
-                glBindBuffer(GL_ARRAY_BUFFER, batch.gpu.vbo);
-                glBufferSubData(GL_ARRAY_BUFFER, GLintptr(m.first * sizeof(MeshVertex)), GLsizeiptr(v.size() * sizeof(MeshVertex)), v.data());
-                m.version = now[i].version;
-                ++stats->uploads;
-            }
-            return;
-        }
+        if (same && UpdateInPlace(batch)) return;
         batch.vertices.clear();
         std::vector<std::uint32_t> indices;
         std::vector<LineVertex> rimVertices;
@@ -373,6 +477,7 @@ struct GLRenderer::Impl {
         for (Member& m : now) {
             m.first = batch.vertices.size();
             m.count = m.mesh->VertexCount();
+            m.version = m.mesh->Version();
             AppendVertices(*m.mesh, m.matrix, batch.vertices);
             for (auto i : m.mesh->Indices()) indices.push_back(std::uint32_t(m.first) + i);
             if (withRims) {
@@ -385,6 +490,112 @@ struct GLRenderer::Impl {
         if (withRims) Upload(batch.rims, rimVertices, rimIndices, LineLayout);
         batch.members = std::move(now);
         ++stats->uploads;
+    }
+
+    static int Rank(const Material& m) {
+        const auto& s = m.Shader();
+        return s == "Sky/Space" ? 0 : s == "Planet/Ocean" ? 1 : s == "Planet/Border" ? 2 : 3;
+    }
+
+    // Lists the drawables anew when the runtime or the set of them changed.
+    void List(Runtime& runtime) {
+        if (lists.listed && lists.runtime == &runtime && lists.generation == DrawableMark::Generation()) return;
+        lists.runtime = &runtime;
+        lists.generation = DrawableMark::Generation();
+        lists.listed = true;
+        lists.meshes = runtime.FindObjectsOfType<MeshRenderer>(true);
+        lists.filters.clear();
+        for (MeshRenderer* r : lists.meshes) lists.filters.push_back(r->GetComponent<MeshFilter>());
+        lists.lines = runtime.FindObjectsOfType<LineRenderer>(true);
+        lists.outlines = runtime.FindObjectsOfType<MeshOutline>(true);
+        lists.sprites = runtime.FindObjectsOfType<SpriteRenderer>(true);
+        placements.assign(lists.meshes.size(), Placement{});
+        grouped = false;
+    }
+
+    // Checks every mesh renderer against its placement and refreshes moved matrices; true
+    // when the grouping has to be built again.
+    bool Place() {
+        bool regroup = !grouped;
+        const std::uint64_t now = Transform::LastStamp();
+        for (size_t i = 0; i < lists.meshes.size(); ++i) {
+            MeshRenderer* r = lists.meshes[i];
+            MeshFilter* f = lists.filters[i];
+            Placement& pl = placements[i];
+            Mesh* mesh = f && f->SharedMesh() && !f->SharedMesh()->Indices().empty() ? f->SharedMesh().get() : nullptr;
+            bool drawn = mesh && r->SharedMaterial() && r->IsActiveAndEnabled();
+            if (!drawn) mesh = nullptr;
+            const Material* material = drawn ? r->SharedMaterial().get() : nullptr;
+            bool single = drawn && !r->PropertyBlock().IsEmpty();
+            if (drawn != pl.drawn || single != pl.single || material != pl.material || mesh != pl.mesh) {
+                pl.drawn = drawn;
+                pl.single = single;
+                pl.material = material;
+                pl.mesh = mesh;
+                regroup = true;
+            }
+            if (!drawn) continue;
+            if (!pl.placed || r->transform().ChangedSince(pl.stamp)) {
+                pl.matrix = r->transform().LocalToWorldMatrix();
+                pl.stamp = now;
+                pl.placed = true;
+                if (!single) regroup = true;
+            }
+        }
+        for (const Group& g : groupOrder)
+            if (g.rims != (g.material->Shader() == "Planet/Border")) regroup = true;
+        return regroup;
+    }
+
+    void Regroup() {
+        std::unordered_map<const Material*, std::vector<Member>> members;
+        std::vector<std::pair<std::shared_ptr<Material>, size_t>> order;  // material, its first renderer
+        singles.clear();
+        for (size_t i = 0; i < placements.size(); ++i) {
+            const Placement& pl = placements[i];
+            if (!pl.drawn) continue;
+            if (pl.single) {
+                singles.push_back(i);
+                continue;
+            }
+            auto& list = members[pl.material];
+            if (list.empty()) order.emplace_back(lists.meshes[i]->SharedMaterial(), i);
+            list.push_back({lists.meshes[i], pl.mesh, 0, pl.matrix, 0, 0});
+        }
+        for (auto& [m, b] : batches) b.used = false;
+        groupOrder.clear();
+        for (auto& [material, first] : order) {
+            auto& list = members[material.get()];
+            Group g{material, list.size() > 1, material->Shader() == "Planet/Border", first};
+            if (g.batched) {
+                Batch& batch = batches[material.get()];
+                batch.used = true;
+                Refresh(batch, list, g.rims);
+            }
+            groupOrder.push_back(std::move(g));
+        }
+        // Batches of materials no renderer uses any more are freed.
+        for (auto it = batches.begin(); it != batches.end();) {
+            if (it->second.used) {
+                ++it;
+                continue;
+            }
+            it->second.gpu.Free();
+            it->second.rims.Free();
+            it = batches.erase(it);
+        }
+        grouped = true;
+    }
+
+    // Same grouping as last frame: only meshes edited in place are sent again.
+    void UpdateBatches() {
+        for (const Group& g : groupOrder) {
+            if (!g.batched) continue;
+            Batch& batch = batches[g.material.get()];
+            if (UpdateInPlace(batch)) continue;
+            auto members = batch.members;
+            Refresh(batch, members, g.rims);
+        }
     }
 };
 
@@ -475,71 +686,49 @@ void GLRenderer::Render(Camera& camera, int width, int height, RenderTarget* tar
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
 
-    // Gather: batchable renderers by material, the rest one by one.
-    std::unordered_map<const Material*, std::vector<Impl::Member>> groups;
-    std::vector<std::shared_ptr<Material>> groupMaterials;
-    std::vector<MeshRenderer*> singles;
-    for (MeshRenderer* r : runtime->FindObjectsOfType<MeshRenderer>()) {
-        if (!r->IsActiveAndEnabled() || !r->SharedMaterial()) continue;
-        auto* filter = r->GetComponent<MeshFilter>();
-        if (!filter || !filter->SharedMesh() || filter->SharedMesh()->Indices().empty()) continue;
-        if (!r->PropertyBlock().IsEmpty()) {
-            singles.push_back(r);
-            continue;
-        }
-        auto& list = groups[r->SharedMaterial().get()];
-        if (list.empty()) groupMaterials.push_back(r->SharedMaterial());
-        const auto& mesh = filter->SharedMesh();
-        list.push_back({r, mesh.get(), mesh->Version(), r->transform().LocalToWorldMatrix(), 0, 0});
-    }
-    for (auto& [m, b] : im.batches) b.used = false;
+    // Batchable renderers by material, the rest one by one; kept from the last frame while
+    // nothing that decides them changed.
+    im.List(*runtime);
+    if (im.Place()) im.Regroup();
+    else im.UpdateBatches();
+    // The sky first, then the sea, then the land over it, then everything else.
+    std::stable_sort(im.groupOrder.begin(), im.groupOrder.end(), [](const Impl::Group& a, const Impl::Group& b) {
+        return Impl::Rank(*a.material) < Impl::Rank(*b.material);
+    });
     _stats.sceneMicros = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started).count();
 
-    auto drawSingle = [&](MeshRenderer* r, const Material& m, const MaterialPropertyBlock* block) {
+    const auto& lists = im.lists;
+    auto drawSingle = [&](size_t i, const Material& m, const MaterialPropertyBlock* block) {
         Program& p = *im.Find(m.Shader());
-        im.Frame(p, camera, r->transform().LocalToWorldMatrix(), width, height);
+        im.Frame(p, camera, im.placements[i].matrix, width, height);
         im.Apply(p, m, block);
-        im.Draw(im.MeshOf(r->GetComponent<MeshFilter>()->SharedMesh()));
+        im.Draw(im.MeshOf(lists.filters[i]->SharedMesh()));
     };
-    // The sea first, then the land over it, then everything else.
-    std::stable_sort(groupMaterials.begin(), groupMaterials.end(), [](const auto& a, const auto& b) {
-        auto rank = [](const Material& m) { return m.Shader() == "Planet/Ocean" ? 0 : m.Shader() == "Planet/Border" ? 1 : 2; };
-        return rank(*a) < rank(*b);
-    });
     std::vector<Impl::Batch*> rimBatches;
     std::vector<const Material*> rimMaterials;
-    for (const auto& material : groupMaterials) {
-        auto& members = groups[material.get()];
-        if (members.size() == 1) {
-            drawSingle(members[0].renderer, *material, nullptr);
-            continue;
+    for (const Impl::Group& g : im.groupOrder) {
+        const Material& material = *g.material;
+        // The sky is seen behind everything: it leaves the depth buffer alone.
+        bool sky = material.Shader() == "Sky/Space";
+        if (sky) glDepthMask(GL_FALSE);
+        if (!g.batched) {
+            drawSingle(g.lone, material, nullptr);
+        } else {
+            Impl::Batch& batch = im.batches[&material];
+            Program& p = *im.Find(material.Shader());
+            im.Frame(p, camera, glm::mat4(1.0f), width, height);
+            im.Apply(p, material, nullptr);
+            im.Draw(batch.gpu);
+            ++_stats.batches;
+            _stats.batchedRenderers += int(batch.members.size());
+            if (g.rims) {
+                rimBatches.push_back(&batch);
+                rimMaterials.push_back(&material);
+            }
         }
-        bool rims = material->Shader() == "Planet/Border";
-        Impl::Batch& batch = im.batches[material.get()];
-        batch.used = true;
-        im.Refresh(batch, members, rims);
-        Program& p = *im.Find(material->Shader());
-        im.Frame(p, camera, glm::mat4(1.0f), width, height);
-        im.Apply(p, *material, nullptr);
-        im.Draw(batch.gpu);
-        ++_stats.batches;
-        _stats.batchedRenderers += int(batch.members.size());
-        if (rims) {
-            rimBatches.push_back(&batch);
-            rimMaterials.push_back(material.get());
-        }
+        if (sky) glDepthMask(GL_TRUE);
     }
-    for (MeshRenderer* r : singles) drawSingle(r, *r->SharedMaterial(), &r->PropertyBlock());
-    // Batches of materials no renderer uses any more are freed.
-    for (auto it = im.batches.begin(); it != im.batches.end();) {
-        if (it->second.used) {
-            ++it;
-            continue;
-        }
-        it->second.gpu.Free();
-        it->second.rims.Free();
-        it = im.batches.erase(it);
-    }
+    for (size_t i : im.singles) drawSingle(i, *lists.meshes[i]->SharedMaterial(), &lists.meshes[i]->PropertyBlock());
 
     glEnable(GL_BLEND);
     // Lines blend their colour but leave the surface opaque, so read-backs stay opaque too.
@@ -561,7 +750,7 @@ void GLRenderer::Render(Camera& camera, int width, int height, RenderTarget* tar
     // Line renderers, built anew each frame (they are few and change often).
     std::vector<LineVertex> lv;
     std::vector<std::uint32_t> li;
-    for (LineRenderer* l : runtime->FindObjectsOfType<LineRenderer>()) {
+    for (LineRenderer* l : lists.lines) {
         if (!l->IsActiveAndEnabled()) continue;
         auto pts = l->WorldPoints();
         if (pts.size() < 2) continue;
@@ -580,8 +769,10 @@ void GLRenderer::Render(Camera& camera, int width, int height, RenderTarget* tar
         im.Draw(im.lines);
     }
 
+    DrawSprites(camera, width, height);
+
     // Outlines over their meshes' rims.
-    for (MeshOutline* o : runtime->FindObjectsOfType<MeshOutline>()) {
+    for (MeshOutline* o : lists.outlines) {
         if (!o->IsActiveAndEnabled()) continue;
         auto* filter = o->GetComponent<MeshFilter>();
         if (!filter || !filter->SharedMesh()) continue;
@@ -610,6 +801,46 @@ void GLRenderer::Render(Camera& camera, int width, int height, RenderTarget* tar
     glDisable(GL_BLEND);
     glBindVertexArray(0);
     glUseProgram(0);
+    _stats.renderMicros = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started).count();
+}
+
+void GLRenderer::DrawSprites(Camera& camera, int width, int height) {
+    Impl& im = *_impl;
+    im.SweepSpriteTextures();
+    struct Item {
+        SpriteRenderer* sprite;
+        float depth;
+    };
+    std::vector<Item> items;
+    const glm::vec3 eye = camera.transform().Position(), forward = camera.transform().Forward();
+    for (SpriteRenderer* s : im.lists.sprites)
+        if (s->Visible()) items.push_back({s, glm::dot(s->transform().Position() - eye, forward)});
+    if (items.empty()) return;
+    // Far to near, so nearer sprites blend over farther ones.
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
+    Program& p = *im.Find("Unlit/Sprite");
+    im.Frame(p, camera, glm::mat4(1.0f), width, height);
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1i(p.Loc("_MainTex"), 0);
+    std::vector<SpriteVertex> v;
+    std::vector<std::uint32_t> idx;
+    // Neighbours in that order that share a texture are one draw.
+    for (size_t i = 0; i < items.size();) {
+        const auto& texture = items[i].sprite->GetSprite()->SharedTexture();
+        v.clear();
+        idx.clear();
+        size_t j = i;
+        for (; j < items.size() && items[j].sprite->GetSprite()->Texture() == texture.get(); ++j) {
+            auto q = items[j].sprite->WorldQuad(&camera);
+            auto base = std::uint32_t(v.size());
+            for (int k = 0; k < 4; ++k) v.push_back({q.corners[size_t(k)], q.uvs[size_t(k)], items[j].sprite->Color()});
+            idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        }
+        Upload(im.sprites, v, idx, SpriteLayout);
+        glBindTexture(GL_TEXTURE_2D, im.SpriteTextureOf(texture));
+        im.Draw(im.sprites);
+        i = j;
+    }
 }
 
 void GLRenderer::FullScreenPass(RenderTarget& source, const glm::vec4& tint) {
@@ -649,7 +880,9 @@ void GLRenderer::Release() {
         glDeleteRenderbuffers(1, &t.depth);
     }
     for (auto& [k, p] : im.programs) glDeleteProgram(p.id);
+    for (auto& [k, t] : im.spriteTextures) glDeleteTextures(1, &t.id);
     im.lines.Free();
+    im.sprites.Free();
     if (im.emptyVao) glDeleteVertexArrays(1, &im.emptyVao);
     if (im.whiteTexture) glDeleteTextures(1, &im.whiteTexture);
     im = Impl{};

@@ -4,7 +4,10 @@
 // GPU copies that follow their Version(); a region recoloured by new uv2 values re-uploads
 // only its own range. Renderers without a property block that share a material are drawn
 // as one batch (their meshes merged in world space), so a planet of a thousand regions
-// costs a handful of draw calls.
+// costs a handful of draw calls. The lists of drawables, the grouping and the world matrices
+// are kept between frames and checked cheaply (component set, transform stamps, enabled,
+// material, mesh), so an unchanged planet costs almost nothing to gather. Sprites are
+// blended after the opaque scene, far to near, one draw per run of sprites on one texture.
 #include <glm/glm.hpp>
 
 #include <cstdint>
@@ -28,7 +31,9 @@ struct RenderStats {
     int batchedRenderers = 0; // renderers drawn inside those
     long triangles = 0;
     int uploads = 0;          // buffers and textures sent this frame
-    double sceneMicros = 0;   // our own CPU work of the frame: gathering, batching, state
+    double sceneMicros = 0;   // gathering and batching, the part before the first draw
+    double drawMicros = 0;    // inside the draw calls: the driver's share of the CPU time
+    double renderMicros = 0;  // the whole of Render(), draw calls included
 };
 
 class GLRenderer {
@@ -58,6 +63,9 @@ public:
     void Release();
 
 private:
+    // Sprite renderers over the opaque scene, blending on, depth writes off.
+    void DrawSprites(Camera& camera, int width, int height);
+
     struct Impl;
     std::unique_ptr<Impl> _impl;
     RenderStats _stats;

@@ -80,6 +80,7 @@ uniform float _WidthPixels;
 uniform float _WidthWorld;
 uniform float _Proj11;
 uniform float _Lift;
+uniform float _MaxWidthPixels;
 out vec4 vColor;
 void main() {
     vec3 a = (_Model * vec4(aPosition, 1.0)).xyz * _Lift;
@@ -91,7 +92,7 @@ void main() {
     vec2 d = sb - sa;
     d = dot(d, d) > 1e-12 ? normalize(d) : vec2(1.0, 0.0);
     vec2 perp = vec2(-d.y, d.x);
-    float px = _WidthPixels + _WidthWorld * _Proj11 * _Viewport.y * 0.5 / max(ca.w, 1e-5);
+    float px = min(_WidthPixels + _WidthWorld * _Proj11 * _Viewport.y * 0.5 / max(ca.w, 1e-5), _MaxWidthPixels);
     ca.xy += perp * aSide * px / _Viewport * ca.w;
     vColor = aColor;
     gl_Position = ca;
@@ -127,6 +128,73 @@ void main() {
 }
 )";
 
+const char* kSpriteVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+uniform mat4 _ViewProj;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+    vUV = aUV;
+    vColor = aColor;
+    gl_Position = _ViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kSpriteFragment = R"(
+in vec2 vUV;
+in vec4 vColor;
+uniform sampler2D _MainTex;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec4 c = texture(_MainTex, vUV) * vColor;
+    if (c.a <= 0.0) discard;
+    fragColor = c;
+}
+)";
+
+const char* kSkyVertex = R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 _ViewProj;
+uniform mat4 _Model;
+out vec3 vWorld;
+void main() {
+    vWorld = (_Model * vec4(aPosition, 1.0)).xyz;
+    // On the far plane, so everything drawn later covers it.
+    gl_Position = (_ViewProj * vec4(vWorld, 1.0)).xyww;
+}
+)";
+
+const char* kSkyFragment = R"(
+in vec3 vWorld;
+uniform vec3 _CameraPos;
+uniform vec4 _TopColor;
+uniform vec4 _BottomColor;
+uniform float _Stars;
+layout(location = 0) out vec4 fragColor;
+float Hash(vec3 p) {
+    p = fract(p * vec3(0.1031, 0.1030, 0.0973));
+    p += dot(p, p.yxz + 33.33);
+    return fract((p.x + p.y) * p.z);
+}
+void main() {
+    vec3 d = normalize(vWorld - _CameraPos);
+    vec3 sky = mix(_BottomColor.rgb, _TopColor.rgb, smoothstep(-0.6, 0.9, d.y));
+    // Stars stay put in world directions: a few cells of a grid over the sphere get one each.
+    const float cells = 140.0;
+    vec3 cell = floor(d * cells);
+    if (Hash(cell) > 1.0 - _Stars) {
+        vec3 jitter = vec3(Hash(cell + 1.7), Hash(cell + 4.3), Hash(cell + 9.1)) - 0.5;
+        vec3 star = normalize((cell + 0.5 + jitter * 0.5) / cells);
+        float dist = length(d - star) * cells;
+        float glow = smoothstep(0.3, 0.0, dist) * (0.3 + 0.7 * Hash(cell + 2.9));
+        sky += glow * vec3(0.8, 0.85, 1.0);
+    }
+    fragColor = vec4(sky, 1.0);
+}
+)";
+
 }  // namespace
 
 const std::vector<Source>& BuiltIn() {
@@ -137,6 +205,8 @@ const std::vector<Source>& BuiltIn() {
         {"Planet/BorderLine", kLineVertex, kLineFragment},
         {"Unlit/Line", kLineVertex, kLineFragment},
         {"Hidden/FullScreen", kFullVertex, kFullFragment},
+        {"Unlit/Sprite", kSpriteVertex, kSpriteFragment},
+        {"Sky/Space", kSkyVertex, kSkyFragment},
     };
     return sources;
 }

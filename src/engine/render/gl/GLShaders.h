@@ -7,6 +7,9 @@
 //   "Unlit/Line"        line renderers and outlines (screen or world width)
 //   "Lit/Color"         any other material: "_Color" with a head light
 //   "Hidden/FullScreen" a texture over the whole viewport
+//   "Unlit/Sprite"      sprite renderers: texture times vertex colour, blended
+//   "Sky/Space"         the sky sphere, seen from inside at far depth: "_TopColor" to
+//                       "_BottomColor" over the height of the view direction, "_Stars" the star share
 #include <string>
 #include <vector>
 
