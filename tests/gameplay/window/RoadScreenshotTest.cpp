@@ -1,6 +1,7 @@
-// The main road in an offscreen window: screenshots of the country selection, the approved
-// country, a running battle and the conquered region. The drag itself is covered headless
-// through the input path; here the route is added directly.
+// The main road in an offscreen window, through the real input path: a tap on a capital
+// chooses its country, the bar's approve button approves it, a drag from the capital to a
+// neighbouring enemy region starts the battle, which runs to the conquest. Screenshots of
+// the country selection, the approved country, the running battle and the conquered region.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,15 +9,21 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/io/DataDirectory.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Runtime.h"
 #include "engine/sdl/SdlBackend.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/EntitySystem/SystemHandlerExtension.h"
 #include "framework/SaveSystem/SaveManager.h"
 #include "gameplay/Controllers/FunnelHandler.h"
 #include "gameplay/Controllers/PlayerCountryHandler.h"
+#include "presentation/CameraSystem/CameraAnimationComponent.h"
 #include "presentation/CameraSystem/CameraController.h"
+#include "screens/Battle/BattleIndicator.h"
 #include "world/Countries/CountryExceptor.h"
 #include "world/Planet/CountryHandler.h"
 #include "world/Planet/PlanetSystem.h"
@@ -43,44 +50,87 @@ TEST(RoadScreenshots, SelectionApprovalBattleAndConquest) {
             ASSERT_TRUE(backend.EndFrame(rt, i == n - 1 && !shot.empty() ? (out / shot).string() : ""));
         }
     };
-    frames(120, "road_1_selection.png");
+    auto press = [&](glm::vec2 at) {
+        Engine::Input::InjectPointerMove(at);
+        Engine::Input::InjectPointerDown(0, at);
+        frames(1);
+    };
+    auto release = [&](glm::vec2 at) {
+        Engine::Input::InjectPointerMove(at);
+        Engine::Input::InjectPointerUp(0, at);
+        frames(1);
+    };
+    frames(120);
     auto* systems = rt.FindObjectOfType<SystemHandler>();
     ASSERT_NE(systems, nullptr);
     auto* player = SystemHandlerExtension::GetEntitySystemComponent<PlayerCountryHandler>(*systems);
     auto* countries = TQ::Gameplay::Planet::CountryHandler::From(systems);
     auto* planet = systems->GetSystemOfType<TQ::Gameplay::Planet::PlanetSystem>();
-    auto* camera = systems->GetSystemOfType<TQ::Gameplay::CameraSystem::CameraController>()->Camera();
-    ASSERT_TRUE(player && countries && planet && camera);
+    auto* rig = systems->GetSystemOfType<TQ::Gameplay::CameraSystem::CameraController>();
+    TQ::Gameplay::CameraSystem::CameraAnimationComponent* animation = nullptr;
+    ASSERT_TRUE(player && countries && planet && rig && rig->Camera() && rig->TryGetEntityComponent(animation));
+    Engine::Camera* camera = rig->Camera();
+    auto settle = [&] {
+        for (int i = 0; i < 900 && animation->IsFlying(); ++i) frames(1);
+        frames(30);
+    };
     auto world = [&](const IRegion& r) {
         for (auto* b : planet->CountryBorders)
             if (b->REGION_KEY == r.Key()) return b->transform().TransformPoint(r.MiddlePosition());
         return r.MiddlePosition();
     };
+    auto screen = [&](const IRegion& r) {
+        glm::vec3 p = camera->WorldToScreenPoint(world(r));
+        return glm::vec2(p.x, p.y);
+    };
     auto facing = [&](const IRegion& r) { return glm::dot(glm::normalize(world(r)), glm::normalize(camera->transform().Position())); };
-    // The country whose capital faces the camera most, with a foreign region next to the capital.
-    std::shared_ptr<ICountry> home;
-    std::shared_ptr<IRegion> target;
-    float best = -2;
-    for (const auto& c : countries->Countries()) {
-        if (c->Regions().size() < 2 || CountryExceptor::IsBlacklisted(*c) || facing(*c->Capital()) <= best) continue;
-        std::shared_ptr<IRegion> near;
-        float nearest = 0.6f;
-        for (const auto& other : countries->Countries()) {
-            if (other == c || CountryExceptor::IsBlacklisted(*other)) continue;
-            for (const auto& r : other->Regions()) {
-                float d = glm::distance(world(*r), world(*c->Capital()));
-                if (d < nearest) nearest = d, near = r;
-            }
-        }
-        if (near) best = facing(*c->Capital()), home = c, target = near;
-    }
-    ASSERT_TRUE(home && target);
-    player->SelectCountryByKey(home->Key());
-    frames(30);
-    player->ApprovePlayerCountry();
-    frames(60, "road_2_approved.png");
+    // A press at the middle lands on the region itself, away from the screen's edges.
+    auto pressable = [&](const IRegion& r) {
+        glm::vec2 p = screen(r), size = camera->PixelSize();
+        if (facing(r) < 0.8f || p.x < 40 || p.y < 40 || p.x > size.x - 40 || p.y > size.y - 40) return false;
+        auto hit = Engine::Physics::SphereCast(camera->ScreenPointToRay(p), 0.1f, 100.0f, rig->LayerMask());
+        auto* border = hit && hit->gameObject() ? hit->gameObject()->GetComponent<TQ::Gameplay::Planet::CountryBorderGroup>() : nullptr;
+        return border && border->REGION_KEY == r.Key();
+    };
+    auto* bar = rt.Find("UI/CountryChoice", true);
+    ASSERT_TRUE(bar && bar->ActiveInHierarchy()) << "the first start shows the country bar";
 
+    // The playable country whose capital faces the camera most; a tap on it chooses it.
+    std::shared_ptr<ICountry> home;
+    float best = -2;
+    for (const auto& c : countries->Countries())
+        if (c->Regions().size() >= 2 && !CountryExceptor::IsBlacklisted(*c) && pressable(*c->Capital()) && facing(*c->Capital()) > best)
+            best = facing(*c->Capital()), home = c;
+    ASSERT_TRUE(home);
     auto capital = home->Capital();
+    press(screen(*capital));
+    release(screen(*capital));
+    settle();
+    ASSERT_EQ(player->CurrentCountry(), home);
+    auto* approve = rt.Find("UI/CountryChoice/Approve", true);
+    ASSERT_TRUE(approve && approve->ActiveInHierarchy());
+    frames(1, "road_1_selection.png");
+
+    Engine::Canvas::LayoutAll();
+    glm::vec2 button = Engine::RectTransform::Of(approve)->ScreenCenter();
+    press(button);
+    release(button);
+    ASSERT_EQ(player->PlayerCountry(), home);
+    EXPECT_FALSE(bar->ActiveInHierarchy());
+    settle();
+    frames(1, "road_2_approved.png");
+
+    // Troops as army growth and an inspection would leave them.
+    std::shared_ptr<IRegion> target;
+    float nearest = 0.6f;
+    for (const auto& other : countries->Countries()) {
+        if (other == home || CountryExceptor::IsBlacklisted(*other)) continue;
+        for (const auto& r : other->Regions()) {
+            float d = glm::distance(world(*r), world(*capital));
+            if (d < nearest && pressable(*r)) nearest = d, target = r;
+        }
+    }
+    ASSERT_TRUE(target) << "no enemy region to press near " << capital->Key();
     auto army = std::make_shared<RegionArmyData>();
     army->Data.emplace_back("INFANTRY", 30, 1);
     capital->AddMetaData(RegionMetaData::Army, army, false);
@@ -88,12 +138,29 @@ TEST(RoadScreenshots, SelectionApprovalBattleAndConquest) {
     auto enemy = std::make_shared<RegionArmyData>();
     enemy->Data.emplace_back("ENEMY", 35, 0);
     target->AddMetaData(RegionMetaData::Army, enemy, false);
-    SystemHandlerExtension::GetEntitySystemComponent<FunnelHandler>(*systems)->AddFunell(capital, target);
-    countries->SelectCountryAndRegion(countries->GetCountryByRegion(target)->Key(), target->Key());
-    frames(5, "road_3_battle.png");
+
+    // The drag: press on the capital, move across, release on the enemy region.
+    glm::vec2 from = screen(*capital), to = screen(*target);
+    press(from);
+    for (int i = 1; i <= 8; ++i) {
+        Engine::Input::InjectPointerMove(from + (to - from) * (float(i) / 8.0f));
+        frames(1);
+    }
+    release(to);
+    auto* funnels = SystemHandlerExtension::GetEntitySystemComponent<FunnelHandler>(*systems);
+    ASSERT_EQ(funnels->Funnels().size(), 1u) << "no route from " << capital->Key() << " to " << target->Key();
     EXPECT_TRUE(target->GetMetaData(RegionMetaData::Battle));
-    frames(300, "road_4_conquered.png");
-    EXPECT_EQ(countries->GetCountryByRegion(target), home);
+    frames(60, "road_3_battle.png");
+    auto* indicator = rt.FindObjectOfType<TQ::UI::BattleIndicator>();
+    ASSERT_NE(indicator, nullptr);
+    EXPECT_NE(indicator->Text().find(target->Name()), std::string::npos) << indicator->Text();
+
+    for (int i = 0; i < 60 * 10 && countries->GetCountryByRegion(target) != home; ++i) frames(1);
+    ASSERT_EQ(countries->GetCountryByRegion(target), home);
+    settle();
+    frames(1, "road_4_conquered.png");
+    EXPECT_EQ(countries->SelectedRegion(), target);
+    EXPECT_EQ(indicator->Text(), "");
     backend.Close();
     Game::SaveSystem::Core::SaveManager::Shutdown();
     std::filesystem::remove_all(pattern);
