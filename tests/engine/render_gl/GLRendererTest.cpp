@@ -318,6 +318,38 @@ TEST_F(GLRendererTest, TheSkyIsBehindEverythingAndLeavesDepthAlone) {
     auto around = At({3, 2, 0});
     EXPECT_NEAR(around.g, 128, 2);
     EXPECT_LT(around.r + around.b, 5);
+    // In an orthographic view only the half ahead of the camera shows: the half behind
+    // it is green, this one blue.
+    sky->SetColor("_TopColor", {0, 0, 1, 1});
+    sky->SetColor("_BottomColor", {0, 0, 1, 1});
+    auto behind = std::make_shared<Material>("Behind", "Sky/Space");
+    behind->SetColor("_TopColor", {0, 1, 0, 1});
+    behind->SetColor("_BottomColor", {0, 1, 0, 1});
+    // One hemisphere mesh per half, so each has its own material.
+    auto half = [](bool ahead) {
+        auto m = Mesh::Sphere();
+        std::vector<std::uint32_t> kept;
+        const auto& v = m->Vertices();
+        const auto& idx = m->Indices();
+        for (size_t i = 0; i + 2 < idx.size(); i += 3) {
+            float z = v[idx[i]].z + v[idx[i + 1]].z + v[idx[i + 2]].z;
+            if ((z > 0) == ahead) kept.insert(kept.end(), {idx[i], idx[i + 1], idx[i + 2]});
+        }
+        m->SetIndices(kept);
+        return m;
+    };
+    s->gameObject()->GetComponent<MeshFilter>()->SetSharedMesh(half(true));
+    auto* back = AddRegion(half(false), behind);
+    back->transform().SetPosition(camera->transform().Position());
+    back->transform().SetLocalScale(glm::vec3(10));
+    camera->SetOrthographic(true);
+    camera->SetOrthographicSize(3);
+    renderer.Render(*camera, W, H, &target);
+    for (glm::vec3 p : {glm::vec3(2.5f, 2, 0), glm::vec3(-2.5f, -2, 0)}) {
+        auto c = At(p);
+        EXPECT_GT(c.b, 250);
+        EXPECT_LT(c.g, 5);
+    }
 }
 
 }  // namespace RenderTest

@@ -159,15 +159,21 @@ layout(location = 0) in vec3 aPosition;
 uniform mat4 _ViewProj;
 uniform mat4 _Model;
 out vec3 vWorld;
+out float vAhead;
 void main() {
     vWorld = (_Model * vec4(aPosition, 1.0)).xyz;
+    vec4 p = _ViewProj * vec4(vWorld, 1.0);
+    // Past the near plane when not negative. The far-plane depth below loses the near
+    // clip, which in orthographic views would keep the half behind the camera.
+    vAhead = p.z + p.w;
     // On the far plane, so everything drawn later covers it.
-    gl_Position = (_ViewProj * vec4(vWorld, 1.0)).xyww;
+    gl_Position = p.xyww;
 }
 )";
 
 const char* kSkyFragment = R"(
 in vec3 vWorld;
+in float vAhead;
 uniform vec3 _CameraPos;
 uniform vec4 _TopColor;
 uniform vec4 _BottomColor;
@@ -179,6 +185,7 @@ float Hash(vec3 p) {
     return fract((p.x + p.y) * p.z);
 }
 void main() {
+    if (vAhead < 0.0) discard;
     vec3 d = normalize(vWorld - _CameraPos);
     vec3 sky = mix(_BottomColor.rgb, _TopColor.rgb, smoothstep(-0.6, 0.9, d.y));
     // Stars stay put in world directions: a few cells of a grid over the sphere get one each.
