@@ -12,6 +12,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshOutline.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/gl/GLRenderer.h"
 #include "engine/scene/Runtime.h"
@@ -33,6 +34,7 @@
 #include "world/Countries/ICountry.h"
 #include "world/Countries/IRegion.h"
 #include "world/Planet/CountryHandler.h"
+#include "world/Presentation/CountryBorderPainter.h"
 #include "world/Planet/PlanetSystem.h"
 #include "world/Presentation/CountryBorderGroup.h"
 
@@ -63,6 +65,8 @@ protected:
         controller->TryGetEntityComponent(animation);
         controller->TryGetEntityComponent(view);
         ASSERT_TRUE(handler && movement && animation && view);
+        // The first start chooses a country, seen from an angle; these views look straight down.
+        animation->SetOffset(glm::vec2(0.0f));
     }
 
     void Frames(int n) {
@@ -93,6 +97,11 @@ protected:
             size = s;
         }
         return best;
+    }
+    Planet::CountryBorderGroup* BorderOf(const std::string& regionKey) const {
+        for (auto* b : planet->CountryBorders)
+            if (b->REGION_KEY == regionKey) return b;
+        return nullptr;
     }
     int OwnerIndex(const std::string& countryKey) const {
         for (size_t i = 0; i < planet->Countries.size(); ++i)
@@ -240,6 +249,14 @@ TEST_F(EarthScreen, OneCountryModeAndTheSelectedRegionsOutline) {
     auto region = BigRegion();
     ASSERT_TRUE(region);
     auto owner = handler->GetCountryByRegion(region);
+    // As in play after the country choice: the region alone is outlined, every country coloured.
+    Planet::BorderMaterialController* borders = nullptr;
+    Planet::CountryBorderPainter* painter = nullptr;
+    ASSERT_TRUE(planet->TryGetEntityComponent(borders) && borders);
+    ASSERT_TRUE(planet->TryGetEntityComponent(painter) && painter);
+    borders->SetSelectionType(Planet::CountrySelectionType::ONLY_REGION);
+    painter->SetPaintType(Planet::CountrySelectionType::ONLY_REGION);
+    region->SetExplored(true);
     movement->SetTargetZoom(0.3f);
     handler->SelectCountryAndRegion(owner->Key(), region->Key());
     Frames(400);  // the selection view flies there
@@ -247,10 +264,11 @@ TEST_F(EarthScreen, OneCountryModeAndTheSelectedRegionsOutline) {
     EXPECT_GT(glm::dot(glm::normalize(controller->transform().Position()), glm::normalize(middle)), 0.999f);
     Draw();
     Shot("earth_selected");
+    auto* outline = BorderOf(region->Key())->GetComponent<Engine::MeshOutline>();
+    ASSERT_NE(outline, nullptr);
+    EXPECT_EQ(glm::vec3(outline->Color()), glm::vec3(owner->Color()));
     // One country coloured, every other neutral.
     int i = OwnerIndex(owner->Key());
-    Planet::BorderMaterialController* borders = nullptr;
-    ASSERT_TRUE(planet->TryGetEntityComponent(borders) && borders);
     borders->SetSelectionType(Planet::CountrySelectionType::COUNTRY);
     handler->SelectCountryAndRegion(owner->Key(), region->Key());  // a second tap deselects
     handler->SelectCountryAndRegion(owner->Key(), region->Key());
