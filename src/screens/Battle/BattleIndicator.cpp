@@ -55,6 +55,11 @@ bool BattleIndicator::FindHandlers() {
     return _battles && _funnels;
 }
 
+void BattleIndicator::SetParts(Engine::GameObject* box, Engine::Label* label) {
+    _box = box;
+    _label = label;
+}
+
 void BattleIndicator::Refresh() {
     std::string text = FindHandlers() ? Describe(*_battles, *_funnels) : std::string();
     if (auto* box = _box.Get()) {

@@ -34,6 +34,7 @@ public:
         _battles = battles;
         _funnels = funnels;
     }
+    void SetParts(Engine::GameObject* box, Engine::Label* label);
     void Refresh();
     void Update() override { Refresh(); }
 
