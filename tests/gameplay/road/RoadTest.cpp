@@ -30,6 +30,9 @@
 #include "presentation/CameraSystem/CameraAnimationComponent.h"
 #include "presentation/CameraSystem/CameraController.h"
 #include "presentation/CameraSystem/CameraMovementComponent.h"
+#include "presentation/CameraSystem/CameraParameters.h"
+#include "presentation/Planet/BorderMaterialController.h"
+#include "world/Presentation/CountryBorderPainter.h"
 #include "presentation/CameraSystem/CameraViewComponent.h"
 #include "screens/Battle/BattleIndicator.h"
 #include "world/Countries/CountryExceptor.h"
@@ -260,6 +263,16 @@ TEST_F(Road, TheCountryBarChoosesTheTappedCountryAndGoesAfterApproval) {
     ASSERT_TRUE(driver.Active("UI/CountryChoice"));
     EXPECT_FALSE(driver.Active("UI/CountryChoice/Approve"));
     EXPECT_EQ(driver.Text("UI/CountryChoice/Title"), "Choose your country");
+    // Selection look on the real camera and borders.
+    TQ::Gameplay::CameraSystem::CameraParameters* parameters = nullptr;
+    TQ::Gameplay::Planet::BorderMaterialController* materials = nullptr;
+    TQ::Gameplay::Planet::CountryBorderPainter* painter = nullptr;
+    ASSERT_TRUE(rig->TryGetEntityComponent(parameters) && planet->TryGetEntityComponent(materials) &&
+                planet->TryGetEntityComponent(painter));
+    using TQ::Gameplay::Planet::CountrySelectionType;
+    EXPECT_EQ(parameters->Type(), TQ::Gameplay::CameraSystem::CameraParameterType::COUNTRY_SELECT);
+    EXPECT_EQ(materials->SelectionType(), CountrySelectionType::COUNTRY);
+    EXPECT_EQ(painter->PaintType(), CountrySelectionType::COUNTRY);
     std::shared_ptr<ICountry> home = FacingCountry();
     ASSERT_TRUE(home);
 
@@ -276,6 +289,9 @@ TEST_F(Road, TheCountryBarChoosesTheTappedCountryAndGoesAfterApproval) {
     EXPECT_EQ(player->PlayerCountry(), home);
     EXPECT_FALSE(player->Selecting());
     EXPECT_FALSE(driver.Active("UI/CountryChoice"));
+    EXPECT_EQ(parameters->Type(), TQ::Gameplay::CameraSystem::CameraParameterType::CLASSIC);
+    EXPECT_EQ(materials->SelectionType(), CountrySelectionType::ONLY_REGION);
+    EXPECT_EQ(painter->PaintType(), CountrySelectionType::ONLY_REGION);
     Settle();
     EXPECT_LT(FromCentre(*home->Capital()), 0.05f);
     driver.PumpFrames(310);  // the next flush of the deferred saves
