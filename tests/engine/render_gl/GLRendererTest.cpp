@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <epoxy/gl.h>
+#include <glm/gtc/quaternion.hpp>
 
 #include "GLTestContext.h"
 #include "engine/render/Camera.h"
@@ -350,6 +351,65 @@ TEST_F(GLRendererTest, TheSkyIsBehindEverythingAndLeavesDepthAlone) {
         EXPECT_GT(c.b, 250);
         EXPECT_LT(c.g, 5);
     }
+}
+
+}  // namespace RenderTest
+
+namespace RenderTest {
+
+// A square of the given half size on the surface of a ball of radius 5 at the origin,
+// centred at the surface point in that direction, lying in the tangent plane.
+std::shared_ptr<Mesh> SurfacePatch(const glm::vec3& direction, float half, float ownerU) {
+    glm::vec3 n = glm::normalize(direction);
+    glm::vec3 t = glm::normalize(glm::cross(n, std::abs(n.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0)));
+    glm::vec3 b = glm::cross(n, t);
+    glm::vec3 c = n * 5.0f;
+    auto m = std::make_shared<Mesh>();
+    m->SetVertices({c - t * half - b * half, c + t * half - b * half, c + t * half + b * half, c - t * half + b * half});
+    m->SetUV2(std::vector<glm::vec2>(4, glm::vec2(ownerU, 0)));
+    m->SetIndices({0, 1, 2, 0, 2, 3});
+    return m;
+}
+
+TEST_F(GLRendererTest, RegionsOnTheFarSideOrOutsideTheViewAreNotSent) {
+    struct Case {
+        bool orthographic;
+    } cases[] = {{false}, {true}};
+    AddRegion(SurfacePatch({0, 0, -1}, 0.5f, 0), border);             // facing the camera
+    AddRegion(SurfacePatch({0, 0, 1}, 0.5f, 2.0f / 4), border);       // the far side
+    AddRegion(SurfacePatch({0.3f, 0, -1}, 0.4f, 1.0f / 4), border);   // in view, beside the first
+    auto* away = AddRegion(SurfacePatch({0, 0, -1}, 0.5f, 3.0f / 4), border);
+    away->transform().SetPosition({60, 0, 0});                         // far outside the view
+    for (const auto& c : cases) {
+        camera->SetOrthographic(c.orthographic);
+        camera->SetOrthographicSize(6);
+        renderer.Render(*camera, W, H, &target);
+        // Two fills of two triangles, two rims of four two-triangle edges.
+        EXPECT_EQ(renderer.Stats().triangles, 2 * 2 + 2 * 8) << c.orthographic;
+        EXPECT_EQ(renderer.Stats().drawCalls, 2);
+        EXPECT_GT(At({0, 0, -5}).r, 200) << c.orthographic;
+    }
+    // Turning round to the far side brings it back.
+    camera->SetOrthographic(false);
+    camera->transform().SetPosition({0, 0, 10});
+    camera->transform().SetRotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
+    renderer.Render(*camera, W, H, &target);
+    EXPECT_EQ(renderer.Stats().triangles, 2 + 8);
+    EXPECT_GT(At({0, 0, 5}).b, 200);
+}
+
+TEST_F(GLRendererTest, OtherBatchesKeepSurfacesThatFaceAway) {
+    auto lit = std::make_shared<Material>("Plain", "Lit/Color");
+    lit->SetColor("_Color", {0, 1, 0, 1});
+    lit->SetFloat("_Ambient", 1.0f);
+    auto facing = Quad(-2, 1, 0);
+    auto turned = Quad(2, 1, 0);
+    turned->SetNormals(std::vector<glm::vec3>(4, glm::vec3(0, 0, 1)));  // seen from behind
+    AddRegion(facing, lit);
+    AddRegion(turned, lit);
+    renderer.Render(*camera, W, H, &target);
+    EXPECT_EQ(renderer.Stats().triangles, 4);
+    EXPECT_GT(At({2, 0, 0}).g, 250);
 }
 
 }  // namespace RenderTest

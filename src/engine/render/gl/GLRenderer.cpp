@@ -171,6 +171,14 @@ void Upload(GpuBuffers& b, const std::vector<V>& vertices, const std::vector<std
     b.indexCount = GLsizei(indices.size());
 }
 
+// Normals of surfaces without them point away from the planet centre at the origin, as
+// the mesh shader lights them.
+glm::vec3 SurfaceNormal(const MeshVertex& v) {
+    glm::vec3 n = glm::dot(v.normal, v.normal) < 0.25f ? v.position : v.normal;
+    float l = glm::length(n);
+    return l > 0.0f ? n / l : n;
+}
+
 // The mesh's vertices in world space through the matrix, missing streams filled in.
 void AppendVertices(const Mesh& mesh, const glm::mat4& m, std::vector<MeshVertex>& out) {
     glm::mat3 nm(m);
@@ -225,6 +233,14 @@ struct GLRenderer::Impl {
         std::uint64_t version;
         glm::mat4 matrix;
         size_t first, count;
+        // Its triangles and rim quads in the batch's index buffers.
+        size_t indexFirst = 0, indexCount = 0, rimFirst = 0, rimCount = 0;
+        // World bounding sphere; the cone of its surface normals (axis, sine of the half
+        // angle; above 1 when the normals spread too far for a cone).
+        glm::vec3 center{0.0f};
+        float radius = 0;
+        glm::vec3 axis{0.0f};
+        float coneSin = 2;
     };
     struct Batch {
         std::vector<Member> members;
@@ -442,6 +458,28 @@ struct GLRenderer::Impl {
         stats->triangles += b.indexCount / 3;
     }
 
+    // Bounding sphere and normal cone of a member from its world vertices.
+    static void Bound(Member& m, const std::vector<MeshVertex>& v) {
+        if (!m.count) return;
+        glm::vec3 lo = v[m.first].position, hi = lo, sum(0.0f);
+        for (size_t i = m.first; i < m.first + m.count; ++i) {
+            lo = glm::min(lo, v[i].position);
+            hi = glm::max(hi, v[i].position);
+            sum += SurfaceNormal(v[i]);
+        }
+        m.center = (lo + hi) * 0.5f;
+        m.radius = 0;
+        for (size_t i = m.first; i < m.first + m.count; ++i) m.radius = std::max(m.radius, glm::distance(m.center, v[i].position));
+        m.coneSin = 2;
+        if (glm::length(sum) < 1e-4f) return;
+        m.axis = glm::normalize(sum);
+        float minDot = 1;
+        for (size_t i = m.first; i < m.first + m.count; ++i) minDot = std::min(minDot, glm::dot(m.axis, SurfaceNormal(v[i])));
+        // Two degrees more than the vertices show, for the faces between them.
+        float angle = std::acos(glm::clamp(minDot, -1.0f, 1.0f)) + glm::radians(2.0f);
+        if (angle < glm::half_pi<float>()) m.coneSin = std::sin(angle);
+    }
+
     // Re-uploads the members whose meshes changed in place; false when one changed its
     // vertex count, which needs the batch rebuilt.
     bool UpdateInPlace(Batch& batch) {
@@ -454,6 +492,7 @@ struct GLRenderer::Impl {
             glBindBuffer(GL_ARRAY_BUFFER, batch.gpu.vbo);
             glBufferSubData(GL_ARRAY_BUFFER, GLintptr(m.first * sizeof(MeshVertex)), GLsizeiptr(v.size() * sizeof(MeshVertex)), v.data());
             m.version = m.mesh->Version();
+            Bound(m, batch.vertices);
             ++stats->uploads;
         }
         return true;
@@ -479,17 +518,101 @@ struct GLRenderer::Impl {
             m.count = m.mesh->VertexCount();
             m.version = m.mesh->Version();
             AppendVertices(*m.mesh, m.matrix, batch.vertices);
+            Bound(m, batch.vertices);
+            m.indexFirst = indices.size();
             for (auto i : m.mesh->Indices()) indices.push_back(std::uint32_t(m.first) + i);
+            m.indexCount = indices.size() - m.indexFirst;
+            m.rimFirst = rimIndices.size();
             if (withRims) {
                 const glm::vec4 rim(0.05f, 0.05f, 0.08f, 1.0f);
                 for (const auto& [a, b] : MeshEdges::Boundary(*m.mesh))
                     AppendSegment(glm::vec3(m.matrix * glm::vec4(a, 1)), glm::vec3(m.matrix * glm::vec4(b, 1)), rim, rim, rimVertices, rimIndices);
             }
+            m.rimCount = rimIndices.size() - m.rimFirst;
         }
         Upload(batch.gpu, batch.vertices, indices, MeshLayout);
         if (withRims) Upload(batch.rims, rimVertices, rimIndices, LineLayout);
         batch.members = std::move(now);
         ++stats->uploads;
+    }
+
+    // What a frame's camera sees, for dropping batch members that cannot show.
+    struct View {
+        glm::vec4 planes[6];
+        glm::vec3 eye{0.0f};
+        glm::vec3 forward{0.0f, 0.0f, 1.0f};
+        bool orthographic = false;
+    };
+
+    static View ViewOf(const Camera& camera) {
+        View v;
+        glm::mat4 m = glm::transpose(camera.ViewProjectionMatrix());
+        for (int i = 0; i < 3; ++i) {
+            v.planes[2 * i] = m[3] + m[i];
+            v.planes[2 * i + 1] = m[3] - m[i];
+        }
+        v.eye = camera.transform().Position();
+        v.forward = camera.transform().Forward();
+        v.orthographic = camera.Orthographic();
+        return v;
+    }
+
+    // False when the member lies outside the view, or (surfaces of a convex body, which
+    // hide their own far side) when all of it faces away from the camera. `shrink` scales
+    // it about the origin as the mesh shader does.
+    static bool Shows(const Member& m, const View& view, float shrink, bool faces) {
+        glm::vec3 c = m.center * shrink;
+        float r = m.radius * shrink * 1.02f + 1e-4f;
+        for (const auto& p : view.planes)
+            if (glm::dot(glm::vec3(p), c) + p.w < -r * glm::length(glm::vec3(p))) return false;
+        if (!faces || m.coneSin > 1) return true;
+        if (view.orthographic) return glm::dot(m.axis, view.forward) <= m.coneSin;
+        glm::vec3 to = c - view.eye;
+        return glm::dot(m.axis, to) - r <= m.coneSin * (glm::length(to) + r);
+    }
+
+    // The members' index ranges that show, neighbours merged; all of them as one range
+    // when every member shows.
+    void Ranges(const Batch& batch, const View& view, float shrink, bool faces, bool rims, std::vector<GLsizei>& counts,
+                std::vector<const void*>& offsets) {
+        counts.clear();
+        offsets.clear();
+        size_t runFirst = 0, runEnd = 0;
+        bool open = false;
+        auto close = [&] {
+            if (open && runEnd > runFirst) {
+                counts.push_back(GLsizei(runEnd - runFirst));
+                offsets.push_back(reinterpret_cast<const void*>(runFirst * sizeof(std::uint32_t)));
+            }
+            open = false;
+        };
+        for (const Member& m : batch.members) {
+            size_t first = rims ? m.rimFirst : m.indexFirst, count = rims ? m.rimCount : m.indexCount;
+            if (!count) continue;
+            if (!Shows(m, view, shrink, faces)) {
+                close();
+                continue;
+            }
+            if (open && first == runEnd) {
+                runEnd += count;
+                continue;
+            }
+            close();
+            runFirst = first;
+            runEnd = first + count;
+            open = true;
+        }
+        close();
+    }
+
+    void DrawRanges(GpuBuffers& b, const std::vector<GLsizei>& counts, const std::vector<const void*>& offsets) {
+        if (counts.empty()) return;
+        glBindVertexArray(b.vao);
+        auto started = std::chrono::steady_clock::now();
+        glMultiDrawElements(GL_TRIANGLES, counts.data(), GL_UNSIGNED_INT, offsets.data(), GLsizei(counts.size()));
+        stats->drawMicros += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started).count();
+        ++stats->drawCalls;
+        for (GLsizei c : counts) stats->triangles += c / 3;
     }
 
     static int Rank(const Material& m) {
@@ -688,6 +811,7 @@ void GLRenderer::Render(Camera& camera, int width, int height, RenderTarget* tar
 
     // Batchable renderers by material, the rest one by one; kept from the last frame while
     // nothing that decides them changed.
+    auto gathering = std::chrono::steady_clock::now();
     im.List(*runtime);
     if (im.Place()) im.Regroup();
     else im.UpdateBatches();
@@ -695,7 +819,7 @@ void GLRenderer::Render(Camera& camera, int width, int height, RenderTarget* tar
     std::stable_sort(im.groupOrder.begin(), im.groupOrder.end(), [](const Impl::Group& a, const Impl::Group& b) {
         return Impl::Rank(*a.material) < Impl::Rank(*b.material);
     });
-    _stats.sceneMicros = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started).count();
+    _stats.sceneMicros = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - gathering).count();
 
     const auto& lists = im.lists;
     auto drawSingle = [&](size_t i, const Material& m, const MaterialPropertyBlock* block) {
@@ -706,6 +830,9 @@ void GLRenderer::Render(Camera& camera, int width, int height, RenderTarget* tar
     };
     std::vector<Impl::Batch*> rimBatches;
     std::vector<const Material*> rimMaterials;
+    const Impl::View view = Impl::ViewOf(camera);
+    std::vector<GLsizei> counts;
+    std::vector<const void*> offsets;
     for (const Impl::Group& g : im.groupOrder) {
         const Material& material = *g.material;
         // The sky is seen behind everything: it leaves the depth buffer alone.
@@ -718,7 +845,10 @@ void GLRenderer::Render(Camera& camera, int width, int height, RenderTarget* tar
             Program& p = *im.Find(material.Shader());
             im.Frame(p, camera, glm::mat4(1.0f), width, height);
             im.Apply(p, material, nullptr);
-            im.Draw(batch.gpu);
+            // Region fills are the surface of the planet: their far side needs no drawing.
+            const float shrink = material.Properties().HasFloat("_Shrink") ? material.GetFloat("_Shrink") : 1.0f;
+            im.Ranges(batch, view, shrink, g.rims, false, counts, offsets);
+            im.DrawRanges(batch.gpu, counts, offsets);
             ++_stats.batches;
             _stats.batchedRenderers += int(batch.members.size());
             if (g.rims) {
@@ -744,7 +874,8 @@ void GLRenderer::Render(Camera& camera, int width, int height, RenderTarget* tar
         glUniform4f(p.Loc("_Tint"), 1.0f, 1.0f, 1.0f, strength);
         glUniform1f(p.Loc("_WidthPixels"), m.Properties().HasFloat("_LineWidth") ? m.GetFloat("_LineWidth") : 1.5f);
         glUniform1f(p.Loc("_Lift"), 1.0005f);
-        im.Draw(rimBatches[i]->rims);
+        im.Ranges(*rimBatches[i], view, 1.0005f, true, true, counts, offsets);
+        im.DrawRanges(rimBatches[i]->rims, counts, offsets);
     }
 
     // Line renderers, built anew each frame (they are few and change often).
@@ -771,7 +902,12 @@ void GLRenderer::Render(Camera& camera, int width, int height, RenderTarget* tar
 
     DrawSprites(camera, width, height);
 
-    // Outlines over their meshes' rims.
+    // Outlines over their meshes' rims. The stencil lets each outline blend a pixel once,
+    // so the joins of its segments do not show darker.
+    glClear(GL_STENCIL_BUFFER_BIT);
+    glEnable(GL_STENCIL_TEST);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    int stencilRef = 0;
     for (MeshOutline* o : lists.outlines) {
         if (!o->IsActiveAndEnabled()) continue;
         auto* filter = o->GetComponent<MeshFilter>();
@@ -793,9 +929,16 @@ void GLRenderer::Render(Camera& camera, int width, int height, RenderTarget* tar
         glUniform4fv(p.Loc("_Tint"), 1, glm::value_ptr(o->Color()));
         glUniform1f(p.Loc("_WidthPixels"), 1.0f);
         glUniform1f(p.Loc("_WidthWorld"), o->Width());
+        glUniform1f(p.Loc("_MaxWidthPixels"), MeshOutline::MaxPixels);
         glUniform1f(p.Loc("_Lift"), 1.001f);
+        if (++stencilRef > 255) {
+            glClear(GL_STENCIL_BUFFER_BIT);
+            stencilRef = 1;
+        }
+        glStencilFunc(GL_NOTEQUAL, stencilRef, 0xFF);
         im.Draw(gpu);
     }
+    glDisable(GL_STENCIL_TEST);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
