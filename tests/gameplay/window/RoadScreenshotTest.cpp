@@ -1,7 +1,8 @@
 // The main road in an offscreen window, through the real input path: a tap on a capital
 // chooses its country, the bar's approve button approves it, a drag from the capital to a
 // neighbouring enemy region starts the battle, which runs to the conquest. Screenshots of
-// the country selection, the approved country, the running battle and the conquered region.
+// the country selection, the approved country, the running battle and the conquered region;
+// the next start keeps the conquest.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/EntitySystem/SystemHandlerExtension.h"
+#include "framework/SaveSystem/SaveLoad/SaveLoad.h"
 #include "framework/SaveSystem/SaveManager.h"
 #include "gameplay/Controllers/FunnelHandler.h"
 #include "gameplay/Controllers/PlayerCountryHandler.h"
@@ -27,6 +29,7 @@
 #include "world/Countries/CountryExceptor.h"
 #include "world/Planet/CountryHandler.h"
 #include "world/Planet/PlanetSystem.h"
+#include "world/Units/UnitLoader.h"
 #include "world/Presentation/CountryBorderGroup.h"
 
 using namespace TQ::Gameplay::Controllers;
@@ -161,7 +164,34 @@ TEST(RoadScreenshots, SelectionApprovalBattleAndConquest) {
     frames(1, "road_4_conquered.png");
     EXPECT_EQ(countries->SelectedRegion(), target);
     EXPECT_EQ(indicator->Text(), "");
+    const std::string homeKey = home->Key(), targetKey = target->Key();
+
+    // Quit, as closing the window does, and start again on the same save.
+    rt.Quit();
     backend.Close();
+    Game::SaveSystem::Core::SaveManager::Shutdown();
+    TQ::Gameplay::SaveLoad::SaveLoad::ResetTimeStamp();
+    Engine::Assets::ClearCache();
+    UnitLoader::Reset();
+    CountryExceptor::Reset();
+    {
+        // Headless: the game's next start is a new process, which the window backend
+        // cannot stand in for within this one.
+        Engine::Runtime again;
+        ASSERT_TRUE(again.LoadBuildScenes());
+        ASSERT_TRUE(again.LoadScene(1));
+        for (int i = 0; i < 120; ++i) again.Step(1.0 / 60.0);
+        auto* handler = again.FindObjectOfType<SystemHandler>();
+        ASSERT_NE(handler, nullptr);
+        auto* restarted = SystemHandlerExtension::GetEntitySystemComponent<PlayerCountryHandler>(*handler);
+        auto* registry = TQ::Gameplay::Planet::CountryHandler::From(handler);
+        ASSERT_TRUE(restarted && restarted->PlayerCountry());
+        EXPECT_EQ(restarted->PlayerCountry()->Key(), homeKey);
+        EXPECT_EQ(registry->GetCountryByRegion(registry->GetRegionByKey(targetKey))->Key(), homeKey);
+        auto* restartedBar = again.Find("UI/CountryChoice", true);
+        ASSERT_NE(restartedBar, nullptr);
+        EXPECT_FALSE(restartedBar->ActiveInHierarchy());
+    }
     Game::SaveSystem::Core::SaveManager::Shutdown();
     std::filesystem::remove_all(pattern);
     for (const char* shot : {"road_1_selection.png", "road_2_approved.png", "road_3_battle.png", "road_4_conquered.png"})
