@@ -7,7 +7,12 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Runtime.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "presentation/CameraSystem/CameraController.h"
+#include "world/Planet/PlanetSystem.h"
+#include "world/Presentation/CountryBorderGroup.h"
 #include "framework/EntitySystem/SystemHandlerExtension.h"
 #include "gameplay/Controllers/Battle/BattleHandler.h"
 #include "gameplay/Controllers/FunnelHandler.h"
@@ -45,6 +50,22 @@ std::string BattleIndicator::Describe(const BattleHandler& battles, const Funnel
     return out;
 }
 
+std::optional<glm::vec2> BattleIndicator::ScreenPoint(const IRegion& region, const TQ::Gameplay::Planet::PlanetSystem& planet,
+                                                      const Engine::Camera& camera) {
+    glm::vec3 world = region.MiddlePosition();
+    for (auto* border : planet.CountryBorders)
+        if (border->REGION_KEY == region.Key()) {
+            world = border->transform().TransformPoint(region.MiddlePosition());
+            break;
+        }
+    glm::vec3 centre = planet.transform().Position();
+    glm::vec3 eye = camera.transform().Position();
+    if (glm::dot(world - centre, eye - world) <= 0.0f) return std::nullopt;
+    glm::vec3 p = camera.WorldToScreenPoint(world);
+    if (p.z <= 0.0f) return std::nullopt;
+    return glm::vec2(p.x, p.y);
+}
+
 bool BattleIndicator::FindHandlers() {
     if (_battles && _funnels) return true;
     Engine::Runtime* runtime = Engine::Runtime::Current();
@@ -52,7 +73,33 @@ bool BattleIndicator::FindHandlers() {
     if (!systems) return false;
     SystemHandlerExtension::TryGetEntitySystemComponent(*systems, _battles);
     SystemHandlerExtension::TryGetEntitySystemComponent(*systems, _funnels);
+    _planet = systems->GetSystemOfType<TQ::Gameplay::Planet::PlanetSystem>();
+    if (auto* rig = systems->GetSystemOfType<TQ::Gameplay::CameraSystem::CameraController>()) _camera = rig->Camera();
     return _battles && _funnels;
+}
+
+const IRegion* BattleIndicator::FirstTarget() const {
+    if (!_battles || !_funnels) return nullptr;
+    for (const auto& funnel : _funnels->Funnels()) {
+        const auto& target = funnel->EndRegion();
+        const BattleHandler::Attackers* attackers = target ? _battles->Battle(target) : nullptr;
+        if (attackers && !attackers->empty()) return target.get();
+    }
+    return nullptr;
+}
+
+void BattleIndicator::PlaceMarker() {
+    Engine::RectTransform* marker = _marker.Get();
+    if (!marker) return;
+    const IRegion* target = FirstTarget();
+    std::optional<glm::vec2> screen;
+    if (target && _planet && _camera) screen = ScreenPoint(*target, *_planet, *_camera);
+    glm::vec2 local;
+    Engine::RectTransform* parent = marker->ParentRect();
+    bool shown = screen && parent && parent->ScreenPointToLocalPoint(*screen, local);
+    // The anchor is the parent's middle, the local point is measured from the parent's pivot.
+    if (shown) marker->SetAnchoredPosition(local - glm::vec2(parent->Rect().x + parent->Rect().z * 0.5f, parent->Rect().y + parent->Rect().w * 0.5f));
+    if (marker->gameObject()->ActiveSelf() != shown) marker->gameObject()->SetActive(shown);
 }
 
 void BattleIndicator::SetParts(Engine::GameObject* box, Engine::Label* label) {
@@ -65,13 +112,14 @@ void BattleIndicator::Refresh() {
     if (auto* box = _box.Get()) {
         if (box->ActiveSelf() != !text.empty()) box->SetActive(!text.empty());
     }
+    PlaceMarker();
     if (text == _text) return;
     _text = std::move(text);
     if (auto* label = _label.Get()) label->SetText(_text);
 }
 
 void BattleIndicator::Reflect(Engine::TypeBuilder<BattleIndicator>& t) {
-    t.Field("_box", &BattleIndicator::_box).Field("_label", &BattleIndicator::_label);
+    t.Field("_box", &BattleIndicator::_box).Field("_label", &BattleIndicator::_label).Field("_marker", &BattleIndicator::_marker);
 }
 
 }  // namespace TQ::UI

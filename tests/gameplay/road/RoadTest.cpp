@@ -17,6 +17,8 @@
 #include "framework/InputSystem/InputSystem.h"
 #include "world/Presentation/CountryBorderGroup.h"
 #include "engine/scene/Runtime.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UITestDriver.h"
 #include "framework/EntitySystem/SystemHandlerExtension.h"
 #include "framework/SaveSystem/SaveLoad/SaveLoad.h"
@@ -206,10 +208,20 @@ TEST_F(Road, ApproveDragConquerAndKeepTheConquestAcrossARestart) {
     EXPECT_EQ(indicator->Text(), fmt::format("Battle: {} 30 vs 35", target->Name()));
     EXPECT_TRUE(driver.Active("UI/BattleIndicator/Box"));
     EXPECT_EQ(driver.Text("UI/BattleIndicator/Box/Text"), indicator->Text());
+    // The marker stands on the target's middle.
+    ASSERT_TRUE(driver.Active("UI/BattleIndicator/Marker"));
+    Engine::Canvas::LayoutAll();
+    auto* marker = Engine::RectTransform::Of(driver.Find("UI/BattleIndicator/Marker"));
+    glm::vec2 at = Screen(*target);
+    float gap = 1e9f;
+    for (glm::vec2 corner : marker->ScreenCorners()) gap = std::min(gap, std::abs(corner.y - at.y));
+    EXPECT_NEAR(marker->ScreenCenter().x, at.x, 2.0f);
+    EXPECT_LT(gap, 2.0f);
 
     driver.PumpFrames(60 * 8);
     EXPECT_EQ(indicator->Text(), "");
-    EXPECT_FALSE(driver.Active("UI/BattleIndicator/Box"));  // four payments of 10, one per second
+    EXPECT_FALSE(driver.Active("UI/BattleIndicator/Box"));
+    EXPECT_FALSE(driver.Active("UI/BattleIndicator/Marker"));  // four payments of 10, one per second
     EXPECT_EQ(countries->GetCountryByRegion(target), home);
     EXPECT_EQ(countries->SelectedRegion(), target);
     EXPECT_EQ(GlobalEventStatistics::PlayerLevel(), 1);
