@@ -232,6 +232,9 @@ TEST_F(Road, ApproveDragConquerAndKeepTheConquestAcrossARestart) {
     ASSERT_TRUE(player->PlayerCountry());
     EXPECT_EQ(player->PlayerCountry()->Key(), home->Key());
     EXPECT_EQ(countries->GetCountryByRegion(countries->GetRegionByKey(targetKey))->Key(), home->Key());
+    // The load flies the camera to the capital too.
+    Settle();
+    EXPECT_LT(FromCentre(*player->PlayerCountry()->Capital()), 0.05f);
     EXPECT_EQ(GlobalEventStatistics::PlayerFightsCount(), 1);
 }
 
