@@ -49,6 +49,7 @@ private:
     std::string _hint = "Tap a country on the planet";
     std::vector<UICountryData> _countries;
     std::string _selectedKey;
+    // No tile calls it: the bar has no tiles.
     std::function<void(const std::string&)> _elementSelected;
     std::function<void()> _approve;
 };
