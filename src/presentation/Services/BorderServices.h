@@ -2,6 +2,7 @@
 // The gameplay's view of the planet's border look: forwards to the planet's border
 // material controller and border painter. A planet or component that is missing turns
 // the call into nothing.
+// Controllers take the first implementer they find, so it is listed before any stand-in.
 #include "engine/core/TypeRegistry.h"
 #include "framework/EntitySystem/IEntityComponentInit.h"
 #include "gameplay/Services/PresentationServices.h"

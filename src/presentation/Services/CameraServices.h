@@ -2,6 +2,7 @@
 // The gameplay's view of the camera: forwards each call to the component of the scene's
 // camera rig that does the work (animation, movement, zoom bands, curve set, projection).
 // A rig or component that is missing turns the call into nothing.
+// Controllers take the first implementer they find, so it is listed before any stand-in.
 #include "engine/core/TypeRegistry.h"
 #include "framework/EntitySystem/IEntityComponentInit.h"
 #include "gameplay/Services/PresentationServices.h"
