@@ -24,7 +24,8 @@ class RecordingPresentation : public Engine::Object,
                               public IOrblingHandler,
                               public IBattleVisual {
 public:
-    // Recorded calls, in order.
+    // The most recent calls, in order; a long-running game keeps only the last MaxCalls.
+    static constexpr size_t MaxCalls = 256;
     std::vector<std::string> calls;
     bool objectLock = false;
     bool ortho = false;
@@ -35,8 +36,8 @@ public:
     void ShowPoint(const glm::vec3& point, float zoom, std::function<void()> callback) override;
     void ShowPointWithOffset(const glm::vec3& point, float zoom, const glm::vec2& angleOffset) override;
     void Zoom(float zoom, std::function<void()> callback, float customSpeed) override;
-    void Zoomed() override { calls.push_back("Zoomed"); }
-    void ResetOffset() override { calls.push_back("ResetOffset"); }
+    void Zoomed() override { Record("Zoomed"); }
+    void ResetOffset() override { Record("ResetOffset"); }
     void SetAngleOffset(const glm::vec2& offset) override;
 
     bool IsObjectLocked() const override { return objectLock; }
@@ -62,7 +63,10 @@ public:
     static void Reflect(Engine::TypeBuilder<RecordingPresentation>& t);
 
 private:
-    void Record(std::string line) { calls.push_back(std::move(line)); }
+    void Record(std::string line) {
+        if (calls.size() >= MaxCalls) calls.erase(calls.begin());
+        calls.push_back(std::move(line));
+    }
     Engine::Event<> _onBattleVisualCompleted;
 };
 
