@@ -43,6 +43,7 @@
 #include "world/Planet/SelectionFilter.h"
 #include "world/Presentation/CountryBorderPainter.h"
 #include "world/Units/UnitLoader.h"
+#include "support/TempDir.h"
 
 namespace GameplayTest {
 
@@ -87,9 +88,6 @@ public:
 class GameplayFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/orb-gameplay-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        _dir = pattern;
         Engine::Log::SetConsole(false);
         _previousRoot = Engine::Assets::Root();
         Engine::Assets::SetRoot(FixtureRoot());
@@ -112,7 +110,6 @@ protected:
         Game::SaveSystem::Core::SaveManager::Shutdown();
         Engine::Assets::SetRoot(_previousRoot);
         Engine::Assets::ClearCache();
-        std::filesystem::remove_all(_dir);
         Engine::Log::SetConsole(true);
     }
 
@@ -228,7 +225,8 @@ protected:
     std::function<void()> beforeInit;
 
 private:
-    std::filesystem::path _dir;
+    TestSupport::TempDir _temp{"orb-gameplay"};
+    const std::filesystem::path _dir = _temp.Path();
     std::filesystem::path _previousRoot;
 };
 

@@ -8,6 +8,7 @@
 #include "engine/io/DataDirectory.h"
 #include "framework/SaveSystem/SaveLoad/EntitySaveObserver.h"
 #include "framework/SaveSystem/SaveManager.h"
+#include "support/TempDir.h"
 
 using namespace WorldTest;
 using Game::SaveSystem::Core::SaveManager;
@@ -15,9 +16,6 @@ using Game::SaveSystem::Core::SaveManager;
 class PlanetSaveFile : public PlanetFixture {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/orb-world-save-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
         SaveManager::Shutdown();
         Engine::DataDirectory::Set(dir);
         // The save manager reads its configuration from the shipped assets on first use.
@@ -27,7 +25,6 @@ protected:
     void TearDown() override {
         PlanetFixture::TearDown();
         SaveManager::Shutdown();
-        std::filesystem::remove_all(dir);
     }
     // One session: the observer loads the planet's subject, then the planet starts.
     void StartSession() {
@@ -45,7 +42,8 @@ protected:
         return Engine::Json::parse(in);
     }
     static bool Has(const Engine::Json& file, const std::string& key) { return file.dump().find("\"" + key + "\"") != std::string::npos; }
-    std::filesystem::path dir;
+    TestSupport::TempDir temp{"orb-world-save"};
+    const std::filesystem::path dir = temp.Path();
 };
 
 TEST_F(PlanetSaveFile, RecordsReachTheFileUnderSlotKeysAndComeBackNextSession) {

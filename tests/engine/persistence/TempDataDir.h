@@ -9,19 +9,16 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/DataDirectory.h"
+#include "support/TempDir.h"
 
 class TempDataDir : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/orb-persist-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
         Engine::DataDirectory::Set(dir);
         Engine::Log::SetConsole(false);
     }
     void TearDown() override {
         Engine::Log::SetConsole(true);
-        std::filesystem::remove_all(dir);
     }
     void WriteRaw(const std::string& name, const std::string& bytes) {
         std::ofstream(dir / name, std::ios::binary) << bytes;
@@ -40,6 +37,7 @@ protected:
     // A new start of the program: nothing remembered in memory.
     void Restart() { Engine::DataDirectory::Set(dir); }
 
-    std::filesystem::path dir;
+    TestSupport::TempDir temp{"orb-persist"};
+    const std::filesystem::path dir = temp.Path();
     Engine::LogCapture log;
 };

@@ -21,6 +21,7 @@
 #include "engine/scene/Runtime.h"
 #include "framework/Gameplay/Currency/Wallet.h"
 #include "framework/SaveSystem/SaveLoad/SaveObserver.h"
+#include "support/TempDir.h"
 
 using TQ::Gameplay::Base::BigNumber;
 using TQ::Gameplay::Currency::ResourceType;
@@ -135,13 +136,6 @@ public:
 
 class GameSceneSave : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/orb-gamescene-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-
     // A later start that only reads the soft balance back.
     std::string SoftAtNextStart(const std::string& expected) {
         return InOwnProcess([&](Findings& f) {
@@ -154,7 +148,8 @@ protected:
         });
     }
 
-    std::filesystem::path dir;
+    TestSupport::TempDir temp{"orb-gamescene"};
+    const std::filesystem::path dir = temp.Path();
 };
 
 }  // namespace

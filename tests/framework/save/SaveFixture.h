@@ -16,13 +16,11 @@
 #include "engine/savefile/SaveFile.h"
 #include "framework/SaveSystem/SaveLoad/SaveLoad.h"
 #include "framework/SaveSystem/SaveManager.h"
+#include "support/TempDir.h"
 
 class SaveFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/orb-save-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
         originalAssets = Engine::Assets::Root();
         Engine::Log::SetConsole(false);
         Restart();
@@ -33,7 +31,6 @@ protected:
         Engine::Assets::SetRoot(originalAssets);
         Engine::Assets::ClearCache();
         Engine::Log::SetConsole(true);
-        std::filesystem::remove_all(dir);
     }
 
     // A new start of the program: nothing remembered in memory.
@@ -67,7 +64,8 @@ protected:
         return ::stat(SavePath().c_str(), &st) == 0 ? st.st_ino : 0;
     }
 
-    std::filesystem::path dir;
+    TestSupport::TempDir temp{"orb-save"};
+    const std::filesystem::path dir = temp.Path();
     std::filesystem::path originalAssets;
     Engine::LogCapture log;
 };

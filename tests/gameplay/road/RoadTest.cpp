@@ -41,6 +41,7 @@
 #include "world/Planet/CountryHandler.h"
 #include "world/Planet/PlanetSystem.h"
 #include "world/Units/UnitLoader.h"
+#include "support/TempDir.h"
 
 using namespace TQ::Gameplay;
 using namespace TQ::Gameplay::Controllers;
@@ -50,9 +51,6 @@ namespace {
 class Road : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/orb-road-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
         Engine::Log::SetConsole(false);
         previousRoot = Engine::Assets::Root();
         Engine::Assets::SetRoot(std::getenv("ORB_ASSETS") ? std::getenv("ORB_ASSETS") : "assets");
@@ -64,7 +62,6 @@ protected:
         Engine::Assets::SetRoot(previousRoot);
         Engine::Assets::ClearCache();
         Engine::Log::SetConsole(true);
-        std::filesystem::remove_all(dir);
     }
     void Start() {
         runtime.reset();
@@ -147,7 +144,9 @@ protected:
         return p.z > 0 && p.x > 20 && p.y > 20 && p.x < size.x - 20 && p.y < size.y - 20 && Facing(region) > 0.85f;
     }
 
-    std::filesystem::path dir, previousRoot;
+    TestSupport::TempDir temp{"orb-road"};
+    const std::filesystem::path dir = temp.Path();
+    std::filesystem::path previousRoot;
     std::unique_ptr<Engine::Runtime> runtime;
     SystemHandler* systems = nullptr;
     PlayerCountryHandler* player = nullptr;

@@ -31,15 +31,15 @@
 #include "world/Planet/PlanetSystem.h"
 #include "world/Units/UnitLoader.h"
 #include "world/Presentation/CountryBorderGroup.h"
+#include "support/TempDir.h"
 
 using namespace TQ::Gameplay::Controllers;
 
 TEST(RoadScreenshots, SelectionApprovalBattleAndConquest) {
     if (const char* root = std::getenv("ORB_ASSETS")) Engine::Assets::SetRoot(root);
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    char pattern[] = "/tmp/orb-road-shots-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    Engine::DataDirectory::Set(pattern);
+    TestSupport::TempDir temp("orb-road-shots");
+    Engine::DataDirectory::Set(temp.Path());
     Game::SaveSystem::Core::SaveManager::Shutdown();
     const auto out = std::filesystem::current_path();
     Engine::Runtime rt;
@@ -193,7 +193,6 @@ TEST(RoadScreenshots, SelectionApprovalBattleAndConquest) {
         EXPECT_FALSE(restartedBar->ActiveInHierarchy());
     }
     Game::SaveSystem::Core::SaveManager::Shutdown();
-    std::filesystem::remove_all(pattern);
     for (const char* shot : {"road_1_selection.png", "road_2_approved.png", "road_3_battle.png", "road_4_conquered.png"})
         EXPECT_TRUE(std::filesystem::exists(out / shot)) << shot;
 }
