@@ -3,6 +3,7 @@
 //   BM_EarthSubmit   CPU time of one scene draw (gathering, batches, uniforms, draw calls),
 //                    the GPU's work finished outside the timing
 //   BM_EarthFrame    a whole frame: runtime step, draw and glFinish; fps = 1 / time
+//   BM_EarthRegroup  a draw after one region changed material (both batches built again)
 //   BM_EarthSceneSide the scene side of a frame (its reported time): the runtime step (every
 //                    component, the camera, the planet) plus the renderer's own CPU work
 //                    (gathering, batching, uniforms and state); the driver's time inside the
@@ -22,6 +23,8 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/gl/GLRenderer.h"
 #include "engine/scene/Runtime.h"
@@ -108,6 +111,8 @@ BENCHMARK(BM_EarthFrame)->Unit(benchmark::kMillisecond)->Iterations(50);
 void BM_EarthSceneSide(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     auto& s = Scene();
+    s.renderer.Render(*s.camera, W, H, &s.target);  // the first build happens before timing
+    glFinish();
     double step = 0, own = 0, driver = 0, finish = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
@@ -134,6 +139,33 @@ void BM_EarthSceneSide(benchmark::State& state) {
     state.counters["draw_calls"] = s.renderer.Stats().drawCalls;
 }
 BENCHMARK(BM_EarthSceneSide)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(50);
+
+// A frame in which one region changes material and back, as selection filters do: the
+// batches of both materials are built again.
+void BM_EarthRegroup(benchmark::State& state) {
+    auto& s = Scene();
+    Engine::MeshRenderer* region = nullptr;
+    for (auto* r : s.runtime->FindObjectsOfType<Engine::MeshRenderer>())
+        if (r->SharedMaterial() && r->SharedMaterial()->Shader() == "Planet/Border") region = r;
+    if (!region) std::abort();
+    auto original = region->SharedMaterial();
+    auto copy = Engine::Material::CopyFrom(*original);
+    bool swapped = false;
+    s.renderer.Render(*s.camera, W, H, &s.target);
+    glFinish();
+    for (auto _ : state) {
+        swapped = !swapped;
+        region->SetSharedMaterial(swapped ? copy : original);
+        s.renderer.Render(*s.camera, W, H, &s.target);
+        state.PauseTiming();
+        glFinish();
+        state.ResumeTiming();
+    }
+    region->SetSharedMaterial(original);
+    state.counters["scene_gather_ms"] = s.renderer.Stats().sceneMicros / 1000.0;
+    state.counters["draw_calls"] = s.renderer.Stats().drawCalls;
+}
+BENCHMARK(BM_EarthRegroup)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // The same with the coarse detail level, the one the whole-planet view calls for.
 void BM_EarthSubmitLOD1(benchmark::State& state) {

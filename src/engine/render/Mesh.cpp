@@ -82,6 +82,7 @@ void Mesh::SetVertices(std::vector<glm::vec3> vertices) {
     _vertices = std::move(vertices);
     RecalculateBounds();
     Changed();
+    ShapeChanged();
 }
 
 void Mesh::SetUV(std::vector<glm::vec2> uv) {
@@ -112,6 +113,7 @@ void Mesh::SetTangents(std::vector<glm::vec4> tangents) {
 void Mesh::SetIndices(std::vector<std::uint32_t> indices) {
     _indices = std::move(indices);
     Changed();
+    ShapeChanged();
 }
 
 void Mesh::RecalculateBounds() {

@@ -43,6 +43,9 @@ public:
     size_t VertexCount() const { return _vertices.size(); }
     const Bounds& GetBounds() const { return _bounds; }
     std::uint64_t Version() const { return _version; }
+    // Changes with the vertex positions or the triangles only, to a number no other mesh
+    // had before: shape caches can be keyed by it.
+    std::uint64_t ShapeStamp() const { return _shape; }
     MeshData ToData() const;
 
     void SetName(std::string name) { _name = std::move(name); }
@@ -58,6 +61,7 @@ public:
 
 private:
     void Changed() { ++_version; }
+    void ShapeChanged() { _shape = ++s_shapes; }
 
     std::string _name;
     std::vector<glm::vec3> _vertices;
@@ -69,6 +73,8 @@ private:
     std::vector<std::uint32_t> _indices;
     Bounds _bounds;
     std::uint64_t _version = 1;
+    std::uint64_t _shape = 0;
+    static inline std::uint64_t s_shapes = 0;
 };
 
 }  // namespace Engine

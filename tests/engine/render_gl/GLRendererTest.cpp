@@ -413,3 +413,59 @@ TEST_F(GLRendererTest, OtherBatchesKeepSurfacesThatFaceAway) {
 }
 
 }  // namespace RenderTest
+
+namespace RenderTest {
+
+TEST_F(GLRendererTest, ARegionThatLeavesABatchAndComesBackIsNotSentAgain) {
+    auto* a = AddRegion(Quad(-2, 1, 0.0f / 4), border);
+    auto* b = AddRegion(Quad(2, 1, 2.0f / 4), border);
+    AddRegion(Quad(0, 0.5f, 1.0f / 4), border);
+    renderer.Render(*camera, W, H, &target);
+    // Another material with an all-yellow palette takes the left region out of the batch.
+    auto yellowPalette = std::make_shared<Texture2D>(4, 1);
+    for (int i = 0; i < 4; ++i) yellowPalette->SetPixel(i, 0, {1, 1, 0, 1});
+    yellowPalette->SetFilter(FilterMode::Point);
+    auto other = Material::CopyFrom(*border);
+    other->SetTexture("_CountryColor", yellowPalette);
+    a->SetSharedMaterial(other);
+    renderer.Render(*camera, W, H, &target);
+    auto left = At({-2, 0, 0});
+    EXPECT_GT(left.r, 250);
+    EXPECT_GT(left.g, 250);
+    EXPECT_GT(At({2, 0, 0}).b, 250);
+    EXPECT_EQ(renderer.Stats().batchedRenderers, 2);
+    // Back in the batch it is drawn from the data sent the first time.
+    a->SetSharedMaterial(border);
+    renderer.Render(*camera, W, H, &target);
+    left = At({-2, 0, 0});
+    EXPECT_GT(left.r, 250);
+    EXPECT_LT(left.g, 5);
+    EXPECT_EQ(renderer.Stats().uploads, 0);
+    EXPECT_EQ(renderer.Stats().batchedRenderers, 3);
+    // When most members have left, the rest are packed anew and still drawn right.
+    auto* up = AddRegion(Quad(0, 0.5f, 3.0f / 4), border);
+    up->transform().SetPosition({0, 2, 0});
+    auto* down = AddRegion(Quad(0, 0.5f, 0.0f / 4), border);
+    down->transform().SetPosition({0, -2, 0});
+    renderer.Render(*camera, W, H, &target);
+    EXPECT_EQ(renderer.Stats().batchedRenderers, 5);
+    a->SetEnabled(false);
+    b->SetEnabled(false);
+    down->SetEnabled(false);
+    renderer.Render(*camera, W, H, &target);
+    EXPECT_EQ(renderer.Stats().batchedRenderers, 2);
+    EXPECT_LT(At({-2, 0, 0}).r, 5);
+    EXPECT_LT(At({2, 0, 0}).b, 5);
+    EXPECT_LT(At({0, -2, 0}).r, 5);
+    EXPECT_GT(At({0, 0, 0}).g, 250);
+    auto yellow = At({0, 2, 0});
+    EXPECT_GT(yellow.r, 250);
+    EXPECT_GT(yellow.g, 250);
+    b->SetEnabled(true);
+    renderer.Render(*camera, W, H, &target);
+    EXPECT_GT(At({2, 0, 0}).b, 250);
+    EXPECT_GT(At({0, 0, 0}).g, 250);
+    EXPECT_LT(At({-2, 0, 0}).r, 5);
+}
+
+}  // namespace RenderTest

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <map>
+#include <unordered_set>
 
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
@@ -109,14 +110,45 @@ struct Program {
 struct GpuBuffers {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
+    size_t vertexBytes = 0, indexBytes = 0;  // storage sizes, for buffers that grow
     void Free() {
         if (ibo) glDeleteBuffers(1, &ibo);
         if (vbo) glDeleteBuffers(1, &vbo);
         if (vao) glDeleteVertexArrays(1, &vao);
         vao = vbo = ibo = 0;
         indexCount = 0;
+        vertexBytes = indexBytes = 0;
     }
 };
+
+// Buffers with the vertex layout set once; their storage is sent by Send.
+void Prepare(GpuBuffers& b, void (*layout)()) {
+    if (b.vao) return;
+    glGenVertexArrays(1, &b.vao);
+    glGenBuffers(1, &b.vbo);
+    glGenBuffers(1, &b.ibo);
+    glBindVertexArray(b.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
+    layout();
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ibo);
+    glBindVertexArray(0);
+}
+
+// Sends data from `from` on into the buffer; storage too small is made anew, half as
+// large again as needed, and gets all of the data.
+template <class V>
+void Send(GLuint buffer, const std::vector<V>& data, size_t from, size_t& storage) {
+    glBindBuffer(GL_COPY_WRITE_BUFFER, buffer);
+    const size_t bytes = data.size() * sizeof(V);
+    if (bytes > storage) {
+        storage = bytes + bytes / 2;
+        glBufferData(GL_COPY_WRITE_BUFFER, GLsizeiptr(storage), nullptr, GL_DYNAMIC_DRAW);
+        from = 0;
+    }
+    if (data.size() > from)
+        glBufferSubData(GL_COPY_WRITE_BUFFER, GLintptr(from * sizeof(V)), GLsizeiptr((data.size() - from) * sizeof(V)), data.data() + from);
+    glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+}
 
 void MeshLayout() {
     auto at = [](size_t offset) { return reinterpret_cast<const void*>(offset); };
@@ -233,6 +265,7 @@ struct GLRenderer::Impl {
         std::uint64_t version;
         glm::mat4 matrix;
         size_t first, count;
+        std::uint64_t shape = 0;  // the mesh's shape stamp when it was sent
         // Its triangles and rim quads in the batch's index buffers.
         size_t indexFirst = 0, indexCount = 0, rimFirst = 0, rimCount = 0;
         // World bounding sphere; the cone of its surface normals (axis, sine of the half
@@ -242,11 +275,22 @@ struct GLRenderer::Impl {
         glm::vec3 axis{0.0f};
         float coneSin = 2;
     };
+    using Edges = std::vector<std::pair<glm::vec3, glm::vec3>>;
+    // Members are sent once; one that leaves keeps its data in the buffers as a spare (it
+    // may come back, as selection filters move regions between materials), and joiners are
+    // added at the end. The buffers are packed anew when spares outweigh the members.
     struct Batch {
         std::vector<Member> members;
+        std::vector<Member> spares;
+        // Each member mesh's open edges by its shape stamp, so packing skips finding them.
+        std::unordered_map<const Mesh*, std::pair<std::uint64_t, Edges>> rimEdges;
         GpuBuffers gpu;
         GpuBuffers rims;  // region borders, for the border shader
+        bool withRims = false;
         std::vector<MeshVertex> vertices;
+        std::vector<std::uint32_t> indices;
+        std::vector<LineVertex> rimVertices;
+        std::vector<std::uint32_t> rimIndices;
         bool used = false;
     };
     struct TargetCopy {
@@ -498,42 +542,110 @@ struct GLRenderer::Impl {
         return true;
     }
 
-    // Brings a batch up to date with its members; re-uploads only changed meshes when
-    // the membership and placements are unchanged.
-    void Refresh(Batch& batch, std::vector<Member>& now, bool withRims) {
-        bool same = now.size() == batch.members.size();
-        for (size_t i = 0; same && i < now.size(); ++i) {
-            const Member& a = now[i];
-            const Member& b = batch.members[i];
-            same = a.renderer == b.renderer && a.mesh == b.mesh && a.mesh->VertexCount() == b.count &&
-                   SameMatrix(a.matrix, b.matrix);
-        }
-        if (same && UpdateInPlace(batch)) return;
-        batch.vertices.clear();
-        std::vector<std::uint32_t> indices;
-        std::vector<LineVertex> rimVertices;
-        std::vector<std::uint32_t> rimIndices;
-        for (Member& m : now) {
-            m.first = batch.vertices.size();
-            m.count = m.mesh->VertexCount();
-            m.version = m.mesh->Version();
-            AppendVertices(*m.mesh, m.matrix, batch.vertices);
-            Bound(m, batch.vertices);
-            m.indexFirst = indices.size();
-            for (auto i : m.mesh->Indices()) indices.push_back(std::uint32_t(m.first) + i);
-            m.indexCount = indices.size() - m.indexFirst;
-            m.rimFirst = rimIndices.size();
-            if (withRims) {
-                const glm::vec4 rim(0.05f, 0.05f, 0.08f, 1.0f);
-                for (const auto& [a, b] : MeshEdges::Boundary(*m.mesh))
-                    AppendSegment(glm::vec3(m.matrix * glm::vec4(a, 1)), glm::vec3(m.matrix * glm::vec4(b, 1)), rim, rim, rimVertices, rimIndices);
+    // Adds a member's vertices, triangles and rim quads at the ends of the batch's arrays.
+    void Append(Batch& batch, Member& m) {
+        m.first = batch.vertices.size();
+        m.count = m.mesh->VertexCount();
+        m.version = m.mesh->Version();
+        m.shape = m.mesh->ShapeStamp();
+        AppendVertices(*m.mesh, m.matrix, batch.vertices);
+        Bound(m, batch.vertices);
+        m.indexFirst = batch.indices.size();
+        for (auto i : m.mesh->Indices()) batch.indices.push_back(std::uint32_t(m.first) + i);
+        m.indexCount = batch.indices.size() - m.indexFirst;
+        m.rimFirst = batch.rimIndices.size();
+        if (batch.withRims) {
+            const glm::vec4 rim(0.05f, 0.05f, 0.08f, 1.0f);
+            auto& [stamp, edges] = batch.rimEdges[m.mesh];
+            if (stamp != m.shape || m.shape == 0) {
+                stamp = m.shape;
+                edges = MeshEdges::Boundary(*m.mesh);
             }
-            m.rimCount = rimIndices.size() - m.rimFirst;
+            for (const auto& [a, b] : edges)
+                AppendSegment(glm::vec3(m.matrix * glm::vec4(a, 1)), glm::vec3(m.matrix * glm::vec4(b, 1)), rim, rim, batch.rimVertices,
+                              batch.rimIndices);
         }
-        Upload(batch.gpu, batch.vertices, indices, MeshLayout);
-        if (withRims) Upload(batch.rims, rimVertices, rimIndices, LineLayout);
-        batch.members = std::move(now);
+        m.rimCount = batch.rimIndices.size() - m.rimFirst;
+    }
+
+    // Sends what was appended from the given array sizes on.
+    void SendFrom(Batch& batch, size_t vertices, size_t indices, size_t rimVertices, size_t rimIndices) {
+        Prepare(batch.gpu, MeshLayout);
+        Send(batch.gpu.vbo, batch.vertices, vertices, batch.gpu.vertexBytes);
+        Send(batch.gpu.ibo, batch.indices, indices, batch.gpu.indexBytes);
+        if (batch.withRims) {
+            Prepare(batch.rims, LineLayout);
+            Send(batch.rims.vbo, batch.rimVertices, rimVertices, batch.rims.vertexBytes);
+            Send(batch.rims.ibo, batch.rimIndices, rimIndices, batch.rims.indexBytes);
+        }
         ++stats->uploads;
+    }
+
+    // All members packed anew, without spares.
+    void Pack(Batch& batch, std::vector<Member>& now, bool withRims) {
+        batch.withRims = withRims;
+        size_t n = 0;
+        for (const Member& m : now) n += m.mesh->VertexCount();
+        batch.vertices.clear();
+        batch.vertices.reserve(n);
+        batch.indices.clear();
+        batch.rimVertices.clear();
+        batch.rimIndices.clear();
+        batch.spares.clear();
+        for (Member& m : now) Append(batch, m);
+        // Edges of meshes no longer in the batch are dropped.
+        std::unordered_set<const Mesh*> meshes;
+        for (const Member& m : now) meshes.insert(m.mesh);
+        for (auto it = batch.rimEdges.begin(); it != batch.rimEdges.end();)
+            it = withRims && meshes.count(it->first) ? std::next(it) : batch.rimEdges.erase(it);
+        SendFrom(batch, 0, 0, 0, 0);
+        batch.members = std::move(now);
+    }
+
+    // Brings a batch up to date with its members: members already sent (or spares coming
+    // back) keep their data, new ones are appended, meshes edited in place are sent again.
+    void Refresh(Batch& batch, std::vector<Member>& now, bool withRims) {
+        if (batch.withRims != withRims || (batch.members.empty() && batch.spares.empty())) {
+            Pack(batch, now, withRims);
+            return;
+        }
+        std::unordered_map<const MeshRenderer*, Member> sent;
+        for (const Member& m : batch.members) sent.emplace(m.renderer, m);
+        for (const Member& m : batch.spares) sent.emplace(m.renderer, m);
+        std::vector<Member> members;
+        std::vector<Member> joiners;
+        members.reserve(now.size());
+        size_t live = 0;
+        for (const Member& a : now) {
+            auto it = sent.find(a.renderer);
+            if (it != sent.end() && it->second.mesh == a.mesh && it->second.shape == a.mesh->ShapeStamp() &&
+                it->second.count == a.mesh->VertexCount() && SameMatrix(it->second.matrix, a.matrix)) {
+                members.push_back(it->second);
+                live += it->second.count;
+                sent.erase(it);
+            } else {
+                joiners.push_back(a);
+                live += a.mesh->VertexCount();
+            }
+        }
+        size_t spare = 0;
+        for (const auto& [r, m] : sent) spare += m.count;
+        if (spare > live) {
+            Pack(batch, now, withRims);
+            return;
+        }
+        batch.spares.clear();
+        for (auto& [r, m] : sent) batch.spares.push_back(m);
+        if (!joiners.empty()) {
+            const size_t v = batch.vertices.size(), i = batch.indices.size(), rv = batch.rimVertices.size(), ri = batch.rimIndices.size();
+            for (Member& m : joiners) {
+                Append(batch, m);
+                members.push_back(m);
+            }
+            SendFrom(batch, v, i, rv, ri);
+        }
+        batch.members = std::move(members);
+        UpdateInPlace(batch);
     }
 
     // What a frame's camera sees, for dropping batch members that cannot show.
@@ -717,7 +829,7 @@ struct GLRenderer::Impl {
             Batch& batch = batches[g.material.get()];
             if (UpdateInPlace(batch)) continue;
             auto members = batch.members;
-            Refresh(batch, members, g.rims);
+            Pack(batch, members, g.rims);
         }
     }
 };
