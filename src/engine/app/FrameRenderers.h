@@ -13,6 +13,8 @@ struct FrameInfo {
     int width = 0;   // drawable pixels
     int height = 0;
     float deltaTime = 0.0f;  // real seconds of the frame
+    // Counts the GL contexts the process made; GPU objects of an older one are gone.
+    std::uint64_t context = 0;
 };
 
 class FrameRenderers {

@@ -10,8 +10,14 @@ namespace {
 
 void Draw(const FrameInfo& info) {
     static std::unique_ptr<GLRenderer> renderer;
+    static std::uint64_t madeFor = 0;
     Camera* camera = Camera::Main();
     if (!camera) return;
+    // A window opened again brings a new context: the old GPU copies went with the old one.
+    if (info.context != madeFor) {
+        renderer.reset();
+        madeFor = info.context;
+    }
     if (!renderer) {
         renderer = std::make_unique<GLRenderer>();
         renderer->Initialize();

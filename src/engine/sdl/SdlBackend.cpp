@@ -16,6 +16,9 @@
 
 namespace Engine {
 namespace {
+
+// GL contexts made by this process so far.
+std::uint64_t s_contexts = 0;
 KeyCode MapKey(SDL_Keycode k) {
     if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
     if (k >= SDLK_0 && k <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
@@ -80,6 +83,7 @@ bool SdlBackend::Open(Runtime&) {
         return false;
     }
     _gl = SDL_GL_CreateContext(_window);
+    ++s_contexts;
     if (!_gl) {
         Log::Error("No OpenGL 3.3 core context: {}", SDL_GetError());
         Close();
@@ -209,7 +213,7 @@ bool SdlBackend::EndFrame(Runtime&, const std::string& screenshotPath) {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
-    FrameRenderers::Run(FrameInfo{w, h, _frameSeconds});
+    FrameRenderers::Run(FrameInfo{w, h, _frameSeconds, s_contexts});
 
     ImGui::SetNextWindowPos(ImVec2(8, 8));
     ImGui::SetNextWindowBgAlpha(0.6f);

@@ -2,7 +2,7 @@
 // chooses its country, the bar's approve button approves it, a drag from the capital to a
 // neighbouring enemy region starts the battle, which runs to the conquest. Screenshots of
 // the country selection, the approved country, the running battle and the conquered region;
-// the next start keeps the conquest.
+// the next start, in a new window, keeps the conquest (road_5_restarted.png).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -175,12 +175,16 @@ TEST(RoadScreenshots, SelectionApprovalBattleAndConquest) {
     UnitLoader::Reset();
     CountryExceptor::Reset();
     {
-        // Headless: the game's next start is a new process, which the window backend
-        // cannot stand in for within this one.
+        // The next start, in a window of its own.
         Engine::Runtime again;
+        Engine::SdlBackend window;
+        ASSERT_TRUE(window.Open(again));
         ASSERT_TRUE(again.LoadBuildScenes());
         ASSERT_TRUE(again.LoadScene(1));
-        for (int i = 0; i < 120; ++i) again.Step(1.0 / 60.0);
+        for (int i = 0; i < 120; ++i) {
+            again.Step(window.BeginFrame(again));
+            ASSERT_TRUE(window.EndFrame(again, i == 119 ? (out / "road_5_restarted.png").string() : ""));
+        }
         auto* handler = again.FindObjectOfType<SystemHandler>();
         ASSERT_NE(handler, nullptr);
         auto* restarted = SystemHandlerExtension::GetEntitySystemComponent<PlayerCountryHandler>(*handler);
@@ -191,8 +195,9 @@ TEST(RoadScreenshots, SelectionApprovalBattleAndConquest) {
         auto* restartedBar = again.Find("UI/CountryChoice", true);
         ASSERT_NE(restartedBar, nullptr);
         EXPECT_FALSE(restartedBar->ActiveInHierarchy());
+        window.Close();
     }
     Game::SaveSystem::Core::SaveManager::Shutdown();
-    for (const char* shot : {"road_1_selection.png", "road_2_approved.png", "road_3_battle.png", "road_4_conquered.png"})
+    for (const char* shot : {"road_1_selection.png", "road_2_approved.png", "road_3_battle.png", "road_4_conquered.png", "road_5_restarted.png"})
         EXPECT_TRUE(std::filesystem::exists(out / shot)) << shot;
 }
