@@ -260,7 +260,7 @@ TEST_F(GLRendererTest, SpritesBlendFarToNear) {
 TEST_F(GLRendererTest, TheKeptGroupingFollowsMovesSwitchesAndNewRenderers) {
     border->SetFloat("_Ambient", 1.0f);
     auto a = AddRegion(Quad(-2, 1, 0.0f / 4), border);
-    AddRegion(Quad(2, 1, 2.0f / 4), border);
+    auto b = AddRegion(Quad(2, 1, 2.0f / 4), border);
     renderer.Render(*camera, W, H, &target);
     EXPECT_GT(At({-2, 0, 0}).r, 250);
     // Moving a member's parent moves it on screen.
@@ -297,6 +297,12 @@ TEST_F(GLRendererTest, TheKeptGroupingFollowsMovesSwitchesAndNewRenderers) {
     renderer.Render(*camera, W, H, &target);
     EXPECT_LT(At({0, 0, 0}).r + At({0, 0, 0}).b, 5);
     EXPECT_GT(At({2, 0, 0}).b, 250);
+    // Alone in its material now, it still follows its moves.
+    b->transform().SetPosition({0, -2, 0});
+    renderer.Render(*camera, W, H, &target);
+    EXPECT_EQ(renderer.Stats().batchedRenderers, 0);
+    EXPECT_LT(At({2, 0, 0}).b, 5);
+    EXPECT_GT(At({2, -2, 0}).b, 250);
 }
 
 TEST_F(GLRendererTest, TheSkyIsBehindEverythingAndLeavesDepthAlone) {

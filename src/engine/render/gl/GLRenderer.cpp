@@ -320,6 +320,7 @@ struct GLRenderer::Impl {
         const Material* material = nullptr;
         Mesh* mesh = nullptr;
         bool placed = false;
+        bool batched = false;  // drawn inside a batch, whose data holds its matrix
         std::uint64_t stamp = 0;
         glm::mat4 matrix{1.0f};
     };
@@ -774,7 +775,7 @@ struct GLRenderer::Impl {
                 pl.matrix = r->transform().LocalToWorldMatrix();
                 pl.stamp = now;
                 pl.placed = true;
-                if (!single) regroup = true;
+                if (pl.batched) regroup = true;
             }
         }
         for (const Group& g : groupOrder)
@@ -797,6 +798,8 @@ struct GLRenderer::Impl {
             if (list.empty()) order.emplace_back(lists.meshes[i]->SharedMaterial(), i);
             list.push_back({lists.meshes[i], pl.mesh, 0, pl.matrix, 0, 0});
         }
+        // A renderer drawn on its own may move without the grouping being built again.
+        for (Placement& pl : placements) pl.batched = pl.drawn && !pl.single && members[pl.material].size() > 1;
         for (auto& [m, b] : batches) b.used = false;
         groupOrder.clear();
         for (auto& [material, first] : order) {
