@@ -121,3 +121,24 @@ TEST(SpriteRendererData, FieldsReadFromSceneData) {
     EXPECT_TRUE(r->FlipY());
     EXPECT_EQ(r->GetSprite(), nullptr);
 }
+
+TEST(SpriteRendererData, ASceneAuthorsASpriteFromAnAtlasAndCopiesKeepIt) {
+    Runtime runtime;
+    auto scene = Json::parse(R"({ "name": "Sprites", "objects": [
+      { "name": "Coin", "transform": { "position": [0, 1, 0] }, "components": [
+        { "$type": "Engine.SpriteRenderer", "_sprite": "UI/SpriteAtlas:coin", "_pixelsPerUnit": 32, "_billboard": true } ] } ] })");
+    ASSERT_TRUE(runtime.LoadSceneNow(scene, "Sprites"));
+    auto* coin = runtime.Find("Coin");
+    ASSERT_NE(coin, nullptr);
+    auto* r = coin->GetComponent<SpriteRenderer>();
+    ASSERT_NE(r, nullptr);
+    ASSERT_NE(r->GetSprite(), nullptr);
+    EXPECT_EQ(r->GetSprite()->Name(), "coin");
+    EXPECT_EQ(r->Size(), glm::vec2(2, 2));  // 64 pixels at 32 per unit
+    EXPECT_TRUE(r->Billboard());
+    auto* copy = runtime.Instantiate(*coin);
+    auto* rc = copy->GetComponent<SpriteRenderer>();
+    ASSERT_NE(rc, nullptr);
+    EXPECT_EQ(rc->GetSprite(), r->GetSprite());
+    EXPECT_EQ(rc->PixelsPerUnit(), 32.0f);
+}
