@@ -6,8 +6,11 @@
 // as one batch (their meshes merged in world space), so a planet of a thousand regions
 // costs a handful of draw calls. The lists of drawables, the grouping and the world matrices
 // are kept between frames and checked cheaply (component set, transform stamps, enabled,
-// material, mesh), so an unchanged planet costs almost nothing to gather. Sprites are
+// material, mesh), so an unchanged planet costs almost nothing to gather. A batch draws
+// only the members in view (and, for region fills and rims, not those on the planet's far
+// side) in one multi-range call; a member that leaves keeps its data as a spare. Sprites are
 // blended after the opaque scene, far to near, one draw per run of sprites on one texture.
+// The sky ("Sky/Space") comes first and writes no depth.
 #include <glm/glm.hpp>
 
 #include <cstdint>
