@@ -131,6 +131,20 @@ TEST_F(GLRendererTest, RegionsSharingAMaterialDrawInOneCallWithTheirOwnersColour
     EXPECT_EQ(renderer.Stats().uploads, 1);
 }
 
+TEST_F(GLRendererTest, WithoutMultiDrawABatchDrawsTheSameRangeByRange) {
+    renderer.SetMultiDraw(false);
+    AddRegion(Quad(-2, 1, 0.0f / 4), border);
+    AddRegion(Quad(2, 1, 2.0f / 4), border);
+    AddRegion(Quad(0, 0.5f, 1.0f / 4), border);
+    renderer.Render(*camera, W, H, &target);
+    EXPECT_GE(renderer.Stats().drawCalls, 2);
+    auto red = At({-2, 0, 0}), blue = At({2, 0, 0}), green = At({0, 0, 0});
+    EXPECT_GT(red.r, 250);
+    EXPECT_LT(red.g + red.b, 5);
+    EXPECT_GT(blue.b, 250);
+    EXPECT_GT(green.g, 250);
+}
+
 TEST_F(GLRendererTest, RuntimeTextureWritesReachTheScreen) {
     AddRegion(Quad(0, 2, 1.0f / 4), border);
     renderer.Render(*camera, W, H, &target);

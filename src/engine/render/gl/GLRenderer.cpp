@@ -246,6 +246,7 @@ bool SameMatrix(const glm::mat4& a, const glm::mat4& b) {
 }  // namespace
 
 struct GLRenderer::Impl {
+    bool multiDraw = true;  // glMultiDrawElements is there (desktop GL)
     struct MeshCopy {
         GpuBuffers gpu;
         std::uint64_t version = 0;
@@ -722,9 +723,15 @@ struct GLRenderer::Impl {
         if (counts.empty()) return;
         glBindVertexArray(b.vao);
         auto started = std::chrono::steady_clock::now();
-        glMultiDrawElements(GL_TRIANGLES, counts.data(), GL_UNSIGNED_INT, offsets.data(), GLsizei(counts.size()));
+        if (multiDraw) {
+            glMultiDrawElements(GL_TRIANGLES, counts.data(), GL_UNSIGNED_INT, offsets.data(), GLsizei(counts.size()));
+            ++stats->drawCalls;
+        } else {
+            // OpenGL ES 3.0 has no multi-draw: one call per range.
+            for (size_t i = 0; i < counts.size(); ++i) glDrawElements(GL_TRIANGLES, counts[i], GL_UNSIGNED_INT, offsets[i]);
+            stats->drawCalls += int(counts.size());
+        }
         stats->drawMicros += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started).count();
-        ++stats->drawCalls;
         for (GLsizei c : counts) stats->triangles += c / 3;
     }
 
@@ -852,8 +859,11 @@ std::string GLRenderer::CompileCheck(const std::string& shaderName, bool es) {
     return "no shader " + shaderName;
 }
 
+void GLRenderer::SetMultiDraw(bool on) { _impl->multiDraw = on; }
+
 bool GLRenderer::Initialize(bool es) {
     _ready = true;
+    _impl->multiDraw = epoxy_is_desktop_gl();
     for (const auto& s : GLShaders::BuiltIn()) {
         std::string error;
         GLuint p = Link(s, es, error);

@@ -50,6 +50,9 @@ public:
     // them with the GLSL ES 3.00 header instead (the context must accept that version).
     bool Initialize(bool es = false);
     bool Ready() const { return _ready; }
+    // Batches draw their ranges in one multi-draw call where the context has it (desktop
+    // GL), else one call per range (OpenGL ES 3.0). Initialize picks; tests may switch.
+    void SetMultiDraw(bool on);
     const RenderStats& Stats() const { return _stats; }
     // Compiles one built-in program body under either header; the error text when it fails.
     static std::string CompileCheck(const std::string& shaderName, bool es);
