@@ -66,6 +66,21 @@ protected:
         return renderer.ReadPixel(int(s.x), int(s.y), H);
     }
 
+    // Three regions of one material owned by palette columns 0, 2 and 1; returns the right one.
+    MeshRenderer* AddThreeRegions() {
+        AddRegion(Quad(-2, 1, 0.0f / 4), border);
+        auto* right = AddRegion(Quad(2, 1, 2.0f / 4), border);
+        AddRegion(Quad(0, 0.5f, 1.0f / 4), border);
+        return right;
+    }
+    void ExpectThreeRegionsInTheirOwnersColours() {
+        auto red = At({-2, 0, 0}), blue = At({2, 0, 0}), green = At({0, 0, 0});
+        EXPECT_GT(red.r, 250);
+        EXPECT_LT(red.g + red.b, 5);
+        EXPECT_GT(blue.b, 250);
+        EXPECT_GT(green.g, 250);
+    }
+
     SpriteRenderer* AddSprite(const glm::vec3& at, SpritePtr sprite, const glm::vec4& color = glm::vec4(1)) {
         auto* o = runtime.CreateObject("Sprite");
         o->transform().SetPosition(at);
@@ -109,18 +124,11 @@ TEST(GLShadersTest, EveryBuiltInShaderCompilesAsCoreAndAsES) {
 }
 
 TEST_F(GLRendererTest, RegionsSharingAMaterialDrawInOneCallWithTheirOwnersColours) {
-    auto a = Quad(-2, 1, 0.0f / 4), b = Quad(2, 1, 2.0f / 4);
-    AddRegion(a, border);
-    AddRegion(b, border);
-    AddRegion(Quad(0, 0.5f, 1.0f / 4), border);
+    const auto& b = AddThreeRegions()->GetComponent<MeshFilter>()->SharedMesh();
     renderer.Render(*camera, W, H, &target);
     EXPECT_EQ(renderer.Stats().drawCalls, 2);  // the batch and its rims
     EXPECT_EQ(renderer.Stats().batchedRenderers, 3);
-    auto red = At({-2, 0, 0}), blue = At({2, 0, 0}), green = At({0, 0, 0});
-    EXPECT_GT(red.r, 250);
-    EXPECT_LT(red.g + red.b, 5);
-    EXPECT_GT(blue.b, 250);
-    EXPECT_GT(green.g, 250);
+    ExpectThreeRegionsInTheirOwnersColours();
     // A new owner index in one region's uv2 recolours just that region.
     b->SetUV2(std::vector<glm::vec2>(4, glm::vec2(3.0f / 4, 0)));
     renderer.Render(*camera, W, H, &target);
@@ -133,16 +141,10 @@ TEST_F(GLRendererTest, RegionsSharingAMaterialDrawInOneCallWithTheirOwnersColour
 
 TEST_F(GLRendererTest, WithoutMultiDrawABatchDrawsTheSameRangeByRange) {
     renderer.SetMultiDraw(false);
-    AddRegion(Quad(-2, 1, 0.0f / 4), border);
-    AddRegion(Quad(2, 1, 2.0f / 4), border);
-    AddRegion(Quad(0, 0.5f, 1.0f / 4), border);
+    AddThreeRegions();
     renderer.Render(*camera, W, H, &target);
     EXPECT_GE(renderer.Stats().drawCalls, 2);
-    auto red = At({-2, 0, 0}), blue = At({2, 0, 0}), green = At({0, 0, 0});
-    EXPECT_GT(red.r, 250);
-    EXPECT_LT(red.g + red.b, 5);
-    EXPECT_GT(blue.b, 250);
-    EXPECT_GT(green.g, 250);
+    ExpectThreeRegionsInTheirOwnersColours();
 }
 
 TEST_F(GLRendererTest, RuntimeTextureWritesReachTheScreen) {
