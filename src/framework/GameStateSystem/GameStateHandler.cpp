@@ -34,6 +34,13 @@ const StateData& GameStateHandler::CurrentStateData() const {
     return _currentGraph && _currentGraph->Current() ? _currentGraph->Current()->StateData() : none;
 }
 
+bool GameStateHandler::Subscribe(SystemHandler* systems, std::function<void(const std::string&)> listener) {
+    GameStateHandler* states = nullptr;
+    if (!systems || !SystemHandlerExtension::TryGetEntitySystemComponent(*systems, states) || !states) return false;
+    states->OnGameStateChanged += std::move(listener);
+    return true;
+}
+
 void GameStateHandler::Initialize(EntitySystem& system) {
     if (!_stateGraph || !_stateGraph->Current()) {
         Engine::Log::Error("GameStateHandler: the state graph has no start state; game states stay off");

@@ -3,6 +3,7 @@
 // transition sources of every entity host to the nodes that name their class, and then
 // follows the keys they raise. Consumers read CurrentState/CurrentStateData and listen
 // to OnGameStateChanged, which is raised with the start state at the end of Initialize.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -10,6 +11,8 @@
 #include "engine/core/TypeRegistry.h"
 #include "framework/EntitySystem/IEntityComponentInit.h"
 #include "framework/GameStateSystem/GameStateGraph.h"
+
+class SystemHandler;
 
 namespace TQ::GameStates {
 
@@ -27,6 +30,9 @@ public:
     void Initialize(EntitySystem& system) override;
 
     Engine::Event<const std::string&> OnGameStateChanged;
+    // Adds the listener to the state handler among the systems' entity hosts; false when
+    // there is none.
+    static bool Subscribe(SystemHandler* systems, std::function<void(const std::string&)> listener);
 
     static void Reflect(Engine::TypeBuilder<GameStateHandler>& t);
 

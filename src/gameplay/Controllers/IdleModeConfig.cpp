@@ -12,17 +12,9 @@ namespace TQ::Gameplay::Controllers {
 using namespace TQ::Gameplay::Services;
 using namespace TQ::Gameplay::Planet;
 
-namespace {
-void Subscribe(EntitySystem& system, std::function<void(const std::string&)> handler) {
-    TQ::GameStates::GameStateHandler* states = nullptr;
-    if (system.Systems() && SystemHandlerExtension::TryGetEntitySystemComponent(*system.Systems(), states) && states)
-        states->OnGameStateChanged += std::move(handler);
-}
-}  // namespace
-
 void IdleModeConfig::Initialize(EntitySystem& system) {
     _systemHandler = system.Systems();
-    Subscribe(system, [this](const std::string& s) { GameStateChanged(s); });
+    TQ::GameStates::GameStateHandler::Subscribe(_systemHandler, [this](const std::string& s) { GameStateChanged(s); });
 }
 
 void IdleModeConfig::GameStateChanged(const std::string& state) {

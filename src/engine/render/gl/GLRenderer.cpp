@@ -1,6 +1,8 @@
 #include "engine/render/gl/GLRenderer.h"
 
 #include <epoxy/gl.h>
+
+#include <initializer_list>
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
@@ -150,40 +152,34 @@ void Send(GLuint buffer, const std::vector<V>& data, size_t from, size_t& storag
     glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
 }
 
+// Float attributes 0, 1, 2... of vertex type V: (component count, byte offset) each.
+template <class V>
+void FloatLayout(std::initializer_list<std::pair<GLint, size_t>> attributes) {
+    GLuint index = 0;
+    for (const auto& [size, offset] : attributes) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index++, size, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<const void*>(offset));
+    }
+}
+
 void MeshLayout() {
-    auto at = [](size_t offset) { return reinterpret_cast<const void*>(offset); };
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), at(offsetof(MeshVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), at(offsetof(MeshVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), at(offsetof(MeshVertex, uv)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), at(offsetof(MeshVertex, uv2)));
-    glEnableVertexAttribArray(4);
-    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), at(offsetof(MeshVertex, color)));
+    FloatLayout<MeshVertex>({{3, offsetof(MeshVertex, position)},
+                             {3, offsetof(MeshVertex, normal)},
+                             {2, offsetof(MeshVertex, uv)},
+                             {2, offsetof(MeshVertex, uv2)},
+                             {4, offsetof(MeshVertex, color)}});
 }
 
 void LineLayout() {
-    auto at = [](size_t offset) { return reinterpret_cast<const void*>(offset); };
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LineVertex), at(offsetof(LineVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(LineVertex), at(offsetof(LineVertex, other)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, sizeof(LineVertex), at(offsetof(LineVertex, side)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(LineVertex), at(offsetof(LineVertex, color)));
+    FloatLayout<LineVertex>({{3, offsetof(LineVertex, position)},
+                             {3, offsetof(LineVertex, other)},
+                             {1, offsetof(LineVertex, side)},
+                             {4, offsetof(LineVertex, color)}});
 }
 
 void SpriteLayout() {
-    auto at = [](size_t offset) { return reinterpret_cast<const void*>(offset); };
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), at(offsetof(SpriteVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), at(offsetof(SpriteVertex, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), at(offsetof(SpriteVertex, color)));
+    FloatLayout<SpriteVertex>(
+        {{3, offsetof(SpriteVertex, position)}, {2, offsetof(SpriteVertex, uv)}, {4, offsetof(SpriteVertex, color)}});
 }
 
 template <class V>

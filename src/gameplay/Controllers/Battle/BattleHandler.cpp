@@ -31,9 +31,7 @@ void BattleHandler::Initialize(EntitySystem& system) {
     if (!systems) return;
     if (SystemHandlerExtension::TryGetEntitySystemComponent(*systems, _funnelHandler) && _funnelHandler)
         _funnelHandler->SubscribeOnFunnelsChanged([this](const FunnelList& list) { FunnelsChanged(list); });
-    TQ::GameStates::GameStateHandler* states = nullptr;
-    if (SystemHandlerExtension::TryGetEntitySystemComponent(*systems, states) && states)
-        states->OnGameStateChanged += [this](const std::string& s) { GameStateChanged(s); };
+    TQ::GameStates::GameStateHandler::Subscribe(systems, [this](const std::string& s) { GameStateChanged(s); });
     _cameraAnimationComponent = Services::FindNeighbour<Services::ICameraAnimationComponent>(systems);
     _countryHandler = TQ::Gameplay::Planet::CountryHandler::From(systems);
 }
