@@ -66,20 +66,74 @@ TEST(BigNumber, ParsesTheScientificForm) {
         {"1.5E+3", 1.5f, 1, "1.5K"},   {"12.3e+7", 123, 2, "123.0M"}, {"7", 7, 0, "7"},
         {"2.5E+4", 25, 1, "25.0K"},    {"2.5E-4", 0.00025f, 0, "0"},  {"1.5E-1", 0.15f, 0, "0"},
         {"4.2E+0", 4.2f, 0, "4"},      {"1.5E3", 1.5f, 1, "1.5K"},    {"  8.5E+6 ", 8.5f, 2, "8.5M"},
-        {"1E+30", 1, 10, "1.0f"},
+        {"1E+30", 1, 10, "1.0f"},      {"-2.5E+0", 0, 0, "0"},        {"+.5E+3", 500, 0, "500"},
+        // The exponent's whole int range reads without overflow.
+        {"1E+2147483647", 10, 715827882, nullptr}, {"1E-2147483648", 0, 0, "0"}, {"3E-0", 3, 0, "3"},
     };
     for (const auto& c : cases) {
         BigNumber b{std::string(c.text)};
         SCOPED_TRACE(c.text);
-        EXPECT_NEAR(b.Number(), c.mantissa, c.mantissa * 1e-5f);
+        EXPECT_NEAR(b.Number(), c.mantissa, std::fabs(c.mantissa) * 1e-5f);
         EXPECT_EQ(b.PrefixIndex(), c.index);
-        EXPECT_EQ(b.ToString(), c.display);
+        if (c.display) {
+            EXPECT_EQ(b.ToString(), c.display);
+        }
     }
 }
 
-TEST(BigNumber, RejectsTextThatIsNotANumber) {
-    for (const char* text : {"", "abc", "1.5E+", "1.5E+x", "E+3", "1,5", "--2"})
-        EXPECT_THROW(BigNumber{std::string(text)}, std::invalid_argument) << text;
+TEST(BigNumber, RejectsTextOutsideTheScientificForm) {
+    const char* const cases[] = {
+        "", "abc", "1.5E+", "1.5E+x", "E+3", "1,5", "--2", "+-2", "1.5E",
+        // Doubled or empty signs in the exponent.
+        "1.5E--3", "1.5E++3", "1.5E+-3", "1.5E-", "1.5E-+", "1E--9223372036854775808",
+        // Words the float parsers know.
+        "inf", "-inf", "+inf", "nan", "-nan", "infinity", "Infinity", "NaN", "infE+3", "1E+inf",
+        // Exponents beyond the int range.
+        "1E+2147483648", "1E-2147483649", "1E-9223372036854775807", "1E+99999999999999999999",
+        // Other stray characters.
+        "1.5 E+3", "1.5E+ 3", "1.5E+3x", "0x10", "1..5", "1.5E+3E+3", "1.5E3.0",
+    };
+    for (const char* text : cases) EXPECT_THROW(BigNumber{std::string(text)}, std::invalid_argument) << text;
+}
+
+// A copy as the economy makes it: from the fields and the accurate flag, normalised.
+struct CopyCase {
+    BigNumber source;
+    bool accurate;
+    float mantissa;
+    int index;
+    const char* text;
+};
+
+TEST(BigNumber, CopyNormalisesWhatItCopies) {
+    const CopyCase cases[] = {
+        {Stored(1500, 0, "stored"), false, 1.5f, 1, "1.5K"},
+        {Stored(0.4f, 0, "stored"), true, 0.4f, 0, "<1"},
+        {Stored(0.75f, 0, "stored"), true, 0.75f, 0, "<1"},
+        {Stored(0.4f, 0, "stored"), false, 0.4f, 0, "0"},
+        {Stored(0.000005f, 1, "stored"), false, 0.005f, 0, "0"},
+        {Stored(2500000, 1, "stored"), false, 2.5f, 3, "2.5B"},
+        {Stored(-3, 0, "stored"), false, 0, 0, "0"},
+        {BigNumber(1500.0f), false, 1.5f, 1, "1.5K"},
+    };
+    for (const auto& c : cases) {
+        BigNumber source = c.source;
+        if (c.accurate) source.SetAccurate();
+        SCOPED_TRACE(std::to_string(source.Number()) + " at " + std::to_string(source.PrefixIndex()));
+        BigNumber copy = BigNumber::Copy(source);
+        EXPECT_NEAR(copy.Number(), c.mantissa, 1e-6f);
+        EXPECT_EQ(copy.PrefixIndex(), c.index);
+        EXPECT_EQ(copy.Accurate(), c.accurate);
+        EXPECT_EQ(copy.ToString(), c.text);
+    }
+    // The plain copy keeps the value as it stands, like the shortcuts.
+    BigNumber raw = Stored(1500, 0, "stored");
+    BigNumber plain = raw;
+    EXPECT_EQ(plain.ToString(), "stored");
+    EXPECT_EQ(plain.PrefixIndex(), 0);
+    EXPECT_EQ(raw.ToString(), "stored");  // Copy leaves its source
+    BigNumber::Copy(raw);
+    EXPECT_EQ(raw.ToString(), "stored");
 }
 
 TEST(BigNumber, ScientificTextKeepsOneDecimalAndReadsBack) {

@@ -149,25 +149,40 @@ std::string_view Trim(std::string_view s) {
     throw std::invalid_argument("Input string was not in a correct format: \"" + std::string(text) + "\"");
 }
 
-// A float in invariant form ('.' decimal point, optional sign and exponent).
-float ParseFloat(std::string_view text) {
-    std::string_view s = Trim(text);
-    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-    if (s.empty() || s.front() == '+') NotANumber(text);
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A mantissa in invariant form: an optional sign, digits with at most one '.' and at
+// least one digit. Words such as "inf" or "nan" and exponents are not numbers here.
+float ParseMantissa(std::string_view s, std::string_view text) {
+    size_t i = !s.empty() && (s.front() == '+' || s.front() == '-') ? 1 : 0;
+    bool digit = false, point = false;
+    for (size_t k = i; k < s.size(); ++k) {
+        if (IsDigit(s[k])) digit = true;
+        else if (s[k] == '.' && !point) point = true;
+        else NotANumber(text);
+    }
+    if (!digit) NotANumber(text);
+    if (s.front() == '+') s.remove_prefix(1);  // from_chars reads no '+'
     double d = 0;
-    auto res = std::from_chars(s.data(), s.data() + s.size(), d, std::chars_format::general);
+    auto res = std::from_chars(s.data(), s.data() + s.size(), d, std::chars_format::fixed);
     if (res.ptr != s.data() + s.size()) NotANumber(text);
+    // Beyond the double range: strtod gives infinity or zero, as a float would.
     if (res.ec == std::errc::result_out_of_range) d = std::strtod(std::string(s).c_str(), nullptr);
     else if (res.ec != std::errc()) NotANumber(text);
-    if (std::fabs(d) > kFloatMax && std::isfinite(d)) return d > 0 ? kInfinity : -kInfinity;
+    if (std::fabs(d) > kFloatMax) return d > 0 ? kInfinity : -kInfinity;
     return static_cast<float>(d);
 }
 
-std::int64_t ParseInteger(std::string_view text) {
-    std::string_view s = Trim(text);
-    std::int64_t v = 0;
+// An exponent: one optional sign, then decimal digits only, within the int range.
+int ParseExponent(std::string_view s, std::string_view text) {
+    std::string_view digits = s;
+    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) digits.remove_prefix(1);
+    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), IsDigit)) NotANumber(text);
+    // from_chars reads the '-' itself, so the int's lowest value stays readable.
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    int v = 0;
     auto res = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (s.empty() || res.ec != std::errc() || res.ptr != s.data() + s.size()) NotANumber(text);
+    if (res.ec != std::errc() || res.ptr != s.data() + s.size()) NotANumber(text);
     return v;
 }
 
@@ -193,37 +208,29 @@ BigNumber::BigNumber(float number) {
 }
 
 BigNumber::BigNumber(std::string_view text) {
-    std::string s(text);
+    std::string s(Trim(text));
     for (char& c : s)
         if (c == 'e') c = 'E';
     size_t e = s.find('E');
     if (e == std::string::npos || e == 0) {
-        _number = ParseFloat(s);
+        _number = ParseMantissa(s, text);
         _prefixIndex = 0;
     } else {
-        float mantissa = ParseFloat(std::string_view(s).substr(0, e));
-        std::string_view rest = std::string_view(s).substr(e + 1);
-        bool negative = false;
-        if (!rest.empty() && (rest.front() == '+' || rest.front() == '-')) {
-            negative = rest.front() == '-';
-            rest.remove_prefix(1);
-        }
-        std::int64_t exponent = ParseInteger(rest);
-        if (negative) exponent = -exponent;
+        float mantissa = ParseMantissa(std::string_view(s).substr(0, e), text);
+        std::int64_t exponent = ParseExponent(std::string_view(s).substr(e + 1), text);
         // Floor division keeps the remainder non-negative, so 2.5E-4 is 250 at index -2.
         std::int64_t index = FloorDiv(exponent, 3);
         std::int64_t rem = exponent - index * 3;
         if (rem == 1) mantissa *= 10.0f;
         else if (rem == 2) mantissa *= 100.0f;
-        if (index > kMaxIndex && mantissa > 0) mantissa = kInfinity;
         _number = mantissa;
-        _prefixIndex = ClampIndex(index);
+        _prefixIndex = static_cast<int>(index);
     }
     Update();
 }
 
-BigNumber BigNumber::Normalised(const BigNumber& a) {
-    BigNumber r(a._number, a._prefixIndex, a._accurate);
+BigNumber BigNumber::Copy(const BigNumber& b) {
+    BigNumber r(b._number, b._prefixIndex, b._accurate);
     r.Update();
     return r;
 }
@@ -390,7 +397,7 @@ void Store(float& number, int& prefixIndex, double value, std::int64_t index) {
 }  // namespace
 
 BigNumber BigNumber::AddAligned(const BigNumber& a, const BigNumber& b, float sign) {
-    BigNumber r = Normalised(a);
+    BigNumber r = Copy(a);
     float aligned = NormalizeTo(r, b);
     if (std::isfinite(aligned) || !std::isfinite(b._number)) {
         Store(r._number, r._prefixIndex, static_cast<double>(r._number) + sign * static_cast<double>(aligned),
@@ -408,7 +415,7 @@ BigNumber operator+(const BigNumber& a, const BigNumber& b) { return BigNumber::
 BigNumber operator-(const BigNumber& a, const BigNumber& b) { return BigNumber::AddAligned(a, b, -1); }
 
 BigNumber operator*(const BigNumber& a, const BigNumber& b) {
-    BigNumber r = BigNumber::Normalised(a);
+    BigNumber r = BigNumber::Copy(a);
     Store(r._number, r._prefixIndex, static_cast<double>(r._number) * b._number,
           static_cast<std::int64_t>(r._prefixIndex) + b._prefixIndex);
     r.Update();
@@ -416,7 +423,7 @@ BigNumber operator*(const BigNumber& a, const BigNumber& b) {
 }
 
 BigNumber operator/(const BigNumber& a, const BigNumber& b) {
-    BigNumber r = BigNumber::Normalised(a);
+    BigNumber r = BigNumber::Copy(a);
     Store(r._number, r._prefixIndex, static_cast<double>(r._number) / b._number,
           static_cast<std::int64_t>(r._prefixIndex) - b._prefixIndex);
     r.Update();
@@ -425,7 +432,7 @@ BigNumber operator/(const BigNumber& a, const BigNumber& b) {
 
 BigNumber operator+(const BigNumber& a, float f) {
     if (f == 0) return a;
-    BigNumber r = BigNumber::Normalised(a);
+    BigNumber r = BigNumber::Copy(a);
     if (r._prefixIndex >= 1) f /= Pow1000(r._prefixIndex);
     // Written as "not above" so that a NaN amount is ignored as well.
     if (!(static_cast<double>(f) > 0.001)) return r;
@@ -436,7 +443,7 @@ BigNumber operator+(const BigNumber& a, float f) {
 
 BigNumber operator-(const BigNumber& a, float f) {
     if (f == 0) return a;
-    BigNumber r = BigNumber::Normalised(a);
+    BigNumber r = BigNumber::Copy(a);
     if (r._prefixIndex >= 1) f /= Pow1000(r._prefixIndex);
     if (!(static_cast<double>(f) > 0.001)) return r;
     Store(r._number, r._prefixIndex, static_cast<double>(r._number) - f, r._prefixIndex);
@@ -446,7 +453,7 @@ BigNumber operator-(const BigNumber& a, float f) {
 
 BigNumber operator*(const BigNumber& a, float f) {
     if (f == 1) return a;
-    BigNumber r = BigNumber::Normalised(a);
+    BigNumber r = BigNumber::Copy(a);
     Store(r._number, r._prefixIndex, static_cast<double>(r._number) * f, r._prefixIndex);
     r.Update();
     return r;
@@ -454,7 +461,7 @@ BigNumber operator*(const BigNumber& a, float f) {
 
 BigNumber operator/(const BigNumber& a, float f) {
     if (f == 1) return a;
-    BigNumber r = BigNumber::Normalised(a);
+    BigNumber r = BigNumber::Copy(a);
     Store(r._number, r._prefixIndex, static_cast<double>(r._number) / f, r._prefixIndex);
     r.Update();
     return r;

@@ -5,6 +5,8 @@
 //
 // Operators never change their operands and return a new normalised value; the
 // shortcuts +0, -0, *1 and /1 return the left operand as it is (not normalised).
+// That is the plain C++ copy: it keeps the fields and the text as they are. Copy()
+// is the copy of a value that the economy hands on, and it normalises.
 // At index 0, ==, !=, > and >= compare mantissas rounded half to even; < and <=
 // compare them raw, so 9.6 >= 10 and 9.6 < 10 both hold.
 //
@@ -28,9 +30,14 @@ public:
     BigNumber() = default;
     // Negative gives zero.
     explicit BigNumber(float number);
-    // The scientific text form ("1.5E+3", "2.5E-4", "7"); throws std::invalid_argument
-    // when the text is not a number.
+    // The scientific text form: a mantissa with an optional sign and '.', then optionally
+    // 'E' or 'e', one optional sign and the decimal exponent (within the int range):
+    // "1.5E+3", "2.5E-4", "1.5E3", "7". Surrounding blanks are ignored. Anything else
+    // ("inf", "nan", "1.5E--3", "1.5E-") throws std::invalid_argument.
     explicit BigNumber(std::string_view text);
+    // A copy of b's mantissa, index and accurate flag, normalised (the text is rebuilt):
+    // a loaded 1500 at index 0 copies as 1.5K.
+    static BigNumber Copy(const BigNumber& b);
 
     // Queries
     float Number() const { return _number; }
@@ -106,8 +113,6 @@ public:
 private:
     BigNumber(float number, int prefixIndex, bool accurate)
         : _number(number), _prefixIndex(prefixIndex), _accurate(accurate) {}
-    // A copy of a normalised; the spelled-out copy of the operators.
-    static BigNumber Normalised(const BigNumber& a);
     // a + sign * b, b aligned to a's index.
     static BigNumber AddAligned(const BigNumber& a, const BigNumber& b, float sign);
     void BuildText() const;

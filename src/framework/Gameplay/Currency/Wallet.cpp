@@ -130,11 +130,7 @@ void Wallet::Clear() {
 void Wallet::Restore(const std::optional<std::vector<BigNumber>>& data) {
     if (!data) return;
     size_t n = std::min(data->size(), resources.size());
-    for (size_t i = 0; i < n; ++i) {
-        BigNumber value = (*data)[i];
-        value.Update();
-        resources[i].SetValue(std::move(value));
-    }
+    for (size_t i = 0; i < n; ++i) resources[i].SetValue(BigNumber::Copy((*data)[i]));
 }
 
 bool Wallet::Active() const { return !gameObject() || gameObject()->ActiveSelf(); }
