@@ -228,3 +228,132 @@ TEST_F(Battle, ReleasingOverNothingDropsTheOpenRoute) {
     EXPECT_FALSE(battles->InBattle(attacker));
     EXPECT_EQ(events, (std::vector<std::string>{"route end AA-1 -"}));
 }
+
+TEST_F(Battle, AStartRegionLosesItsMarkWithItsLastRoute) {
+    // The player's route AA-1 -> CC-1 while CC-1 strikes back at AA-1: AA-1 is marked as a
+    // target and keeps the mark while its own route touches it, then loses it with that route.
+    auto reinforcer = Region("AA-2");
+    enum class Ending { Released, RanOut };
+    for (Ending ending : {Ending::Released, Ending::RanOut}) {
+        SCOPED_TRACE(ending == Ending::Released ? "released" : "ran out");
+        target->AddMetaData(RegionMetaData::Army, Troops({{"ENEMY", 35, 0}}), false);
+        Arm(attacker, {{"inf", ending == Ending::Released ? 30.0f : 5.0f, 1}}, target);
+        auto own = funnels->Funnels().back();
+        funnels->AddFunell(target, attacker);
+        auto strike = funnels->Funnels().back();
+        ASSERT_TRUE(Marked(*attacker));
+        funnels->RemoveFunnel(strike);
+        EXPECT_TRUE(Marked(*attacker));  // its own route still touches it
+        if (ending == Ending::Released) {
+            funnels->RemoveFunnel(own);
+        } else {
+            RunToEnd();
+        }
+        ASSERT_TRUE(funnels->Funnels().empty());
+        EXPECT_FALSE(battles->InBattle(attacker));
+        EXPECT_FALSE(Marked(*attacker));
+        EXPECT_FALSE(Marked(*target));
+
+        // So a drag released over it is no reinforcement: the open route is dropped.
+        reinforcer->AddMetaData(RegionMetaData::Army, Troops({{"inf", 30, 1}}), false);
+        funnels->RegionsChanged({reinforcer});
+        funnels->RegionsChanged({reinforcer, attacker});
+        funnels->DragStopped({reinforcer, attacker});
+        EXPECT_TRUE(funnels->Funnels().empty());
+        EXPECT_FALSE(battles->InBattle(reinforcer));
+    }
+}
+
+TEST_F(Battle, AListenerMayRemoveARouteWhileTwoRoutesDrop) {
+    auto second = Region("AA-2");
+    auto other = Region("BB-1");
+    other->AddMetaData(RegionMetaData::Army, Troops({{"ENEMY", 20, 0}}), false);
+    Arm(attacker, {{"inf", 30, 1}}, target);
+    Arm(second, {{"inf", 30, 1}}, target);
+    funnels->AddFunell(attacker, other);
+    auto third = funnels->Funnels().back();
+    bool removed = false;
+    battles->OnFunnelBattleEnd += [&](auto&, auto&, bool) {
+        if (removed) return;
+        removed = true;
+        funnels->RemoveFunnel(third);
+    };
+    events.clear();
+    // Both routes into CC-1 go in one change; the first one's end removes the third route.
+    funnels->RemoveFunnel(attacker, target, true);
+    EXPECT_TRUE(removed);
+    EXPECT_TRUE(funnels->Funnels().empty());
+    // The first end still sees the other route into CC-1.
+    for (const char* once : {"route end AA-1 CC-1 still", "route end AA-2 CC-1", "route end AA-1 BB-1", "battle end AA-1 CC-1",
+                             "battle end AA-1 BB-1"})
+        EXPECT_EQ(std::count(events.begin(), events.end(), once), 1) << once;
+    EXPECT_EQ(events.size(), 5u);
+    EXPECT_EQ(battles->BattleData(third), nullptr);
+    for (const auto& region : {attacker, second, target, other}) {
+        EXPECT_FALSE(battles->InBattle(region)) << region->Key();
+        EXPECT_FALSE(Marked(*region)) << region->Key();
+    }
+    // No record outlived its route: nothing pays any more.
+    events.clear();
+    Frames(20);
+    EXPECT_TRUE(events.empty());
+    EXPECT_FLOAT_EQ(Amount(*other), 20);
+    EXPECT_FLOAT_EQ(Units(*attacker), 30);
+}
+
+TEST_F(Battle, ADragHeldOverARegionDamagesNothingThereUntilARouteIsArmedAgainstIt) {
+    auto hovered = Region("BB-1");
+    hovered->SetExplored(true);
+    hovered->AddMetaData(RegionMetaData::Army, Troops({{"ENEMY", 15, 0}}), false);
+    // Every change of the hovered region's troops must fall inside its battle.
+    std::vector<std::string> hoveredLog;
+    float last = 15;
+    auto note = [&](const std::string& what) {
+        float now = Amount(*hovered);
+        if (now != last) hoveredLog.push_back("damage");
+        last = now;
+        hoveredLog.push_back(what);
+    };
+    battles->OnBattleStart += [&](auto& t, auto&) {
+        if (t == hovered) note("start");
+    };
+    battles->OnBattleEnd += [&](auto&, auto& t, auto&, bool won) {
+        if (t == hovered) note(won ? "end conquered" : "end");
+    };
+
+    enum class Drag { Fresh, TakenBack };
+    for (Drag drag : {Drag::Fresh, Drag::TakenBack}) {
+        SCOPED_TRACE(drag == Drag::Fresh ? "fresh drag" : "route taken back");
+        if (drag == Drag::TakenBack) {
+            // The second round plays against CC-1's country: BB-1 is the player's by now.
+            hovered = Region("BB-2");
+            hovered->SetExplored(true);
+            hovered->AddMetaData(RegionMetaData::Army, Troops({{"ENEMY", 15, 0}}), false);
+            last = 15;
+            hoveredLog.clear();
+            Arm(attacker, {{"inf", 30, 1}}, target);
+            Frames(2);
+        } else {
+            attacker->AddMetaData(RegionMetaData::Army, Troops({{"inf", 30, 1}}), false);
+        }
+        events.clear();
+        funnels->RegionsChanged({attacker});
+        // The finger rests over the region for three seconds: two payment periods.
+        for (int i = 0; i < 12; ++i) {
+            funnels->RegionsChanged({attacker, hovered});
+            Frames(1);
+        }
+        EXPECT_FLOAT_EQ(Amount(*hovered), 15);
+        EXPECT_EQ(countryHandler->GetCountryByRegion(hovered)->Key(), "BB");
+        EXPECT_TRUE(hoveredLog.empty());
+        EXPECT_FALSE(Marked(*hovered));
+
+        funnels->DragStopped({attacker, hovered});
+        std::vector<std::string> armed{"battle start " + hovered->Key(), "route start AA-1 " + hovered->Key()};
+        if (drag == Drag::TakenBack) armed.insert(armed.begin(), "battle end AA-1 CC-1");
+        EXPECT_EQ(events, armed);
+        RunToEnd();
+        EXPECT_EQ(countryHandler->GetCountryByRegion(hovered)->Key(), "AA");
+        EXPECT_EQ(hoveredLog, (std::vector<std::string>{"start", "damage", "end conquered"}));
+    }
+}

@@ -46,14 +46,16 @@ void BattleHandler::GameStateChanged(const std::string& state) {
 
 bool BattleHandler::InBattle(const RegionPtr& region) const {
     if (!region) return false;
-    for (const auto& e : _funnelBattles)
+    for (const auto& e : _funnelBattles) {
         if (e.funnel->StartRegion() == region || e.funnel->EndRegion() == region) return true;
+        if (e.data->armed && e.data->DefenderRegion == region) return true;
+    }
     return false;
 }
 
 const FunnelBattleData* BattleHandler::BattleData(const FunnelPtr& funnel) const { return Record(funnel); }
 
-FunnelBattleData* BattleHandler::Record(const FunnelPtr& funnel) const {
+BattleHandler::BattleRecord* BattleHandler::Record(const FunnelPtr& funnel) const {
     auto it = _funnelIndex.find(funnel.get());
     return it == _funnelIndex.end() ? nullptr : it->second;
 }
@@ -72,9 +74,15 @@ BattleHandler::TargetEntry* BattleHandler::Target(const RegionPtr& region) {
 
 void BattleHandler::RemoveTarget(const RegionPtr& region) {
     std::erase_if(_battles, [&](const TargetEntry& t) { return t.target == region; });
+    for (const auto& e : _funnelBattles)
+        if (e.data->DefenderRegion == region) e.data->armed = false;
 }
 
-std::unique_ptr<FunnelBattleData> BattleHandler::TakeRecord(const FunnelPtr& funnel) {
+void BattleHandler::MarkTarget(const RegionPtr& region) {
+    region->AddMetaData(RegionMetaData::Battle, std::make_shared<IntMetaData>(1), true);
+}
+
+std::unique_ptr<BattleHandler::BattleRecord> BattleHandler::TakeRecord(const FunnelPtr& funnel) {
     auto it = std::find_if(_funnelBattles.begin(), _funnelBattles.end(), [&](const FunnelEntry& e) { return e.funnel == funnel; });
     if (it == _funnelBattles.end()) return nullptr;
     auto data = std::move(it->data);
@@ -104,8 +112,11 @@ float BattleHandler::ArcAngle(const glm::vec3& a, const glm::vec3& b) {
 }
 
 void BattleHandler::FunnelsChanged(const FunnelList& liveList) {
-    // Listeners may change the route list while this runs.
+    // Listeners may change the route list while this runs: walk a snapshot, and stop once a
+    // listener's change has run a newer pass.
     const FunnelList list = liveList;
+    const unsigned pass = ++_changeCount;
+    auto superseded = [&] { return _changeCount != pass; };
     auto inList = [&](const FunnelPtr& f) { return std::find(list.begin(), list.end(), f) != list.end(); };
 
     std::vector<FunnelPtr> gone;
@@ -113,11 +124,14 @@ void BattleHandler::FunnelsChanged(const FunnelList& liveList) {
         if (!inList(e.funnel)) gone.push_back(e.funnel);
     for (const auto& funnel : gone) {
         auto data = TakeRecord(funnel);
+        if (!data) continue;  // ended by a listener's change already
+        RegionPtr start = funnel->StartRegion();
         RegionPtr defender = data->DefenderRegion;
         bool still = InBattle(defender);
         if (!still && defender) defender->RemoveMetaData(RegionMetaData::Battle);
-        if (IsPlayerRegion(funnel->StartRegion()) && IsPlayerRegion(defender)) OnFunnelBattleEnd.Invoke(funnel->StartRegion(), defender, false);
-        else OnFunnelBattleEnd.Invoke(funnel->StartRegion(), defender, still);
+        ClearMarkIfFree(start);
+        OnFunnelBattleEnd.Invoke(start, defender, IsPlayerRegion(start) && IsPlayerRegion(defender) ? false : still);
+        if (superseded()) return;
     }
 
     std::vector<RegionPtr> ended;
@@ -126,17 +140,20 @@ void BattleHandler::FunnelsChanged(const FunnelList& liveList) {
     for (const auto& target : ended) {
         TargetEntry* entry = Target(target);
         if (!entry) continue;
-        Attackers attackers = entry->attackers;
+        Attackers attackers = std::move(entry->attackers);
         RegionPtr attacker = attackers.empty() ? nullptr : attackers.front().AttackerRegion();
-        OnBattleEnd.Invoke(attacker, target, attackers, false);
+        // Gone before the event, so a listener's change cannot end it a second time.
         RemoveTarget(target);
+        ClearMarkIfFree(target);
+        OnBattleEnd.Invoke(attacker, target, attackers, false);
+        if (superseded()) return;
     }
 
     // Routes from a region that lost its troops cannot fight; they end without conquest.
     std::vector<FunnelPtr> broken;
     for (const auto& r : list) {
-        const RegionPtr& start = r->StartRegion();
-        const RegionPtr& end = r->EndRegion();
+        const RegionPtr start = r->StartRegion();
+        const RegionPtr end = r->EndRegion();
         if (!HasArmy(start)) {
             broken.push_back(r);
             continue;
@@ -146,34 +163,45 @@ void BattleHandler::FunnelsChanged(const FunnelList& liveList) {
                 auto& attackers = entry->attackers;
                 bool joined = std::any_of(attackers.begin(), attackers.end(), [&](const RegionBattleData& d) { return d.AttackerRegion() == start; });
                 if (!joined) {
-                    end->AddMetaData(RegionMetaData::Battle, std::make_shared<IntMetaData>(1), true);
+                    MarkTarget(end);
                     attackers.emplace_back(start);
                     Attackers copy = attackers;
                     OnBattleUpdate.Invoke(end, copy);
+                    if (superseded()) return;
                 }
             } else {
                 _battles.push_back(TargetEntry{end, Attackers{RegionBattleData(start)}});
                 Attackers copy = _battles.back().attackers;
                 OnBattleStart.Invoke(end, copy);
+                if (superseded()) return;
             }
         }
-        if (FunnelBattleData* data = Record(r)) {
+        if (BattleRecord* data = Record(r)) {
             if (!end) continue;
-            if (data->DefenderRegion && !InBattle(data->DefenderRegion)) data->DefenderRegion->RemoveMetaData(RegionMetaData::Battle);
+            RegionPtr previous = data->DefenderRegion;
             data->DamageDistanceDelay = ArcAngle(start->MiddlePosition(), end->MiddlePosition()) * _damageDistanceDelayMultiplier;
             data->DefenderRegion = end;
             data->TickDamage = std::min(data->TickDamage, _tickDamageMultiplier * UnitLoader::GetArmyPower(*end));
             data->IsSupport = IsPlayerRegion(end) && IsPlayerRegion(start);
-            end->AddMetaData(RegionMetaData::Battle, std::make_shared<IntMetaData>(1), true);
+            data->armed = true;
+            MarkTarget(end);
+            if (previous != end) ClearMarkIfFree(previous);
             OnFunnelBattleStart.Invoke(start, end);
+            if (superseded()) return;
         } else {
-            auto record = std::make_unique<FunnelBattleData>();
+            auto record = std::make_unique<BattleRecord>();
             record->IsSupport = false;
             record->DefenderRegion = end;
             record->DamageDistanceDelay = 100000.0f;
             record->DamageGenerationDelay = _damageGenerationDelay;
             record->InGate = std::make_unique<SystemArmyGate>(start);
             record->TickDamage = UnitLoader::GetArmyPower(*start) * _tickDamageMultiplier;
+            // A route that comes complete is armed with its first change (its target's battle
+            // started above).
+            if (end) {
+                record->armed = true;
+                MarkTarget(end);
+            }
             _funnelIndex[r.get()] = record.get();
             _funnelBattles.push_back(FunnelEntry{r, std::move(record)});
         }
@@ -183,8 +211,10 @@ void BattleHandler::FunnelsChanged(const FunnelList& liveList) {
             _funnelHandler->RemoveFunnel(r);
         } else if (auto data = TakeRecord(r)) {
             ClearMarkIfFree(data->DefenderRegion);
+            ClearMarkIfFree(r->StartRegion());
             OnFunnelBattleEnd.Invoke(r->StartRegion(), data->DefenderRegion, InBattle(data->DefenderRegion));
         }
+        if (superseded()) return;
     }
 }
 
@@ -193,9 +223,11 @@ void BattleHandler::Update(float delta, EntitySystem&) {
     if (!_active) return;
     for (auto& entry : _funnelBattles) {
         const FunnelPtr& r = entry.funnel;
-        FunnelBattleData& d = *entry.data;
-        const RegionPtr& target = r->EndRegion();
-        if (!target) continue;
+        BattleRecord& d = *entry.data;
+        // Damage goes to the region the route was armed against. An open route, or one a
+        // drag has pointed elsewhere since, waits for the route-list change that settles it.
+        const RegionPtr& target = d.DefenderRegion;
+        if (!d.armed || !target || r->EndRegion() != target) continue;
         d.DamageDistanceDelay -= delta;
         d.DamageGenerationDelay -= delta;
         if (d.DamageGenerationDelay >= 0.0f) continue;
@@ -239,16 +271,18 @@ void BattleHandler::Update(float delta, EntitySystem&) {
 }
 
 void BattleHandler::ResultCheck(const FunnelPtr& funnel) {
+    BattleRecord* data = Record(funnel);
+    if (!data) return;  // ended already
     RegionPtr start = funnel->StartRegion();
-    RegionPtr end = funnel->EndRegion();
-    if (!end) return;
-    FunnelBattleData* data = Record(funnel);
+    RegionPtr end = data->DefenderRegion;
     // A reinforcement never conquers, and neither does a route whose regions lost their troops.
-    bool conquest = data && !data->IsSupport && HasArmy(start) && HasArmy(end) && UnitLoader::GetArmyPower(*end) <= 0.0f;
+    bool conquest = end && data->armed && !data->IsSupport && HasArmy(start) && HasArmy(end) && UnitLoader::GetArmyPower(*end) <= 0.0f;
     if (conquest) Conquer(start, end, funnel);
-    TakeRecord(funnel);
+    // A listener inside the conquest may have ended the route already.
+    if (!TakeRecord(funnel)) return;
     // No route may leave a stale mark, whatever way it ended.
     ClearMarkIfFree(end);
+    ClearMarkIfFree(start);
     if (IsPlayerRegion(start) && IsPlayerRegion(end)) OnFunnelBattleEnd.Invoke(start, end, false);
     else OnFunnelBattleEnd.Invoke(start, end, InBattle(end));
 }

@@ -40,7 +40,8 @@ public:
     using FunnelList = std::vector<Base::FunnelPtr>;
 
     // Queries
-    // Some route with a battle record (open ones too) starts or ends in the region.
+    // Some route with a battle record (open ones too) starts or ends in the region, or is
+    // armed against it.
     bool InBattle(const RegionPtr& region) const;
     bool Active() const;
     const std::string& CurrentState() const { return _currentState; }
@@ -54,6 +55,8 @@ public:
     void Initialize(EntitySystem& system) override;
     void Update(float delta, EntitySystem& system) override;
     void GameStateChanged(const std::string& state);
+    // Listeners of the events raised here may change the route list: the pass that change
+    // starts brings everything up to date, and this one stops.
     void FunnelsChanged(const FunnelList& funnels);
     // Tests and authoring.
     void SetStates(std::vector<std::string> states) { _states = std::move(states); }
@@ -76,9 +79,14 @@ public:
     static void Reflect(Engine::TypeBuilder<BattleHandler>& t);
 
 private:
+    struct BattleRecord : Base::FunnelBattleData {
+        // Armed against DefenderRegion by a route-list change, until the route is re-armed,
+        // dropped or that region's battle ends. Only armed routes pay and do damage.
+        bool armed = false;
+    };
     struct FunnelEntry {
         Base::FunnelPtr funnel;
-        std::unique_ptr<Base::FunnelBattleData> data;
+        std::unique_ptr<BattleRecord> data;
     };
     struct TargetEntry {
         RegionPtr target;
@@ -86,10 +94,12 @@ private:
     };
 
     bool IsPlayerRegion(const RegionPtr& region) const;
-    std::unique_ptr<Base::FunnelBattleData> TakeRecord(const Base::FunnelPtr& funnel);
-    Base::FunnelBattleData* Record(const Base::FunnelPtr& funnel) const;
+    std::unique_ptr<BattleRecord> TakeRecord(const Base::FunnelPtr& funnel);
+    BattleRecord* Record(const Base::FunnelPtr& funnel) const;
     TargetEntry* Target(const RegionPtr& region);
+    // Ends the region's battle: the routes armed against it are disarmed.
     void RemoveTarget(const RegionPtr& region);
+    void MarkTarget(const RegionPtr& region);
     void ResultCheck(const Base::FunnelPtr& funnel);
     void Conquer(const RegionPtr& start, const RegionPtr& end, const Base::FunnelPtr& funnel);
     void ClearMarkIfFree(const RegionPtr& region);
@@ -106,7 +116,9 @@ private:
     TQ::Gameplay::Services::ICameraAnimationComponent* _cameraAnimationComponent = nullptr;
     // Insertion order; the index finds a route's record.
     std::vector<FunnelEntry> _funnelBattles;
-    std::unordered_map<const Base::Funnel*, Base::FunnelBattleData*> _funnelIndex;
+    std::unordered_map<const Base::Funnel*, BattleRecord*> _funnelIndex;
+    // Counts route-list changes, so a pass can tell that a listener started a newer one.
+    unsigned _changeCount = 0;
     std::vector<TargetEntry> _battles;
     std::vector<Base::FunnelPtr> _cacheFunnelsToRemove;
     std::string _currentState;
