@@ -64,8 +64,9 @@ public:
             _startAt = 0.0;
         }
         if (_source) {
-            alSourcePlay(_source);
+            // An offset set on a stopped source applies when it starts, before anything is mixed.
             if (_startAt > 0.0) alSourcef(_source, AL_SEC_OFFSET, static_cast<float>(_startAt));
+            alSourcePlay(_source);
         }
         _startAt = 0.0;
         _state = VoiceState::Playing;

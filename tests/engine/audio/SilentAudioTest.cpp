@@ -217,6 +217,13 @@ TEST_F(SilentAudioTest, DataSetsClipGroupAndLimitsAndCopiesKeepThem) {
     EXPECT_EQ(s->Pitch(), 1.5f);
     EXPECT_TRUE(s->Loop());
 
+    // Lists of clips in data (registered clips, hit clips) read the same way.
+    auto list = Json::array({"Audio/Coin", nullptr, "Audio/Hit1"}).get<std::vector<AudioClipPtr>>();
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0]->Name(), "Coin");
+    EXPECT_EQ(list[1], nullptr);
+    EXPECT_EQ(list[2], AudioClip::Load("Audio/Hit1"));
+
     // A clip made in code survives a deep copy as well.
     s->SetClip(AudioTest::Tone(0.5));
     GameObject* copy = rt.Instantiate(*o);
