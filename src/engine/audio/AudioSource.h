@@ -10,7 +10,8 @@
 //   Pause()/UnPause()   hold and resume;  IsPlaying() is false while paused
 //   Stop()      position back to 0; so does the end of a clip that does not loop, and
 //               switching the source or its object off
-//   Time()      play position in seconds; it moves once per frame (Audio::Update)
+//   Time()      play position in seconds: the device's on OpenAL; on the silent output it
+//               moves once per frame (Audio::Update) by the real frame time x pitch
 // A source that is switched off does not play (a warning says so).
 //
 // Fields in data: "_clip" (resource path), "_volume", "_pitch", "_loop", "_spatialBlend",
