@@ -1,5 +1,6 @@
 #include "engine/headless/HeadlessBackend.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 
@@ -10,6 +11,7 @@ bool HeadlessBackend::Open(Runtime&) {
     _clock = std::make_shared<ManualClock>(SystemClock().UtcNow(), SystemClock().LocalOffsetSeconds(SystemClock().UtcNow()));
     Engine::Clock::Set(_clock);
     Input::SetScreenSize({540.0f, 960.0f});
+    Audio::UseSilent();
     Log::Message("Headless run, {:.6f} s per frame", _dt);
     return true;
 }

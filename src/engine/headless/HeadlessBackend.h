@@ -1,6 +1,6 @@
 #pragma once
 // Runs frames without a display: a manual wall clock that every frame advances by the
-// frame length (--dt), and no drawing. Screenshots are not possible here.
+// frame length (--dt), no drawing and the silent audio output. Screenshots are not possible here.
 #include <memory>
 
 #include "engine/app/Backend.h"

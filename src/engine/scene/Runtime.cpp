@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/assets/Assets.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneFile.h"
@@ -29,6 +30,7 @@ Runtime::Runtime()
     g_current = this;
     Time::Reset();
     Input::Reset();
+    Audio::Reset();
 }
 
 Runtime::~Runtime() {
@@ -348,6 +350,8 @@ void Runtime::Step(double realDelta) {
     ForEachLive([](Component& c) { Guarded("Update", c, &Component::Update); });
     _sequences.Run(SequencePhase::Frame);
     ForEachLive([](Component& c) { Guarded("LateUpdate", c, &Component::LateUpdate); });
+    // Sources sound where the frame left them; play positions move by the real frame time.
+    Audio::Update(Time::UnscaledDeltaTime());
 
     // End of frame.
     _sequences.Run(SequencePhase::EndOfFrame);

@@ -1,6 +1,7 @@
 #pragma once
 // The runtime owns the active scene, the persistent objects, the sequences and the frame
-// loop. One runtime is current at a time (Runtime::Current()); a new one resets Time and Input.
+// loop. One runtime is current at a time (Runtime::Current()); a new one resets Time, Input
+// and the audio mixer.
 //
 // Scenes:   SetBuildScenes({"Scenes/Startup", "Scenes/Game"}) or LoadBuildScenes() (reads
 //           assets/Scenes/BuildIndex.json), LoadScene(index) (at the start of the next frame),
@@ -14,7 +15,7 @@
 // Frame:    Step(realDelta) runs one frame:
 //             time (frame count, deltas, level time), input, a pending scene load,
 //             Start for new components, fixed steps (0.02 s, at most MaxFixedSteps per frame),
-//             Start again, Update, sequences, LateUpdate,
+//             Start again, Update, sequences, LateUpdate, audio (Audio::Update),
 //             end of frame: end-of-frame sequence waits, AtEndOfFrame work, queued destroys.
 // Sequences: StartSequence(seq) ownerless; components start host-owned ones.
 // Quit:     RequestQuit() asks the driver to stop; Quit() runs OnApplicationQuit on every

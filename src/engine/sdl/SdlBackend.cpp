@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/app/FrameRenderers.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Runtime.h"
@@ -106,6 +107,9 @@ bool SdlBackend::Open(Runtime&) {
     SDL_GL_GetDrawableSize(_window, &w, &h);
     Input::SetScreenSize({static_cast<float>(w), static_cast<float>(h)});
     SDL_StartTextInput();
+    // Without a device the game goes on silent (one warning).
+    Audio::OpenDevice();
+    _audio = true;
     _lastCounter = SDL_GetPerformanceCounter();
     return true;
 }
@@ -257,6 +261,10 @@ bool SdlBackend::WriteScreenshot(const std::string& path) const {
 }
 
 void SdlBackend::Close() {
+    if (_audio) {
+        Audio::UseSilent();
+        _audio = false;
+    }
     if (_imgui) {
         ImGui_ImplOpenGL3_Shutdown();
         ImGui_ImplSDL2_Shutdown();

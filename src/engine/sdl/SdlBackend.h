@@ -2,7 +2,8 @@
 // The window build: an SDL2 window (resizable, portrait 540x960 by default) with an OpenGL
 // 3.3 core context (libepoxy) and Dear ImGui. Every frame it feeds SDL events to Input (the
 // mouse, fingers, keys, wheel, text), clears to BackgroundColor, starts the ImGui frame, runs
-// the FrameRenderers, draws the frame-time overlay and presents. Closing the window asks the
+// the FrameRenderers, draws the frame-time overlay and presents. Sound goes to the default
+// audio device (silent, with one warning, when none opens). Closing the window asks the
 // runtime to quit; focus and minimise changes reach the components' focus and pause hooks.
 #include <array>
 #include <cstdint>
@@ -39,6 +40,7 @@ private:
     SDL_Window* _window = nullptr;
     void* _gl = nullptr;
     bool _imgui = false;
+    bool _audio = false;  // the audio device is ours to close
     std::uint64_t _lastCounter = 0;
     float _frameSeconds = 0.0f;
     float _smoothedSeconds = 0.0f;
