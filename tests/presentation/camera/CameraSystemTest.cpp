@@ -10,6 +10,8 @@
 #include "CameraFixture.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/SphereCollider.h"
 
 namespace CameraTest {
 
@@ -255,6 +257,40 @@ TEST_F(CameraFixture, PlanetVolumeIsStoredOnlyWhenItChanges) {
     sound->SetPlanetMultiplier(0.0f);
     Frame();
     EXPECT_FLOAT_EQ(sound->PlanetVolume(), 0.0f);
+}
+
+namespace {
+struct Pickable : Engine::Component {};
+}  // namespace
+
+// Along the centre ray: a plain box first, then two pickable balls; the nearer ball lies
+// beside the ray, where only the swept sphere reaches it.
+TEST_F(CameraFixture, TheSphereRayPicksTheNearestHitCarryingTheType) {
+    Boot();
+    Engine::Input::InjectPointerMove({270, 480});
+    Frame();
+    auto ball = [&](const char* name, glm::vec3 at, float radius) {
+        auto* o = runtime.CreateObject(name);
+        o->transform().SetPosition(at);
+        o->AddComponent<Engine::SphereCollider>()->SetRadius(radius);
+        return o->AddComponent<Pickable>();
+    };
+    auto* far = ball("far", {0, 0, -6}, 0.5f);
+    auto* near = ball("near", {0.35f, 0, -9}, 0.2f);
+    auto* box = runtime.CreateObject("box");
+    box->transform().SetPosition({0, 0, -12});
+    box->AddComponent<Engine::BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
+    // The ray alone misses the near ball; the sphere around it touches it.
+    EXPECT_EQ(raycast->GetObjectByScreenPoint<Pickable>({270, 480}, true).second, far);
+    auto [hit, picked] = raycast->GetObjectBySphereRay<Pickable>(glm::vec3(0.0f), 0.3f);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(picked, near);
+    // Without the near ball the next one behind the box answers; a thin sphere past both finds nothing.
+    runtime.DestroyImmediate(near->gameObject());
+    EXPECT_EQ(raycast->GetObjectBySphereRay<Pickable>(glm::vec3(0.0f), 0.3f).second, far);
+    EXPECT_FALSE(raycast->GetObjectBySphereRay<Pickable>(glm::vec3(0, 200, 0), 0.05f).first);
+    raycast->Lock = true;
+    EXPECT_FALSE(raycast->GetObjectBySphereRay<Pickable>(glm::vec3(0.0f), 0.3f).first);
 }
 
 TEST(CameraStatesAsset, BandsLoadSortedAndEveryNameUsedExists) {
