@@ -318,6 +318,18 @@ TEST_F(EarthView, EachFiltersRegionsGetACopyOfItsMaterialAndTheRestTheDefault) {
     EXPECT_EQ(a->Renderers[0]->SharedMaterial(), planet->SecondBorderMaterial);
 }
 
+// The filter event belongs to no planet: a controller that goes leaves it.
+TEST_F(EarthView, ADestroyedBorderMaterialControllerNoLongerHearsFilterChanges) {
+    size_t before = Planet::SelectionFilter::OnFiltersChanged.Count();
+    {
+        Planet::SelectionBorderMaterialController extra;
+        extra.Init(*planet);
+        EXPECT_EQ(Planet::SelectionFilter::OnFiltersChanged.Count(), before + 1);
+    }
+    EXPECT_EQ(Planet::SelectionFilter::OnFiltersChanged.Count(), before);
+    Planet::SelectionFilter::TriggerChangeEvent();
+}
+
 // The window's input path: presses on the full-screen touch area drag the planet, and a tap
 // on land selects the region under it and flies the camera there.
 TEST_F(EarthView, DragTurnsThePlanetAndATapSelectsTheRegionUnderIt) {
