@@ -1,6 +1,5 @@
 #include "presentation/Planet/SelectionBorderMaterialController.h"
 
-
 #include "world/Countries/ICountry.h"
 #include "world/Countries/IRegion.h"
 #include "world/Planet/PlanetSystem.h"
