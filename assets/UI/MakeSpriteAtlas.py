@@ -158,7 +158,9 @@ def coin_stack():
     return layers
 
 def magnifier(sign):
-    lens = [(circle(27, 27, 19), "3b4452"), (circle(27, 27, 14), "eaf4ff"), (capsule(40, 40, 55, 55, 5.5), "3b4452")]
+    # A white rim keeps it readable on dark buttons too.
+    lens = [(union(circle(27, 27, 21.5), capsule(40, 40, 55, 55, 8)), "ffffff"),
+            (circle(27, 27, 19), "3b4452"), (circle(27, 27, 14), "eaf4ff"), (capsule(40, 40, 55, 55, 5.5), "3b4452")]
     mark = rbox(27, 27, 9, 2.8, 1.2)
     if sign > 0:
         mark = union(mark, rbox(27, 27, 2.8, 9, 1.2))
