@@ -98,10 +98,21 @@ def emark(cx, cy):
 def hexc(s):
     return tuple(int(s[i:i + 2], 16) for i in range(0, len(s), 2))
 
+BLOCK = 8
+REACH = BLOCK * 0.7072 + 1.5  # a block's half diagonal and the antialiasing edge, with room to spare
+
 def paint(img, ox, oy, w, h, layers):
-    for y in range(h):
+    # Each block of pixels only looks at the layers that reach it (the distances are lower bounds).
+    for by in range(0, h, BLOCK):
+        for bx in range(0, w, BLOCK):
+            cx, cy = bx + BLOCK / 2, by + BLOCK / 2
+            near = [(f, col) for f, col in layers if f(cx, cy) < REACH]
+            paint_block(img, ox, oy, bx, by, min(BLOCK, w - bx), min(BLOCK, h - by), near)
+
+def paint_block(img, ox, oy, bx, by, w, h, layers):
+    for y in range(by, by + h):
         row = img[oy + y]
-        for x in range(w):
+        for x in range(bx, bx + w):
             px, py = x + 0.5, y + 0.5
             r, g, b, a = 0.0, 0.0, 0.0, 0.0
             for f, col in layers:
