@@ -1,5 +1,6 @@
 #include "gameplay/Controllers/PlayerSaveSubject.h"
 
+#include "engine/core/Log.h"
 #include "framework/EntitySystem/EntitySystem.h"
 #include "gameplay/Controllers/PlayerCountryHandler.h"
 
@@ -23,9 +24,17 @@ void PlayerSaveSubject::Initialize(EntitySystem& system) {
 
 void PlayerSaveSubject::Load(const SaveLoad::SaveData& data) {
     _playerData = nullptr;
-    if (data.Data.Tag() != Engine::SaveTag::Record) return;
+    if (data.Data.IsNull()) return;
+    if (data.Data.Tag() != Engine::SaveTag::Record) {
+        Engine::Log::Error("Save record {} holds {}, not a player record; the country is chosen again", data.Key, data.Data.TypeName());
+        return;
+    }
     Engine::Json json = data.Data.AsJson();
-    if (!json.is_object() || !json.contains("CountryKey") || !json["CountryKey"].is_string()) return;
+    if (!json.is_object() || !json.contains("CountryKey") || !json["CountryKey"].is_string()) {
+        const char* found = !json.is_object() ? json.type_name() : json.contains("CountryKey") ? json["CountryKey"].type_name() : "nothing";
+        Engine::Log::Error("Save record {} has no country key (\"CountryKey\" holds {}); the country is chosen again", data.Key, found);
+        return;
+    }
     _playerData = std::make_shared<PlayerData>(json.get<PlayerData>());
 }
 

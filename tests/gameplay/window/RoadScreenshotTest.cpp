@@ -44,6 +44,9 @@ TEST(RoadScreenshots, SelectionApprovalBattleAndConquest) {
     const auto out = std::filesystem::current_path();
     Engine::Runtime rt;
     Engine::SdlBackend backend;
+    // Frames of a fixed length: the battle's progress after N frames does not depend on how
+    // fast this machine draws them.
+    backend.SetFixedFrameTime(1.0 / 60.0);
     ASSERT_TRUE(backend.Open(rt));
     ASSERT_TRUE(rt.LoadBuildScenes());
     ASSERT_TRUE(rt.LoadScene(1));
@@ -178,6 +181,7 @@ TEST(RoadScreenshots, SelectionApprovalBattleAndConquest) {
         // The next start, in a window of its own.
         Engine::Runtime again;
         Engine::SdlBackend window;
+        window.SetFixedFrameTime(1.0 / 60.0);
         ASSERT_TRUE(window.Open(again));
         ASSERT_TRUE(again.LoadBuildScenes());
         ASSERT_TRUE(again.LoadScene(1));
