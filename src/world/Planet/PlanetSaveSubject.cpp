@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "engine/core/Log.h"
+#include "framework/SaveSystem/SMLogger.h"
 #include "framework/SaveSystem/SaveLoad/SaveLoad.h"
 #include "world/Countries/JsonMath.h"
 #include "world/Countries/MetaDataCodec.h"
@@ -16,6 +17,7 @@
 namespace TQ::Gameplay::Planet {
 
 using Engine::Json;
+using Game::SaveSystem::Core::SMLogger;
 
 Json CountrySaveData::ToJson() const {
     Json buildings = Json::array();
@@ -42,20 +44,20 @@ T Field(const Json& j, const char* name, T fallback) {
     if constexpr (std::is_same_v<T, bool>) fits = it->is_boolean();
     else if constexpr (std::is_integral_v<T>) fits = it->is_number_integer();
     else fits = it->is_string();
-    if (!fits) throw std::runtime_error(fmt::format("\"{}\" holds {} {}", name, it->is_array() || it->is_object() ? "an" : "a", it->type_name()));
+    if (!fits) throw std::runtime_error(fmt::format("\"{}\" holds {}", name, SMLogger::WithArticle(it->type_name())));
     return it->get<T>();
 }
 
 const Json* ArrayField(const Json& j, const char* name) {
     auto it = j.find(name);
     if (it == j.end() || it->is_null()) return nullptr;
-    if (!it->is_array()) throw std::runtime_error(fmt::format("\"{}\" holds a {}, not a list", name, it->type_name()));
+    if (!it->is_array()) throw std::runtime_error(fmt::format("\"{}\" holds {}, not a list", name, SMLogger::WithArticle(it->type_name())));
     return &*it;
 }
 }  // namespace
 
 void CountrySaveData::FromJson(const Json& j) {
-    if (!j.is_object()) throw std::runtime_error(fmt::format("the record is a {}, not an object", j.type_name()));
+    if (!j.is_object()) throw std::runtime_error(fmt::format("the record is {}, not an object", SMLogger::WithArticle(j.type_name())));
     // Read whole before anything is taken, so a bad field leaves the record as it was.
     std::string countryKey = Field<std::string>(j, "CountryKey", {});
     std::string capitalKey = Field<std::string>(j, "CapitalKey", {});
@@ -64,7 +66,7 @@ void CountrySaveData::FromJson(const Json& j) {
     std::vector<BuildingSaveData> buildings;
     if (const Json* list = ArrayField(j, "Buildings"))
         for (const auto& b : *list) {
-            if (!b.is_object()) throw std::runtime_error(fmt::format("a building is a {}, not an object", b.type_name()));
+            if (!b.is_object()) throw std::runtime_error(fmt::format("a building is {}, not an object", SMLogger::WithArticle(b.type_name())));
             BuildingSaveData entry{Field(b, "Level", 0), Field<std::string>(b, "Key", {}), nullptr};
             if (auto t = b.find("TransformInfo"); t != b.end() && t->is_object())
                 entry.TransformInfo = std::make_shared<TransformData>(t->get<TransformData>());
@@ -73,7 +75,7 @@ void CountrySaveData::FromJson(const Json& j) {
     std::vector<ArmySaveData> armies;
     if (const Json* list = ArrayField(j, "Armies"))
         for (const auto& a : *list) {
-            if (!a.is_object()) throw std::runtime_error(fmt::format("an army is a {}, not an object", a.type_name()));
+            if (!a.is_object()) throw std::runtime_error(fmt::format("an army is {}, not an object", SMLogger::WithArticle(a.type_name())));
             armies.push_back({Field(a, "Level", 0), Field<std::string>(a, "Key", {})});
         }
     auto meta = j.find("MetaData");
@@ -90,8 +92,8 @@ void CountrySaveData::FromJson(const Json& j) {
 void CountrySaveData::Load(const SaveLoad::SaveData& data) {
     if (data.Data.IsNull()) return;
     if (data.Data.Tag() != Engine::SaveTag::Record) {
-        Engine::Log::Error("Save record {} holds a {}, not a region record; the region keeps its generated state", RegionKey,
-                           data.Data.TypeName());
+        Engine::Log::Error("Save record {} holds {} value, not a region record; the region keeps its generated state", RegionKey,
+                           SMLogger::WithArticle(data.Data.TypeName()));
         return;
     }
     try {
@@ -155,13 +157,13 @@ void PlanetSaveSubject::Load(const SaveLoad::SaveData& data) {
     if (data.Data.Tag() == Engine::SaveTag::Record) list = data.Data.AsJson();
     if (!list.is_array()) {
         Engine::Log::Error("Save record {} is not a list of region keys (it holds {}); the planet starts as generated", data.Key,
-                           data.Data.Tag() == Engine::SaveTag::Record ? std::string(list.type_name()) : data.Data.TypeName());
+                           SMLogger::WithArticle(data.Data.Tag() == Engine::SaveTag::Record ? std::string(list.type_name()) : data.Data.TypeName()));
         return;
     }
     for (const auto& k : list)
         if (!k.is_string()) {
-            Engine::Log::Error("Save record {} lists a {} among the region keys; the planet starts as generated", data.Key,
-                               k.type_name());
+            Engine::Log::Error("Save record {} lists {} among the region keys; the planet starts as generated", data.Key,
+                               SMLogger::WithArticle(k.type_name()));
             return;
         }
     for (const auto& k : list) {

@@ -19,6 +19,9 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/io/DataDirectory.h"
+#include "engine/io/StorageHealth.h"
+#include "engine/l10n/Localization.h"
+#include "engine/ui/UITestDriver.h"
 #include "engine/scene/Runtime.h"
 #include "framework/Gameplay/Currency/Wallet.h"
 #include "framework/SaveSystem/SaveLoad/SaveObserver.h"
@@ -247,4 +250,36 @@ TEST_F(GameSceneSave, AnUnchangedGameWritesNoAutosave) {
     });
     EXPECT_EQ(first, "");
     EXPECT_EQ(SoftAtNextStart("120"), "");
+}
+
+// A save that does not reach the disk is told in the information dialog, once; the game goes
+// on and later failures are logged only.
+TEST_F(GameSceneSave, AFailedSaveIsToldOnScreenOnce) {
+    // A folder in the temporary file's place fails every write, for root too.
+    std::filesystem::create_directories(dir / "save.json.tmp" / "taken");
+    std::string first = InOwnProcess([&](Findings& f) {
+        Engine::Localization::SetLocale("en");
+        Game game(dir);
+        f.Expect(game.loaded, "the game scene did not load");
+        if (!game.loaded) return;
+        Wallet* wallet = game.SceneWallet(f);
+        if (!wallet) return;
+        Engine::UITestDriver ui(game.runtime);
+        wallet->Add(ResourceType::Soft, 100.0f);
+        game.Frames(1);
+        f.Expect(Engine::StorageHealth::Failures() == 1, "the failed flush was not counted");
+        game.Frames(2);
+        f.Expect(ui.Active("UI/InformationPanel"), "the failure is not on screen");
+        const std::string message = ui.Text("UI/InformationPanel/Window/Message");
+        f.Expect(message.find("Your progress could not be saved.") == 0, "message: " + message);
+        f.Expect(message.find("Is a directory") != std::string::npos, "the message lacks the reason: " + message);
+        f.Expect(ui.Text("UI/InformationPanel/Window/Header") == "Attention!", "header: " + ui.Text("UI/InformationPanel/Window/Header"));
+        f.Expect(ui.Click("UI/InformationPanel/Window/Close"), "the dialog does not close");
+
+        wallet->Add(ResourceType::Soft, 5.0f);
+        game.Frames(302);  // the next periodic flush fails again
+        f.Expect(Engine::StorageHealth::Failures() == 2, "the second flush did not fail");
+        f.Expect(!ui.Active("UI/InformationPanel"), "the failure was told twice");
+    });
+    EXPECT_EQ(first, "");
 }

@@ -5,6 +5,7 @@
 #include "engine/l10n/Localization.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/WeakRef.h"
+#include "engine/ui/Sprite.h"
 #include "engine/scene/Runtime.h"
 #include "engine/time/Time.h"
 #include "framework/Gameplay/Currency/Wallet.h"
@@ -17,6 +18,7 @@ namespace {
 SaveLoad* g_instance = nullptr;
 // The runtime whose end of frame will flush; null when none is pending.
 const Engine::Runtime* g_flushPendingOn = nullptr;
+constexpr const char* FailurePicture = "UI/SpriteAtlas:info";
 // Failures already told on screen (one message per run).
 bool g_failureTold = false;
 }  // namespace
@@ -104,7 +106,7 @@ void SaveLoad::TellFailure() {
     Engine::WeakRef<TQ::UI::InformationPanel> target(panel);
     auto op = Engine::Localization::GetLocalizedStringAsync(LocalizationTables::TextLocalization, SaveFailedKey);
     _failureLookUp = StartSequence(Engine::Localization::WhenDone(op, [target, reason](const std::string& text) {
-        if (auto* p = target.Get()) p->Show(std::nullopt, text + "\n\n" + reason, nullptr, nullptr);
+        if (auto* p = target.Get()) p->Show(std::nullopt, text + "\n\n" + reason, Engine::Sprite::Find(FailurePicture), nullptr);
     }));
 }
 
