@@ -6,6 +6,7 @@
 #include <cstring>
 #include <optional>
 
+#include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/io/DataDirectory.h"
@@ -55,6 +56,12 @@ bool Application::Setup(const AppOptions& options) {
     Current() = options;
     // Caught before the long scene load: a signal during it ends the run at the first frame.
     CatchQuitSignals();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(Assets::Root() / "Scenes" / "BuildIndex.json", ec)) {
+        Log::Error("No game assets in {} (set ORB_ASSETS to the assets folder)", Assets::Root().string());
+        return false;
+    }
+    Log::Message("Assets: {}", Assets::Root().string());
     g_failuresAtSetup = StorageHealth::Failures();
     DataDirectory::Set(options.dataDir ? std::filesystem::path(*options.dataDir) : DataDirectory::Default());
     if (!DataDirectory::Ensure()) return false;
