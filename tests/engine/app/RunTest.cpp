@@ -162,6 +162,7 @@ TEST(WindowTest, ScreenshotShowsTheBackgroundAndTheRenderersDrawing) {
     {
         Runtime rt;
         SdlBackend backend;
+        backend.SetFixedFrameTime(1.0 / 60.0);
         AppOptions o = AppOptions::Parse({"--frames", "5", "--screenshot", shot.string()});
         ASSERT_EQ(Application::Run(o, rt, backend), 0);
     }
@@ -214,6 +215,7 @@ TEST(WindowTest, TheFrameTimeOverlayIsOffUnlessAskedForAndF3SwitchesIt) {
             Runtime rt;
             if (c.pressF3) rt.CreateObject("F3")->AddComponent<F3>();
             SdlBackend backend;
+            backend.SetFixedFrameTime(1.0 / 60.0);
             backend.SetShowFrameTime(o.showFps);
             ASSERT_EQ(Application::Run(o, rt, backend), 0);
         }
@@ -231,7 +233,7 @@ TEST(WindowTest, SmokeUnderXvfb) {
     auto dir = TempFile("xdata");
     std::string out;
     // xvfb-run needs the X11 video driver, not the offscreen one.
-    int code = RunCommand("env -u SDL_VIDEODRIVER xvfb-run -a " + std::string(ORB_GAME_EXE) + " --frames 20 --screenshot " + shot.string() +
+    int code = RunCommand("env -u SDL_VIDEODRIVER xvfb-run -a " + std::string(ORB_GAME_EXE) + " --frames 20 --dt 0.05 --screenshot " + shot.string() +
                        " --data-dir " + dir.string(),
                    &out);
     ASSERT_EQ(code, 0) << out;
@@ -292,6 +294,7 @@ TEST(WindowTest, ClosingTheWindowRunsTheQuitLifecycle) {
     rt.CreateObject("Closer")->AddComponent<Closer>();
     rt.CreateObject("C")->AddComponent<Counter>()->record = &r;
     SdlBackend backend;
+    backend.SetFixedFrameTime(1.0 / 60.0);
     EXPECT_EQ(Application::Run(AppOptions::Parse({}), rt, backend), 0);
     EXPECT_EQ(r.updates, 3);  // the close is seen at the start of frame 4
     EXPECT_TRUE(r.quit);
@@ -325,8 +328,13 @@ TEST_P(QuitSignalTest, RunsTheQuitLifecycle) {
         rt.CreateObject("Raiser")->AddComponent<Raiser>()->signal = GetParam().signal;
         rt.CreateObject("C")->AddComponent<Counter>()->record = &r;
         std::unique_ptr<Backend> backend;
-        if (GetParam().window) backend = std::make_unique<SdlBackend>();
-        else backend = std::make_unique<HeadlessBackend>();
+        if (GetParam().window) {
+            auto window = std::make_unique<SdlBackend>();
+            window->SetFixedFrameTime(1.0 / 60.0);
+            backend = std::move(window);
+        } else {
+            backend = std::make_unique<HeadlessBackend>();
+        }
         LogCapture log;
         EXPECT_EQ(Application::Run(AppOptions::Parse({"--frames", "100"}), rt, *backend), 0);
         EXPECT_TRUE(log.Contains(std::string("Quitting on signal ") + std::to_string(GetParam().signal)));
