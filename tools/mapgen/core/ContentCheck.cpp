@@ -121,7 +121,7 @@ void CheckCapitals(const fs::path& root, const nlohmann::json& data, const std::
     if (!list) return;
     std::map<std::string, std::string> expected;  // country -> capital region
     int inside = 0, total = 0;
-    std::array<int, Levels> inCountry{};
+    std::array<int, Levels> inCountry{}, insideInCountry{};
     for (const auto& c : list->at("capitals")) {
         const std::string country = c.at("country").get<std::string>(), key = c.at("regionKey").get<std::string>();
         const glm::dvec3 p = PointAt(c.at("lon").get<double>(), c.at("lat").get<double>());
@@ -132,6 +132,7 @@ void CheckCapitals(const fs::path& root, const nlohmann::json& data, const std::
             const int hit = picks[level].Pick(p);
             const bool ok = hit >= 0 && regionCountry[hit] == country;
             inCountry[level] += ok;
+            insideInCountry[level] += ok && within;
             if (level == 0 && within && !ok)
                 report.errors.push_back(fmt::format("capital {} of {} picks {} at LOD0", c.at("city").get<std::string>(), country,
                                                     hit < 0 ? std::string("nothing") : regionKeys[hit]));
@@ -149,9 +150,10 @@ void CheckCapitals(const fs::path& root, const nlohmann::json& data, const std::
         else if (expected[key] != capital)
             report.errors.push_back(fmt::format("capital of {} is {}, the capital list says {}", key, capital, expected[key]));
     }
-    report.figures.push_back(fmt::format("capitals: {} listed, {} inside their country's outline; in their country at LOD0 {}, "
-                                         "at LOD1 {}; {} countries take a fallback",
-                                         total, inside, inCountry[0], inCountry[1], list->at("fallbacks").size()));
+    report.figures.push_back(fmt::format("capitals: {} listed, {} inside their country's outline; in their country at LOD0 {} "
+                                         "({} of those inside), at LOD1 {} ({}); {} countries take a fallback",
+                                         total, inside, inCountry[0], insideInCountry[0], inCountry[1], insideInCountry[1],
+                                         list->at("fallbacks").size()));
 }
 
 }  // namespace

@@ -282,83 +282,86 @@ BuiltMesh BuildRegionMesh(Geos& geos, const RegionShape& shape, const std::vecto
     };
     // A safety stop: a mesh never needs more than this.
     const std::size_t vertexLimit = 60 * param.size() + 100000;
-    for (int round = 0; round < 60; ++round) {
-    while (!queue.empty() && param.size() < vertexLimit) {
-        const auto [len, key] = queue.top();
-        queue.pop();
-        auto it = edgeTris.find(key);
-        if (it == edgeTris.end() || it->second.size() != 2) continue;
-        const int a = int(key >> 32), b = int(key & 0xffffffffu);
-        // Only an edge walked once each way lies between two proper neighbours; one walked
-        // twice the same way comes from a repaired, self-overlapping outline.
-        auto walks = [&](int t, int x, int y) {
-            for (int k = 0; k < 3; ++k)
-                if (tris[t][k] == x && tris[t][(k + 1) % 3] == y) return true;
-            return false;
-        };
-        if (walks(it->second[0], a, b) == walks(it->second[1], a, b)) continue;
-        const LonLat mid{(param[a].lon + param[b].lon) / 2, (param[a].lat + param[b].lat) / 2};
-        // A split that would fold a triangle over (slivers of a repaired outline) is left out.
-        auto area2 = [&](LonLat x, LonLat y, LonLat z) {
-            return (y.lon - x.lon) * (z.lat - x.lat) - (z.lon - x.lon) * (y.lat - x.lat);
-        };
-        bool folds = false;
-        for (int t : it->second) {
-            auto tri = tris[t];
-            int k = 0;
-            while (!((tri[k] == a && tri[(k + 1) % 3] == b) || (tri[k] == b && tri[(k + 1) % 3] == a))) ++k;
-            const LonLat P = param[tri[k]], Q = param[tri[(k + 1) % 3]], R = param[tri[(k + 2) % 3]];
-            if (area2(P, mid, R) <= 0 || area2(mid, Q, R) <= 0) folds = true;
-        }
-        if (folds) continue;
-        const int m = static_cast<int>(param.size());
-        param.push_back(mid);
-        canon.push_back(FromParam(mid, shape.flat));
-        pos.push_back(Lifted(canon.back()));
-        const std::vector<int> owners = it->second;
-        edgeTris.erase(it);
-        for (int t : owners) {
-            auto tri = tris[t];
-            int k = 0;
-            while (!((tri[k] == a && tri[(k + 1) % 3] == b) || (tri[k] == b && tri[(k + 1) % 3] == a))) ++k;
-            const int p = tri[k], q = tri[(k + 1) % 3], r = tri[(k + 2) % 3];
-            auto drop = [&](int x, int y, int tri) {
-                auto& v = edgeTris[edgeKey(x, y)];
-                v.erase(std::remove(v.begin(), v.end(), tri), v.end());
+    auto splitQueued = [&] {
+        while (!queue.empty() && param.size() < vertexLimit) {
+            const auto [len, key] = queue.top();
+            queue.pop();
+            auto it = edgeTris.find(key);
+            if (it == edgeTris.end() || it->second.size() != 2) continue;
+            const int a = int(key >> 32), b = int(key & 0xffffffffu);
+            // Only an edge walked once each way lies between two proper neighbours; one walked
+            // twice the same way comes from a repaired, self-overlapping outline.
+            auto walks = [&](int t, int x, int y) {
+                for (int k = 0; k < 3; ++k)
+                    if (tris[t][k] == x && tris[t][(k + 1) % 3] == y) return true;
+                return false;
             };
-            drop(q, r, t);
-            tris[t] = {p, m, r};
-            const int t2 = static_cast<int>(tris.size());
-            tris.push_back({m, q, r});
-            edgeTris[edgeKey(p, m)].push_back(t);
-            edgeTris[edgeKey(m, r)].push_back(t);
-            edgeTris[edgeKey(m, q)].push_back(t2);
-            edgeTris[edgeKey(q, r)].push_back(t2);
-            edgeTris[edgeKey(m, r)].push_back(t2);
-        }
-        for (int n : {a, b}) consider(n, m);
-        for (int t : owners)
-            for (int k = 0; k < 3; ++k)
-                if (tris[t][k] != m && tris[t][k] != a && tris[t][k] != b) consider(tris[t][k], m);
-    }
-    // Triangles reaching too far across a border split their longest inner edge.
-    if (edgeReach.empty() || param.size() >= vertexLimit) break;
-    for (int t = 0; t < static_cast<int>(tris.size()); ++t)
-        for (int k = 0; k < 3; ++k) {
-            auto limit = edgeReach.find(edgeKey(tris[t][k], tris[t][(k + 1) % 3]));
-            if (limit == edgeReach.end() || reachPast(t, k) <= limit->second) continue;
-            double longest = -1;
-            std::uint64_t split = 0;
-            for (int e = 1; e < 3; ++e) {
-                const int x = tris[t][(k + e) % 3], y = tris[t][(k + e + 1) % 3];
-                auto it = edgeTris.find(edgeKey(x, y));
-                if (it == edgeTris.end() || it->second.size() != 2) continue;
-                if (const double len = glm::length(pos[x] - pos[y]); len > longest) longest = len, split = edgeKey(x, y);
+            if (walks(it->second[0], a, b) == walks(it->second[1], a, b)) continue;
+            const LonLat mid{(param[a].lon + param[b].lon) / 2, (param[a].lat + param[b].lat) / 2};
+            // A split that would fold a triangle over (slivers of a repaired outline) is left out.
+            auto area2 = [&](LonLat x, LonLat y, LonLat z) {
+                return (y.lon - x.lon) * (z.lat - x.lat) - (z.lon - x.lon) * (y.lat - x.lat);
+            };
+            bool folds = false;
+            for (int t : it->second) {
+                auto tri = tris[t];
+                int k = 0;
+                while (!((tri[k] == a && tri[(k + 1) % 3] == b) || (tri[k] == b && tri[(k + 1) % 3] == a))) ++k;
+                const LonLat P = param[tri[k]], Q = param[tri[(k + 1) % 3]], R = param[tri[(k + 2) % 3]];
+                if (area2(P, mid, R) <= 0 || area2(mid, Q, R) <= 0) folds = true;
             }
-            if (longest > 0) queue.push({longest, split});
-            break;
+            if (folds) continue;
+            const int m = static_cast<int>(param.size());
+            param.push_back(mid);
+            canon.push_back(FromParam(mid, shape.flat));
+            pos.push_back(Lifted(canon.back()));
+            const std::vector<int> owners = it->second;
+            edgeTris.erase(it);
+            for (int t : owners) {
+                auto tri = tris[t];
+                int k = 0;
+                while (!((tri[k] == a && tri[(k + 1) % 3] == b) || (tri[k] == b && tri[(k + 1) % 3] == a))) ++k;
+                const int p = tri[k], q = tri[(k + 1) % 3], r = tri[(k + 2) % 3];
+                auto drop = [&](int x, int y, int tri) {
+                    auto& v = edgeTris[edgeKey(x, y)];
+                    v.erase(std::remove(v.begin(), v.end(), tri), v.end());
+                };
+                drop(q, r, t);
+                tris[t] = {p, m, r};
+                const int t2 = static_cast<int>(tris.size());
+                tris.push_back({m, q, r});
+                edgeTris[edgeKey(p, m)].push_back(t);
+                edgeTris[edgeKey(m, r)].push_back(t);
+                edgeTris[edgeKey(m, q)].push_back(t2);
+                edgeTris[edgeKey(q, r)].push_back(t2);
+                edgeTris[edgeKey(m, r)].push_back(t2);
+            }
+            for (int n : {a, b}) consider(n, m);
+            for (int t : owners)
+                for (int k = 0; k < 3; ++k)
+                    if (tris[t][k] != m && tris[t][k] != a && tris[t][k] != b) consider(tris[t][k], m);
         }
-    if (queue.empty()) break;
+    };
+    splitQueued();
+    for (int round = 0; round < 60 && !edgeReach.empty() && param.size() < vertexLimit; ++round) {
+        // Triangles reaching too far across a border split their longest inner edge.
+        for (int t = 0; t < static_cast<int>(tris.size()); ++t)
+            for (int k = 0; k < 3; ++k) {
+                auto limit = edgeReach.find(edgeKey(tris[t][k], tris[t][(k + 1) % 3]));
+                if (limit == edgeReach.end() || reachPast(t, k) <= limit->second) continue;
+                double longest = -1;
+                std::uint64_t split = 0;
+                for (int e = 1; e < 3; ++e) {
+                    const int x = tris[t][(k + e) % 3], y = tris[t][(k + e + 1) % 3];
+                    auto it = edgeTris.find(edgeKey(x, y));
+                    if (it == edgeTris.end() || it->second.size() != 2) continue;
+                    if (const double len = glm::length(pos[x] - pos[y]); len > longest) longest = len, split = edgeKey(x, y);
+                }
+                if (longest > 0) queue.push({longest, split});
+                break;
+            }
+        if (queue.empty()) break;
+        splitQueued();
     }
 
     // Texture coordinates per triangle corner, then corners that agree are shared again.
@@ -536,9 +539,9 @@ void Generator::Run() {
     }
 
     progress.Stage("choosing capitals");
-    // The capital region holds the country's capital city at the source's detail; a
-    // country with no capital in the list, or whose capital lies outside its outline,
-    // gets its largest region, and the report says so.
+    // The capital region holds the country's capital city at the source's detail; a city
+    // a little off the map's coast takes the nearest region, a country without a city in
+    // reach its largest region, and the report says so.
     const auto cities = Capitals::FromFile(_options.inputs / "cities" / "cities.pbf");
     std::map<std::string, std::vector<int>> regionsOf;
     for (int r = 0; r < regionCount; ++r) regionsOf[regions[r].country].push_back(r);
@@ -555,10 +558,10 @@ void Generator::Run() {
     auto nearestRegion = [&](LonLat p, const std::string& country, double* km) {
         int best = -1;
         *km = 1e9;
+        const glm::dvec3 v = UnitVector(p);
         for (int r : regionsOf[country])
             for (const auto& ring : shapes[r].rings) {
                 const Ring pts = OutlineWalker::Points(ring, sourceArcs);
-                const glm::dvec3 v = UnitVector(p);
                 for (std::size_t i = 0; i < pts.size(); ++i) {
                     const double d = ChordDistanceKm(v, UnitVector(pts[i]), UnitVector(pts[(i + 1) % pts.size()]));
                     if (d < *km) *km = d, best = r;
@@ -627,9 +630,6 @@ void Generator::Run() {
     for (int r = 0; r < regionCount; ++r)
         for (const auto& ring : shapes[r].rings)
             for (auto step : ring) arcRegions[step.arc].push_back(r);
-    // Per level: simplify, then loosen the arcs of regions that became invalid or overlap
-    // a neighbour (a coast cut across a strait) until none does; only changed regions
-    // are triangulated again.
     // The arcs of a small shape (an islet, a microstate or the hole it leaves in its
     // neighbour) are simplified in proportion to its size, so it keeps its outline.
     std::vector<double> shapeKm(topo.arcs.size(), std::numeric_limits<double>::infinity());
@@ -656,6 +656,10 @@ void Generator::Run() {
     for (std::size_t a = 0; a < topo.arcs.size(); ++a)
         if (arcRegions[a].size() == 2 && arcRegions[a][0] != arcRegions[a][1])
             reachKm[a] = std::min(ReachShare * shapeKm[a], MaxReachKm);
+    // Per level: simplify, then loosen the arcs of regions that became invalid or overlap
+    // a neighbour (a coast cut across a strait), and keep more source points around
+    // capitals that fell out of their region, until none does; only changed regions are
+    // triangulated again.
     std::array<std::vector<std::vector<LonLat>>, Levels> arcPts, arcSimple;
     std::array<std::vector<BuiltMesh>, Levels> meshes;
     for (int level = 0; level < Levels; ++level) {
