@@ -17,15 +17,34 @@ std::string Localized(const std::string& text) {
 }
 }  // namespace
 
+void PlanningCountryElement::Awake() {
+    Fill();
+    Engine::WeakRef<PlanningCountryElement> self(this);
+    _localeListener = Engine::Localization::OnLocaleChanged.Add([self](const std::string&) {
+        if (auto* card = self.Get()) card->Fill();
+    });
+}
+
+void PlanningCountryElement::OnDestroy() { Engine::Localization::OnLocaleChanged.Remove(_localeListener); }
+
 void PlanningCountryElement::UpdateInfo(const PlanningRegionData* data) {
     Engine::GameObject* body = _body.Get();
     if (body) body->SetActive(false);
+    _data = data ? std::optional<PlanningRegionData>(*data) : std::nullopt;
+    Fill();
+    if (!body) return;
+    if (auto* rect = Engine::RectTransform::Of(body)) Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*rect);
+    if (gameObject()->ActiveInHierarchy()) StartSequence(ShowBodyNextFrame(), Engine::SequenceStop::WhenHostInactive);
+    else body->SetActive(true);
+}
+
+void PlanningCountryElement::Fill() {
     std::string name, power;
     Engine::SpritePtr flag;
-    if (data) {
-        name = data->Explored ? data->RegionName : Localized(_unexploredString);
-        power = data->Explored ? Engine::Format::Number(data->Power, "0") + _swordGlyphIcon : std::string(UnknownPower);
-        flag = data->CountryFlag;
+    if (_data) {
+        name = _data->Explored ? _data->RegionName : Localized(_unexploredString);
+        power = _data->Explored ? Engine::Format::Number(_data->Power, "0") + _swordGlyphIcon : std::string(UnknownPower);
+        flag = _data->CountryFlag;
     } else {
         name = Localized(_regionNameString);
         power = UnknownPower;
@@ -34,10 +53,6 @@ void PlanningCountryElement::UpdateInfo(const PlanningRegionData* data) {
     if (auto* label = _regionNameText.Get()) label->SetText(name);
     if (auto* label = _powerText.Get()) label->SetText(power);
     if (auto* image = _countryFlagImage.Get()) image->SetSprite(flag);
-    if (!body) return;
-    if (auto* rect = Engine::RectTransform::Of(body)) Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*rect);
-    if (gameObject()->ActiveInHierarchy()) StartSequence(ShowBodyNextFrame(), Engine::SequenceStop::WhenHostInactive);
-    else body->SetActive(true);
 }
 
 Engine::Sequence PlanningCountryElement::ShowBodyNextFrame() {
