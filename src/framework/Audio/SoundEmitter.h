@@ -18,6 +18,8 @@ public:
     // Nothing without clips.
     void Play();
 
+    void SetSource(Engine::AudioSource* audioSource) { source = audioSource; }
+
     void Awake() override;
 
     static void Reflect(Engine::TypeBuilder<SoundEmitter>& t);

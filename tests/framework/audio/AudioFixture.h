@@ -38,8 +38,9 @@ protected:
         Engine::Log::SetConsole(true);
     }
 
-    // debug: the logger reports; mixer: the creator drives the game's mixer.
-    AudioSystemBase* Build(bool debug = true, bool mixer = true) {
+    // debug: the logger reports; mixer: the creator drives the game's mixer; more objects of
+    // the scene file after the audio system's.
+    AudioSystemBase* Build(bool debug = true, bool mixer = true, const nlohmann::json& more = nlohmann::json::array()) {
         runtime.reset();
         runtime = std::make_unique<Engine::Runtime>();
         nlohmann::json creator = {{"_audioControllerPrefab", "AudioSystem/AudioController"}, {"_defaultAmbientMusic", "MusicB"}};
@@ -55,6 +56,7 @@ protected:
                   {"_logger", {{"$ref", "AudioSystem"}}},
                   {"_modules", {{{"$ref", "AudioSystem"}}}},
                   {"_audioCreator", creator}}}}}}}};
+        for (const auto& object : more) scene["objects"].push_back(object);
         EXPECT_TRUE(runtime->LoadSceneNow(scene, "AudioTest"));
         system = runtime->FindObjectOfType<AudioSystemBase>();
         EXPECT_NE(system, nullptr);
