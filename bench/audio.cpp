@@ -5,11 +5,14 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <filesystem>
 #include <vector>
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "engine/prefs/Prefs.h"
+#include "framework/AudioSystem/Core/AudioSystemBase.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Transform.h"
@@ -55,4 +58,60 @@ void BM_AudioFrame(benchmark::State& state) {
     state.counters["restarts"] = static_cast<double>(restarts);
 }
 BENCHMARK(BM_AudioFrame)->Arg(64)->Unit(benchmark::kMicrosecond);
+}  // namespace
+
+// One frame of the keyed audio system over the shipped library: 64 playing controllers,
+// 32 plain loops filed in the SFX, Music and Planet channels (one per key, the rest only on the
+// channel's group), 16 loops whose volume fades in and out without end, and 16 short one-shot
+// SFX whose end watches release them and which are played again in the same frame.
+namespace {
+void PingPong(Game::AudioSystem::Core::AudioController* c, bool up) {
+    auto next = [up](Game::AudioSystem::Core::AudioController* done) { PingPong(done, !up); };
+    if (up) c->SoftRaiseVolume(1.0f, 0.0f, 0.8f, next);
+    else c->SoftOmitVolume(1.0f, next);
+}
+
+void BM_AudioSystemFrame(benchmark::State& state) {
+    using Game::AudioSystem::Core::AudioController;
+    Engine::Log::SetConsole(false);
+    Engine::Audio::UseSilent();
+    auto data = std::filesystem::temp_directory_path() / "orb-bench-audio";
+    Engine::Prefs::SetDataDirectory(data);
+    Engine::Runtime rt;
+    rt.CreateObject("Camera")->AddComponent<Engine::AudioListener>();
+    auto* audio = rt.CreateObject("AudioSystem")->AddComponent<Game::AudioSystem::Core::AudioSystemBase>();
+    auto& creator = audio->AudioCreator();
+    creator.SetMixer(&Engine::Audio::Mixer());
+    creator.SetControllerTemplate({"AudioSystem/AudioController"});
+    const char* loops[] = {"BattleLoop1", "BattleLoop2", "Music1", "Music2"};
+    const char* channels[] = {"SFX", "Music", "Planet"};
+    for (int i = 0; i < 48; ++i) {
+        AudioController* c = creator.Play(loops[i % 4]);
+        c->SetLoop(true);
+        creator.AddToChannel(c, channels[i % 3]);
+        if (i >= 32) PingPong(c, true);
+    }
+    const char* shots[] = {"Hit1", "Hit2", "Hit3", "Coin"};
+    std::vector<Game::AudioSystem::Core::AudioControllerRef> oneShots(16);
+    auto topUp = [&] {
+        for (size_t i = 0; i < oneShots.size(); ++i)
+            if (!oneShots[i]) oneShots[i] = creator.PlaySimpleSFX(shots[i % 4]);
+    };
+    topUp();
+    creator.SetPlanetVolume(0.2f);
+    for (int i = 0; i < 30; ++i) {  // settle the pool and the fades
+        rt.Step(1.0 / 60.0);
+        topUp();
+    }
+    for (auto _ : state) {
+        rt.Step(1.0 / 60.0);
+        topUp();
+    }
+    int playing = 0;
+    for (auto* c : creator.InUse()) playing += c->Source()->IsPlaying() ? 1 : 0;
+    state.counters["playing"] = playing;
+    state.counters["created"] = creator.GeneralPool()->CountCreated();
+    std::filesystem::remove_all(data);
+}
+BENCHMARK(BM_AudioSystemFrame)->Unit(benchmark::kMicrosecond);
 }  // namespace
