@@ -115,3 +115,25 @@ void BM_AudioSystemFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_AudioSystemFrame)->Unit(benchmark::kMicrosecond);
 }  // namespace
+
+// What one changed planet volume costs, written to the preference file at once (/1, as the
+// other volume setters do) and kept in the store until its next write (/0, what the camera
+// does at every physics step of a zoom).
+namespace {
+void BM_PlanetVolumeChange(benchmark::State& state) {
+    Engine::Log::SetConsole(false);
+    auto data = std::filesystem::temp_directory_path() / "orb-bench-planet-volume";
+    Engine::Prefs::SetDataDirectory(data);
+    Engine::Runtime rt;
+    auto* audio = rt.CreateObject("AudioSystem")->AddComponent<Game::AudioSystem::Core::AudioSystemBase>();
+    auto& creator = audio->AudioCreator();
+    creator.SetMixer(&Engine::Audio::Mixer());
+    float zoom = 0.0f;
+    for (auto _ : state) {
+        zoom = zoom >= 1.0f ? 0.0f : zoom + 0.01f;
+        creator.SetPlanetVolume(1.0f - 0.8f * zoom, state.range(0) != 0);
+    }
+    std::filesystem::remove_all(data);
+}
+BENCHMARK(BM_PlanetVolumeChange)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->UseRealTime();
+}  // namespace

@@ -16,8 +16,9 @@ void CameraSoundComponent::Step(float, CameraController&) {
     if (volume == _planetVolume) return;
     _planetVolume = volume;
     ++_stores;
+    // A zoom changes it at every step: the file gets it with the store's next write.
     if (auto* audio = Game::AudioSystem::Extensions::AudioSystemSingletonAccess::Instance())
-        audio->AudioCreator().SetPlanetVolume(volume);
+        audio->AudioCreator().SetPlanetVolume(volume, false);
     OnPlanetVolumeChanged.Invoke(volume);
 }
 

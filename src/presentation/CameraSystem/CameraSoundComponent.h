@@ -1,7 +1,8 @@
 #pragma once
 // The planet's sounds get quieter as the camera zooms out: the value goes to the scene audio
-// system's planet volume (AudioCreator::SetPlanetVolume, which stores it and sets the mixer's
-// "PlanetVolume"), only when it changes, and is announced by OnPlanetVolumeChanged.
+// system's planet volume (AudioCreator::SetPlanetVolume: the mixer's "PlanetVolume" at once,
+// the preference store with its next write), only when it changes, and is announced by
+// OnPlanetVolumeChanged.
 #include "engine/core/Event.h"
 #include "engine/core/TypeRegistry.h"
 #include "presentation/CameraSystem/ICameraComponent.h"

@@ -2,6 +2,8 @@
 #include "CameraFixture.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 #include "engine/assets/Assets.h"
 #include "engine/audio/Audio.h"
@@ -52,4 +54,30 @@ TEST_F(CameraSound, TheZoomAndThePlanetMultiplierSetThePlanetVolumeInDecibels) {
         EXPECT_NEAR(PlanetDb(), c.dB, 1e-3f) << "zoom " << c.zoom << " x " << c.multiplier;
         EXPECT_NEAR(Engine::Prefs::GetFloat("PlanetVolume", -1.0f), c.volume, 1e-6f);
     }
+}
+
+TEST_F(CameraSound, AZoomStepKeepsThePlanetVolumeInTheStoreUntilItsNextWrite) {
+    auto fileText = [] {
+        std::ifstream in(Engine::Prefs::FilePath());
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    Boot();
+    movement->SetCurrentZoom(1.0f);
+    movement->SetTargetZoom(1.0f);
+    Frame();
+    Engine::Prefs::Save();
+    std::string before = fileText();
+    movement->SetCurrentZoom(0.5f);
+    movement->SetTargetZoom(0.5f);
+    Frame();
+    EXPECT_NEAR(PlanetDb(), -4.437f, 1e-3f);
+    EXPECT_FLOAT_EQ(Engine::Prefs::GetFloat("PlanetVolume", -1.0f), 0.6f);
+    EXPECT_EQ(fileText(), before);
+    Engine::Prefs::Save();  // as the periodic flush and the quit do
+    Engine::Prefs::Reload();
+    EXPECT_FLOAT_EQ(Engine::Prefs::GetFloat("PlanetVolume", -1.0f), 0.6f);
+    // The other volumes are written at once.
+    audio->AudioCreator().SetSFXVolume(0.0f);
+    Engine::Prefs::Reload();
+    EXPECT_FLOAT_EQ(Engine::Prefs::GetFloat("SFXVolume", -1.0f), 0.0f);
 }

@@ -293,9 +293,9 @@ float AudioCreator::GetVolume(const std::string& parameterName) const {
     return save ? save->LoadFloat(parameterName, 1.0f) : 1.0f;
 }
 
-void AudioCreator::SetVolume(float value, const std::string& parameterName) {
+void AudioCreator::SetVolume(float value, const std::string& parameterName, bool saveImmediately) {
     AudioSystemBase* system = _audioSystem.Get();
-    if (SaveModuleBase* save = system ? system->SaveModule() : nullptr) save->SaveFloat(parameterName, value, true);
+    if (SaveModuleBase* save = system ? system->SaveModule() : nullptr) save->SaveFloat(parameterName, value, saveImmediately);
     if (!_audioMixer) return;
     if (!_audioMixer->SetFloat(parameterName, ToDecibels(value)) && system && system->Logger())
         system->Logger()->OnAudioMixerParameterNotFound(parameterName);

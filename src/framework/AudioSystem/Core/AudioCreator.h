@@ -107,7 +107,10 @@ public:
     // The config's change duration for the controller's clip.
     float VolumeChangeDuration(const AudioController& controller) const;
 
-    // Volumes, stored as given; applied clamped to [0, 10]: 0 -> -80 dB, else 20 log10 (value) dB.
+    // Volumes, stored as given and written to disk at once; applied clamped to [0, 10]:
+    // 0 -> -80 dB, else 20 log10 (value) dB. Without saveImmediately the value waits in the
+    // store for its next write (the camera's planet volume changes at every step of a zoom,
+    // and a write costs milliseconds).
     float GlobalVolume() const { return GetVolume(c_globalVolumeParameter); }
     void SetGlobalVolume(float value) { SetVolume(value, c_globalVolumeParameter); }
     float SFXVolume() const { return GetVolume(c_SFXVolumeParameter); }
@@ -115,10 +118,10 @@ public:
     float AmbientVolume() const { return GetVolume(c_AmbientVolumeParameter); }
     void SetAmbientVolume(float value) { SetVolume(value, c_AmbientVolumeParameter); }
     float PlanetVolume() const { return GetVolume(c_PlanetVolumeParameter); }
-    void SetPlanetVolume(float value) { SetVolume(value, c_PlanetVolumeParameter); }
+    void SetPlanetVolume(float value, bool saveImmediately = true) { SetVolume(value, c_PlanetVolumeParameter, saveImmediately); }
     // The stored value, 1 when nothing is stored.
     float GetVolume(const std::string& parameterName) const;
-    void SetVolume(float value, const std::string& parameterName);
+    void SetVolume(float value, const std::string& parameterName, bool saveImmediately = true);
     static float ToDecibels(float value);
 
     // Authoring
