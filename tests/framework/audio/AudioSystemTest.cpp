@@ -3,6 +3,7 @@
 
 #include "engine/scene/Runtime.h"
 #include "framework/AudioSystem/Core/AudioSystemModule.h"
+#include "framework/AudioSystem/Extensions/AudioSystemSingletonAccess.h"
 
 using namespace AudioTest;
 
@@ -490,4 +491,50 @@ TEST_F(AudioSystemTest, ModulesHearTheSystemsHooksAndAStoreIsAddedWhenNoneIsSet)
     object->SetActive(false);
     EXPECT_EQ(calls, (std::vector<std::string>{"awake", "enable", "start", "init", "disable"}));
     EXPECT_EQ(base->SaveModule(), object->GetComponent<PrefstoreSave>());
+}
+
+namespace {
+// Uses the audio system from its own wake-up, before the audio system's object woke (the
+// settings apply their volumes that way during the boot).
+class EarlyCaller : public Engine::Component {
+public:
+    void Awake() override {
+        auto* system = Game::AudioSystem::Extensions::AudioSystemSingletonAccess::Instance();
+        if (!system) return;
+        system->AudioCreator().SetSFXVolume(0.25f);
+        played = system->AudioCreator().PlaySimpleSFX("Short");
+    }
+    AudioController* played = nullptr;
+};
+}  // namespace
+
+ENGINE_TYPE(EarlyCaller, "AudioTest.EarlyCaller", Engine::Component);
+
+TEST_F(AudioSystemTest, ASystemUsedBeforeItsObjectWakesWorksAndStaysTheOne) {
+    runtime = std::make_unique<Engine::Runtime>();
+    nlohmann::json scene = {{"name", "Early"},
+                            {"objects",
+                             {{{"name", "Settings"}, {"components", {{{"$type", "AudioTest.EarlyCaller"}}}}},
+                              {{"name", "AudioSystem"},
+                               {"components",
+                                {{{"$type", "Game.AudioSystem.Extensions.AudioSystemSingletonAccess"}},
+                                 {{"$type", "Game.AudioSystem.Core.PrefstoreSave"}},
+                                 {{"$type", "Game.AudioSystem.Core.AudioSystemBase"},
+                                  {"_saveModule", {{"$ref", "AudioSystem"}}},
+                                  {"_modules", {{{"$ref", "AudioSystem"}}}},
+                                  {"_audioCreator", {{"_audioControllerPrefab", "AudioSystem/AudioController"}, {"_audioMixer", "Master"}}}}}}}}}};
+    ASSERT_TRUE(runtime->LoadSceneNow(scene, "Early"));
+    auto* early = runtime->FindObjectOfType<EarlyCaller>();
+    auto* base = runtime->FindObjectOfType<AudioSystemBase>();
+    ASSERT_TRUE(early && base);
+    EXPECT_TRUE(base->IsInitialized());
+    EXPECT_NEAR(Db("SFXVolume"), -12.041f, 1e-3f);
+    ASSERT_NE(early->played, nullptr);
+    EXPECT_TRUE(early->played->Source()->IsPlaying());
+    EXPECT_EQ(base->AudioCreator().GetChannel("SFX")->Find("Short"), early->played);
+    // One save module, the authored one; the access point kept the same system.
+    EXPECT_EQ(base->gameObject()->GetComponents<SaveModuleBase>().size(), 1u);
+    EXPECT_EQ(Game::AudioSystem::Extensions::AudioSystemSingletonAccess::Instance(), base);
+    Frames(2);
+    EXPECT_FALSE(early->played->HandedOut());
 }
