@@ -27,7 +27,6 @@
 #include "engine/ui/UIScreen.h"
 #include "framework/SystemHandler/SystemHandler.h"
 #include "framework/UI/Base/UIService.h"
-#include "gameplay/Services/ScreensServices.h"
 #include "screens/Attack/AttackPanel.h"
 #include "screens/ScreenshotMode/ScreenshotMode.h"
 
@@ -173,11 +172,9 @@ void BM_GameHudWithAttackAndFightingPanels(benchmark::State& state) {
         state.SkipWithError("no attack panel");
         return;
     }
-    // The country choice of a first start closed, as after an approval.
-    if (auto* choice = dynamic_cast<Component*>(ui->GetElementByType<TQ::Gameplay::Services::ISelectCountryPanel>()))
-        choice->gameObject()->SetActive(false);
-    TQ::UI::ScreenshotScene scene{*ui, systems};
-    TQ::UI::ScreenshotMode::Apply(scene, "attack,fighting");
+    // Both panels with example values, the country selection of a first start closed.
+    TQ::UI::ScreenshotMode::Scene scene{runtime, *ui, *systems};
+    if (const auto* fighting = TQ::UI::ScreenshotMode::Find("fighting")) (*fighting)(scene);
     auto* canvas = ui->GetComponent<Canvas>();
     UIDrawList list;
     int frame = 0;

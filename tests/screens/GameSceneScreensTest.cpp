@@ -49,7 +49,7 @@ protected:
         CountryExceptor::Reset();
     }
     void TearDown() override {
-        unsetenv(TQ::UI::ScreenshotMode::EnvironmentVariable);
+        TQ::UI::ScreenshotMode::Request("");
         driver.reset();
         runtime.reset();
         Engine::Localization::Reset();
@@ -135,27 +135,32 @@ TEST_F(GameScreens, AnEnemyRegionOpensTheAttackPanelWhoseAttackButtonEntersPlanM
     EXPECT_FALSE(attack->IsShown());
 }
 
-TEST_F(GameScreens, TheScreenshotSwitchFillsTheNamedScreensOverTheCountryChoice) {
-    setenv(TQ::UI::ScreenshotMode::EnvironmentVariable, "attack,nuke,rewards,win", 1);
+TEST_F(GameScreens, ScreenshotModeFillsEachScreenOverTheCountryChoice) {
+    TQ::UI::ScreenshotMode::Request("fighting");
     Start();
+    // The scene's runner applied the request once the systems had booted.
+    EXPECT_TRUE(driver->Active("UI/FightingPanel"));
+    EXPECT_EQ(driver->Text("UI/FightingPanel/Bar/LeftText"), "120");
     EXPECT_EQ(driver->Text("UI/AttackPanel/Power"), "58<sprite=30>");
-    EXPECT_TRUE(driver->Active("UI/AttackPanel"));
-    EXPECT_TRUE(driver->Active("UI/NukePanel"));
-    EXPECT_EQ(driver->Text("UI/NukePanel/Power"), "120<sprite=30 tint>");
-    EXPECT_EQ(driver->Find("UI/RewardListPanel/Window/Content")->ChildCount(), 3u);
-    EXPECT_TRUE(driver->Active("UI/WinLosePanel/Window/Win"));
-    // The country choice of the first start is out of the way.
     auto* choice = dynamic_cast<Engine::Component*>(ui->GetElementByType<Services::ISelectCountryPanel>());
     ASSERT_NE(choice, nullptr);
     EXPECT_FALSE(choice->gameObject()->ActiveInHierarchy());
 
-    // Every screen of the list has a fixture that finds its screen in the game scene.
-    for (const auto& fixture : TQ::UI::ScreenshotMode::Screens()) {
-        TQ::UI::ScreenshotScene scene{*ui, systems};
-        EXPECT_TRUE(TQ::UI::ScreenshotMode::Apply(scene, fixture.name)) << fixture.name;
+    struct Case {
+        const char* screen;
+        const char* shown;
+    } cases[] = {{"attack", "UI/AttackPanel"}, {"planning", "UI/PlanningPanel/Cards/Card1/Body"}, {"nuke", "UI/NukePanel"},
+                 {"win", "UI/WinLosePanel/Window/Win"}, {"lose", "UI/WinLosePanel/Window/Lose"}, {"rewards", "UI/RewardListPanel"},
+                 {"reward_loading", "UI/RewardLoadingPanel"}, {"ad_skip", "UI/ADSkipPanel"}, {"interstitial", "UI/InterstitialPopUp"}};
+    for (const auto& c : cases) {
+        const auto* fixture = TQ::UI::ScreenshotMode::Find(c.screen);
+        ASSERT_NE(fixture, nullptr) << c.screen;
+        TQ::UI::ScreenshotMode::Scene scene{*runtime, *ui, *systems};
+        (*fixture)(scene);
+        driver->PumpFrames(1);
+        EXPECT_TRUE(driver->Active(c.shown)) << c.screen;
     }
-    Engine::LogCapture log;
-    TQ::UI::ScreenshotScene scene{*ui, systems};
-    EXPECT_FALSE(TQ::UI::ScreenshotMode::Apply(scene, "attack,nothing"));
-    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "no screen \"nothing\""));
+    EXPECT_EQ(driver->Text("UI/NukePanel/Power"), "120<sprite=30 tint>");
+    EXPECT_EQ(driver->Find("UI/RewardListPanel/Window/Content")->ChildCount(), 3u);
+    EXPECT_EQ(driver->Text("UI/PlanningPanel/Cards/Card1/Body/Name"), "Unexplored");
 }

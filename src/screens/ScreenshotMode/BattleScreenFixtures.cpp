@@ -1,5 +1,8 @@
-// Example values of the attack, battle, planning and reward screens: the player is Germany,
-// the enemy France (any two countries in a planet without them).
+// Screenshot mode of the attack, battle, planning and reward screens: "attack" (the attack
+// panel of an enemy region), "fighting" (a running attack, with the attack panel of its
+// target), "planning", "nuke", "win", "lose", "rewards" (three rows), "reward_loading",
+// "ad_skip" and "interstitial". The player is Germany, the enemy France (any two countries on
+// a planet without them). Each screen hides the country selection of a first start.
 #include <memory>
 
 #include "engine/l10n/Localization.h"
@@ -17,6 +20,7 @@
 #include "screens/Rewards/RewardListPanel.h"
 #include "screens/Rewards/RewardLoadingPanel.h"
 #include "screens/ScreenshotMode/ScreenshotMode.h"
+#include "gameplay/Services/ScreensServices.h"
 #include "world/Planet/CountryHandler.h"
 #include "world/Units/UnitLoader.h"
 
@@ -66,72 +70,72 @@ std::string Glyph(bool army, const std::string& key) {
     return it != buildings.end() && it->second ? it->second->GlyphSprite() : std::string();
 }
 
+using Scene = ScreenshotMode::Scene;
+
 template <class T>
-T* Find(ScreenshotScene& scene) {
-    if (auto* t = scene.ui.GetElementByType<T>()) return t;
+T* Find(Scene& scene) {
+    // The country selection of a first start would cover the screen.
+    if (auto* choice = dynamic_cast<Engine::Component*>(scene.container.GetElementByType<TQ::Gameplay::Services::ISelectCountryPanel>()))
+        choice->gameObject()->SetActive(false);
+    if (auto* t = scene.container.GetElementByType<T>()) return t;
     // Views that are not found by type.
-    return scene.ui.gameObject()->GetComponentInChildren<T>(true);
+    return scene.container.gameObject()->GetComponentInChildren<T>(true);
 }
 
-bool Attack(ScreenshotScene& scene) {
+void Attack(Scene& scene) {
     auto* panel = Find<AttackPanel>(scene);
-    if (!panel) return false;
-    Example e(scene.systems);
+    if (!panel) return;
+    Example e(&scene.systems);
     panel->SetShown(true);
     panel->UpdateFlag(Example::Flag(e.enemy));
     panel->UpdateRegionPower(57.6f, 100.0f);
     panel->UpdateEconomicsInfo(Glyph(false, "FARM") + Glyph(false, "MINE") + Glyph(false, "BARRACKS"));
     panel->UpdateRebelInfo(0.35f, "1.2K<sprite=0>");
     panel->SetRebellionPurchaseAvailable(true);
-    return true;
 }
 
-bool Fighting(ScreenshotScene& scene) {
+void Fighting(Scene& scene) {
     auto* panel = Find<FightingPanel>(scene);
-    if (!panel) return false;
-    Example e(scene.systems);
+    if (!panel) return;
+    Example e(&scene.systems);
     panel->Show();
     panel->SetFlags(Example::Flag(e.player), Example::Flag(e.enemy));
     panel->SetRandomSource([](float, float) { return 0.3f; });
     panel->UpdateData(120.0f, 80.0f, 200.0f, 12.0f);
-    return true;
 }
 
-bool Planning(ScreenshotScene& scene) {
+void Planning(Scene& scene) {
     auto* panel = Find<PlanningPanel>(scene);
-    if (!panel) return false;
-    Example e(scene.systems);
+    if (!panel) return;
+    Example e(&scene.systems);
     panel->SetShown(true);
     PlanningPanel::RegionData target{58.0f, Example::Name(e.EnemyRegion(0)), Example::Flag(e.enemy), true};
     PlanningPanel::RegionData unexplored{12.0f, Example::Name(e.EnemyRegion(1)), Example::Flag(e.enemy), false};
     panel->UpdateCountries({target, unexplored});
     panel->SetState(PlanningPanel::State::Attack);
     panel->UpdateBattleProgress(120.0f, 80.0f);
-    return true;
 }
 
-bool Nuke(ScreenshotScene& scene) {
+void Nuke(Scene& scene) {
     auto* panel = Find<NukePanel>(scene);
-    if (!panel) return false;
+    if (!panel) return;
     panel->SetShown(true);
     panel->SetRegionPowerText("120");
-    return true;
 }
 
-bool Result(ScreenshotScene& scene, bool win) {
+void Result(Scene& scene, bool win) {
     auto* panel = Find<WinLosePanel>(scene);
-    if (!panel) return false;
+    if (!panel) return;
     std::vector<UIUnitData> lost;
     if (win) lost = {UIUnitData(2, Glyph(true, "INFANTRY"), "INFANTRY"), UIUnitData(1, Glyph(true, "TANK"), "TANK")};
     else lost = {UIUnitData(5, Glyph(true, "INFANTRY"), "INFANTRY"), UIUnitData(0, Glyph(true, "TANK"), "TANK"),
                  UIUnitData(3, Glyph(true, "AIRCRAFT"), "AIRCRAFT")};
     panel->Show(&lost, win);
-    return true;
 }
 
-bool Rewards(ScreenshotScene& scene) {
+void Rewards(Scene& scene) {
     auto* panel = Find<RewardListPanel>(scene);
-    if (!panel) return false;
+    if (!panel) return;
     std::vector<RewardData> rows(3);
     const char* icons[] = {"coin", "gem", "ticket"};
     const char* texts[] = {"+250", "+5", "+2"};
@@ -142,40 +146,37 @@ bool Rewards(ScreenshotScene& scene) {
     }
     panel->GenerateRewards(rows);
     panel->Show();
-    return true;
 }
 
 template <class T>
-bool ShowPanel(ScreenshotScene& scene) {
-    auto* panel = Find<T>(scene);
-    if (panel) panel->Show();
-    return panel != nullptr;
+void ShowPanel(Scene& scene) {
+    if (auto* panel = Find<T>(scene)) panel->Show();
 }
 
-bool Interstitial(ScreenshotScene& scene) {
+void Interstitial(Scene& scene) {
     auto* popup = Find<InterstitialPopUp>(scene);
-    if (!popup) return false;
+    if (!popup) return;
     popup->Show();
     popup->UpdateProgress(0.6f);
     popup->SetReward("+1.5K<sprite=0>");
-    return true;
 }
+
+void AttackAndFighting(Scene& scene) {
+    Attack(scene);
+    Fighting(scene);
+}
+
+const ScreenshotMode::Registrar attack("attack", Attack);
+const ScreenshotMode::Registrar fighting("fighting", AttackAndFighting);
+const ScreenshotMode::Registrar planning("planning", Planning);
+const ScreenshotMode::Registrar nuke("nuke", Nuke);
+const ScreenshotMode::Registrar win("win", [](Scene& s) { Result(s, true); });
+const ScreenshotMode::Registrar lose("lose", [](Scene& s) { Result(s, false); });
+const ScreenshotMode::Registrar rewards("rewards", Rewards);
+const ScreenshotMode::Registrar rewardLoading("reward_loading", ShowPanel<RewardLoadingPanel>);
+const ScreenshotMode::Registrar adSkip("ad_skip", ShowPanel<ADSkipPanel>);
+const ScreenshotMode::Registrar interstitial("interstitial", Interstitial);
 
 }  // namespace
-
-std::vector<ScreenshotFixture> BattleScreenFixtures() {
-    return {
-        {"attack", Attack},
-        {"fighting", Fighting},
-        {"planning", Planning},
-        {"nuke", Nuke},
-        {"win", [](ScreenshotScene& s) { return Result(s, true); }},
-        {"lose", [](ScreenshotScene& s) { return Result(s, false); }},
-        {"rewards", Rewards},
-        {"reward_loading", ShowPanel<RewardLoadingPanel>},
-        {"ad_skip", ShowPanel<ADSkipPanel>},
-        {"interstitial", Interstitial},
-    };
-}
 
 }  // namespace TQ::UI

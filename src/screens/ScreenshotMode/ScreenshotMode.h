@@ -1,55 +1,46 @@
 #pragma once
-// A developer switch that fills screens with fixed example values, for screenshots of each
-// screen. ORB_SCREENSHOT_MODE names the screens ("attack" or "attack,fighting"); the switch
-// component in the game scene reads it when the scene starts, hides the country choice and
-// fills them. Each area of screens lists its own fixtures (see Screens()).
+// Screenshot mode, a developer switch (orbconquest --screenshot-mode NAME): once the game
+// scene has booted, the named fixture fills its screens with fixed values and shows them, so
+// a screenshot of the window shows every view of that screen filled. Fixtures register under
+// a name at start-up (ScreenshotMode::Registrar); the scene's ScreenshotModeRunner applies
+// the requested one.
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "engine/scene/Component.h"
-
+namespace Engine {
+class Runtime;
+}
 class SystemHandler;
 
 namespace TQ::UI {
 
 class UIContainer;
 
-// What a fixture works with: the UI container the screens live in and the scene's systems
-// (null in a scene without them).
-struct ScreenshotScene {
-    UIContainer& ui;
-    SystemHandler* systems = nullptr;
-};
-
-struct ScreenshotFixture {
-    std::string name;
-    // False when the screen is not in the scene.
-    std::function<bool(ScreenshotScene&)> fill;
-};
-
 class ScreenshotMode {
 public:
-    static constexpr const char* EnvironmentVariable = "ORB_SCREENSHOT_MODE";
+    // What a fixture works on: the booted scene, its active UI container and its systems.
+    struct Scene {
+        Engine::Runtime& runtime;
+        UIContainer& container;
+        SystemHandler& systems;
+    };
+    using Fixture = std::function<void(Scene&)>;
 
-    // Every fixture, in a fixed order.
-    static const std::vector<ScreenshotFixture>& Screens();
-    // The names the switch asks for (empty when it is off).
-    static std::vector<std::string> Requested();
-    // Fills the screens named in a comma-separated list; false when a name is unknown or its
-    // screen missing (the others are filled).
-    static bool Apply(ScreenshotScene& scene, std::string_view names);
-};
+    struct Registrar {
+        Registrar(std::string name, Fixture fixture) { Register(std::move(name), std::move(fixture)); }
+    };
 
-// Fixtures of the attack, battle, planning and reward screens.
-std::vector<ScreenshotFixture> BattleScreenFixtures();
+    // A later registration under the same name replaces the earlier one.
+    static void Register(std::string name, Fixture fixture);
+    static const Fixture* Find(std::string_view name);
+    // Registered names, sorted.
+    static std::vector<std::string> Names();
 
-// The switch in the game scene: off unless the environment variable is set.
-class ScreenshotModeSwitch : public Engine::Component {
-public:
-    ScreenshotModeSwitch() = default;
-    void Start() override;
+    // The fixture the runner applies; empty: screenshot mode is off.
+    static const std::string& Requested();
+    static void Request(std::string name);
 };
 
 }  // namespace TQ::UI

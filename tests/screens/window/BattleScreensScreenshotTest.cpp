@@ -3,7 +3,7 @@
 // and landscape 960x540: every text fits its box and every glyph is in its font (Cyrillic
 // included), every sprite tag names an atlas cell, every widget lies inside the window, and
 // the buttons are drawn in their colours. The pictures are written beside the test
-// (screen_<screens>_<locale>_<size>.png).
+// (screen_<screen>_<locale>_<size>.png).
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
@@ -41,7 +41,7 @@ struct Group {
 };
 
 const Group kGroups[] = {
-    {"attack,fighting", {"UI/AttackPanel", "UI/FightingPanel"}},
+    {"fighting", {"UI/AttackPanel", "UI/FightingPanel"}},
     {"planning", {"UI/PlanningPanel"}},
     {"nuke", {"UI/NukePanel"}},
     {"win", {"UI/WinLosePanel"}},
@@ -91,10 +91,15 @@ void CheckPanel(Engine::GameObject& root, glm::vec2 window, const std::string& w
         const std::string plain = label->PlainText();
         for (size_t i = 0; i < plain.size();) {
             char32_t c = Engine::Font::NextCodepoint(plain, i);
-            if (c > ' ') EXPECT_TRUE(label->GetFont()->HasGlyph(c)) << path << " has no glyph U+" << std::hex << unsigned(c);
+            if (c > ' ') {
+                EXPECT_TRUE(label->GetFont()->HasGlyph(c)) << path << " has no glyph U+" << std::hex << unsigned(c);
+            }
         }
-        for (const auto& run : label->Runs())
-            if (run.kind == Engine::TextRun::Kind::Sprite) EXPECT_TRUE(atlas->Get(run.sprite)) << path << " <sprite=" << run.sprite << ">";
+        for (const auto& run : label->Runs()) {
+            if (run.kind == Engine::TextRun::Kind::Sprite) {
+                EXPECT_TRUE(atlas->Get(run.sprite)) << path << " <sprite=" << run.sprite << ">";
+            }
+        }
     }
 }
 
@@ -123,19 +128,17 @@ void Shoot(int width, int height, const std::filesystem::path& out) {
     ASSERT_NE(systems, nullptr);
     auto* ui = systems->GetSystemOfType<TQ::UI::UIService>()->GetActiveContainer();
     ASSERT_NE(ui, nullptr);
-    // The country choice of the first start would cover the screens.
-    dynamic_cast<Engine::Component*>(ui->GetElementByType<TQ::Gameplay::Services::ISelectCountryPanel>())->gameObject()->SetActive(false);
     Engine::UITestDriver driver(rt);
     const glm::vec2 window(width, height);
     for (const char* locale : {"en", "ru"}) {
         ASSERT_TRUE(Engine::Localization::SetLocale(locale));
         for (const auto& group : kGroups) {
             for (const char* root : kAllRoots) driver.Find(root)->SetActive(false);
-            TQ::UI::ScreenshotScene scene{*ui, systems};
-            ASSERT_TRUE(TQ::UI::ScreenshotMode::Apply(scene, group.screens));
-            std::string name = group.screens;
-            for (char& c : name)
-                if (c == ',') c = '_';
+            const auto* fixture = TQ::UI::ScreenshotMode::Find(group.screens);
+            ASSERT_NE(fixture, nullptr) << group.screens;
+            TQ::UI::ScreenshotMode::Scene scene{rt, *ui, *systems};
+            (*fixture)(scene);
+            const std::string name = group.screens;
             const std::string file =
                 (out / ("screen_" + name + "_" + locale + "_" + std::to_string(width) + "x" + std::to_string(height) + ".png")).string();
             frames(3, file);
@@ -152,7 +155,7 @@ void Shoot(int width, int height, const std::filesystem::path& out) {
                 std::array<int, 3> color;
             };
             std::vector<Face> faces;
-            if (name == "attack_fighting") faces = {{"UI/AttackPanel/Attack", {0xD9, 0x43, 0x3B}}, {"UI/FightingPanel/Reinforce", {0x3F, 0x7F, 0xD9}}};
+            if (name == "fighting") faces = {{"UI/AttackPanel/Attack", {0xD9, 0x43, 0x3B}}, {"UI/FightingPanel/Reinforce", {0x3F, 0x7F, 0xD9}}};
             if (name == "planning" || name == "rewards") faces = {{name == "planning" ? "UI/PlanningPanel/Approve" : "UI/RewardListPanel/Window/Get", {0x3F, 0xA3, 0x4D}}};
             if (name == "nuke") faces = {{"UI/NukePanel/Launch", {0xD9, 0x43, 0x3B}}};
             for (const auto& face : faces) {
