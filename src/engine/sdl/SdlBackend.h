@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/app/Backend.h"
+#include "engine/sdl/GpuFrameTimer.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -46,6 +47,9 @@ private:
     float _smoothedSeconds = 0.0f;
     std::map<std::int64_t, int> _fingers;
     int _nextFinger = 1;
+    std::uint64_t _frameStart = 0;
+    // Each frame's CPU and GPU times go to the runtime's frame timings.
+    GpuFrameTimer _gpuTimer;
 };
 
 }  // namespace Engine
