@@ -5,11 +5,14 @@
 //   BM_GetRegionByKey  one registry look-up
 //   BM_RayPick         one ray against every region collider, nearest hit to border object
 //   BM_RayPickAfterAMove  the same right after another object moved (placements re-checked)
+//   BM_EarthBorderMaterialChange  one change of the selection filters on the shipped Earth: every
+//                      region's border gets its filter's material or the default one
 #include <benchmark/benchmark.h>
 
 #include <stb_image_write.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -21,10 +24,12 @@
 #include "engine/physics/Physics.h"
 #include "engine/scene/Runtime.h"
 #include "framework/SystemHandler/SystemHandler.h"
+#include "presentation/Planet/SelectionBorderMaterialController.h"
 #include "world/Countries/CountryExceptor.h"
 #include "world/Planet/CountryHandler.h"
 #include "world/Planet/MeshImporterComponent.h"
 #include "world/Planet/PlanetSystem.h"
+#include "world/Planet/SelectionFilter.h"
 #include "world/Presentation/CountryBorderGroup.h"
 
 using namespace TQ::Gameplay::Planet;
@@ -230,4 +235,56 @@ void BM_RayPickAfterAMove(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RayPickAfterAMove)->Unit(benchmark::kMicrosecond);
+}  // namespace
+
+namespace {
+// Marks a fixed list of regions, as the game's filters do with theirs.
+class MarkedRegions : public BaseFilter {
+public:
+    MarkedRegions(std::vector<std::string> keys, std::shared_ptr<Engine::Material> material)
+        : _keys(std::move(keys)), _material(std::move(material)) {}
+    bool Check(const std::string&, const std::string&, SystemHandler*) override { return true; }
+    std::optional<std::vector<std::string>> GetRegions(SystemHandler*) override { return _keys; }
+    std::shared_ptr<Engine::Material> GetBorderMaterial() override { return _material; }
+
+private:
+    std::vector<std::string> _keys;
+    std::shared_ptr<Engine::Material> _material;
+};
+
+void BM_EarthBorderMaterialChange(benchmark::State& state) {
+    Engine::LogCapture quiet;
+    World world("Earth");
+    auto* materials = world.planet->Add(std::make_shared<SelectionBorderMaterialController>());
+    world.Load();
+    if (!world.planet->Initialized) {
+        state.SkipWithError("Earth did not load");
+        return;
+    }
+    // The two largest countries' regions take turns in a material of their own, so every
+    // change moves both countries' borders; the rest keep the default material.
+    auto countries = world.planet->Countries;
+    std::sort(countries.begin(), countries.end(), [](const auto& a, const auto& b) { return a->Regions().size() > b->Regions().size(); });
+    auto marked = std::make_shared<Engine::Material>("Marked", "Planet/Border");
+    SelectionFilter::FilterList turns[2];
+    size_t moved = 0;
+    for (int i = 0; i < 2; ++i) {
+        std::vector<std::string> keys;
+        for (const auto& r : countries[size_t(i)]->Regions()) keys.push_back(r->Key());
+        moved += keys.size();
+        turns[i] = {std::make_shared<MarkedRegions>(keys, marked)};
+    }
+    size_t n = 0;
+    for (auto _ : state) materials->FiltersChanged(turns[n++ % 2]);
+    auto first = countries[0]->Regions().front()->Key(), second = countries[1]->Regions().front()->Key();
+    auto material = [&](const std::string& key) {
+        for (auto* b : world.planet->CountryBorders)
+            if (b->REGION_KEY == key) return b->Renderers[0]->SharedMaterial();
+        return std::shared_ptr<Engine::Material>();
+    };
+    if (material(first) == material(second)) state.SkipWithError("the turns did not move the borders");
+    state.counters["regions"] = double(world.planet->CountryBorders.size());
+    state.counters["moved"] = double(moved);
+}
+BENCHMARK(BM_EarthBorderMaterialChange)->Unit(benchmark::kMicrosecond);
 }  // namespace

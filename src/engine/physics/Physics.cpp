@@ -64,6 +64,26 @@ struct ClosestSweep : btCollisionWorld::ClosestConvexResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override { return Passes(proxy, mask); }
 };
 
+// Keeps the first touch of each collision object; meshes report one per triangle.
+struct FirstTouchPerObject : btCollisionWorld::ConvexResultCallback {
+    unsigned mask;
+    struct Touch {
+        btScalar fraction;
+        btVector3 point, normal;
+    };
+    std::map<const btCollisionObject*, Touch> hits;
+    explicit FirstTouchPerObject(unsigned m) : mask(m) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return Passes(proxy, mask); }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                         : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        auto it = hits.find(r.m_hitCollisionObject);
+        if (it == hits.end() || r.m_hitFraction < it->second.fraction)
+            hits[r.m_hitCollisionObject] = {r.m_hitFraction, r.m_hitPointLocal, n};
+        return m_closestHitFraction;  // keep the whole sweep
+    }
+};
+
 struct Overlaps : btCollisionWorld::ContactResultCallback {
     unsigned mask;
     const btCollisionObject* probe;
@@ -150,6 +170,32 @@ std::optional<RaycastHit> Physics::SphereCast(const Ray& ray, float radius, floa
     hit.normal = glm::normalize(Glm(callback.m_hitNormalWorld));
     hit.distance = callback.m_closestHitFraction * trace->length;
     return hit;
+}
+
+std::vector<RaycastHit> Physics::SphereCastAll(const Ray& ray, float radius, float maxDistance, unsigned layerMask) {
+    std::vector<RaycastHit> out;
+    auto trace = MakeTrace(ray, maxDistance);
+    if (!trace || !(radius > 0.0f)) return out;
+    auto& world = PhysicsWorld::Instance();
+    world.Sync();
+    btSphereShape sphere(radius);
+    btTransform from, to;
+    from.setIdentity();
+    to.setIdentity();
+    from.setOrigin(Bt(trace->from));
+    to.setOrigin(Bt(trace->from + trace->dir * trace->length));
+    FirstTouchPerObject callback(layerMask);
+    world.World().convexSweepTest(&sphere, from, to, callback);
+    for (auto& [object, touch] : callback.hits) {
+        RaycastHit hit;
+        hit.collider = Owner(object);
+        hit.point = Glm(touch.point);  // a sweep reports its contact points in world space
+        hit.normal = glm::normalize(Glm(touch.normal));
+        hit.distance = touch.fraction * trace->length;
+        out.push_back(hit);
+    }
+    std::stable_sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    return out;
 }
 
 std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& center, float radius, unsigned layerMask) {

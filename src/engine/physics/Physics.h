@@ -45,6 +45,9 @@ public:
     // The first collider a sphere of this radius touches when moved along the ray.
     static std::optional<RaycastHit> SphereCast(const Ray& ray, float radius, float maxDistance = Infinity,
                                                 unsigned layerMask = AllLayers);
+    // The first touch of each collider by a sphere moved along the ray, nearest first.
+    static std::vector<RaycastHit> SphereCastAll(const Ray& ray, float radius, float maxDistance = Infinity,
+                                                 unsigned layerMask = AllLayers);
     static std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius, unsigned layerMask = AllLayers);
     static std::vector<Collider*> OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents,
                                              const glm::quat& rotation = glm::quat(1, 0, 0, 0),

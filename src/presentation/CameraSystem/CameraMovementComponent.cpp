@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/input/Input.h"
+#include "engine/scene/Runtime.h"
 #include "engine/scene/Transform.h"
 #include "framework/GlobalUtils/CanvasAdapterPoint.h"
 #include "framework/InputSystem/InputSystem.h"
@@ -34,7 +35,9 @@ void CameraMovementComponent::Init(CameraController& cameraSystem) {
     if (camera) _startCameraPosition = camera->transform().LocalPosition();
     glm::vec3 rig = cameraSystem.transform().Position();
     _startCameraDistance = _target ? glm::distance(rig, _target->transform().Position()) : glm::length(rig);
-    _startAdapterPoint = rig;
+    Engine::GameObject* point = cameraSystem.runtime().CreateObject("StartAdapterPoint", cameraSystem.gameObject());
+    point->transform().SetPosition(camera ? camera->transform().Position() : rig);
+    _startAdapterPoint = point;
     _targetZoom = _currentZoom;
     if (InputSystem* input = InputSystem::Instance()) {
         input->OnPointerDown += [this] { PointerDown(); };
@@ -96,7 +99,9 @@ void CameraMovementComponent::Step(float delta, CameraController& cameraSystem) 
     // 5: keep the planet lined up with the on-screen anchor.
     float a = 0.0f;
     CanvasAdapterPoint* anchor = CanvasAdapterPoint::Instance();
-    if (anchor && camera && _target) a = anchor->GetDeltaAngle(*camera, *_target.Get(), _startAdapterPoint);
+    Engine::GameObject* start = _startAdapterPoint.Get();
+    if (anchor && camera && _target && start)
+        a = anchor->GetDeltaAngle(*camera, *_target.Get(), start->transform().Position());
     float w = curves ? curves->YRotationOffsetCurve.Evaluate(_currentZoom) : 0.0f;
     _yRotationOffset += (a * (1.0f - _currentZoom) * w - _yRotationOffset) * Clamp01(_offsetSpeed * delta);
 

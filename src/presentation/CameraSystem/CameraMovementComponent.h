@@ -6,6 +6,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/WeakRef.h"
 #include "framework/InputSystem/InputType.h"
 #include "gameplay/Services/PresentationServices.h"
 #include "presentation/CameraSystem/CustomCameraOffset.h"
@@ -32,6 +33,9 @@ public:
     float YRotationOffset() const { return _yRotationOffset; }
     glm::vec2 MouseVector() const { return _mouseVector; }
     const CustomCameraOffset& CustomOffset() const { return _customCameraOffset; }
+    // The point the anchor alignment measures from: a child of the controller, made at the
+    // camera's place at Init, so it turns with the rig.
+    Engine::GameObject* StartAdapterPoint() const { return _startAdapterPoint.Get(); }
 
     void Init(CameraController& cameraSystem) override;
     // The camera step at every fixed step.
@@ -93,7 +97,7 @@ private:
     float _targetZoom = 0.0f;
     float _maxZoom = 1.0f;
     float _lastTouchMagnitude = -1.0f;
-    glm::vec3 _startAdapterPoint{0.0f};
+    Engine::WeakRef<Engine::GameObject> _startAdapterPoint;
     CameraController* _cameraSystem = nullptr;
 };
 

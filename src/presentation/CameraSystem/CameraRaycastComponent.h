@@ -54,14 +54,12 @@ public:
     std::pair<bool, T*> GetObjectByRay(const glm::vec3& screenOffset, bool ignoreAnotherObjects) const {
         return GetObjectByScreenPoint<T>(GetMousePosition() + glm::vec2(screenOffset), ignoreAnotherObjects);
     }
-    // The first collider a sphere meets along the ray, when it carries T.
+    // Of everything a sphere touches along the ray, the nearest that carries T.
     template <class T>
     std::pair<bool, T*> GetObjectBySphereRay(const glm::vec3& screenOffset, float radius) const {
         if (Lock || !_actionCamera) return {false, nullptr};
-        auto hit = Engine::Physics::SphereCast(RayAt(GetMousePosition() + glm::vec2(screenOffset)), radius, _maxRayDistance,
-                                               DefaultRaycastLayers);
-        T* t = hit ? hit->template GetComponent<T>() : nullptr;
-        return {t != nullptr, t};
+        return Nearest<T>(Engine::Physics::SphereCastAll(RayAt(GetMousePosition() + glm::vec2(screenOffset)), radius,
+                                                          _maxRayDistance, DefaultRaycastLayers));
     }
     template <class T>
     std::pair<bool, T*> GetObjectByVector(const glm::vec3& origin, const glm::vec3& direction) const {

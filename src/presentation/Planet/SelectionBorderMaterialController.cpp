@@ -1,8 +1,5 @@
 #include "presentation/Planet/SelectionBorderMaterialController.h"
 
-#include <algorithm>
-#include <unordered_set>
-
 #include "world/Countries/ICountry.h"
 #include "world/Countries/IRegion.h"
 #include "world/Planet/PlanetSystem.h"
@@ -15,12 +12,26 @@ void SelectionBorderMaterialController::Init(PlanetSystem& planet) {
     _systems = planet.Systems();
     _listener = SelectionFilter::OnFiltersChanged.Add([this](const SelectionFilter::FilterList& f) { FiltersChanged(f); });
     _borders = planet.CountryBorders;
+    _bordersByKey.clear();
+    // The first border of a key wins, as a walk of the list would find it.
+    for (auto* b : _borders)
+        if (b) _bordersByKey.emplace(b->REGION_KEY, b);
     _defaultMaterial = planet.SecondBorderMaterial;
     _allRegions.clear();
     for (const auto& r : planet.Regions)
         if (r) _allRegions.push_back(r->Key());
+    _regionIndices.clear();
+    _regionBorders.clear();
+    for (size_t i = 0; i < _allRegions.size(); ++i) {
+        _regionIndices[_allRegions[i]].push_back(i);
+        _regionBorders.push_back(Border(_allRegions[i]));
+    }
     // No settings store yet: the graphics setting counts as on.
     SettingsChanged(true);
+}
+
+SelectionBorderMaterialController::~SelectionBorderMaterialController() {
+    if (_listener) SelectionFilter::OnFiltersChanged.Remove(_listener);
 }
 
 void SelectionBorderMaterialController::SettingsChanged(bool graphicsOn) {
@@ -30,32 +41,37 @@ void SelectionBorderMaterialController::SettingsChanged(bool graphicsOn) {
 }
 
 CountryBorderGroup* SelectionBorderMaterialController::Border(const std::string& key) const {
-    for (auto* b : _borders)
-        if (b && b->REGION_KEY == key) return b;
-    return nullptr;
+    auto it = _bordersByKey.find(key);
+    return it == _bordersByKey.end() ? nullptr : it->second;
+}
+
+void SelectionBorderMaterialController::Assign(CountryBorderGroup* border, const std::shared_ptr<Engine::Material>& material) {
+    if (!border || border->Renderers.empty() || !border->Renderers[0]) return;  // keys without a border are skipped
+    auto* renderer = border->Renderers[0];
+    if (renderer->SharedMaterial() != material) renderer->SetSharedMaterial(material);
 }
 
 void SelectionBorderMaterialController::Assign(const std::string& key, const std::shared_ptr<Engine::Material>& material) const {
-    CountryBorderGroup* border = Border(key);
-    if (!border || border->Renderers.empty() || !border->Renderers[0]) return;  // keys without a border are skipped
-    border->Renderers[0]->SetSharedMaterial(material);
+    Assign(Border(key), material);
 }
 
 void SelectionBorderMaterialController::FiltersChanged(const SelectionFilter::FilterList& filters) {
-    std::unordered_set<std::string> rest(_allRegions.begin(), _allRegions.end());
+    _inFilter.assign(_allRegions.size(), 0);
     for (const auto& filter : filters) {
         if (!filter) continue;
         auto regions = filter->GetRegions(_systems);
         if (!regions) continue;
-        for (const auto& key : *regions) rest.erase(key);
+        for (const auto& key : *regions)
+            if (auto it = _regionIndices.find(key); it != _regionIndices.end())
+                for (size_t i : it->second) _inFilter[i] = 1;
         auto source = filter->GetBorderMaterial();
         if (!source) continue;
         // One copy per change, shared by the filter's regions so they still draw as one batch.
         auto material = Engine::Material::CopyFrom(*source);
         for (const auto& key : *regions) Assign(key, material);
     }
-    for (const auto& key : _allRegions)
-        if (rest.count(key)) Assign(key, _defaultMaterial);
+    for (size_t i = 0; i < _allRegions.size(); ++i)
+        if (!_inFilter[i]) Assign(_regionBorders[i], _defaultMaterial);
 }
 
 void SelectionBorderMaterialController::Reflect(Engine::TypeBuilder<SelectionBorderMaterialController>& t) {

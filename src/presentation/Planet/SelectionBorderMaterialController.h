@@ -3,6 +3,7 @@
 // copy at every change) and every other region the default border material.
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/TypeRegistry.h"
@@ -18,6 +19,9 @@ class CountryBorderGroup;
 
 class SelectionBorderMaterialController : public Engine::Object, public IPlanetComponentInit {
 public:
+    // The filter event outlives planets: a destroyed controller must not stay on it.
+    ~SelectionBorderMaterialController() override;
+
     const std::shared_ptr<Engine::Material>& DefaultMaterial() const { return _defaultMaterial; }
 
     void Init(PlanetSystem& planet) override;
@@ -30,11 +34,18 @@ public:
 private:
     CountryBorderGroup* Border(const std::string& key) const;
     void Assign(const std::string& key, const std::shared_ptr<Engine::Material>& material) const;
+    static void Assign(CountryBorderGroup* border, const std::shared_ptr<Engine::Material>& material);
 
     std::vector<std::string> _allRegions;
     std::string _graphicSetting;
     std::shared_ptr<Engine::Material> _defaultMaterial;
     std::vector<CountryBorderGroup*> _borders;
+    // The same borders by region key, and the border of each entry of _allRegions: a change
+    // of filters touches every region, so nothing in it searches a list.
+    std::unordered_map<std::string, CountryBorderGroup*> _bordersByKey;
+    std::unordered_map<std::string, std::vector<size_t>> _regionIndices;
+    std::vector<CountryBorderGroup*> _regionBorders;
+    std::vector<char> _inFilter;  // per entry of _allRegions, reused by every change
     SystemHandler* _systems = nullptr;
     PlanetSystem* _planet = nullptr;
     Engine::ListenerId _listener = 0;

@@ -130,6 +130,28 @@ TEST_F(PhysicsTest, SphereCastTouchesWhatARayMisses) {
     EXPECT_FALSE(Physics::SphereCast(ray, 0.2f));
 }
 
+// A mesh reports a touch per triangle and a sphere; each collider is listed once, at its
+// first touch, nearest first.
+TEST_F(PhysicsTest, SphereCastAllGivesTheFirstTouchOfEachColliderSortedByDistance) {
+    Plate("far", 6);
+    Plate("near", -2);
+    auto* ball = runtime.CreateObject("ball");
+    ball->transform().SetLocalPosition({0.8f, 0, 2});
+    ball->AddComponent<SphereCollider>()->SetRadius(0.5f);
+    auto hits = Physics::SphereCastAll(forward, 0.4f);
+    ASSERT_EQ(hits.size(), 3u);
+    EXPECT_EQ(hits[0].gameObject()->Name(), "near");
+    EXPECT_EQ(hits[1].gameObject(), ball);
+    EXPECT_EQ(hits[2].gameObject()->Name(), "far");
+    EXPECT_NEAR(hits[0].distance, 10.0f - 2.0f - 0.4f, 1e-3);
+    EXPECT_NEAR(hits[0].point.z, -2.0f, 1e-3);
+    EXPECT_LT(hits[1].distance, hits[2].distance);
+    // The single cast agrees with the first of the list; a short cast lists only what it reaches.
+    EXPECT_EQ(Physics::SphereCast(forward, 0.4f)->gameObject()->Name(), "near");
+    EXPECT_EQ(Physics::SphereCastAll(forward, 0.4f, 9.0f).size(), 1u);
+    EXPECT_TRUE(Physics::SphereCastAll(forward, 0.0f).empty());
+}
+
 TEST_F(PhysicsTest, OverlapSphereAndBox) {
     auto* box = runtime.CreateObject("box");
     box->transform().SetLocalPosition({3, 0, 0});

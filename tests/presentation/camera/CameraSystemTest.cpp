@@ -10,6 +10,9 @@
 #include "CameraFixture.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/SphereCollider.h"
+#include "framework/GlobalUtils/CanvasAdapterPoint.h"
 
 namespace CameraTest {
 
@@ -255,6 +258,80 @@ TEST_F(CameraFixture, PlanetVolumeIsStoredOnlyWhenItChanges) {
     sound->SetPlanetMultiplier(0.0f);
     Frame();
     EXPECT_FLOAT_EQ(sound->PlanetVolume(), 0.0f);
+}
+
+// The anchor alignment measures from a point that turns with the rig: however the rig is
+// turned, the same pitch correction keeps the planet lined up with the on-screen anchor.
+TEST_F(CameraFixture, TheAnchorAlignmentTurnsWithTheRig) {
+    auto curves = std::make_shared<CameraCurveParameters>();
+    curves->FOVCurve = Engine::AnimationCurve::Constant(30);
+    curves->YRotationOffsetCurve = Engine::AnimationCurve::Constant(1);
+    parameters->SetCurves({curves, curves, curves, curves, curves});
+    auto* anchorObject = runtime.CreateObject("Anchor");
+    anchorObject->transform().SetPosition({270, 330, 0});  // screen pixels, above the centre
+    anchorObject->AddComponent<CanvasAdapterPoint>();
+    planet->transform().SetLocalScale(glm::vec3(5.0f));  // its radius: the anchor's depth is the near surface
+    cameraObject->transform().SetLocalPosition({0, 0.5f, 0});
+    movement->SetCurrentZoom(0.2f);
+    Boot();
+    auto* start = movement->StartAdapterPoint();
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(start->transform().Parent(), &rig->transform());
+    EXPECT_LT(glm::distance(start->transform().Position(), camera->transform().Position()), 1e-5f);
+
+    struct Pose { glm::vec2 angles; float offset = 0; glm::vec2 focus{0.0f}; };
+    std::vector<Pose> poses{{{0, 0}}, {{35, 140}}, {{-60, 300}}};
+    for (auto& pose : poses) {
+        movement->SetCurrentAngle(pose.angles);
+        Frames(150);
+        pose.offset = movement->YRotationOffset();
+        // The start point stays where the camera was, in the rig's own space.
+        EXPECT_LT(glm::distance(start->transform().Position(), rig->transform().TransformPoint({0, 0.5f, 0})), 1e-4f);
+        // The planet point on the uncorrected axis: where the pose asked the camera to look.
+        glm::quat asked = glm::angleAxis(glm::radians(pose.angles.y), glm::vec3(0, 1, 0)) *
+                          glm::angleAxis(glm::radians(pose.angles.x), glm::vec3(1, 0, 0));
+        pose.focus = glm::vec2(camera->WorldToScreenPoint(asked * glm::vec3(0, 0, -5)));
+    }
+    EXPECT_LT(poses[0].offset, -1.0f);  // the anchor above the centre lifts the view
+    for (const auto& pose : poses) {
+        EXPECT_NEAR(pose.offset, poses[0].offset, 1e-3f) << pose.angles.x << "," << pose.angles.y;
+        EXPECT_LT(glm::distance(pose.focus, poses[0].focus), 0.5f) << pose.angles.x << "," << pose.angles.y;
+    }
+    EXPECT_LT(poses[0].focus.y, 480.0f);  // drawn above the centre, toward the anchor
+}
+
+namespace {
+struct Pickable : Engine::Component {};
+}  // namespace
+
+// Along the centre ray: a plain box first, then two pickable balls; the nearer ball lies
+// beside the ray, where only the swept sphere reaches it.
+TEST_F(CameraFixture, TheSphereRayPicksTheNearestHitCarryingTheType) {
+    Boot();
+    Engine::Input::InjectPointerMove({270, 480});
+    Frame();
+    auto ball = [&](const char* name, glm::vec3 at, float radius) {
+        auto* o = runtime.CreateObject(name);
+        o->transform().SetPosition(at);
+        o->AddComponent<Engine::SphereCollider>()->SetRadius(radius);
+        return o->AddComponent<Pickable>();
+    };
+    auto* far = ball("far", {0, 0, -6}, 0.5f);
+    auto* near = ball("near", {0.35f, 0, -9}, 0.2f);
+    auto* box = runtime.CreateObject("box");
+    box->transform().SetPosition({0, 0, -12});
+    box->AddComponent<Engine::BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
+    // The ray alone misses the near ball; the sphere around it touches it.
+    EXPECT_EQ(raycast->GetObjectByScreenPoint<Pickable>({270, 480}, true).second, far);
+    auto [hit, picked] = raycast->GetObjectBySphereRay<Pickable>(glm::vec3(0.0f), 0.3f);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(picked, near);
+    // Without the near ball the next one behind the box answers; a thin sphere past both finds nothing.
+    runtime.DestroyImmediate(near->gameObject());
+    EXPECT_EQ(raycast->GetObjectBySphereRay<Pickable>(glm::vec3(0.0f), 0.3f).second, far);
+    EXPECT_FALSE(raycast->GetObjectBySphereRay<Pickable>(glm::vec3(0, 200, 0), 0.05f).first);
+    raycast->Lock = true;
+    EXPECT_FALSE(raycast->GetObjectBySphereRay<Pickable>(glm::vec3(0.0f), 0.3f).first);
 }
 
 TEST(CameraStatesAsset, BandsLoadSortedAndEveryNameUsedExists) {

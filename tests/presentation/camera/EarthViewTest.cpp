@@ -16,15 +16,18 @@
 #include "engine/render/RenderTarget.h"
 #include "engine/render/gl/GLRenderer.h"
 #include "engine/scene/Runtime.h"
+#include "engine/ui/Canvas.h"
 #include "engine/scene/Transform.h"
 #include "presentation/CameraSystem/CameraAnimationComponent.h"
 #include "presentation/CameraSystem/CameraController.h"
 #include "presentation/CameraSystem/CameraMovementComponent.h"
+#include "presentation/CameraSystem/CameraParameters.h"
 #include "presentation/CameraSystem/CameraRaycastComponent.h"
 #include "presentation/CameraSystem/CameraViewComponent.h"
 #include "presentation/Planet/BorderMaterialController.h"
 #include "presentation/Planet/SelectionBorderMaterialController.h"
 #include "world/Planet/SelectionFilter.h"
+#include "framework/GlobalUtils/CanvasAdapterPoint.h"
 #include "framework/InputSystem/InputSystem.h"
 #include "framework/SystemHandler/SystemHandler.h"
 #include "framework/EntitySystem/EntitySystem.h"
@@ -316,6 +319,96 @@ TEST_F(EarthView, EachFiltersRegionsGetACopyOfItsMaterialAndTheRestTheDefault) {
     EXPECT_EQ(other->Renderers[0]->SharedMaterial(), planet->SecondBorderMaterial);
     Planet::SelectionFilter::RemoveFilter<ListFilter>();
     EXPECT_EQ(a->Renderers[0]->SharedMaterial(), planet->SecondBorderMaterial);
+}
+
+namespace {
+constexpr CameraParameterType AllTypes[] = {CameraParameterType::CLASSIC, CameraParameterType::SHOP, CameraParameterType::COUNTRY_SELECT,
+                                            CameraParameterType::CUTSCENE, CameraParameterType::PLANNING};
+}  // namespace
+
+// Each camera type has its own camera height and tilt by zoom; the types that do not lift
+// the view toward the anchor keep the point they look at in the middle of the screen.
+TEST_F(EarthView, EachCameraTypeHasItsOwnHeightAndTiltAndASwitchChangesTheView) {
+    CameraParameters* parameters = nullptr;
+    ASSERT_TRUE(controller->TryGetEntityComponent(parameters) && parameters);
+    const float zooms[] = {0.0f, 0.25f, 0.5f, 0.75f, 1.0f};
+    auto differ = [&](CameraParameterType a, CameraParameterType b) {
+        parameters->SetParameters(a);
+        const auto& first = parameters->CameraCurve();
+        parameters->SetParameters(b);
+        const auto& second = parameters->CameraCurve();
+        for (float z : zooms)
+            if (std::abs(first.YPositionCurve.Evaluate(z) - second.YPositionCurve.Evaluate(z)) > 0.05f ||
+                std::abs(first.XRotationCurve.Evaluate(z) - second.XRotationCurve.Evaluate(z)) > 0.2f)
+                return true;
+        return false;
+    };
+    for (auto a : AllTypes)
+        for (auto b : AllTypes)
+            if (a < b) EXPECT_TRUE(differ(a, b)) << int(a) << " and " << int(b) << " place the camera alike";
+
+    // The point flown to, at the same angles and zoom under every type.
+    glm::vec3 point = glm::normalize(glm::vec3(0.3f, 0.6f, 0.7f)) * 5.0f;
+    struct View { glm::vec3 eye, forward; glm::vec2 point, centre; };
+    auto viewUnder = [&](CameraParameterType type, float zoom) {
+        parameters->SetParameters(type);
+        LookAt(point, zoom);
+        glm::vec3 c = camera->WorldToScreenPoint(glm::vec3(0.0f));
+        return View{camera->transform().Position(), camera->transform().Forward(), glm::vec2(camera->WorldToScreenPoint(point)),
+                    glm::vec2(c)};
+    };
+    const glm::vec2 middle(W / 2.0f, H / 2.0f);
+    for (float zoom : {0.27f, 0.5f}) {
+        std::vector<View> views;
+        for (auto type : AllTypes) views.push_back(viewUnder(type, zoom));
+        for (size_t i = 0; i < views.size(); ++i)
+            for (size_t j = i + 1; j < views.size(); ++j)
+                EXPECT_GT(glm::distance(views[i].eye, views[j].eye) + glm::distance(views[i].forward, views[j].forward), 1e-3f)
+                    << "types " << i << " and " << j << " at zoom " << zoom;
+        for (auto type : {CameraParameterType::CLASSIC, CameraParameterType::CUTSCENE, CameraParameterType::PLANNING})
+            EXPECT_LT(glm::distance(views[size_t(type)].point, middle), 3.0f) << int(type) << " at zoom " << zoom;
+        EXPECT_LT(views[size_t(CameraParameterType::SHOP)].point.y, middle.y - 100.0f) << "at zoom " << zoom;
+    }
+    // The whole planet: the country choice lifts it above its bar, play keeps it about centred.
+    View play = viewUnder(CameraParameterType::CLASSIC, 1.0f);
+    View choice = viewUnder(CameraParameterType::COUNTRY_SELECT, 1.0f);
+    EXPECT_LT(choice.centre.y, play.centre.y - 40.0f);
+    EXPECT_LT(std::abs(play.centre.y - middle.y), 40.0f);
+}
+
+// In the shop the anchor lifts the view: wherever the rig has turned to, the point flown to
+// lands under the scene's on-screen anchor.
+TEST_F(EarthView, TheShopLinesTheViewUpWithTheAnchorWhereverTheRigTurns) {
+    CameraParameters* parameters = nullptr;
+    ASSERT_TRUE(controller->TryGetEntityComponent(parameters) && parameters);
+    CanvasAdapterPoint* anchor = CanvasAdapterPoint::Instance();
+    ASSERT_NE(anchor, nullptr) << "the scene has no on-screen anchor";
+    Engine::Canvas::LayoutAll();
+    glm::vec2 at = anchor->ScreenPosition();
+    ASSERT_LT(at.y, H / 2.0f - 100.0f);
+    parameters->SetParameters(CameraParameterType::SHOP);
+    auto onSphere = [](float lat, float lon) {
+        float la = glm::radians(lat), lo = glm::radians(lon);
+        return glm::vec3(std::cos(la) * std::sin(lo), std::sin(la), std::cos(la) * std::cos(lo)) * 5.0f;
+    };
+    for (float zoom : {0.15f, 0.35f})
+        for (glm::vec3 point : {onSphere(50, 12), onSphere(-30, 150), onSphere(3, -100)}) {
+            LookAt(point, zoom);
+            glm::vec2 drawn(camera->WorldToScreenPoint(point));
+            EXPECT_LT(glm::distance(drawn, at), 25.0f) << "zoom " << zoom << ", drawn at " << drawn.x << "," << drawn.y;
+        }
+}
+
+// The filter event belongs to no planet: a controller that goes leaves it.
+TEST_F(EarthView, ADestroyedBorderMaterialControllerNoLongerHearsFilterChanges) {
+    size_t before = Planet::SelectionFilter::OnFiltersChanged.Count();
+    {
+        Planet::SelectionBorderMaterialController extra;
+        extra.Init(*planet);
+        EXPECT_EQ(Planet::SelectionFilter::OnFiltersChanged.Count(), before + 1);
+    }
+    EXPECT_EQ(Planet::SelectionFilter::OnFiltersChanged.Count(), before);
+    Planet::SelectionFilter::TriggerChangeEvent();
 }
 
 // The window's input path: presses on the full-screen touch area drag the planet, and a tap
