@@ -1,7 +1,12 @@
 #include "framework/Settings/SettingsSystem.h"
 
+#include <cctype>
+#include <filesystem>
 #include <stdexcept>
 
+#include <fmt/format.h>
+
+#include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/Runtime.h"
@@ -26,7 +31,20 @@ void SettingsSystem::Save(const std::map<std::string, bool>& values) {
     for (const auto& [key, on] : values) Engine::Prefs::SetInt(key + KeySuffix, on ? 1 : 0);
 }
 
-void SettingsSystem::RedirectURL() { runtime().Platform().OpenURL(_url); }
+std::string SettingsSystem::ResolvedURL() const {
+    if (_url.empty() || _url.find("://") != std::string::npos) return _url;
+    // A path of the game's own: a file of the folder that holds the assets, as a file URL.
+    std::error_code ec;
+    std::filesystem::path file = std::filesystem::weakly_canonical(std::filesystem::absolute(Engine::Assets::Root(), ec) / ".." / _url, ec);
+    std::string url = "file://";
+    for (unsigned char c : file.generic_string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') url += static_cast<char>(c);
+        else url += fmt::format("%{:02X}", c);
+    }
+    return url;
+}
+
+void SettingsSystem::RedirectURL() { runtime().Platform().OpenURL(ResolvedURL()); }
 
 void SettingsSystem::Initialize(SystemHandler&) {
     UI::SettingsPanel* panel = _settingsPanel.Get();

@@ -44,6 +44,9 @@ public:
     // The stored value with the default given.
     static bool LoadSetting(const std::string& key, bool defaultOption);
     void Save(const std::map<std::string, bool>& values);
+    // The address RedirectURL opens: _url itself, or for a path without a scheme the file URL
+    // of that path beside the assets folder ("docs/PRIVACY.md").
+    std::string ResolvedURL() const;
     // Opens the privacy policy in the platform's browser.
     void RedirectURL();
 

@@ -13,13 +13,10 @@
 #include "engine/core/Event.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Template.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Sprite.h"
 #include "framework/UI/Base/UIPanel.h"
 #include "framework/UI/Settings/SettingsItemPanel.h"
-
-namespace Engine {
-class Button;
-}
 
 namespace TQ::UI {
 
