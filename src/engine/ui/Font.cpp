@@ -18,7 +18,8 @@ struct Range {
 };
 constexpr Range kRanges[] = {{0x20, 0x5F}, {0xA0, 0x60}, {0x100, 0x80}, {0x400, 0x100}, {0x2013, 0x14},
                              {0x20AC, 1},  {0x2190, 4},  {0x2605, 2},   {0x2713, 1},     {0xFFFD, 1}};
-constexpr int kAtlasSize = 1024;
+constexpr int kAtlasWidth = 1024;
+constexpr int kMaxAtlasHeight = 4096;
 }  // namespace
 
 std::shared_ptr<Font> Font::Default() {
@@ -26,11 +27,19 @@ std::shared_ptr<Font> Font::Default() {
     return font;
 }
 
+std::shared_ptr<Font> Font::Bold() {
+    static std::shared_ptr<Font> font = Load(BoldFile);
+    return font;
+}
+
 std::shared_ptr<Font> Font::Find(std::string_view name) {
     static std::map<std::string, std::shared_ptr<Font>, std::less<>> fonts;
+    if (name.empty() || name == RegularFace) return Default();
+    if (name == BoldFace) return Bold();
     std::string path(name);
     if (path.find('/') == std::string::npos) path = "/usr/share/fonts/truetype/dejavu/" + path + ".ttf";
     if (path == DefaultFile) return Default();
+    if (path == BoldFile) return Bold();
     auto it = fonts.find(path);
     if (it != fonts.end()) return it->second;
     auto font = Load(path);
@@ -59,32 +68,45 @@ std::shared_ptr<Font> Font::Load(const std::string& ttfFile, float bakeSize) {
     font->_descent = descent * unit;
     font->_lineGap = gap * unit;
 
-    std::vector<unsigned char> alpha(kAtlasSize * kAtlasSize, 0);
-    stbtt_pack_context pc;
-    stbtt_PackBegin(&pc, alpha.data(), kAtlasSize, kAtlasSize, 0, 2, nullptr);
+    // Packed into a 1024-wide atlas, taller as needed: the bold face does not fit a square one.
+    const int width = kAtlasWidth;
+    int height = kAtlasWidth;
+    std::vector<unsigned char> alpha;
     std::vector<std::vector<stbtt_packedchar>> packed;
-    std::vector<stbtt_pack_range> ranges;
-    for (const Range& r : kRanges) packed.emplace_back(r.count);
-    for (size_t i = 0; i < std::size(kRanges); ++i) {
-        stbtt_pack_range pr{};
-        pr.font_size = bakeSize;
-        pr.first_unicode_codepoint_in_range = static_cast<int>(kRanges[i].first);
-        pr.num_chars = kRanges[i].count;
-        pr.chardata_for_range = packed[i].data();
-        ranges.push_back(pr);
+    for (;;) {
+        alpha.assign(size_t(width) * height, 0);
+        packed.clear();
+        for (const Range& r : kRanges) packed.emplace_back(r.count);
+        std::vector<stbtt_pack_range> ranges;
+        for (size_t i = 0; i < std::size(kRanges); ++i) {
+            stbtt_pack_range pr{};
+            pr.font_size = bakeSize;
+            pr.first_unicode_codepoint_in_range = static_cast<int>(kRanges[i].first);
+            pr.num_chars = kRanges[i].count;
+            pr.chardata_for_range = packed[i].data();
+            ranges.push_back(pr);
+        }
+        stbtt_pack_context pc;
+        stbtt_PackBegin(&pc, alpha.data(), width, height, 0, 2, nullptr);
+        bool fits = stbtt_PackFontRanges(&pc, ttf.data(), 0, ranges.data(), static_cast<int>(ranges.size())) != 0;
+        stbtt_PackEnd(&pc);
+        if (fits) break;
+        if (height >= kMaxAtlasHeight) {
+            Log::Error("Font {}: not every glyph fits the {}x{} atlas", ttfFile, width, height);
+            break;
+        }
+        height *= 2;
     }
-    stbtt_PackFontRanges(&pc, ttf.data(), 0, ranges.data(), static_cast<int>(ranges.size()));
-    stbtt_PackEnd(&pc);
 
     // A solid texel in the corner lets untextured shapes share the font's texture.
-    for (int y = kAtlasSize - 2; y < kAtlasSize; ++y)
-        for (int x = kAtlasSize - 2; x < kAtlasSize; ++x) alpha[y * kAtlasSize + x] = 255;
-    std::vector<unsigned char> rgba(kAtlasSize * kAtlasSize * 4);
+    for (int y = height - 2; y < height; ++y)
+        for (int x = width - 2; x < width; ++x) alpha[size_t(y) * width + x] = 255;
+    std::vector<unsigned char> rgba(alpha.size() * 4);
     for (size_t i = 0; i < alpha.size(); ++i) {
         rgba[i * 4 + 0] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = 255;
         rgba[i * 4 + 3] = alpha[i];
     }
-    font->_atlas = std::make_shared<SpriteTexture>(kAtlasSize, kAtlasSize, std::move(rgba));
+    font->_atlas = std::make_shared<SpriteTexture>(width, height, std::move(rgba));
 
     for (size_t r = 0; r < std::size(kRanges); ++r) {
         for (int i = 0; i < kRanges[r].count; ++i) {
@@ -94,13 +116,13 @@ std::shared_ptr<Font> Font::Load(const std::string& ttfFile, float bakeSize) {
             Glyph g;
             g.offset = {pch.xoff, pch.yoff};
             g.size = {pch.xoff2 - pch.xoff, pch.yoff2 - pch.yoff};
-            g.uvMin = {pch.x0 / float(kAtlasSize), pch.y0 / float(kAtlasSize)};
-            g.uvMax = {pch.x1 / float(kAtlasSize), pch.y1 / float(kAtlasSize)};
+            g.uvMin = {pch.x0 / float(width), pch.y0 / float(height)};
+            g.uvMax = {pch.x1 / float(width), pch.y1 / float(height)};
             g.advance = pch.xadvance;
             font->_glyphs[cp] = g;
         }
     }
-    font->_whiteUv = glm::vec2(kAtlasSize - 1, kAtlasSize - 1) / float(kAtlasSize);
+    font->_whiteUv = glm::vec2((width - 1) / float(width), (height - 1) / float(height));
     auto q = font->_glyphs.find(U'?');
     if (q != font->_glyphs.end()) font->_missing = q->second;
     return font;

@@ -26,10 +26,17 @@ public:
     };
 
     static constexpr const char* DefaultFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    static constexpr const char* BoldFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    // Face names a label's "_font" may give instead of a file.
+    static constexpr const char* RegularFace = "Regular";
+    static constexpr const char* BoldFace = "Bold";
     // The UI's font, loaded on first use; null (with an error log) when the file is missing.
     static std::shared_ptr<Font> Default();
+    // The bold face of the UI's font, baked like the default one.
+    static std::shared_ptr<Font> Bold();
     static std::shared_ptr<Font> Load(const std::string& ttfFile, float bakeSize = 64.0f);
-    // A font by file name in the font folder ("DejaVuSans-Bold") or by full path, loaded once.
+    // A font by face name ("Regular", "Bold"), by file name in the font folder
+    // ("DejaVuSans-Bold") or by full path, loaded once; null when it cannot be read.
     static std::shared_ptr<Font> Find(std::string_view name);
 
     float BakeSize() const { return _bakeSize; }

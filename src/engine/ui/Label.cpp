@@ -40,7 +40,8 @@ void Label::Reflect(TypeBuilder<Label>& t) {
 }
 
 const std::shared_ptr<Font>& Label::GetFont() const {
-    if (!_font) _font = _fontName.empty() ? Font::Default() : Font::Find(_fontName);
+    if (!_font) _font = Font::Find(_fontName);
+    if (!_font) _font = Font::Default();
     return _font;
 }
 

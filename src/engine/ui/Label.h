@@ -46,7 +46,10 @@ public:
     bool Wrap() const { return _wrap; }
     bool RichTextEnabled() const { return _richText; }
     bool Underline() const { return _underline; }
+    // The font named by "_font" (a face such as "Bold", or a file; see Font::Find), the
+    // default font when none is named or the named one cannot be read.
     const std::shared_ptr<Font>& GetFont() const;
+    const std::string& FontName() const { return _fontName; }
     std::shared_ptr<SpriteAtlas> Atlas() const;
     // The parsed markup; plain text is one run when rich text is off.
     std::vector<TextRun> Runs() const;
@@ -64,7 +67,8 @@ public:
     void SetRichText(bool on);
     void SetUnderline(bool on);
     void SetFont(std::shared_ptr<Font> font);
-    // A font file by name ("DejaVuSans-Bold") from the font folder, or a full path.
+    // A face ("Regular", "Bold"), a font file by name ("DejaVuSans-Bold") from the font
+    // folder, or a full path.
     void SetFont(std::string_view name);
     void SetAtlas(std::string resourcePath);
 
