@@ -21,6 +21,8 @@ std::vector<std::string> SettingsSystem::SettingItemElement::Names() { return Se
 std::vector<std::string> Settingable::Settings() { return SettingItem::Names(); }
 std::vector<std::string> SettingableMono::Settings() { return SettingItem::Names(); }
 
+TQ::UI::SettingsPanel* SettingsSystem::Panel() const { return _settingsPanel.Get(); }
+
 bool SettingsSystem::GetValue(const std::string& type) const { return Engine::Prefs::GetInt(type + KeySuffix, 0) == 1; }
 
 bool SettingsSystem::LoadSetting(const std::string& key, bool defaultOption) {

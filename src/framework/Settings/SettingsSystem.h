@@ -37,7 +37,7 @@ public:
 
     const std::vector<SettingItemElement>& Elements() const { return _settingElements; }
     const std::string& URL() const { return _url; }
-    TQ::UI::SettingsPanel* Panel() const { return _settingsPanel.Get(); }
+    TQ::UI::SettingsPanel* Panel() const;
 
     // The stored value; false when nothing is stored, whatever the switch's default.
     bool GetValue(const std::string& type) const;

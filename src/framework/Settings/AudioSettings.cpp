@@ -1,0 +1,26 @@
+#include "framework/Settings/AudioSettings.h"
+
+#include "framework/Settings/SettingsSystem.h"
+
+namespace TQ::Settings {
+
+void AudioSettings::Awake() {
+    _instance = this;
+    auto* settings = GetComponent<SettingsSystem>();
+    _settings = settings;
+    if (settings) _listener = settings->OnValueChanged += [this](const std::string& key) { ValueChanged(key); };
+}
+
+void AudioSettings::OnDestroy() {
+    if (auto* settings = _settings.Get(); settings && _listener) settings->OnValueChanged.Remove(_listener);
+    _listener = 0;
+}
+
+void AudioSettings::ValueChanged(const std::string& key) {
+    const bool on = SettingsSystem::LoadSetting(key, false);
+    if (key == "Planet") _planetMultiplier = on ? 1.0f : 0.0f;
+}
+
+}  // namespace TQ::Settings
+
+ENGINE_TYPE(TQ::Settings::AudioSettings, "TQ.Settings.AudioSettings", Engine::Component);
