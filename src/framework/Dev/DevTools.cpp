@@ -10,6 +10,14 @@
 
 namespace TQ::Gameplay::Dev {
 
+bool DevTools::InAuthoringEnvironment() {
+#ifdef ORB_DEVELOPER
+    return true;
+#else
+    return false;
+#endif
+}
+
 DevTools* DevTools::GetInstance() {
     if (!InAuthoringEnvironment()) return nullptr;
     if (DevTools* known = instance.Get()) return known;

@@ -23,14 +23,8 @@ public:
     static constexpr std::string_view separation = "\r\n";
     static constexpr float MainWindowWidth = 250;
 
-    // Whether this build is the authoring environment.
-    static constexpr bool InAuthoringEnvironment() {
-#ifdef ORB_DEVELOPER
-        return true;
-#else
-        return false;
-#endif
-    }
+    // Whether this build is the authoring environment (the ORB_DEVELOPER build option).
+    static bool InAuthoringEnvironment();
 
     // Null outside the authoring environment; else the console, one found in the scene, or
     // a new object "DevTools" carrying one.
