@@ -44,7 +44,13 @@ int main(int argc, char** argv) {
     if (first < 0 || !runtime.LoadScene(first)) return 1;
 
     std::unique_ptr<Engine::Backend> backend;
-    if (options.headless) backend = std::make_unique<Engine::HeadlessBackend>(options.dt);
-    else backend = std::make_unique<Engine::SdlBackend>();
+    if (options.headless) {
+        backend = std::make_unique<Engine::HeadlessBackend>(options.dt);
+    } else {
+        auto window = std::make_unique<Engine::SdlBackend>();
+        if (options.fixedDt) window->SetFixedFrameTime(options.dt);
+        window->SetShowFrameTime(options.showFps);
+        backend = std::move(window);
+    }
     return Engine::Application::Run(options, runtime, *backend);
 }

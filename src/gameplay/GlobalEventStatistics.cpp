@@ -1,7 +1,10 @@
 #include "gameplay/GlobalEventStatistics.h"
 
+#include <limits>
+
 #include "engine/core/Log.h"
 #include "framework/EntitySystem/SystemHandlerExtension.h"
+#include "framework/SaveSystem/SMLogger.h"
 #include "gameplay/Controllers/GameplayEventTracker.h"
 
 namespace TQ::Gameplay {
@@ -26,13 +29,29 @@ void GlobalEventStatistics::EventTriggered(const std::string& code, const Base::
 }
 
 void GlobalEventStatistics::Load(const SaveLoad::SaveData& data) {
-    if (data.Data.Tag() != Engine::SaveTag::Record) return;
+    if (data.Data.IsNull()) return;
+    if (data.Data.Tag() != Engine::SaveTag::Record) {
+        Engine::Log::Error("Save record {} holds {} value, not event counts; the stored counts are not used", data.Key,
+                           Game::SaveSystem::Core::SMLogger::WithArticle(data.Data.TypeName()));
+        return;
+    }
     Engine::Json json = data.Data.AsJson();
-    if (!json.is_object()) return;
+    if (!json.is_object()) {
+        Engine::Log::Error("Save record {} is {}, not a table of event counts; the stored counts are not used", data.Key,
+                           Game::SaveSystem::Core::SMLogger::WithArticle(json.type_name()));
+        return;
+    }
     Statistics loaded;
     for (auto it = json.begin(); it != json.end(); ++it) {
-        if (!it.value().is_number_integer()) return;
-        loaded[it.key()] = it.value().get<int>();
+        const auto& v = it.value();
+        if (!v.is_number_integer() || v.get<long long>() < std::numeric_limits<int>::min() ||
+            v.get<long long>() > std::numeric_limits<int>::max()) {
+            Engine::Log::Error("Save record {}: the count of \"{}\" holds {}; the stored counts are not used", data.Key, it.key(),
+                               v.is_number_integer() ? "the out-of-range " + v.dump()
+                                                     : Game::SaveSystem::Core::SMLogger::WithArticle(v.type_name()));
+            return;
+        }
+        loaded[it.key()] = v.get<int>();
     }
     _statistics = std::move(loaded);
 }

@@ -32,9 +32,10 @@ TEST_F(Indicator, OneLinePerTargetWithAllItsAttackers) {
     funnels->AddFunell(Region("BB-1"), Region("AA-2"));
     funnels->AddFunell(Region("BB-2"), Region("AA-2"));
     funnels->AddFunell(Region("BB-2"), Region("CC-1"));
-    // Two routes into AA-2 make one line; troops are counted over all entries.
+    // Two routes into AA-2 make one line; units are counted over all entries. The fixture
+    // has no string tables: the built-in pattern and the stored names.
     EXPECT_EQ(TQ::UI::BattleIndicator::Describe(*battles, *funnels),
-              fmt::format("Battle: {} 30 vs 35\nBattle: {} 10 vs 20", Region("AA-2")->Name(), Region("CC-1")->Name()));
+              fmt::format("{}: 30 vs 35 units\n{}: 10 vs 20 units", Region("AA-2")->Name(), Region("CC-1")->Name()));
 }
 
 TEST_F(Indicator, TheBoxShowsWhileABattleRunsAndGoesWithIt) {
@@ -51,8 +52,8 @@ TEST_F(Indicator, TheBoxShowsWhileABattleRunsAndGoesWithIt) {
     funnels->AddFunell(Region("BB-1"), Region("CC-1"));
     indicator->Refresh();
     EXPECT_TRUE(box->ActiveSelf());
-    EXPECT_EQ(label->Text(), fmt::format("Battle: {} 20 vs 20", Region("CC-1")->Name()));
-    // The battle runs to the conquest: 20 power against 20.
+    EXPECT_EQ(label->Text(), fmt::format("{}: 20 vs 20 units", Region("CC-1")->Name()));
+    // The battle runs to the conquest: 20 units against 20.
     for (int i = 0; i < 40 && !funnels->Funnels().empty(); ++i) {
         Frames(1);
         indicator->Refresh();

@@ -7,6 +7,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/l10n/Localization.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Runtime.h"
 #include "engine/ui/Canvas.h"
@@ -22,6 +23,7 @@ protected:
     void SetUp() override {
         previousRoot = Engine::Assets::Root();
         Engine::Assets::SetRoot(std::getenv("ORB_ASSETS") ? std::getenv("ORB_ASSETS") : "assets");
+        Engine::Localization::SetLocale("en");
         runtime = std::make_unique<Engine::Runtime>();
         auto* ui = runtime->CreateObject("UI");
         ui->AddComponent<Engine::RectTransform>();
@@ -41,6 +43,7 @@ protected:
     void TearDown() override {
         driver.reset();
         runtime.reset();
+        Engine::Localization::Reset();
         Engine::Assets::SetRoot(previousRoot);
     }
 
@@ -60,7 +63,7 @@ protected:
 TEST_F(ChoiceBar, StaysHiddenUntilTheListComesAndShowsApproveOnlyAfterASelection) {
     EXPECT_FALSE(driver->Active("UI/CountryChoice"));
     bar->GeneratePanels(countries);
-    driver->PumpFrames(1);
+    driver->PumpFrames(1);  // texts come from the string tables a frame later
     EXPECT_TRUE(driver->Active("UI/CountryChoice"));
     EXPECT_EQ(driver->Text("UI/CountryChoice/Title"), "Choose your country");
     EXPECT_EQ(driver->Text("UI/CountryChoice/Name"), "Tap a country on the planet");
@@ -85,9 +88,11 @@ TEST_F(ChoiceBar, TheSelectionShowsNameAndFlagOfTheListedCountry) {
         std::string key, name;
         bool flagShown;
     };
-    // A country without a flag hides the flag; a key that is not listed shows the key.
+    // A country without a flag hides the flag; a key that is not listed shows the key. Names
+    // the country table lacks show as they are.
     for (const Case& c : {Case{"BB", "Bravo", true}, Case{"AA", "Alpha", false}, Case{"ZZ", "ZZ", false}}) {
         bar->SelectElementByKey(c.key);
+        driver->PumpFrames(1);
         EXPECT_EQ(bar->SelectedKey(), c.key);
         EXPECT_EQ(driver->Text("UI/CountryChoice/Name"), c.name) << c.key;
         EXPECT_EQ(driver->Active("UI/CountryChoice/Flag"), c.flagShown) << c.key;
@@ -102,6 +107,7 @@ TEST_F(ChoiceBar, ANewListStartsTheChoiceAfresh) {
     bar->ActivateButton();
     driver->Click("UI/CountryChoice/Approve");
     bar->GeneratePanels({countries[0]});
+    driver->PumpFrames(1);
     EXPECT_EQ(bar->CountriesCount(), 1u);
     EXPECT_TRUE(bar->SelectedKey().empty());
     EXPECT_TRUE(driver->Active("UI/CountryChoice"));
@@ -112,4 +118,26 @@ TEST_F(ChoiceBar, ANewListStartsTheChoiceAfresh) {
     bar->ActivateButton();
     driver->Click("UI/CountryChoice/Approve");
     EXPECT_EQ(approvals.size(), 2u);
+}
+
+// Every text of the bar follows the locale, the country's name from the country table,
+// and a change of locale while the bar is shown rewrites them.
+TEST_F(ChoiceBar, TextsAndTheCountryNameFollowTheLocale) {
+    ASSERT_TRUE(Engine::Localization::SetLocale("de"));
+    countries.push_back(UICountryData(9, "Austria", "AT", nullptr));
+    bar->GeneratePanels(countries);
+    driver->PumpFrames(1);
+    EXPECT_EQ(driver->Text("UI/CountryChoice/Title"), "Wähle dein Land");
+    EXPECT_EQ(driver->Text("UI/CountryChoice/Name"), "Tippe auf ein Land auf dem Planeten");
+    bar->SelectElementByKey("AT");
+    bar->ActivateButton();
+    driver->PumpFrames(1);
+    EXPECT_EQ(driver->Text("UI/CountryChoice/Name"), "Österreich");
+    EXPECT_EQ(driver->Text("UI/CountryChoice/Approve/Text"), "Bestätigen");
+
+    ASSERT_TRUE(Engine::Localization::SetLocale("ru"));
+    driver->PumpFrames(1);
+    EXPECT_EQ(driver->Text("UI/CountryChoice/Title"), "Выберите свою страну");
+    EXPECT_EQ(driver->Text("UI/CountryChoice/Name"), "Австрия");
+    EXPECT_EQ(driver->Text("UI/CountryChoice/Approve/Text"), "Подтвердить");
 }

@@ -1,5 +1,6 @@
 #include "engine/app/AppOptions.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -23,6 +24,23 @@ bool ParseDouble(const std::string& text, double& out) {
     } catch (...) {
         return false;
     }
+}
+
+// What the user typed, quoted and cut to EchoLimit characters (never inside a UTF-8
+// sequence), control characters shown as '?'.
+std::string Echo(const std::string& text) {
+    std::string out;
+    size_t i = 0;
+    for (size_t chars = 0; i < text.size() && chars < AppOptions::EchoLimit; ++chars) {
+        auto c = static_cast<unsigned char>(text[i]);
+        size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        len = std::min(len, text.size() - i);
+        if (c < 0x80) out += std::isprint(c) ? static_cast<char>(c) : '?';
+        else out.append(text, i, len);
+        i += len;
+    }
+    if (i < text.size()) out += "...";
+    return "\"" + out + "\"";
 }
 
 // Locale codes name a folder under assets/Localization, so only tag characters pass.
@@ -68,13 +86,16 @@ AppOptions AppOptions::Parse(const std::vector<std::string>& args) {
         } else if (flag == "--frames") {
             auto v = value();
             long n = 0;
-            if (v && (!ParseNumber(*v, n) || n < 1)) o.error = "--frames needs a whole number of at least 1, got \"" + *v + "\"";
+            if (v && (!ParseNumber(*v, n) || n < 1)) o.error = "--frames needs a whole number of at least 1, got " + Echo(*v);
             else if (v) o.frames = n;
         } else if (flag == "--dt") {
             auto v = value();
             double d = 0;
-            if (v && (!ParseDouble(*v, d) || d <= 0.0 || d > 10.0)) o.error = "--dt needs seconds above 0 and at most 10, got \"" + *v + "\"";
-            else if (v) o.dt = d;
+            if (v && (!ParseDouble(*v, d) || d <= 0.0 || d > 10.0)) o.error = "--dt needs seconds above 0 and at most 10, got " + Echo(*v);
+            else if (v) {
+                o.dt = d;
+                o.fixedDt = true;
+            }
         } else if (flag == "--data-dir") {
             auto v = value();
             if (v && v->empty()) o.error = "--data-dir needs a directory";
@@ -82,18 +103,21 @@ AppOptions AppOptions::Parse(const std::vector<std::string>& args) {
         } else if (flag == "--seed") {
             auto v = value();
             std::uint64_t s = 0;
-            if (v && !ParseNumber(*v, s)) o.error = "--seed needs a whole number, got \"" + *v + "\"";
+            if (v && !ParseNumber(*v, s)) o.error = "--seed needs a whole number, got " + Echo(*v);
             else if (v) o.seed = s;
         } else if (flag == "--locale") {
             auto v = value();
-            if (v && !ValidLocale(*v)) o.error = "--locale needs a code such as en or pt-BR, got \"" + *v + "\"";
+            if (v && !ValidLocale(*v)) o.error = "--locale needs a code such as en or pt-BR, got " + Echo(*v);
             else if (v) o.locale = *v;
         } else if (flag == "--screenshot") {
             auto v = value();
             if (v && v->empty()) o.error = "--screenshot needs a file name";
             else if (v) o.screenshot = *v;
+        } else if (flag == "--show-fps") {
+            noValue();
+            o.showFps = true;
         } else {
-            o.error = "unknown argument \"" + args[i] + "\"";
+            o.error = "unknown argument " + Echo(args[i]);
         }
     }
     return o;
@@ -104,12 +128,14 @@ std::string AppOptions::Usage() {
            "  --help              show this text\n"
            "  --headless          run without a window (no display needed)\n"
            "  --frames N          run N frames, then quit\n"
-           "  --dt SECONDS        length of a headless frame (default 0.016667)\n"
+           "  --dt SECONDS        length of one frame (default 0.016667 headless); in the window a\n"
+           "                      fixed frame time in place of the real one\n"
            "  --data-dir DIR      keep saves and settings in DIR (default $XDG_DATA_HOME/orbconquest,\n"
            "                      or ~/.local/share/orbconquest)\n"
            "  --seed N            seed of the random generator\n"
            "  --locale CODE       language of the texts, for example en\n"
-           "  --screenshot FILE   write the window as PNG after the last frame (--frames, default 1)\n";
+           "  --screenshot FILE   write the window as PNG after the last frame (--frames, default 1)\n"
+           "  --show-fps          show the frame-time overlay (F3 in the window switches it)\n";
 }
 
 }  // namespace Engine

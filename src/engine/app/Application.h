@@ -1,8 +1,14 @@
 #pragma once
 // The loop driver: opens the backend, runs frames until --frames is reached, the runtime is
-// asked to quit (window closed) or the backend fails, then runs the quit lifecycle.
-//   Application::Run(options, runtime, backend) -> process exit code (0 on a clean run)
-//   Application::Setup(options): data directory, random seed; false when it cannot start
+// asked to quit (window closed; SIGTERM, SIGINT or SIGHUP) or the backend fails, then runs
+// the quit lifecycle.
+//   Application::Setup(options): data directory (created, and checked for writes), random
+//     seed, locale, signal handlers; false when it cannot start
+//   Application::Run(options, runtime, backend) -> process exit code: 0 on a clean run; 1
+//     when the backend failed or a save did not reach the disk during the run (the reason
+//     is logged)
+#include <csignal>
+
 #include "engine/app/AppOptions.h"
 #include "engine/app/Backend.h"
 
@@ -16,6 +22,12 @@ public:
     static int Run(const AppOptions& options, Runtime& runtime, Backend& backend);
     // The options of this run (defaults before Setup).
     static const AppOptions& Options();
+    // From now on SIGTERM, SIGINT and SIGHUP ask the running loop to quit (a signal before
+    // the first frame quits at the first frame). Run installs them too, and puts the earlier
+    // handlers back when it ends.
+    static void CatchQuitSignals();
+    // The signal that asked to quit, or 0.
+    static int QuitSignal();
 };
 
 }  // namespace Engine

@@ -13,10 +13,24 @@ struct AssetState {
     std::filesystem::path root;
     std::map<std::string, std::shared_ptr<Object>, std::less<>> cache;
 };
+// An installed copy keeps its assets beside the binary: <bin>/../share/orbconquest/assets
+// (cmake --install) or <bin>/assets (a copied folder).
+std::optional<std::filesystem::path> BesideExecutable() {
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return std::nullopt;
+    const auto bin = exe.parent_path();
+    for (const auto& candidate : {bin / "assets", bin / ".." / "share" / "orbconquest" / "assets"})
+        if (std::filesystem::is_regular_file(candidate / "Scenes" / "BuildIndex.json", ec))
+            return std::filesystem::weakly_canonical(candidate, ec);
+    return std::nullopt;
+}
+
 AssetState& State() {
     static AssetState s = [] {
         AssetState a;
         if (const char* env = std::getenv("ORB_ASSETS"); env && *env) a.root = env;
+        else if (auto beside = BesideExecutable()) a.root = *beside;
 #ifdef ORB_SOURCE_ASSETS
         else a.root = ORB_SOURCE_ASSETS;
 #else

@@ -16,7 +16,9 @@ namespace Engine {
 
 class Assets {
 public:
-    // Root: --assets / ORB_ASSETS / the source tree's assets folder.
+    // Root: SetRoot, else $ORB_ASSETS, else beside the executable (<bin>/assets or
+    // <bin>/../share/orbconquest/assets, as cmake --install lays it out), else the source
+    // tree's assets folder the build was made from.
     static void SetRoot(std::filesystem::path root);
     static const std::filesystem::path& Root();
 

@@ -119,7 +119,25 @@ void Input::NewFrame() {
 
     auto queue = std::move(s.queue);
     s.queue.clear();
-    for (auto& e : queue) {
+    // A press and its release in one frame would leave nothing held for anyone to see: the
+    // release and everything after it wait for the next frame, so a quick click or tap is
+    // one frame down, then up.
+    auto pressedThisFrame = [&](const InputEvent& e) {
+        switch (e.kind) {
+            case EventKind::PointerUp: return ValidButton(e.code) && s.down[static_cast<size_t>(e.code)];
+            case EventKind::TouchUp:
+                // Only a lone finger: a second finger that touches and lifts between frames
+                // during another press is not counted.
+                return std::find(began.begin(), began.end(), e.code) != began.end() && s.fingers.size() == 1 && !s.held[0];
+            default: return false;
+        }
+    };
+    for (size_t i = 0; i < queue.size(); ++i) {
+        auto& e = queue[i];
+        if (pressedThisFrame(e)) {
+            s.queue.assign(std::make_move_iterator(queue.begin() + static_cast<long>(i)), std::make_move_iterator(queue.end()));
+            break;
+        }
         switch (e.kind) {
             case EventKind::PointerMove: s.mouse = e.position; break;
             case EventKind::PointerDown:

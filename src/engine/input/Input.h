@@ -2,6 +2,8 @@
 // Pointer, touches, keys and axes of the current frame. Backends (SDL events) and tests feed
 // the same injection calls; injected events queue up and take effect at the next NewFrame(),
 // which the runtime calls at the start of every frame, in the order they were injected.
+// A release that comes in the same frame as its press (a quick click, or the tap of a lone
+// finger) waits for the next frame, with every event after it: one frame held, then up.
 //
 // Queries (screen pixels, origin top left, y down):
 //   MousePosition(), GetMouseButton(b) / GetMouseButtonDown(b) / GetMouseButtonUp(b)

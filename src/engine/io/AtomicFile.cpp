@@ -11,6 +11,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/io/StorageHealth.h"
 
 namespace Engine {
 namespace {
@@ -70,6 +71,11 @@ void RenameOver(const std::filesystem::path& from, const std::filesystem::path& 
         throw std::runtime_error("Could not rename " + from.string() + " to " + to.string() + ": " + Errno());
 }
 
+bool IsRegular(const std::filesystem::path& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 std::string Stamp() {
     // "2026-12-27T14:30:00.000000Z" -> "20261227T143000Z"
     std::string iso = ToIso8601(Clock::UtcNow());
@@ -85,7 +91,8 @@ std::filesystem::path AtomicFile::BackupPath(const std::filesystem::path& file) 
 
 AtomicFile::ReadResult AtomicFile::Read(const std::filesystem::path& file, std::uintmax_t maxBytes) {
     ReadResult result;
-    Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    // Non-blocking: opening a FIFO for reading would otherwise wait for a writer forever.
+    Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0) {
         if (errno == ENOENT) return result;
         result.status = ReadStatus::Failed;
@@ -123,9 +130,19 @@ AtomicFile::ReadResult AtomicFile::Read(const std::filesystem::path& file, std::
 }
 
 void AtomicFile::Write(const std::filesystem::path& file, std::string_view bytes, bool keepBackup) {
+    try {
+        WriteReplacing(file, bytes, keepBackup);
+    } catch (const std::exception& e) {
+        StorageHealth::ReportFailure(e.what());
+        throw;
+    }
+}
+
+void AtomicFile::WriteReplacing(const std::filesystem::path& file, std::string_view bytes, bool keepBackup) {
     const auto tmp = WithSuffix(file, ".tmp");
     WriteSynced(tmp, bytes);
-    if (keepBackup) {
+    // Only a regular file is worth keeping: a FIFO or folder in the file's place is no save.
+    if (keepBackup && IsRegular(file)) {
         // A hard link keeps the old file at its name until the final rename, so
         // there is no moment without a current file.
         const auto backup = BackupPath(file);
@@ -147,23 +164,42 @@ void AtomicFile::Write(const std::filesystem::path& file, std::string_view bytes
 }
 
 AtomicFile::Source AtomicFile::Load(const std::filesystem::path& file, std::string_view what, const Parser& parse) {
-    auto primary = Read(file);
-    if (primary.status == ReadStatus::Missing) return Source::Missing;
-    std::string error = primary.status == ReadStatus::Ok ? parse(primary.bytes) : primary.error;
-    if (error.empty()) return Source::File;
-
-    auto aside = SetAside(file, "damaged");
-    Log::Error("The {} {} is damaged ({}); set aside as {}.", what, file.string(), error,
-               aside ? aside->filename().string() : std::string("nothing"));
-
     const auto backupPath = BackupPath(file);
+    auto primary = Read(file);
+    // A damaged regular file stays in place (its bytes also kept aside) until good data
+    // replaces it in one rename, so the folder is never left without the file while a
+    // good backup exists.
+    bool damagedInPlace = false;
+    if (primary.status == ReadStatus::Missing) {
+        struct stat st {};
+        if (::lstat(backupPath.c_str(), &st) != 0) return Source::Missing;
+        Log::Error("The {} {} is missing; trying its backup.", what, file.string());
+    } else {
+        std::string error = primary.status == ReadStatus::Ok ? parse(primary.bytes) : primary.error;
+        if (error.empty()) return Source::File;
+        std::optional<std::filesystem::path> aside;
+        if (IsRegular(file)) {
+            aside = SetAside(file, "damaged", true);
+            damagedInPlace = aside.has_value();
+        }
+        if (!aside) aside = SetAside(file, "damaged");
+        Log::Error("The {} {} is damaged ({}); set aside as {}.", what, file.string(), error,
+                   aside ? aside->filename().string() : std::string("nothing"));
+    }
+    auto dropDamaged = [&] {
+        if (damagedInPlace && ::unlink(file.c_str()) != 0 && errno != ENOENT)
+            Log::Error("Could not remove the damaged {} {}: {}", what, file.string(), Errno());
+    };
+
     auto backup = Read(backupPath);
     if (backup.status == ReadStatus::Missing) {
+        dropDamaged();
         Log::Error("The {} has no backup; starting from defaults.", what);
         return Source::Defaults;
     }
     std::string backupError = backup.status == ReadStatus::Ok ? parse(backup.bytes) : backup.error;
     if (!backupError.empty()) {
+        dropDamaged();
         auto backupAside = SetAside(backupPath, "damaged");
         Log::Error("The backup {} of the {} is damaged too ({}); set aside as {}. Starting from defaults.",
                    backupPath.string(), what, backupError,
@@ -171,10 +207,11 @@ AtomicFile::Source AtomicFile::Load(const std::filesystem::path& file, std::stri
         return Source::Defaults;
     }
     Log::Error("The {} was loaded from its backup {}.", what, backupPath.string());
-    // Put the good copy back in place: a missing current file means "no save".
+    // Put the good copy in place: a missing current file means "no save".
     try {
         Write(file, backup.bytes, false);
     } catch (const std::exception& e) {
+        dropDamaged();
         Log::Error("The backup of the {} could not be put back in place: {}", what, e.what());
     }
     return Source::Backup;
@@ -206,7 +243,9 @@ std::optional<std::filesystem::path> AtomicFile::SetAside(const std::filesystem:
 }
 
 void AtomicFile::Remove(const std::filesystem::path& file) {
-    for (const auto& p : {file, BackupPath(file), WithSuffix(file, ".tmp"), WithSuffix(file, ".bak.tmp")}) {
+    // The backup goes first: a file left without its backup is a whole old save, while a
+    // backup left without its file would be loaded in its place.
+    for (const auto& p : {WithSuffix(file, ".tmp"), WithSuffix(file, ".bak.tmp"), BackupPath(file), file}) {
         if (::unlink(p.c_str()) != 0 && errno != ENOENT) Log::Error("Could not delete {}: {}", p.string(), Errno());
     }
     SyncDirectory(file.parent_path());

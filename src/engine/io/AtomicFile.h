@@ -36,13 +36,16 @@ public:
     static ReadResult Read(const std::filesystem::path& file, std::uintmax_t maxBytes = MaxBytes);
 
     // Replaces the file's contents with `bytes`, keeping the previous file as the
-    // backup when `keepBackup`. Throws std::runtime_error when the new contents
-    // could not be made durable; the file on disk is then the old one.
+    // backup when `keepBackup` (and it is a regular file). Throws std::runtime_error when
+    // the new contents could not be made durable (reported to StorageHealth too); the
+    // file on disk is then the old one.
     static void Write(const std::filesystem::path& file, std::string_view bytes, bool keepBackup = true);
 
-    // Loads `file` through `parse`. Missing file: Source::Missing, nothing logged.
-    // Damaged file: set aside, then the backup (copied back into place when good),
-    // then Source::Defaults. `what` names the file's role in the log lines.
+    // Loads `file` through `parse`. Missing file and backup: Source::Missing, nothing
+    // logged. A damaged file (unparsable, too large, not a regular file such as a FIFO or
+    // a folder) is set aside; then the backup is tried (also when the file is missing) and
+    // copied into place when good; else Source::Defaults. `what` names the file's role in
+    // the log lines.
     static Source Load(const std::filesystem::path& file, std::string_view what, const Parser& parse);
 
     // Renames the file to "<name>.<reason>-<UTC time>" beside it; the new path, or
@@ -50,10 +53,13 @@ public:
     static std::optional<std::filesystem::path> SetAside(const std::filesystem::path& file, std::string_view reason,
                                                          bool keep = false);
 
-    // Removes the file and its backup; a missing file is no failure.
+    // Removes the backup, then the file; a missing file is no failure.
     static void Remove(const std::filesystem::path& file);
 
     static void SyncDirectory(const std::filesystem::path& directory);
+
+private:
+    static void WriteReplacing(const std::filesystem::path& file, std::string_view bytes, bool keepBackup);
 };
 
 }  // namespace Engine

@@ -1,9 +1,16 @@
 #include "engine/io/DataDirectory.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/io/StorageHealth.h"
 
 namespace Engine {
 namespace {
@@ -44,6 +51,23 @@ bool DataDirectory::Ensure() {
         return false;
     }
     return true;
+}
+
+bool DataDirectory::CheckWritable() {
+    const auto probe = Get() / (".write-check-" + std::to_string(::getpid()));
+    std::string error;
+    int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = std::strerror(errno);
+    } else {
+        const char byte = '\n';
+        if (::write(fd, &byte, 1) != 1 || ::fsync(fd) != 0) error = std::strerror(errno);
+        if (::close(fd) != 0 && error.empty()) error = std::strerror(errno);
+        ::unlink(probe.c_str());
+    }
+    if (error.empty()) return true;
+    StorageHealth::ReportFailure("the data directory " + Get().string() + " takes no writes (" + error + ")");
+    return false;
 }
 
 }  // namespace Engine

@@ -18,6 +18,9 @@ public:
     static unsigned Generation();
     // Creates the folder when missing; false (with an error log) when that fails.
     static bool Ensure();
+    // Writes, syncs and removes a small probe file; false when the folder takes no writes
+    // (read-only, full), reported to StorageHealth with the reason.
+    static bool CheckWritable();
 };
 
 }  // namespace Engine

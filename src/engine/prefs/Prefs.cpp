@@ -125,10 +125,21 @@ T Get(std::string_view key, T defaultValue) {
     return defaultValue;
 }
 
+// Equal as stored; NaN equals NaN here, so setting NaN again is no change either.
+bool SameValue(const Value& a, const Value& b) {
+    if (a.index() != b.index()) return false;
+    if (auto* f = std::get_if<float>(&a)) {
+        float g = std::get<float>(b);
+        return (std::isnan(*f) && std::isnan(g)) || *f == g;
+    }
+    return a == b;
+}
+
 void Put(std::string_view key, Value value) {
     auto& s = Loaded();
     auto it = s.entries.find(key);
     if (it == s.entries.end()) s.entries.emplace(std::string(key), std::move(value));
+    else if (SameValue(it->second, value)) return;  // nothing to write again
     else it->second = std::move(value);
     s.dirty = true;
 }

@@ -102,6 +102,22 @@ Values& OnDisk(const std::string& fileName) {
     return s.disk.insert_or_assign(fileName, std::move(image)).first->second.values;
 }
 
+// Equal in the file: the same typed text.
+bool SameStored(const SaveValue& a, const SaveValue& b) {
+    if (a.Tag() != b.Tag()) return false;
+    std::string left, right;
+    a.WriteTo(left);
+    b.WriteTo(right);
+    return left == right;
+}
+
+bool SameContents(const Values& a, const Values& b) {
+    if (a.size() != b.size()) return false;
+    for (auto ia = a.begin(), ib = b.begin(); ia != a.end(); ++ia, ++ib)
+        if (ia->first != ib->first || !SameStored(ia->second, ib->second)) return false;
+    return true;
+}
+
 void WriteDisk(const std::string& fileName, Values values) {
     if (!DataDirectory::Ensure()) throw SaveFileError("The data directory " + DataDirectory::Get().string() + " is not usable");
     const auto path = SaveFile::FullPath(fileName);
@@ -146,7 +162,10 @@ std::filesystem::path SaveFile::FullPath(std::string_view fileName) {
 
 void SaveFile::CacheFile(std::string_view fileName) {
     const std::string name(fileName);
-    if (!std::filesystem::exists(FullPath(name))) {
+    // With the file missing its backup may still hold the save (OnDisk puts it back).
+    std::error_code ec;
+    const auto path = FullPath(name);
+    if (!std::filesystem::exists(path, ec) && !std::filesystem::exists(AtomicFile::BackupPath(path), ec)) {
         Cached(name);
         return;
     }
@@ -185,14 +204,30 @@ void SaveFile::Save(const Entries& values, const SaveFileSettings& settings) {
         for (const auto& [k, v] : values) cache.insert_or_assign(k, v.Materialized());
         return;
     }
-    Values next = OnDisk(settings.path);
-    for (const auto& [k, v] : values) next.insert_or_assign(k, v.Materialized());
+    Values latest;
+    for (const auto& [k, v] : values) latest.insert_or_assign(k, v.Materialized());
+    const Values& current = OnDisk(settings.path);
+    // An unchanged file is not written again: no fsync for nothing, and the backup keeps
+    // the older generation.
+    bool changed = false;
+    for (const auto& [k, v] : latest) {
+        auto it = current.find(k);
+        if (it == current.end() || !SameStored(it->second, v)) {
+            changed = true;
+            break;
+        }
+    }
+    if (!changed) return;
+    Values next = current;
+    for (auto& [k, v] : latest) next.insert_or_assign(k, std::move(v));
     WriteDisk(settings.path, std::move(next));
 }
 
 void SaveFile::StoreCachedFile(std::string_view fileName) {
     const std::string name(fileName);
-    WriteDisk(name, Cached(name));
+    const Values& cached = Cached(name);
+    if (std::filesystem::exists(FullPath(name)) && SameContents(OnDisk(name), cached)) return;
+    WriteDisk(name, cached);
 }
 
 void SaveFile::DeleteKey(std::string_view key, const SaveFileSettings& settings) {

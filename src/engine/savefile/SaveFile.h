@@ -39,8 +39,9 @@ public:
     // The file's place in the data directory; a name with a folder part is refused.
     static std::filesystem::path FullPath(std::string_view fileName);
 
-    // Reads the file from disk into the cached copy, replacing it; with no file
-    // on disk an existing cached copy stays, else an empty one is made.
+    // Reads the file from disk into the cached copy, replacing it (a missing file with a
+    // backup reads the backup); with neither on disk an existing cached copy stays, else
+    // an empty one is made.
     static void CacheFile(std::string_view fileName = DefaultFileName);
     static bool IsCached(std::string_view fileName = DefaultFileName);
 
@@ -49,11 +50,12 @@ public:
     static std::optional<SaveValue> Load(std::string_view key, const SaveFileSettings& settings = {});
     static std::vector<std::string> Keys(const SaveFileSettings& settings = {});
 
-    // Into the cached copy, or into the file on disk (one atomic write).
+    // Into the cached copy, or into the file on disk (one atomic write; none when the file
+    // already holds every value as given).
     static void Save(std::string_view key, const SaveValue& value, const SaveFileSettings& settings = {});
     // Several values in one write; a later entry of a key wins.
     static void Save(const Entries& values, const SaveFileSettings& settings = {});
-    // Writes the cached copy to its file.
+    // Writes the cached copy to its file, unless the file holds the same already.
     static void StoreCachedFile(std::string_view fileName = DefaultFileName);
 
     static void DeleteKey(std::string_view key, const SaveFileSettings& settings = {});

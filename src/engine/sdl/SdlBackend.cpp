@@ -66,6 +66,8 @@ int MapButton(Uint8 b) {
 SdlBackend::~SdlBackend() { Close(); }
 
 bool SdlBackend::Open(Runtime& runtime) {
+    // Quit signals are the application's (they run the quit lifecycle in every backend).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Error("SDL could not start: {}", SDL_GetError());
         return false;
@@ -113,6 +115,12 @@ bool SdlBackend::Open(Runtime& runtime) {
     _audio = true;
     runtime.Platform().SetURLOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
     _lastCounter = SDL_GetPerformanceCounter();
+    if (_fixedSeconds > 0.0) {
+        // The run starts at the real time and then follows its own frames only.
+        _clock = std::make_shared<ManualClock>(SystemClock().UtcNow(), SystemClock().LocalOffsetSeconds(SystemClock().UtcNow()));
+        Engine::Clock::Set(_clock);
+        Log::Message("Window frames of {:.6f} s", _fixedSeconds);
+    }
     return true;
 }
 
@@ -182,6 +190,7 @@ void SdlBackend::Handle(const SDL_Event& e, Runtime& runtime) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (e.key.repeat == 0) {
+                if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3) _showFrameTime = !_showFrameTime;
                 KeyCode k = MapKey(e.key.keysym.sym);
                 if (k == KeyCode::None) break;
                 if (e.type == SDL_KEYDOWN) Input::InjectKeyDown(k);
@@ -201,13 +210,17 @@ double SdlBackend::BeginFrame(Runtime& runtime) {
         Handle(e, runtime);
     }
     std::uint64_t now = SDL_GetPerformanceCounter();
-    double dt = static_cast<double>(now - _lastCounter) / static_cast<double>(SDL_GetPerformanceFrequency());
+    double real = static_cast<double>(now - _lastCounter) / static_cast<double>(SDL_GetPerformanceFrequency());
     _lastCounter = now;
-    // A stall (debugger, dragged window) must not become one giant step.
-    if (dt > 0.25) dt = 0.25;
-    _frameSeconds = static_cast<float>(dt);
+    // The overlay shows what the frames really take, whatever the game's frame length.
+    _frameSeconds = static_cast<float>(real);
     _smoothedSeconds = _smoothedSeconds == 0.0f ? _frameSeconds : _smoothedSeconds * 0.9f + _frameSeconds * 0.1f;
-    return dt;
+    if (_fixedSeconds > 0.0) {
+        if (_clock) _clock->AdvanceSeconds(_fixedSeconds);
+        return _fixedSeconds;
+    }
+    // A stall (debugger, dragged window) must not become one giant step.
+    return real > 0.25 ? 0.25 : real;
 }
 
 bool SdlBackend::EndFrame(Runtime& runtime, const std::string& screenshotPath) {
@@ -223,14 +236,16 @@ bool SdlBackend::EndFrame(Runtime& runtime, const std::string& screenshotPath) {
     ImGui::NewFrame();
     FrameRenderers::Run(FrameInfo{w, h, _frameSeconds, s_contexts});
 
-    ImGui::SetNextWindowPos(ImVec2(8, 8));
-    ImGui::SetNextWindowBgAlpha(0.6f);
-    ImGui::Begin("##frametime", nullptr,
-                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoInputs |
-                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav);
-    float ms = _smoothedSeconds * 1000.0f;
-    ImGui::Text("Frame %.2f ms (%.0f fps)", ms, ms > 0.0f ? 1000.0f / ms : 0.0f);
-    ImGui::End();
+    if (_showFrameTime) {
+        ImGui::SetNextWindowPos(ImVec2(8, 8));
+        ImGui::SetNextWindowBgAlpha(0.6f);
+        ImGui::Begin("##frametime", nullptr,
+                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoInputs |
+                         ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav);
+        float ms = _smoothedSeconds * 1000.0f;
+        ImGui::Text("Frame %.2f ms (%.0f fps)", ms, ms > 0.0f ? 1000.0f / ms : 0.0f);
+        ImGui::End();
+    }
 
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
@@ -273,6 +288,10 @@ void SdlBackend::Close() {
         _audio = false;
     }
     if (_gl) _gpuTimer.Release();
+    if (_clock) {
+        Engine::Clock::Set(nullptr);
+        _clock.reset();
+    }
     if (_imgui) {
         ImGui_ImplOpenGL3_Shutdown();
         ImGui_ImplSDL2_Shutdown();

@@ -77,7 +77,7 @@ void TimeActionHandler::Load(const SaveLoad::SaveData& data) {
     try {
         table = TableFrom(data.Data.AsJson());
     } catch (const std::exception& e) {
-        Engine::Log::Error("The stored time actions could not be read ({}); keeping the current ones.", e.what());
+        Engine::Log::Error("Save record {} could not be read ({}); keeping the current time actions.", data.Key, e.what());
         return;
     }
     *_actions = std::move(table);

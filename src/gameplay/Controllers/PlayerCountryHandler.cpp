@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "framework/EntitySystem/EntitySystem.h"
+#include "framework/SaveSystem/SaveLoad/SaveLoad.h"
 #include "framework/SaveSystem/SaveManager.h"
 #include "gameplay/Controllers/PlayerSaveSubject.h"
 #include "gameplay/Services/Neighbours.h"
@@ -155,6 +156,8 @@ void PlayerCountryHandler::ApprovePlayerCountry() {
     SaveManager::Save<int>(StartRegionsKey, PLAYER_START_REGIONS);
     OnPlayerCountryApproved.Invoke(_playerCountry);
     _onTransition.Invoke("first_approve", nullptr);
+    // The choice must survive a kill soon after; the periodic flush may be minutes away.
+    TQ::Gameplay::SaveLoad::SaveLoad::FlushAtEndOfFrame();
 }
 
 void PlayerCountryHandler::Reflect(Engine::TypeBuilder<PlayerCountryHandler>& t) {

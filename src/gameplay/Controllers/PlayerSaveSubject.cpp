@@ -1,6 +1,8 @@
 #include "gameplay/Controllers/PlayerSaveSubject.h"
 
+#include "engine/core/Log.h"
 #include "framework/EntitySystem/EntitySystem.h"
+#include "framework/SaveSystem/SMLogger.h"
 #include "gameplay/Controllers/PlayerCountryHandler.h"
 
 namespace TQ::Gameplay::Controllers {
@@ -23,9 +25,24 @@ void PlayerSaveSubject::Initialize(EntitySystem& system) {
 
 void PlayerSaveSubject::Load(const SaveLoad::SaveData& data) {
     _playerData = nullptr;
-    if (data.Data.Tag() != Engine::SaveTag::Record) return;
+    if (data.Data.IsNull()) return;
+    using Game::SaveSystem::Core::SMLogger;
+    if (data.Data.Tag() != Engine::SaveTag::Record) {
+        Engine::Log::Error("Save record {} holds {} value, not a player record; the country is chosen again", data.Key,
+                           SMLogger::WithArticle(data.Data.TypeName()));
+        return;
+    }
     Engine::Json json = data.Data.AsJson();
-    if (!json.is_object() || !json.contains("CountryKey") || !json["CountryKey"].is_string()) return;
+    if (!json.is_object()) {
+        Engine::Log::Error("Save record {} is {}, not a player record; the country is chosen again", data.Key,
+                           SMLogger::WithArticle(json.type_name()));
+        return;
+    }
+    if (!json.contains("CountryKey") || !json["CountryKey"].is_string()) {
+        std::string found = json.contains("CountryKey") ? SMLogger::WithArticle(json["CountryKey"].type_name()) : "nothing";
+        Engine::Log::Error("Save record {}: \"CountryKey\" holds {}, not a text; the country is chosen again", data.Key, found);
+        return;
+    }
     _playerData = std::make_shared<PlayerData>(json.get<PlayerData>());
 }
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/Format.h"
+#include "engine/l10n/Localization.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Runtime.h"
 #include "engine/render/Camera.h"
@@ -14,6 +16,7 @@
 #include "world/Planet/PlanetSystem.h"
 #include "world/Presentation/CountryBorderGroup.h"
 #include "framework/EntitySystem/SystemHandlerExtension.h"
+#include "framework/UI/Base/LocalizationTables.h"
 #include "gameplay/Controllers/Battle/BattleHandler.h"
 #include "gameplay/Controllers/FunnelHandler.h"
 
@@ -23,6 +26,16 @@ using TQ::Gameplay::Controllers::BattleHandler;
 using TQ::Gameplay::Controllers::FunnelHandler;
 
 namespace {
+// The region's name in the current locale: its own table, then the country table (a region
+// may carry its country's name), else the name as stored.
+std::string ShownName(const IRegion& region) {
+    const std::string key = "[" + region.Name() + "]";
+    if (auto text = Engine::Localization::Find(LocalizationTables::RegionLocalization, key)) return *text;
+    if (auto text = Engine::Localization::Find(LocalizationTables::CountryLocalization, key)) return *text;
+    return region.Name();
+}
+
+// Units: the amounts of the army entries (not their power through the army table).
 float Troops(const IRegion& region) {
     auto army = std::dynamic_pointer_cast<RegionArmyData>(region.GetMetaData(RegionMetaData::Army));
     float sum = 0;
@@ -35,6 +48,8 @@ float Troops(const IRegion& region) {
 std::string BattleIndicator::Describe(const BattleHandler& battles, const FunnelHandler& funnels) {
     std::vector<const IRegion*> shown;
     std::string out;
+    const std::string pattern =
+        Engine::Localization::Find(LocalizationTables::TextLocalization, ReadoutKey).value_or(std::string(ReadoutFallback));
     for (const auto& funnel : funnels.Funnels()) {
         const auto& target = funnel->EndRegion();
         if (!target || std::find(shown.begin(), shown.end(), target.get()) != shown.end()) continue;
@@ -45,7 +60,8 @@ std::string BattleIndicator::Describe(const BattleHandler& battles, const Funnel
         for (const auto& a : *attackers)
             if (a.AttackerRegion()) attack += Troops(*a.AttackerRegion());
         if (!out.empty()) out += '\n';
-        out += fmt::format("Battle: {} {:.0f} vs {:.0f}", target->Name(), attack, Troops(*target));
+        out += Engine::Format::Apply(pattern, ShownName(*target), Engine::Format::Number(attack, "0"),
+                                     Engine::Format::Number(Troops(*target), "0"));
     }
     return out;
 }

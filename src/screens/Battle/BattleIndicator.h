@@ -1,8 +1,10 @@
 #pragma once
-// A plain battle read-out: while battles run, one line per target region,
-// "Battle: <region> <attacker power> vs <defender power>", read from the battle engine's
-// live data every frame, and a marker over the first target while it faces the camera.
-// Both are hidden while no battle runs.
+// A plain battle read-out: while battles run, one line per target region, the text
+// "[BattleReadout]" of "Text Localization" ("{0}: {1} vs {2} units") with the region's
+// localized name, the units of every attacking region and the units of the target (the
+// amounts of their army entries), read from the battle engine's live data every frame, and
+// a marker over the first target while it faces the camera. Both are hidden while no
+// battle runs.
 #include <string>
 
 #include "engine/core/TypeRegistry.h"
@@ -33,6 +35,10 @@ namespace TQ::UI {
 
 class BattleIndicator : public Engine::Component {
 public:
+    static constexpr const char* ReadoutKey = "[BattleReadout]";
+    // Used when the table lacks the key.
+    static constexpr const char* ReadoutFallback = "{0}: {1} vs {2} units";
+
     // Queries
     // The shown text; empty while no battle runs.
     const std::string& Text() const { return _text; }

@@ -1,8 +1,14 @@
 #include "world/Planet/PlanetSaveSubject.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <stdexcept>
+#include <type_traits>
 
 #include "engine/core/Log.h"
+#include "framework/SaveSystem/SMLogger.h"
+#include "framework/SaveSystem/SaveLoad/SaveLoad.h"
 #include "world/Countries/JsonMath.h"
 #include "world/Countries/MetaDataCodec.h"
 #include "world/Planet/CountryHandler.h"
@@ -11,6 +17,7 @@
 namespace TQ::Gameplay::Planet {
 
 using Engine::Json;
+using Game::SaveSystem::Core::SMLogger;
 
 Json CountrySaveData::ToJson() const {
     Json buildings = Json::array();
@@ -27,32 +34,72 @@ Json CountrySaveData::ToJson() const {
     return out;
 }
 
+namespace {
+// A field of a stored record: the fallback when absent, an error naming it when its type is wrong.
+template <class T>
+T Field(const Json& j, const char* name, T fallback) {
+    auto it = j.find(name);
+    if (it == j.end() || it->is_null()) return fallback;
+    bool fits;
+    if constexpr (std::is_same_v<T, bool>) fits = it->is_boolean();
+    else if constexpr (std::is_integral_v<T>) fits = it->is_number_integer();
+    else fits = it->is_string();
+    if (!fits) throw std::runtime_error(fmt::format("\"{}\" holds {}", name, SMLogger::WithArticle(it->type_name())));
+    return it->get<T>();
+}
+
+const Json* ArrayField(const Json& j, const char* name) {
+    auto it = j.find(name);
+    if (it == j.end() || it->is_null()) return nullptr;
+    if (!it->is_array()) throw std::runtime_error(fmt::format("\"{}\" holds {}, not a list", name, SMLogger::WithArticle(it->type_name())));
+    return &*it;
+}
+}  // namespace
+
 void CountrySaveData::FromJson(const Json& j) {
-    CountryKey = j.value("CountryKey", std::string());
-    CapitalKey = j.value("CapitalKey", std::string());
-    CountryName = j.value("CountryName", std::string());
-    Explored = j.value("Explored", false);
-    Buildings.clear();
-    if (auto it = j.find("Buildings"); it != j.end() && it->is_array())
-        for (const auto& b : *it) {
-            BuildingSaveData entry{b.value("Level", 0), b.value("Key", std::string()), nullptr};
+    if (!j.is_object()) throw std::runtime_error(fmt::format("the record is {}, not an object", SMLogger::WithArticle(j.type_name())));
+    // Read whole before anything is taken, so a bad field leaves the record as it was.
+    std::string countryKey = Field<std::string>(j, "CountryKey", {});
+    std::string capitalKey = Field<std::string>(j, "CapitalKey", {});
+    std::string countryName = Field<std::string>(j, "CountryName", {});
+    bool explored = Field(j, "Explored", false);
+    std::vector<BuildingSaveData> buildings;
+    if (const Json* list = ArrayField(j, "Buildings"))
+        for (const auto& b : *list) {
+            if (!b.is_object()) throw std::runtime_error(fmt::format("a building is {}, not an object", SMLogger::WithArticle(b.type_name())));
+            BuildingSaveData entry{Field(b, "Level", 0), Field<std::string>(b, "Key", {}), nullptr};
             if (auto t = b.find("TransformInfo"); t != b.end() && t->is_object())
                 entry.TransformInfo = std::make_shared<TransformData>(t->get<TransformData>());
-            Buildings.push_back(std::move(entry));
+            buildings.push_back(std::move(entry));
         }
-    Armies.clear();
-    if (auto it = j.find("Armies"); it != j.end() && it->is_array())
-        for (const auto& a : *it) Armies.push_back({a.value("Level", 0), a.value("Key", std::string())});
+    std::vector<ArmySaveData> armies;
+    if (const Json* list = ArrayField(j, "Armies"))
+        for (const auto& a : *list) {
+            if (!a.is_object()) throw std::runtime_error(fmt::format("an army is {}, not an object", SMLogger::WithArticle(a.type_name())));
+            armies.push_back({Field(a, "Level", 0), Field<std::string>(a, "Key", {})});
+        }
     auto meta = j.find("MetaData");
-    MetaData = meta != j.end() ? MetaDataCodec::Read(*meta) : nullptr;
+    auto metaData = meta != j.end() ? MetaDataCodec::Read(*meta) : nullptr;
+    CountryKey = std::move(countryKey);
+    CapitalKey = std::move(capitalKey);
+    CountryName = std::move(countryName);
+    Explored = explored;
+    Buildings = std::move(buildings);
+    Armies = std::move(armies);
+    MetaData = std::move(metaData);
 }
 
 void CountrySaveData::Load(const SaveLoad::SaveData& data) {
     if (data.Data.IsNull()) return;
+    if (data.Data.Tag() != Engine::SaveTag::Record) {
+        Engine::Log::Error("Save record {} holds {} value, not a region record; the region keeps its generated state", RegionKey,
+                           SMLogger::WithArticle(data.Data.TypeName()));
+        return;
+    }
     try {
         FromJson(data.Data.AsJson());
     } catch (const std::exception& e) {
-        Engine::Log::Warning("Saved region {} could not be read: {}", RegionKey, e.what());
+        Engine::Log::Error("Save record {} could not be read ({}); the region keeps its generated state", RegionKey, e.what());
     }
 }
 
@@ -87,6 +134,8 @@ void PlanetSaveSubject::RegionTerritoryChanged(const std::shared_ptr<ICountry>& 
     record->MetaData = region->MetaData();
     _regionsToSave.push_back(std::move(record));
     OnDataChanged.Invoke(*this);
+    // A conquest is written at the end of its frame, not at the next periodic flush.
+    SaveLoad::SaveLoad::FlushAtEndOfFrame();
 }
 
 SaveLoad::SaveData PlanetSaveSubject::GetData() {
@@ -103,10 +152,20 @@ SaveLoad::SaveData PlanetSaveSubject::GetData() {
 void PlanetSaveSubject::Load(const SaveLoad::SaveData& data) {
     _loadedCountries = std::make_shared<std::vector<std::shared_ptr<CountrySaveData>>>();
     _savedRegions.clear();
+    if (data.Data.IsNull()) return;
     Json list;
     if (data.Data.Tag() == Engine::SaveTag::Record) list = data.Data.AsJson();
-    bool valid = list.is_array() && std::all_of(list.begin(), list.end(), [](const Json& k) { return k.is_string(); });
-    if (!valid) return;
+    if (!list.is_array()) {
+        Engine::Log::Error("Save record {} is not a list of region keys (it holds {}); the planet starts as generated", data.Key,
+                           SMLogger::WithArticle(data.Data.Tag() == Engine::SaveTag::Record ? std::string(list.type_name()) : data.Data.TypeName()));
+        return;
+    }
+    for (const auto& k : list)
+        if (!k.is_string()) {
+            Engine::Log::Error("Save record {} lists {} among the region keys; the planet starts as generated", data.Key,
+                               SMLogger::WithArticle(k.type_name()));
+            return;
+        }
     for (const auto& k : list) {
         auto record = std::make_shared<CountrySaveData>();
         record->RegionKey = k.get<std::string>();

@@ -45,8 +45,33 @@ TEST(AppOptionsTest, ReadsEveryFlag) {
     EXPECT_EQ(o.seed, 42u);
     EXPECT_EQ(o.locale, "de");
     EXPECT_EQ(o.screenshot, "shot.png");
+    EXPECT_TRUE(o.fixedDt);
+    EXPECT_FALSE(o.showFps);
     EXPECT_TRUE(AppOptions::Parse({"-h"}).help);
     auto d = AppOptions::Parse({});
     EXPECT_DOUBLE_EQ(d.dt, 1.0 / 60.0);
+    EXPECT_FALSE(d.fixedDt);  // the window then runs on real frame times
     EXPECT_FALSE(d.frames.has_value());
+    EXPECT_TRUE(AppOptions::Parse({"--show-fps"}).showFps);
+}
+
+// Whatever was typed is quoted at most EchoLimit characters long, never cut inside a
+// character, with control characters made visible.
+TEST(AppOptionsTest, AnOverLongArgumentIsEchoedCutShort) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string expected;
+    };
+    const std::string a40(40, 'a');
+    const std::string umlauts = std::string(39, 'x') + "\xc3\xa4\xc3\xb6";  // 39 + "äö"
+    for (const Case& c : {Case{{std::string("--") + std::string(100000, 'x')}, "unknown argument \"--" + std::string(38, 'x') + "...\""},
+                          Case{{a40}, "unknown argument \"" + a40 + "\""},
+                          Case{{a40 + "b"}, "unknown argument \"" + a40 + "...\""},
+                          Case{{umlauts}, "unknown argument \"" + std::string(39, 'x') + "\xc3\xa4...\""},
+                          Case{{"bad\x1b[2Jname"}, "unknown argument \"bad?[2Jname\""},
+                          Case{{"--frames", std::string(500, '9')}, "--frames needs a whole number of at least 1, got \"" + std::string(40, '9') + "...\""},
+                          Case{{"--locale", std::string(300, 'q')}, "--locale needs a code such as en or pt-BR, got \"" + std::string(40, 'q') + "...\""}}) {
+        auto o = AppOptions::Parse(c.args);
+        EXPECT_EQ(o.error, c.expected);
+    }
 }

@@ -3,6 +3,8 @@
 #include <stb_image.h>
 
 #include <array>
+#include <csignal>
+#include <memory>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -160,6 +162,7 @@ TEST(WindowTest, ScreenshotShowsTheBackgroundAndTheRenderersDrawing) {
     {
         Runtime rt;
         SdlBackend backend;
+        backend.SetFixedFrameTime(1.0 / 60.0);
         AppOptions o = AppOptions::Parse({"--frames", "5", "--screenshot", shot.string()});
         ASSERT_EQ(Application::Run(o, rt, backend), 0);
     }
@@ -171,12 +174,56 @@ TEST(WindowTest, ScreenshotShowsTheBackgroundAndTheRenderersDrawing) {
     EXPECT_TRUE(Near(img.At(270, 480), Background()));
     EXPECT_TRUE(Near(img.At(5, 950), Background()));
     EXPECT_TRUE(Near(img.At(530, 950), (std::array<int, 3>{255, 0, 0})));
-    // The frame-time overlay sits at the top left and is not background.
-    int overlay = 0;
+    std::filesystem::remove(shot);
+}
+
+namespace {
+// Pixels of the top left corner, where the frame-time overlay sits, that are not background.
+int OverlayPixels(const Image& img) {
+    int n = 0;
     for (int y = 8; y < 40; ++y)
         for (int x = 8; x < 180; ++x)
-            if (!Near(img.At(x, y), Background())) ++overlay;
-    EXPECT_GT(overlay, 500);
+            if (!Near(img.At(x, y), Background())) ++n;
+    return n;
+}
+}  // namespace
+
+TEST(WindowTest, TheFrameTimeOverlayIsOffUnlessAskedForAndF3SwitchesIt) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    auto shot = TempFile("overlay.png");
+    struct Case {
+        std::vector<std::string> args;
+        bool pressF3;
+        bool shown;
+    };
+    for (const Case& c : {Case{{}, false, false}, Case{{"--show-fps"}, false, true}, Case{{}, true, true},
+                          Case{{"--show-fps"}, true, false}}) {
+        struct F3 : Component {
+            void Update() override {
+                if (Time::FrameCount() != 2) return;
+                SDL_Event e{};
+                e.type = SDL_KEYDOWN;
+                e.key.keysym.sym = SDLK_F3;
+                SDL_PushEvent(&e);
+            }
+        };
+        AppOptions o = AppOptions::Parse(c.args);
+        ASSERT_TRUE(o.Ok());
+        o.frames = 5;
+        o.screenshot = shot.string();
+        {
+            Runtime rt;
+            if (c.pressF3) rt.CreateObject("F3")->AddComponent<F3>();
+            SdlBackend backend;
+            backend.SetFixedFrameTime(1.0 / 60.0);
+            backend.SetShowFrameTime(o.showFps);
+            ASSERT_EQ(Application::Run(o, rt, backend), 0);
+        }
+        Image img = LoadPng(shot);
+        ASSERT_EQ(img.w, 540);
+        if (c.shown) EXPECT_GT(OverlayPixels(img), 500) << "--show-fps " << o.showFps << ", F3 " << c.pressF3;
+        else EXPECT_EQ(OverlayPixels(img), 0) << "--show-fps " << o.showFps << ", F3 " << c.pressF3;
+    }
     std::filesystem::remove(shot);
 }
 
@@ -186,7 +233,7 @@ TEST(WindowTest, SmokeUnderXvfb) {
     auto dir = TempFile("xdata");
     std::string out;
     // xvfb-run needs the X11 video driver, not the offscreen one.
-    int code = RunCommand("env -u SDL_VIDEODRIVER xvfb-run -a " + std::string(ORB_GAME_EXE) + " --frames 20 --screenshot " + shot.string() +
+    int code = RunCommand("env -u SDL_VIDEODRIVER xvfb-run -a " + std::string(ORB_GAME_EXE) + " --frames 20 --dt 0.05 --screenshot " + shot.string() +
                        " --data-dir " + dir.string(),
                    &out);
     ASSERT_EQ(code, 0) << out;
@@ -199,6 +246,37 @@ TEST(WindowTest, SmokeUnderXvfb) {
     EXPECT_LT(corner[0] + corner[1] + corner[2], 120);
     std::filesystem::remove(shot);
     std::filesystem::remove_all(dir);
+}
+
+// With a fixed frame time the window's frames and its wall clock follow the frame count,
+// not the machine's speed.
+TEST(WindowTest, AFixedFrameTimeDrivesTheFramesAndTheClock) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    struct Watch : Component {
+        std::vector<TimePoint>* seen = nullptr;
+        std::vector<float>* deltas = nullptr;
+        void Update() override {
+            seen->push_back(Clock::UtcNow());
+            deltas->push_back(Time::UnscaledDeltaTime());
+        }
+    };
+    std::vector<TimePoint> seen;
+    std::vector<float> deltas;
+    {
+        Runtime rt;
+        auto* w = rt.CreateObject("W")->AddComponent<Watch>();
+        w->seen = &seen;
+        w->deltas = &deltas;
+        AppOptions o = AppOptions::Parse({"--frames", "8", "--dt", "0.25"});
+        ASSERT_TRUE(o.Ok() && o.fixedDt);
+        SdlBackend backend;
+        backend.SetFixedFrameTime(o.dt);
+        ASSERT_EQ(Application::Run(o, rt, backend), 0);
+        EXPECT_DOUBLE_EQ(Time::RealtimeSinceStartup(), 2.0);
+    }
+    ASSERT_EQ(seen.size(), 8u);
+    EXPECT_EQ(seen.back() - seen.front(), std::chrono::microseconds(7 * 250'000));
+    for (float d : deltas) EXPECT_FLOAT_EQ(d, 0.25f);
 }
 
 TEST(WindowTest, ClosingTheWindowRunsTheQuitLifecycle) {
@@ -216,8 +294,64 @@ TEST(WindowTest, ClosingTheWindowRunsTheQuitLifecycle) {
     rt.CreateObject("Closer")->AddComponent<Closer>();
     rt.CreateObject("C")->AddComponent<Counter>()->record = &r;
     SdlBackend backend;
+    backend.SetFixedFrameTime(1.0 / 60.0);
     EXPECT_EQ(Application::Run(AppOptions::Parse({}), rt, backend), 0);
     EXPECT_EQ(r.updates, 3);  // the close is seen at the start of frame 4
     EXPECT_TRUE(r.quit);
     EXPECT_TRUE(r.destroyedAfterQuit);
 }
+
+// A quit signal ends the run like closing the window: the frame loop stops at the next frame
+// and the quit lifecycle runs, in both backends; afterwards the earlier handlers are back.
+struct SignalCase {
+    int signal;
+    bool window;
+};
+
+void PrintTo(const SignalCase& c, std::ostream* os) { *os << sigabbrev_np(c.signal) << (c.window ? " window" : " headless"); }
+
+class QuitSignalTest : public ::testing::TestWithParam<SignalCase> {};
+
+TEST_P(QuitSignalTest, RunsTheQuitLifecycle) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    struct Raiser : Component {
+        int signal = 0;
+        void Update() override {
+            if (Time::FrameCount() == 3) ::raise(signal);
+        }
+    };
+    struct sigaction before {};
+    ::sigaction(GetParam().signal, nullptr, &before);
+    Record r;
+    {
+        Runtime rt;
+        rt.CreateObject("Raiser")->AddComponent<Raiser>()->signal = GetParam().signal;
+        rt.CreateObject("C")->AddComponent<Counter>()->record = &r;
+        std::unique_ptr<Backend> backend;
+        if (GetParam().window) {
+            auto window = std::make_unique<SdlBackend>();
+            window->SetFixedFrameTime(1.0 / 60.0);
+            backend = std::move(window);
+        } else {
+            backend = std::make_unique<HeadlessBackend>();
+        }
+        LogCapture log;
+        EXPECT_EQ(Application::Run(AppOptions::Parse({"--frames", "100"}), rt, *backend), 0);
+        EXPECT_TRUE(log.Contains(std::string("Quitting on signal ") + std::to_string(GetParam().signal)));
+        EXPECT_TRUE(rt.HasQuit());
+    }
+    EXPECT_EQ(r.updates, 3);  // seen at the start of frame 4
+    EXPECT_TRUE(r.quit);
+    EXPECT_TRUE(r.destroyedAfterQuit);
+    struct sigaction after {};
+    ::sigaction(GetParam().signal, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, before.sa_handler);
+    EXPECT_EQ(Application::QuitSignal(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, QuitSignalTest,
+                         ::testing::Values(SignalCase{SIGTERM, false}, SignalCase{SIGINT, false}, SignalCase{SIGHUP, false},
+                                           SignalCase{SIGTERM, true}, SignalCase{SIGINT, true}, SignalCase{SIGHUP, true}),
+                         [](const ::testing::TestParamInfo<SignalCase>& info) {
+                             return std::string(sigabbrev_np(info.param.signal)) + (info.param.window ? "Window" : "Headless");
+                         });

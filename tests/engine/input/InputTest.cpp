@@ -29,14 +29,56 @@ TEST_F(InputTest, InjectedEventsTakeEffectAtTheNextFrame) {
     EXPECT_EQ(Input::MousePosition(), glm::vec2(31, 22));
 }
 
-TEST_F(InputTest, PressAndReleaseInOneFrameGiveBothEdges) {
-    Input::InjectPointerDown(1, {0, 0});
-    Input::InjectPointerUp(1, {0, 0});
+// A quick click or tap delivers press and release before one frame: held for one frame,
+// released at the next, so every reader of the held state sees it.
+TEST_F(InputTest, PressAndReleaseInOneFrameAreHeldForAFrameThenReleased) {
+    Input::InjectPointerDown(0, {7, 8});
+    Input::InjectPointerUp(0, {9, 8});
+    Input::InjectKeyDown(KeyCode::A);  // after the release, so it waits with it
     Input::NewFrame();
-    EXPECT_TRUE(Input::GetMouseButtonDown(1));
-    EXPECT_TRUE(Input::GetMouseButtonUp(1));
-    EXPECT_FALSE(Input::GetMouseButton(1));
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_TRUE(Input::GetMouseButton(0));
+    EXPECT_FALSE(Input::GetMouseButtonUp(0));
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, Input::MouseFingerId);
+    EXPECT_EQ(Input::MousePosition(), glm::vec2(7, 8));
+    EXPECT_FALSE(Input::GetKey(KeyCode::A));
+    Input::NewFrame();
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    EXPECT_EQ(Input::TouchCount(), 0);
+    EXPECT_EQ(Input::MousePosition(), glm::vec2(9, 8));
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::A));
+    Input::NewFrame();
+    EXPECT_FALSE(Input::GetMouseButtonUp(0));
     EXPECT_FALSE(Input::GetMouseButtonDown(0));
+}
+
+TEST_F(InputTest, TwoQuickClicksInOneFrameAreTwoClicks) {
+    for (int i = 0; i < 2; ++i) {
+        Input::InjectPointerDown(1, {0, 0});
+        Input::InjectPointerUp(1, {0, 0});
+    }
+    int downs = 0, ups = 0;
+    for (int frame = 0; frame < 5; ++frame) {
+        Input::NewFrame();
+        downs += Input::GetMouseButtonDown(1);
+        ups += Input::GetMouseButtonUp(1);
+    }
+    EXPECT_EQ(downs, 2);
+    EXPECT_EQ(ups, 2);
+    EXPECT_FALSE(Input::GetMouseButton(1));
+}
+
+TEST_F(InputTest, ALoneFingerTappingInOneFrameIsListedForAFrame) {
+    Input::InjectTouchDown(4, {30, 40});
+    Input::InjectTouchUp(4, {30, 40});
+    Input::NewFrame();
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 4);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    Input::NewFrame();
+    EXPECT_EQ(Input::TouchCount(), 0);
 }
 
 TEST_F(InputTest, MouseCountsAsOneTouchWhileTheLeftButtonIsHeld) {

@@ -1,6 +1,7 @@
 #include "engine/prefs/Prefs.h"
 
 #include <cmath>
+#include <limits>
 
 #include "TempDataDir.h"
 
@@ -66,10 +67,19 @@ TEST_F(PrefsTest, DeleteKeyAndDeleteAllReachTheDisk) {
 
 TEST_F(PrefsTest, SaveWithoutChangesWritesNothing) {
     Prefs::SetInt("A", 1);
+    Prefs::SetFloat("F", std::numeric_limits<float>::quiet_NaN());
     Prefs::Save();
     std::filesystem::remove(Prefs::FilePath());
     Prefs::Save();
     EXPECT_FALSE(std::filesystem::exists(Prefs::FilePath()));
+    // Setting what is already there is no change either.
+    Prefs::SetInt("A", 1);
+    Prefs::SetFloat("F", std::numeric_limits<float>::quiet_NaN());
+    Prefs::Save();
+    EXPECT_FALSE(std::filesystem::exists(Prefs::FilePath()));
+    Prefs::SetInt("A", 2);
+    Prefs::Save();
+    EXPECT_TRUE(std::filesystem::exists(Prefs::FilePath()));
 }
 
 struct DamagedPrefs {

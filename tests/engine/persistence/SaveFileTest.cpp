@@ -3,6 +3,8 @@
 #include <map>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "TempDataDir.h"
 #include "engine/core/Random.h"
 #include "engine/io/AtomicFile.h"
@@ -112,6 +114,49 @@ TEST_F(SaveFileTest, CacheFileReplacesTheCachedCopy) {
     SaveFile::CacheFile();
     EXPECT_FALSE(SaveFile::KeyExists("only-in-cache", Cache));
     EXPECT_TRUE(SaveFile::KeyExists("on-disk", Cache));
+}
+
+TEST_F(SaveFileTest, ACachedCopyOfAMissingFileComesFromItsBackup) {
+    SaveFile::Save("k", SaveValue::From(1));
+    std::filesystem::rename(dir / "save.json", dir / "save.json.bak");
+    Restart();
+    SaveFile::CacheFile();
+    ASSERT_TRUE(SaveFile::KeyExists("k", Cache));
+    EXPECT_EQ(SaveFile::Load("k", Cache)->As<int>(), 1);
+    EXPECT_TRUE(std::filesystem::exists(dir / "save.json"));
+}
+
+namespace {
+std::string Version(const std::filesystem::path& p) {
+    struct stat st {};
+    if (::stat(p.c_str(), &st) != 0) return "missing";
+    return std::to_string(st.st_ino) + "/" + std::to_string(st.st_mtim.tv_nsec);
+}
+}  // namespace
+
+// Storing what the file already holds writes nothing: the file and its backup stay the
+// generations they were.
+TEST_F(SaveFileTest, UnchangedValuesAreNotWrittenAgain) {
+    SaveFile::Save("a", SaveValue::From(1));
+    SaveFile::Save(SaveFile::Entries{{"a", SaveValue::From(2)}, {"r", SaveValue::From(std::vector<int>{1, 2})}});
+    const std::string file = Version(dir / "save.json"), backup = Version(dir / "save.json.bak");
+    SaveFile::Save("a", SaveValue::From(2));
+    SaveFile::Save(SaveFile::Entries{{"r", SaveValue::From(std::vector<int>{1, 2})}, {"a", SaveValue::From(2)}});
+    SaveFile::CacheFile();
+    SaveFile::StoreCachedFile();
+    Restart();
+    SaveFile::Save("a", SaveValue::From(2));
+    EXPECT_EQ(Version(dir / "save.json"), file);
+    EXPECT_EQ(Version(dir / "save.json.bak"), backup);
+    // A later entry of a key wins, also over an earlier one that would change nothing.
+    SaveFile::Save(SaveFile::Entries{{"a", SaveValue::From(2)}, {"a", SaveValue::From(5)}});
+    EXPECT_NE(Version(dir / "save.json"), file);
+    Restart();
+    EXPECT_EQ(SaveFile::Load("a")->As<int>(), 5);
+    // A changed type is a change.
+    SaveFile::Save("a", SaveValue::From(5.0));
+    Restart();
+    EXPECT_EQ(SaveFile::Load("a")->Tag(), Engine::SaveTag::Float);
 }
 
 TEST_F(SaveFileTest, DiskWritesSeeChangesMadeByOthersToTheFile) {

@@ -98,6 +98,7 @@ TEST_F(SampleScreen, DrawnInAWindow) {
     {
         Runtime rt;
         SdlBackend backend;
+        backend.SetFixedFrameTime(1.0 / 60.0);  // no frame depends on the machine's speed
         ASSERT_TRUE(backend.Open(rt));
         ASSERT_TRUE(rt.Instantiate("UI/SampleScreen"));
         UITestDriver driver(rt);

@@ -4,6 +4,7 @@
 // the data directory does.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +19,9 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/io/DataDirectory.h"
+#include "engine/io/StorageHealth.h"
+#include "engine/l10n/Localization.h"
+#include "engine/ui/UITestDriver.h"
 #include "engine/scene/Runtime.h"
 #include "framework/Gameplay/Currency/Wallet.h"
 #include "framework/SaveSystem/SaveLoad/SaveObserver.h"
@@ -206,4 +210,76 @@ TEST_F(GameSceneSave, WalletLivesOnAcrossASceneReloadAndKeepsSaving) {
     });
     EXPECT_EQ(first, "");
     EXPECT_EQ(SoftAtNextStart("175"), "");
+}
+
+namespace {
+// One version of a file on disk: every atomic write makes a new inode.
+std::string Version(const std::filesystem::path& p) {
+    struct stat st {};
+    if (::stat(p.c_str(), &st) != 0) return "missing";
+    return std::to_string(st.st_ino) + "/" + std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
+}
+}  // namespace
+
+// The periodic flush and the quit write nothing while nothing changed: no fsync for
+// nothing, and the backup keeps the older generation.
+TEST_F(GameSceneSave, AnUnchangedGameWritesNoAutosave) {
+    std::string first = InOwnProcess([&](Findings& f) {
+        Game game(dir);
+        f.Expect(game.loaded, "the game scene did not load");
+        if (!game.loaded) return;
+        Wallet* wallet = game.SceneWallet(f);
+        if (!wallet) return;
+        wallet->Add(ResourceType::Soft, 100.0f);
+        game.Frames(1);
+        wallet->Add(ResourceType::Soft, 20.0f);
+        game.Frames(24);  // the time actions queue their table after 5 s
+        game.Frames(302);  // the next periodic flush writes both
+        f.Expect(game.Saved("TimeActions") && game.Saved("Wallet"), "the changes did not reach the file");
+        const std::string save = Version(dir / "save.json"), backup = Version(dir / "save.json.bak");
+        f.Expect(backup != "missing", "the second write kept no backup");
+
+        // Three periodic flushes (every 301 frames of 0.25 s) and the quit, all without a change;
+        // the time actions queue their unchanged table every 5 s meanwhile.
+        game.Frames(3 * 301);
+        f.Expect(Version(dir / "save.json") == save, "an unchanged game rewrote save.json");
+        game.runtime.Quit();
+        f.Expect(Version(dir / "save.json") == save, "the quit rewrote an unchanged save.json");
+        f.Expect(Version(dir / "save.json.bak") == backup, "the backup was replaced by the same generation");
+        game.ExpectNoSaveErrors(f);
+    });
+    EXPECT_EQ(first, "");
+    EXPECT_EQ(SoftAtNextStart("120"), "");
+}
+
+// A save that does not reach the disk is told in the information dialog, once; the game goes
+// on and later failures are logged only.
+TEST_F(GameSceneSave, AFailedSaveIsToldOnScreenOnce) {
+    // A folder in the temporary file's place fails every write, for root too.
+    std::filesystem::create_directories(dir / "save.json.tmp" / "taken");
+    std::string first = InOwnProcess([&](Findings& f) {
+        Engine::Localization::SetLocale("en");
+        Game game(dir);
+        f.Expect(game.loaded, "the game scene did not load");
+        if (!game.loaded) return;
+        Wallet* wallet = game.SceneWallet(f);
+        if (!wallet) return;
+        Engine::UITestDriver ui(game.runtime);
+        wallet->Add(ResourceType::Soft, 100.0f);
+        game.Frames(1);
+        f.Expect(Engine::StorageHealth::Failures() == 1, "the failed flush was not counted");
+        game.Frames(2);
+        f.Expect(ui.Active("UI/InformationPanel"), "the failure is not on screen");
+        const std::string message = ui.Text("UI/InformationPanel/Window/Message");
+        f.Expect(message.find("Your progress could not be saved.") == 0, "message: " + message);
+        f.Expect(message.find("Is a directory") != std::string::npos, "the message lacks the reason: " + message);
+        f.Expect(ui.Text("UI/InformationPanel/Window/Header") == "Attention!", "header: " + ui.Text("UI/InformationPanel/Window/Header"));
+        f.Expect(ui.Click("UI/InformationPanel/Window/Close"), "the dialog does not close");
+
+        wallet->Add(ResourceType::Soft, 5.0f);
+        game.Frames(302);  // the next periodic flush fails again
+        f.Expect(Engine::StorageHealth::Failures() == 2, "the second flush did not fail");
+        f.Expect(!ui.Active("UI/InformationPanel"), "the failure was told twice");
+    });
+    EXPECT_EQ(first, "");
 }

@@ -1,7 +1,9 @@
 // A child process writes and flushes saves in a loop and is killed with SIGKILL
 // at random moments; every next start must find a complete save, old or new.
 // The child is this test program run again with ORB_SAVE_CRASH_CHILD set: a test
-// environment takes over before any test runs.
+// environment takes over before any test runs. The child reports each finished flush, and
+// the kill comes after a random number of them (then a random pause), so how far the child
+// got does not depend on the machine's speed.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -41,6 +43,8 @@ std::vector<int> BlobFor(int gen) { return std::vector<int>(static_cast<size_t>(
         SaveManager::Save("Check", gen * 7 + 1);
         for (int r = 0; r < RegionCount; ++r) SaveManager::Save("R" + std::to_string(r), gen);
         SaveManager::SaveCacheToDisk();
+        const char flushed = 'F';
+        if (::write(3, &flushed, 1) != 1) _exit(2);
         // Write-through values take the other path to the disk.
         SaveManager::Save("Through", gen, SMSettings::DefaultCacheSettings());
     }
@@ -87,11 +91,19 @@ pid_t SpawnChild(const std::filesystem::path& dir, int& readyFd) {
     return pid;
 }
 
-bool WaitReady(int fd) {
-    pollfd p{fd, POLLIN, 0};
-    if (::poll(&p, 1, 10000) != 1) return false;
-    char c = 0;
-    return ::read(fd, &c, 1) == 1 && c == 'R';
+// Reads the child's reports until it is ready and has finished `flushes` flushes. The
+// timeout only guards against a child that hangs.
+bool WaitFor(int fd, int flushes) {
+    bool ready = false;
+    for (int seen = 0; !ready || seen < flushes;) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 300000) != 1) return false;
+        char c = 0;
+        if (::read(fd, &c, 1) != 1) return false;
+        if (c == 'R') ready = true;
+        else if (c == 'F') ++seen;
+    }
+    return true;
 }
 
 }  // namespace
@@ -105,12 +117,15 @@ TEST_F(SaveCrashTest, KilledWritersAlwaysLeaveACompleteSave) {
     const auto data = dir / "data";
     std::filesystem::create_directories(data);
 
-    int lastGen = 0, lastThrough = -1, advanced = 0;
+    int lastGen = 0, lastThrough = -1, advanced = 0, withAFlush = 0;
     for (int run = 0; run < 200; ++run) {
         int readyFd = -1;
         pid_t pid = SpawnChild(data, readyFd);
         ASSERT_GT(pid, 0);
-        const bool ready = WaitReady(readyFd);
+        // Some kills before the first flush ends, most after one to three.
+        const int flushes = random.Range(0, 4);
+        withAFlush += flushes > 0;
+        const bool ready = WaitFor(readyFd, flushes);
         if (ready) std::this_thread::sleep_for(std::chrono::microseconds(random.Range(0, 30000)));
         ::kill(pid, SIGKILL);
         int status = 0;
@@ -140,6 +155,7 @@ TEST_F(SaveCrashTest, KilledWritersAlwaysLeaveACompleteSave) {
     }
     for (const auto& e : std::filesystem::directory_iterator(data))
         EXPECT_EQ(e.path().filename().string().find("damaged"), std::string::npos) << e.path();
-    // The writers got somewhere: many runs were killed after at least one flush.
-    EXPECT_GE(advanced, 50);
+    // Every run killed after a finished flush left a newer generation.
+    EXPECT_GE(advanced, withAFlush);
+    EXPECT_GT(withAFlush, 100);
 }

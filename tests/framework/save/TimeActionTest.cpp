@@ -191,7 +191,7 @@ TEST_F(TimeActionTest, MalformedStoredTableKeepsTheEmptyOne) {
                       Game::SaveSystem::Core::SMSettings::DefaultCacheSettings());
     Restart();
     Boot();
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "The stored time actions could not be read"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Save record TimeActions could not be read"));
     EXPECT_TRUE(actions->Actions().empty());
     system->Start(1.0f, "ok");
     Frame(2.0);

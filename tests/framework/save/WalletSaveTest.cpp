@@ -75,7 +75,7 @@ class WalletWrongRecordTest : public WalletSaveTest, public ::testing::WithParam
 TEST_P(WalletWrongRecordTest, FallsBackToZeroBalancesWithAnError) {
     GetParam().store();
     Wallet& wallet = Start();
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "The stored wallet record is not a list of balances"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Save record Wallet is not a list of balances"));
     for (int i = 0; i < wallet.ResourcesCount(); ++i)
         EXPECT_EQ(wallet.Get(static_cast<ResourceType>(i)).Value().ToString(), "0");
     // The wallet goes on working and saving.

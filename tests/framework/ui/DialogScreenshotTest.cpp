@@ -44,6 +44,7 @@ TEST(DialogScreenshot, ConfirmationDialogIsDrawn) {
     {
         Engine::Runtime rt;
         Engine::SdlBackend backend;
+        backend.SetFixedFrameTime(1.0 / 60.0);  // no frame depends on the machine's speed
         ASSERT_TRUE(backend.Open(rt));
         auto* ui = rt.CreateObject("UI");
         ui->AddComponent<Engine::RectTransform>();

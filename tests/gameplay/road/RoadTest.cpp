@@ -11,6 +11,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/io/DataDirectory.h"
+#include "engine/l10n/Localization.h"
 #include "engine/render/Camera.h"
 #include "engine/physics/Physics.h"
 #include "engine/input/Input.h"
@@ -55,9 +56,11 @@ protected:
         previousRoot = Engine::Assets::Root();
         Engine::Assets::SetRoot(std::getenv("ORB_ASSETS") ? std::getenv("ORB_ASSETS") : "assets");
         Engine::DataDirectory::Set(dir);
+        Engine::Localization::SetLocale("en");
     }
     void TearDown() override {
         runtime.reset();
+        Engine::Localization::Reset();
         Game::SaveSystem::Core::SaveManager::Shutdown();
         Engine::Assets::SetRoot(previousRoot);
         Engine::Assets::ClearCache();
@@ -97,6 +100,15 @@ protected:
     glm::vec2 Screen(const IRegion& region) const {
         glm::vec3 p = camera->WorldToScreenPoint(World(region));
         return glm::vec2(p.x, p.y);
+    }
+    // What a kill at this moment would leave: a copy of the data folder as it is on disk
+    // now. A Start on it (Start never runs the old runtime's quit lifecycle) is the next
+    // start after the kill.
+    std::filesystem::path FilesAKillLeaves() {
+        killed.push_back(std::make_unique<TestSupport::TempDir>("orb-road-killed"));
+        const auto& copy = killed.back()->Path();
+        std::filesystem::copy(Engine::DataDirectory::Get(), copy, std::filesystem::copy_options::recursive);
+        return copy;
     }
     // Runs frames until the camera's flights and zooms have ended.
     void Settle(int most = 900) {
@@ -146,6 +158,7 @@ protected:
 
     TestSupport::TempDir temp{"orb-road"};
     const std::filesystem::path dir = temp.Path();
+    std::vector<std::unique_ptr<TestSupport::TempDir>> killed;
     std::filesystem::path previousRoot;
     std::unique_ptr<Engine::Runtime> runtime;
     SystemHandler* systems = nullptr;
@@ -204,7 +217,9 @@ TEST_F(Road, ApproveDragConquerAndKeepTheConquestAcrossARestart) {
     auto* indicator = runtime->FindObjectOfType<TQ::UI::BattleIndicator>();
     ASSERT_NE(indicator, nullptr);
     driver.PumpFrames(1);
-    EXPECT_EQ(indicator->Text(), fmt::format("Battle: {} 30 vs 35", target->Name()));
+    // Units on both sides, the region's name from the string table.
+    const std::string key = "[" + target->Name() + "]";
+    EXPECT_EQ(indicator->Text(), fmt::format("{}: 30 vs 35 units", Engine::Localization::GetLocalizedString("Region Localization", key)));
     EXPECT_TRUE(driver.Active("UI/BattleIndicator/Box"));
     EXPECT_EQ(driver.Text("UI/BattleIndicator/Box/Text"), indicator->Text());
     // The marker stands on the target's middle.
@@ -217,15 +232,27 @@ TEST_F(Road, ApproveDragConquerAndKeepTheConquestAcrossARestart) {
     EXPECT_NEAR(marker->ScreenCenter().x, at.x, 2.0f);
     EXPECT_LT(gap, 2.0f);
 
-    driver.PumpFrames(60 * 8);
+    // In another language the read-out follows at once, the marker on the next frame.
+    ASSERT_TRUE(Engine::Localization::SetLocale("de"));
+    driver.PumpFrames(1);
+    EXPECT_EQ(indicator->Text(), fmt::format("{}: 30 gegen 35 Einheiten",
+                                             Engine::Localization::Find("Region Localization", key).value_or(target->Name())));
+    EXPECT_EQ(driver.Text("UI/BattleIndicator/Marker/Text"), "Schlacht");
+    ASSERT_TRUE(Engine::Localization::SetLocale("en"));
+
+    // Frame by frame to the conquest; a kill right after it keeps it.
+    for (int i = 0; i < 60 * 8 && countries->GetCountryByRegion(target) != home; ++i) driver.PumpFrames(1);
+    ASSERT_EQ(countries->GetCountryByRegion(target), home);
+    const auto afterTheConquest = FilesAKillLeaves();
+    driver.PumpFrames(60);
     EXPECT_EQ(indicator->Text(), "");
     EXPECT_FALSE(driver.Active("UI/BattleIndicator/Box"));
     EXPECT_FALSE(driver.Active("UI/BattleIndicator/Marker"));  // four payments of 10, one per second
     EXPECT_EQ(countries->GetCountryByRegion(target), home);
     EXPECT_EQ(countries->SelectedRegion(), target);
     EXPECT_EQ(GlobalEventStatistics::PlayerLevel(), 1);
-    driver.PumpFrames(310);  // the next flush of the deferred saves
 
+    Engine::DataDirectory::Set(afterTheConquest);
     Start();
     EXPECT_FALSE(player->Selecting());
     ASSERT_TRUE(player->PlayerCountry());
@@ -308,10 +335,64 @@ TEST_F(Road, TheCountryBarChoosesTheTappedCountryAndGoesAfterApproval) {
     EXPECT_EQ(painter->PaintType(), CountrySelectionType::ONLY_REGION);
     Settle();
     EXPECT_LT(FromCentre(*home->Capital()), 0.05f);
-    driver.PumpFrames(310);  // the next flush of the deferred saves
+    driver.PumpFrames(310);  // the next periodic flush
 
     // A later start keeps the bar hidden.
     Start();
     EXPECT_EQ(player->PlayerCountry()->Key(), home->Key());
     EXPECT_FALSE(Engine::UITestDriver(*runtime).Active("UI/CountryChoice"));
+}
+
+// A quick click or tap delivers press and release before the same frame (at low frame
+// rates always); it chooses the country all the same.
+TEST_F(Road, APressAndReleaseInOneFrameChooseTheTappedCountry) {
+    Start();
+    std::shared_ptr<ICountry> home = FacingCountry();
+    ASSERT_TRUE(home);
+    const glm::vec2 at = Screen(*home->Capital());
+    Engine::Input::InjectPointerMove(at);
+    Engine::Input::InjectPointerDown(0, at);
+    Engine::Input::InjectPointerUp(0, at);
+    runtime->Step(1.0 / 60.0);
+    runtime->Step(1.0 / 60.0);
+    EXPECT_EQ(player->CurrentCountry(), home) << "the tap on " << home->Capital()->Key() << " chose nothing";
+    EXPECT_TRUE(Engine::UITestDriver(*runtime).Active("UI/CountryChoice/Approve"));
+}
+
+// The approval reaches the disk in its own frame: a kill right after it keeps the country.
+TEST_F(Road, AKillRightAfterTheApprovalKeepsTheCountry) {
+    Start();
+    std::shared_ptr<ICountry> home = FacingCountry();
+    ASSERT_TRUE(home);
+    player->SelectCountryByKey(home->Key());
+    Settle();
+    Engine::UITestDriver driver(*runtime);
+    ASSERT_TRUE(driver.Click("UI/CountryChoice/Approve"));
+    ASSERT_EQ(player->PlayerCountry(), home);
+    Engine::DataDirectory::Set(FilesAKillLeaves());
+
+    Start();
+    ASSERT_TRUE(player->PlayerCountry()) << "the approval was lost";
+    EXPECT_EQ(player->PlayerCountry()->Key(), home->Key());
+    EXPECT_FALSE(player->Selecting());
+    EXPECT_FALSE(Engine::UITestDriver(*runtime).Active("UI/CountryChoice"));
+}
+
+// With the German tables the bar, the chosen country's name and the approve button speak
+// German.
+TEST_F(Road, TheCountryBarSpeaksTheLocaleOfTheGame) {
+    ASSERT_TRUE(Engine::Localization::SetLocale("de"));
+    Start();
+    Engine::UITestDriver driver(*runtime);
+    EXPECT_EQ(driver.Text("UI/CountryChoice/Title"), "Wähle dein Land");
+    EXPECT_EQ(driver.Text("UI/CountryChoice/Name"), "Tippe auf ein Land auf dem Planeten");
+    // A country whose German name differs from the stored one.
+    std::shared_ptr<ICountry> home;
+    for (const auto& c : countries->Countries())
+        if (c->Name() == "Germany") home = c;
+    ASSERT_TRUE(home);
+    player->SelectCountryByKey(home->Key());
+    driver.PumpFrames(2);
+    EXPECT_EQ(driver.Text("UI/CountryChoice/Name"), "Deutschland");
+    EXPECT_EQ(driver.Text("UI/CountryChoice/Approve/Text"), "Bestätigen");
 }

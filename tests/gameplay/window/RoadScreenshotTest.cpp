@@ -2,7 +2,8 @@
 // chooses its country, the bar's approve button approves it, a drag from the capital to a
 // neighbouring enemy region starts the battle, which runs to the conquest. Screenshots of
 // the country selection, the approved country, the running battle and the conquered region;
-// the next start, in a new window, keeps the conquest (road_5_restarted.png).
+// the next start, in a new window, keeps the conquest (road_5_restarted.png). The game runs
+// in German (--locale de): the bar's texts, the country's name and the read-out are German.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,12 +13,14 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/io/DataDirectory.h"
+#include "engine/l10n/Localization.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Runtime.h"
 #include "engine/sdl/SdlBackend.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UITestDriver.h"
 #include "framework/EntitySystem/SystemHandlerExtension.h"
 #include "framework/SaveSystem/SaveLoad/SaveLoad.h"
 #include "framework/SaveSystem/SaveManager.h"
@@ -41,9 +44,13 @@ TEST(RoadScreenshots, SelectionApprovalBattleAndConquest) {
     TestSupport::TempDir temp("orb-road-shots");
     Engine::DataDirectory::Set(temp.Path());
     Game::SaveSystem::Core::SaveManager::Shutdown();
+    ASSERT_TRUE(Engine::Localization::SetLocale("de"));
     const auto out = std::filesystem::current_path();
     Engine::Runtime rt;
     Engine::SdlBackend backend;
+    // Frames of a fixed length: the battle's progress after N frames does not depend on how
+    // fast this machine draws them.
+    backend.SetFixedFrameTime(1.0 / 60.0);
     ASSERT_TRUE(backend.Open(rt));
     ASSERT_TRUE(rt.LoadBuildScenes());
     ASSERT_TRUE(rt.LoadScene(1));
@@ -113,6 +120,11 @@ TEST(RoadScreenshots, SelectionApprovalBattleAndConquest) {
     auto* approve = rt.Find("UI/CountryChoice/Approve", true);
     ASSERT_TRUE(approve && approve->ActiveInHierarchy());
     frames(1, "road_1_selection.png");
+    Engine::UITestDriver texts(rt);
+    EXPECT_EQ(texts.Text("UI/CountryChoice/Title"), "Wähle dein Land");
+    EXPECT_EQ(texts.Text("UI/CountryChoice/Name"),
+              Engine::Localization::Find("Country Localization", "[" + home->Name() + "]").value_or(home->Name()));
+    EXPECT_EQ(texts.Text("UI/CountryChoice/Approve/Text"), "Bestätigen");
 
     Engine::Canvas::LayoutAll();
     glm::vec2 button = Engine::RectTransform::Of(approve)->ScreenCenter();
@@ -156,7 +168,8 @@ TEST(RoadScreenshots, SelectionApprovalBattleAndConquest) {
     frames(60, "road_3_battle.png");
     auto* indicator = rt.FindObjectOfType<TQ::UI::BattleIndicator>();
     ASSERT_NE(indicator, nullptr);
-    EXPECT_NE(indicator->Text().find(target->Name()), std::string::npos) << indicator->Text();
+    EXPECT_NE(indicator->Text().find(" gegen "), std::string::npos) << indicator->Text();
+    EXPECT_NE(indicator->Text().find("Einheiten"), std::string::npos) << indicator->Text();
 
     for (int i = 0; i < 60 * 10 && countries->GetCountryByRegion(target) != home; ++i) frames(1);
     ASSERT_EQ(countries->GetCountryByRegion(target), home);
@@ -178,6 +191,7 @@ TEST(RoadScreenshots, SelectionApprovalBattleAndConquest) {
         // The next start, in a window of its own.
         Engine::Runtime again;
         Engine::SdlBackend window;
+        window.SetFixedFrameTime(1.0 / 60.0);
         ASSERT_TRUE(window.Open(again));
         ASSERT_TRUE(again.LoadBuildScenes());
         ASSERT_TRUE(again.LoadScene(1));
@@ -198,6 +212,7 @@ TEST(RoadScreenshots, SelectionApprovalBattleAndConquest) {
         window.Close();
     }
     Game::SaveSystem::Core::SaveManager::Shutdown();
+    Engine::Localization::Reset();
     for (const char* shot : {"road_1_selection.png", "road_2_approved.png", "road_3_battle.png", "road_4_conquered.png", "road_5_restarted.png"})
         EXPECT_TRUE(std::filesystem::exists(out / shot)) << shot;
 }

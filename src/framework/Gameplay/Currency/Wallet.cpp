@@ -141,7 +141,7 @@ void Wallet::Load(const SaveLoad::SaveData& data) {
     try {
         balances = data.Data.As<std::vector<BigNumber>>();
     } catch (const Engine::SaveCastError& e) {
-        Engine::Log::Error("The stored wallet record is not a list of balances ({}); the balances are set to zero.", e.what());
+        Engine::Log::Error("Save record {} is not a list of balances ({}); the balances are set to zero.", data.Key, e.what());
         ZeroBalances();
         return;
     }

@@ -1,17 +1,49 @@
 #include "framework/SaveSystem/SaveLoad/SaveLoad.h"
 
+#include "engine/core/Log.h"
+#include "engine/io/StorageHealth.h"
+#include "engine/l10n/Localization.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/scene/WeakRef.h"
+#include "engine/ui/Sprite.h"
 #include "engine/scene/Runtime.h"
 #include "engine/time/Time.h"
 #include "framework/Gameplay/Currency/Wallet.h"
 #include "framework/SaveSystem/SaveManager.h"
+#include "framework/UI/Base/LocalizationTables.h"
+#include "framework/UI/ConfirmationPanel/InformationPanel.h"
 
 namespace TQ::Gameplay::SaveLoad {
 namespace {
 SaveLoad* g_instance = nullptr;
+// The runtime whose end of frame will flush; null when none is pending.
+const Engine::Runtime* g_flushPendingOn = nullptr;
+constexpr const char* FailurePicture = "UI/SpriteAtlas:info";
+// Failures already told on screen (one message per run).
+bool g_failureTold = false;
 }  // namespace
 
 long SaveLoad::saveTimeStamp = 0;
+
+void SaveLoad::ResetTimeStamp() {
+    saveTimeStamp = 0;
+    g_flushPendingOn = nullptr;
+    g_failureTold = false;
+}
+
+void SaveLoad::FlushAtEndOfFrame() {
+    Engine::Runtime* runtime = Engine::Runtime::Current();
+    if (!runtime || runtime->HasQuit()) {
+        Flush();
+        return;
+    }
+    if (g_flushPendingOn == runtime) return;
+    g_flushPendingOn = runtime;
+    runtime->AtEndOfFrame([] {
+        g_flushPendingOn = nullptr;
+        Flush();
+    });
+}
 
 void SaveLoad::Reflect(Engine::TypeBuilder<SaveLoad>& t) {
     t.Field("defaultSlot", &SaveLoad::defaultSlot).Custom([](SaveLoad& s, const Engine::Json&) {
@@ -60,6 +92,22 @@ void SaveLoad::Update() {
         saveTimeStamp = frame + SaveDelay;
         Flush();
     }
+    if (!g_failureTold && Engine::StorageHealth::Failures() > 0) TellFailure();
+}
+
+void SaveLoad::TellFailure() {
+    g_failureTold = true;
+    const std::string reason = Engine::StorageHealth::LastFailure();
+    auto* panel = TQ::UI::InformationPanel::Instance();
+    if (!panel) {
+        Engine::Log::Warning("No information dialog to tell that saving failed ({})", reason);
+        return;
+    }
+    Engine::WeakRef<TQ::UI::InformationPanel> target(panel);
+    auto op = Engine::Localization::GetLocalizedStringAsync(LocalizationTables::TextLocalization, SaveFailedKey);
+    _failureLookUp = StartSequence(Engine::Localization::WhenDone(op, [target, reason](const std::string& text) {
+        if (auto* p = target.Get()) p->Show(std::nullopt, text + "\n\n" + reason, Engine::Sprite::Find(FailurePicture), nullptr);
+    }));
 }
 
 void SaveLoad::OnApplicationQuit() {

@@ -1,8 +1,11 @@
 #pragma once
 // Writes the deferred saves to disk: on the first frame it runs, then every 301
 // frames, when the application goes to the background or loses focus (phones end
-// background apps without a quit), and at quit. Lives across scene loads; one per
-// process, created on demand.
+// background apps without a quit), at quit, and at the end of a frame in which a
+// change that must not be lost happened (FlushAtEndOfFrame: the approval of the player's
+// country, a conquest). Unchanged values are not written again. The first save that does
+// not reach the disk is told to the player once, in the information dialog. Lives across
+// scene loads; one per process, created on demand.
 #include <optional>
 
 #include "engine/savefile/SaveFile.h"
@@ -29,8 +32,14 @@ public:
     // Deletes the save file, its cached copy and every preference, then zeroes the
     // wallet (whose change event queues the zero balances).
     void ClearSaves();
-    // Back to a fresh process: the next frame flushes (tests, new runtime).
-    static void ResetTimeStamp() { saveTimeStamp = 0; }
+    // Back to a fresh process: the next frame flushes, no flush is pending and no failure
+    // was told yet (tests, new runtime).
+    static void ResetTimeStamp();
+    // Flushes at the end of the running frame (at once without a running runtime); several
+    // requests in one frame flush once.
+    static void FlushAtEndOfFrame();
+    // The text key of the message about a failed save.
+    static constexpr const char* SaveFailedKey = "[SaveFailed]";
 
     void Awake() override;
     void Update() override;
@@ -43,11 +52,13 @@ public:
 
 private:
     static void Flush();
+    void TellFailure();
 
     int defaultSlot = 0;
     std::optional<Engine::SaveFileSettings> _loadingSettings;
     static long saveTimeStamp;
     bool _quitting = false;
+    Engine::SequenceId _failureLookUp = 0;
 };
 
 }  // namespace TQ::Gameplay::SaveLoad
