@@ -55,10 +55,9 @@ int GeneratorRun::PlaceOnTriangles(PlanetSystem& planet, float normalScale) {
             size_t tri = size_t(Engine::Random::Global().Range(0, int(idx.size() / 3)));
             glm::vec3 a = v[idx[3 * tri]], c = v[idx[3 * tri + 1]], d = v[idx[3 * tri + 2]];
             glm::vec3 centroid = (a + c + d) / 3.0f;
-            glm::vec3 n = glm::cross(c - a, d - a);
-            n = glm::length(n) > 0.0f ? glm::normalize(n) : glm::normalize(centroid);
-            if (glm::dot(n, centroid) < 0.0f) n = -n;
-            t->Position = centroid + n * normalScale;
+            // Lifted straight up: along the triangle's own normal a narrow triangle, whose
+            // plane is tilted, would leave the building beside it.
+            t->Position = centroid + glm::normalize(centroid) * normalScale;
             ++moved;
         }
     }

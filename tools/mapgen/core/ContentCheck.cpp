@@ -1,8 +1,10 @@
 #include "ContentCheck.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <numbers>
 #include <set>
 #include <tuple>
 #include <unordered_map>
@@ -36,6 +38,11 @@ std::optional<nlohmann::json> ReadJson(const fs::path& path, ContentReport& repo
     }
 }
 
+
+glm::dvec3 PointAt(double lonDeg, double latDeg) {
+    const double lon = lonDeg * std::numbers::pi / 180, lat = latDeg * std::numbers::pi / 180;
+    return glm::dvec3(std::cos(lat) * std::sin(lon), std::sin(lat), std::cos(lat) * std::cos(lon)) * 5.0;
+}
 
 double SegmentDistance(const glm::dvec3& p, const glm::dvec3& a, const glm::dvec3& b) {
     const glm::dvec3 ab = b - a;
@@ -105,6 +112,50 @@ void CheckOverlaps(const std::vector<std::string>& keys, const std::vector<Engin
     if (pairs.size() > 20) report.errors.push_back(fmt::format("LOD{}: {} more overlapping regions", level, pairs.size() - 20));
 }
 
+// Every country's capital is one of its regions and is the one the capital list gives
+// (Capitals.json, written with the planet); every listed city inside its country's
+// outline lands in that country at the fine level.
+void CheckCapitals(const fs::path& root, const nlohmann::json& data, const std::vector<std::string>& regionKeys,
+                   const std::vector<std::string>& regionCountry, const std::vector<PickIndex>& picks, ContentReport& report) {
+    auto list = ReadJson(root / "Capitals.json", report);
+    if (!list) return;
+    std::map<std::string, std::string> expected;  // country -> capital region
+    int inside = 0, total = 0;
+    std::array<int, Levels> inCountry{}, insideInCountry{};
+    for (const auto& c : list->at("capitals")) {
+        const std::string country = c.at("country").get<std::string>(), key = c.at("regionKey").get<std::string>();
+        const glm::dvec3 p = PointAt(c.at("lon").get<double>(), c.at("lat").get<double>());
+        const bool within = c.at("kmOutside").get<double>() == 0;
+        ++total;
+        inside += within;
+        for (int level = 0; level < Levels; ++level) {
+            const int hit = picks[level].Pick(p);
+            const bool ok = hit >= 0 && regionCountry[hit] == country;
+            inCountry[level] += ok;
+            insideInCountry[level] += ok && within;
+            if (level == 0 && within && !ok)
+                report.errors.push_back(fmt::format("capital {} of {} picks {} at LOD0", c.at("city").get<std::string>(), country,
+                                                    hit < 0 ? std::string("nothing") : regionKeys[hit]));
+        }
+        if (c.at("listedCountry") == c.at("country")) expected[country] = key;
+    }
+    for (const auto& f : list->at("fallbacks")) expected[f.at("country").get<std::string>()] = f.at("regionKey").get<std::string>();
+    for (const auto& c : data.at("_countries")) {
+        const std::string key = c.at("_countryKey").get<std::string>(), capital = c.value("_capitalKey", std::string());
+        if (c.at("_countryRegions").empty()) continue;
+        bool own = false;
+        for (const auto& r : c.at("_countryRegions")) own = own || r.at("_regionKey") == capital;
+        if (!own) report.errors.push_back("capital of " + key + " is not one of its regions: \"" + capital + "\"");
+        else if (!expected.count(key)) report.errors.push_back("capital of " + key + " is not in the capital list");
+        else if (expected[key] != capital)
+            report.errors.push_back(fmt::format("capital of {} is {}, the capital list says {}", key, capital, expected[key]));
+    }
+    report.figures.push_back(fmt::format("capitals: {} listed, {} inside their country's outline; in their country at LOD0 {} "
+                                         "({} of those inside), at LOD1 {} ({}); {} countries take a fallback",
+                                         total, inside, inCountry[0], insideInCountry[0], inCountry[1], insideInCountry[1],
+                                         list->at("fallbacks").size()));
+}
+
 }  // namespace
 
 std::string ContentReport::Text() const {
@@ -115,6 +166,7 @@ std::string ContentReport::Text() const {
         row += fmt::format("{:<14}", countryLines[i]);
         if (i % 8 == 7 || i + 1 == countryLines.size()) out += row + "\n", row.clear();
     }
+    for (const auto& f : figures) out += f + "\n";
     for (const auto& e : errors) out += "ERROR " + e + "\n";
     out += Passed() ? "planet check passed\n" : fmt::format("planet check FAILED with {} errors\n", errors.size());
     return out;
@@ -128,6 +180,7 @@ ContentReport ContentCheck::Run(const fs::path& assets, const std::string& plane
 
     std::vector<std::string> countryKeys, countryNames, regionKeys, regionNames;
     std::vector<glm::dvec3> middles;
+    std::vector<std::string> regionCountry;
     std::set<std::string> seen;
     for (const auto& c : data->at("_countries")) {
         const std::string key = c.at("_countryKey").get<std::string>();
@@ -139,6 +192,7 @@ ContentReport ContentCheck::Run(const fs::path& assets, const std::string& plane
             const std::string rk = r.at("_regionKey").get<std::string>();
             if (!seen.insert(rk).second) report.errors.push_back("duplicate key " + rk);
             regionKeys.push_back(rk);
+            regionCountry.push_back(key);
             regionNames.push_back(r.at("_regionName").get<std::string>());
             const auto& m = r.at("_middlePosition");
             middles.push_back({m.at("x").get<double>(), m.at("y").get<double>(), m.at("z").get<double>()});
@@ -172,6 +226,9 @@ ContentReport ContentCheck::Run(const fs::path& assets, const std::string& plane
         for (const auto& stray : files) report.errors.push_back(fmt::format("LOD{}: mesh {} names no region", level, stray));
     }
 
+    // Picks go as in the game: the nearest hit of a ray from outside, over all regions.
+    std::vector<PickIndex> picks;
+    for (int level = 0; level < Levels; ++level) picks.emplace_back(meshes[level]);
     for (std::size_t r = 0; r < regionKeys.size(); ++r) {
         const auto& m = middles[r];
         if (std::isnan(m.x) || std::isnan(m.y) || std::isnan(m.z) || glm::length(m) < 1) {
@@ -180,12 +237,35 @@ ContentReport ContentCheck::Run(const fs::path& assets, const std::string& plane
         }
         for (int level = 0; level < Levels; ++level) {
             double d = 0;
-            if (!RayHits(meshes[level][r], m, &d))
-                report.errors.push_back(fmt::format("middle position of {} is outside its LOD{} mesh", regionKeys[r], level));
+            const int hit = picks[level].Pick(m, &d);
+            if (hit != static_cast<int>(r))
+                report.errors.push_back(fmt::format("middle position of {} picks {} at LOD{}", regionKeys[r],
+                                                    hit < 0 ? std::string("nothing") : regionKeys[hit], level));
             else if (level == 0 && std::abs(d - glm::length(m)) > 1e-3)
                 report.errors.push_back("middle position of " + regionKeys[r] + " is off its surface");
         }
     }
+    // No neighbour reaches into a region: the middle of each of its triangles picks it, for
+    // triangles whose middle lies at least 30 m inside (slivers along a border are left out).
+    for (int level = 0; level < Levels; ++level) {
+        int faults = 0;
+        for (int r = 0; r < static_cast<int>(regionKeys.size()); ++r) {
+            const auto& mesh = meshes[level][r];
+            for (std::size_t t = 0; t + 2 < mesh.Indices.size(); t += 3) {
+                const glm::dvec3 a(mesh.Vertices[mesh.Indices[t]]), b(mesh.Vertices[mesh.Indices[t + 1]]),
+                    c(mesh.Vertices[mesh.Indices[t + 2]]);
+                const double longest = std::max({glm::length(b - a), glm::length(c - b), glm::length(a - c)});
+                const double lowestKm = glm::length(glm::cross(b - a, c - a)) / longest * 6371.0 / 5.01;
+                if (lowestKm < 0.09) continue;
+                const int hit = picks[level].Pick((a + b + c) / 3.0);
+                if (hit != r && ++faults <= 20)
+                    report.errors.push_back(fmt::format("LOD{}: {} reaches into {}", level,
+                                                        hit < 0 ? std::string("nothing") : regionKeys[hit], regionKeys[r]));
+            }
+        }
+        if (faults > 20) report.errors.push_back(fmt::format("LOD{}: {} more triangles reached into", level, faults - 20));
+    }
+    CheckCapitals(root, *data, regionKeys, regionCountry, picks, report);
     for (int level = 0; level < Levels; ++level) {
         CheckSharedBorders(regionKeys, meshes[level], level, report);
         CheckOverlaps(regionKeys, meshes[level], level, report);

@@ -10,6 +10,7 @@ namespace MapGen {
 struct ContentReport {
     std::vector<std::string> errors;
     std::vector<std::string> countryLines;  // "DE 16" per country, in data order
+    std::vector<std::string> figures;       // measured lines (capital picks)
     int countries = 0;
     int regions = 0;
 

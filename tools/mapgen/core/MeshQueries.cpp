@@ -12,24 +12,77 @@ namespace MapGen {
 
 namespace {
 
+// Möller-Trumbore from the centre along dir, either face; the hit's distance or -1. A hit
+// may lie outside the triangle by eps in barycentric terms.
+double CentreRayHit(const glm::dvec3& dir, const glm::dvec3& a, const glm::dvec3& b, const glm::dvec3& c, double eps) {
+    const glm::dvec3 e1 = b - a, e2 = c - a, h = glm::cross(dir, e2);
+    const double det = glm::dot(e1, h);
+    if (std::abs(det) < 1e-14) return -1;
+    const glm::dvec3 s = -a;
+    const double u = glm::dot(s, h) / det;
+    const glm::dvec3 q = glm::cross(s, e1);
+    const double v = glm::dot(dir, q) / det;
+    if (u < -eps || v < -eps || u + v > 1 + eps) return -1;
+    const double d = glm::dot(e2, q) / det;
+    return d > 0 ? d : -1;
+}
+
+// Picks only look near the surface: a triangle is filed under every cell its box, grown
+// by this margin, touches, so the cell of the ray's point at the planet radius holds it.
+constexpr double PickCell = 0.1, PickMargin = 0.05;
+// The game's ray test (Bullet's triangle callback) takes a hit up to 1e-4 of the
+// triangle's size outside each edge, in barycentric terms; picks here do the same.
+constexpr double PickSlack = 1e-4;
+// Border meshes lie just above the planet (radius 5): their corners at 5.01, the middles of
+// their flat triangles a little lower.
+constexpr double PickRadius = 5.005;
+
+Key3 PickCellOf(const glm::dvec3& p) {
+    auto c = [](double v) { return static_cast<std::uint32_t>(static_cast<std::int32_t>(std::floor(v / PickCell))); };
+    return {c(p.x), c(p.y), c(p.z)};
+}
 
 }  // namespace
+
+PickIndex::PickIndex(const std::vector<Engine::MeshData>& meshes) {
+    for (int m = 0; m < static_cast<int>(meshes.size()); ++m) {
+        const auto& mesh = meshes[m];
+        for (std::size_t t = 0; t + 2 < mesh.Indices.size(); t += 3) {
+            const Triangle tri{glm::dvec3(mesh.Vertices[mesh.Indices[t]]), glm::dvec3(mesh.Vertices[mesh.Indices[t + 1]]),
+                               glm::dvec3(mesh.Vertices[mesh.Indices[t + 2]]), m};
+            const int id = static_cast<int>(_triangles.size());
+            _triangles.push_back(tri);
+            const glm::dvec3 lo = glm::min(glm::min(tri.a, tri.b), tri.c) - PickMargin;
+            const glm::dvec3 hi = glm::max(glm::max(tri.a, tri.b), tri.c) + PickMargin;
+            const Key3 l = PickCellOf(lo), h = PickCellOf(hi);
+            for (auto x = std::int32_t(l.x); x <= std::int32_t(h.x); ++x)
+                for (auto y = std::int32_t(l.y); y <= std::int32_t(h.y); ++y)
+                    for (auto z = std::int32_t(l.z); z <= std::int32_t(h.z); ++z)
+                        _cells[{std::uint32_t(x), std::uint32_t(y), std::uint32_t(z)}].push_back(id);
+        }
+    }
+}
+
+int PickIndex::Pick(const glm::dvec3& p, double* distance) const {
+    const glm::dvec3 dir = glm::normalize(p);
+    auto it = _cells.find(PickCellOf(dir * PickRadius));
+    if (it == _cells.end()) return -1;
+    int best = -1;
+    double bestD = -1;
+    for (int id : it->second) {
+        const auto& t = _triangles[id];
+        const double d = CentreRayHit(dir, t.a, t.b, t.c, PickSlack);
+        if (d > bestD) bestD = d, best = t.mesh;
+    }
+    if (distance) *distance = bestD;
+    return best;
+}
 
 bool RayHits(const Engine::MeshData& mesh, const glm::dvec3& p, double* distance) {
     const glm::dvec3 dir = glm::normalize(p);
     for (std::size_t t = 0; t + 2 < mesh.Indices.size(); t += 3) {
-        const glm::dvec3 a(mesh.Vertices[mesh.Indices[t]]), b(mesh.Vertices[mesh.Indices[t + 1]]),
-            c(mesh.Vertices[mesh.Indices[t + 2]]);
-        const glm::dvec3 e1 = b - a, e2 = c - a, h = glm::cross(dir, e2);
-        const double det = glm::dot(e1, h);
-        if (std::abs(det) < 1e-14) continue;
-        const glm::dvec3 s = -a;
-        const double u = glm::dot(s, h) / det;
-        const glm::dvec3 q = glm::cross(s, e1);
-        const double v = glm::dot(dir, q) / det;
-        const double eps = 1e-9;
-        if (u < -eps || v < -eps || u + v > 1 + eps) continue;
-        const double d = glm::dot(e2, q) / det;
+        const double d = CentreRayHit(dir, glm::dvec3(mesh.Vertices[mesh.Indices[t]]), glm::dvec3(mesh.Vertices[mesh.Indices[t + 1]]),
+                                      glm::dvec3(mesh.Vertices[mesh.Indices[t + 2]]), 1e-9);
         if (d <= 0) continue;
         if (distance) *distance = d;
         return true;

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,27 @@ inline Key3 Bits(const glm::vec3& v) {
 // The ray from the planet centre through p meets one of the mesh's triangles;
 // distance receives how far along the ray (world units).
 bool RayHits(const Engine::MeshData& mesh, const glm::dvec3& p, double* distance = nullptr);
+
+// The game's pick: of the triangles a ray from far outside meets on its way to the
+// planet centre, the nearest one (the one farthest from the centre), either face, with
+// the game's slack at the edges: a triangle answers up to 1e-4 x twice its area / the
+// edge's length outside an edge, which lets a large triangle with a short edge reach
+// beyond it.
+class PickIndex {
+public:
+    explicit PickIndex(const std::vector<Engine::MeshData>& meshes);
+    // Mesh index of the first hit on the ray through p towards the centre, -1 for none;
+    // distance receives the hit's distance from the centre.
+    int Pick(const glm::dvec3& p, double* distance = nullptr) const;
+
+private:
+    struct Triangle {
+        glm::dvec3 a, b, c;
+        int mesh;
+    };
+    std::vector<Triangle> _triangles;
+    std::unordered_map<Key3, std::vector<int>, Key3Hash> _cells;
+};
 
 // Edges used by one triangle only (corners at equal positions count as one point).
 std::vector<std::pair<std::uint32_t, std::uint32_t>> BoundaryEdges(const Engine::MeshData& mesh);

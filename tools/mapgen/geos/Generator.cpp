@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <queue>
 #include <regex>
@@ -13,10 +14,12 @@
 #include <stdexcept>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <glm/geometric.hpp>
 #include <glm/vec4.hpp>
 #include <nlohmann/json.hpp>
 
+#include "Capitals.h"
 #include "Geos.h"
 #include "MapData.h"
 #include "MergePlan.h"
@@ -37,6 +40,11 @@ namespace {
 constexpr int Levels = 2;
 // Douglas-Peucker tolerance (km) per detail level.
 constexpr double SimplifyKm[Levels] = {2.5, 10.0};
+// A small shape is simplified by at most this share of its size (the root of its area).
+constexpr double ShapeTolerance = 0.04;
+// A triangle reaches past a border with another region by at most this share of the
+// smaller shape's size, and never more than MaxReachKm.
+constexpr double ReachShare = 0.01, MaxReachKm = 0.1;
 // Longest edge (planet units) of a border mesh, so the patch follows the sphere.
 constexpr double MaxEdge[Levels] = {0.12, 0.3};
 // Border meshes float this far above the planet surface.
@@ -84,15 +92,15 @@ double ChordDistanceKm(const glm::dvec3& p, const glm::dvec3& a, const glm::dvec
 
 // Douglas-Peucker over one arc with both ends fixed. A closed arc is anchored at its
 // start and at the point farthest from it and keeps a third point, so small islands
-// stay triangles.
-std::vector<LonLat> SimplifyArc(const std::vector<LonLat>& pts, double toleranceKm) {
+// stay triangles. Pinned points (sorted indices) are kept and split the arc.
+std::vector<LonLat> SimplifyArc(const std::vector<LonLat>& pts, double toleranceKm, const std::vector<int>& pinned = {}) {
     const int n = static_cast<int>(pts.size());
     if (n <= 2 || toleranceKm <= 0) return pts;
     std::vector<glm::dvec3> v(n);
     for (int i = 0; i < n; ++i) v[i] = UnitVector(pts[i]);
     std::vector<char> keep(n, 0);
     keep[0] = keep[n - 1] = 1;
-    std::vector<std::pair<int, int>> stack;
+    std::vector<int> anchors{0};
     auto farthest = [&](int a, int b) {
         int best = -1;
         double bestD = -1;
@@ -112,11 +120,15 @@ std::vector<LonLat> SimplifyArc(const std::vector<LonLat>& pts, double tolerance
         auto [third, d] = farthest(0, far);
         if (auto [other, d2] = farthest(far, n - 1); other > 0 && (third < 0 || d2 > d)) third = other;
         if (third > 0) keep[third] = 1;
-        stack.push_back({0, far});
-        stack.push_back({far, n - 1});
-    } else {
-        stack.push_back({0, n - 1});
+        anchors.push_back(far);
     }
+    for (int i : pinned)
+        if (i > 0 && i < n - 1) keep[i] = 1, anchors.push_back(i);
+    anchors.push_back(n - 1);
+    std::sort(anchors.begin(), anchors.end());
+    anchors.erase(std::unique(anchors.begin(), anchors.end()), anchors.end());
+    std::vector<std::pair<int, int>> stack;
+    for (std::size_t k = 0; k + 1 < anchors.size(); ++k) stack.push_back({anchors[k], anchors[k + 1]});
     while (!stack.empty()) {
         auto [a, b] = stack.back();
         stack.pop_back();
@@ -208,9 +220,12 @@ std::vector<Polygon> ParamPolygons(const RegionShape& shape, const std::vector<s
 }
 
 // Triangulates a region, then splits its longest inner edges until none is longer than
-// maxEdge; border edges are already short, so the outline is never touched.
+// maxEdge; border edges are already short, so the outline is never touched. The game's
+// ray test lets a triangle answer a little beyond its edges, the more so the larger the
+// triangle is against the edge (PickIndex); triangles along a border with another region
+// are split until that reach stays under the arc's reachKm, so they keep out of it.
 BuiltMesh BuildRegionMesh(Geos& geos, const RegionShape& shape, const std::vector<std::vector<LonLat>>& arcPts,
-                          double maxEdge) {
+                          double maxEdge, const std::vector<double>& reachKm) {
     std::map<std::pair<double, double>, LonLat> canonical;
     for (const auto& poly : shape.polygons)
         for (int ring : poly)
@@ -246,65 +261,107 @@ BuiltMesh BuildRegionMesh(Geos& geos, const RegionShape& shape, const std::vecto
     };
     for (const auto& [key, list] : edgeTris)
         if (list.size() == 2) consider(int(key >> 32), int(key & 0xffffffffu));
+    // Border edges that face another region, with the reach allowed across them.
+    std::map<std::uint64_t, double> edgeReach;
+    for (const auto& poly : shape.polygons)
+        for (int ring : poly)
+            for (auto step : shape.rings[ring]) {
+                if (!std::isfinite(reachKm[step.arc])) continue;
+                const auto& pts = arcPts[step.arc];
+                for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+                    const LonLat a = ToParam(pts[i], shape.flat), b = ToParam(pts[i + 1], shape.flat);
+                    auto ia = index.find({a.lon, a.lat}), ib = index.find({b.lon, b.lat});
+                    if (ia != index.end() && ib != index.end()) edgeReach[edgeKey(ia->second, ib->second)] = reachKm[step.arc];
+                }
+            }
+    // Bullet's slack (1e-4 in barycentric terms) as a distance past an edge, in km.
+    auto reachPast = [&](int t, int k) {
+        const glm::dvec3 a = pos[tris[t][k]], b = pos[tris[t][(k + 1) % 3]], c = pos[tris[t][(k + 2) % 3]];
+        const double doubleArea = glm::length(glm::cross(b - a, c - a));
+        return 1e-4 * doubleArea / glm::length(b - a) * EarthRadiusKm / (PlanetRadius + Lift);
+    };
     // A safety stop: a mesh never needs more than this.
     const std::size_t vertexLimit = 60 * param.size() + 100000;
-    while (!queue.empty() && param.size() < vertexLimit) {
-        const auto [len, key] = queue.top();
-        queue.pop();
-        auto it = edgeTris.find(key);
-        if (it == edgeTris.end() || it->second.size() != 2) continue;
-        const int a = int(key >> 32), b = int(key & 0xffffffffu);
-        // Only an edge walked once each way lies between two proper neighbours; one walked
-        // twice the same way comes from a repaired, self-overlapping outline.
-        auto walks = [&](int t, int x, int y) {
-            for (int k = 0; k < 3; ++k)
-                if (tris[t][k] == x && tris[t][(k + 1) % 3] == y) return true;
-            return false;
-        };
-        if (walks(it->second[0], a, b) == walks(it->second[1], a, b)) continue;
-        const LonLat mid{(param[a].lon + param[b].lon) / 2, (param[a].lat + param[b].lat) / 2};
-        // A split that would fold a triangle over (slivers of a repaired outline) is left out.
-        auto area2 = [&](LonLat x, LonLat y, LonLat z) {
-            return (y.lon - x.lon) * (z.lat - x.lat) - (z.lon - x.lon) * (y.lat - x.lat);
-        };
-        bool folds = false;
-        for (int t : it->second) {
-            auto tri = tris[t];
-            int k = 0;
-            while (!((tri[k] == a && tri[(k + 1) % 3] == b) || (tri[k] == b && tri[(k + 1) % 3] == a))) ++k;
-            const LonLat P = param[tri[k]], Q = param[tri[(k + 1) % 3]], R = param[tri[(k + 2) % 3]];
-            if (area2(P, mid, R) <= 0 || area2(mid, Q, R) <= 0) folds = true;
-        }
-        if (folds) continue;
-        const int m = static_cast<int>(param.size());
-        param.push_back(mid);
-        canon.push_back(FromParam(mid, shape.flat));
-        pos.push_back(Lifted(canon.back()));
-        const std::vector<int> owners = it->second;
-        edgeTris.erase(it);
-        for (int t : owners) {
-            auto tri = tris[t];
-            int k = 0;
-            while (!((tri[k] == a && tri[(k + 1) % 3] == b) || (tri[k] == b && tri[(k + 1) % 3] == a))) ++k;
-            const int p = tri[k], q = tri[(k + 1) % 3], r = tri[(k + 2) % 3];
-            auto drop = [&](int x, int y, int tri) {
-                auto& v = edgeTris[edgeKey(x, y)];
-                v.erase(std::remove(v.begin(), v.end(), tri), v.end());
+    auto splitQueued = [&] {
+        while (!queue.empty() && param.size() < vertexLimit) {
+            const auto [len, key] = queue.top();
+            queue.pop();
+            auto it = edgeTris.find(key);
+            if (it == edgeTris.end() || it->second.size() != 2) continue;
+            const int a = int(key >> 32), b = int(key & 0xffffffffu);
+            // Only an edge walked once each way lies between two proper neighbours; one walked
+            // twice the same way comes from a repaired, self-overlapping outline.
+            auto walks = [&](int t, int x, int y) {
+                for (int k = 0; k < 3; ++k)
+                    if (tris[t][k] == x && tris[t][(k + 1) % 3] == y) return true;
+                return false;
             };
-            drop(q, r, t);
-            tris[t] = {p, m, r};
-            const int t2 = static_cast<int>(tris.size());
-            tris.push_back({m, q, r});
-            edgeTris[edgeKey(p, m)].push_back(t);
-            edgeTris[edgeKey(m, r)].push_back(t);
-            edgeTris[edgeKey(m, q)].push_back(t2);
-            edgeTris[edgeKey(q, r)].push_back(t2);
-            edgeTris[edgeKey(m, r)].push_back(t2);
+            if (walks(it->second[0], a, b) == walks(it->second[1], a, b)) continue;
+            const LonLat mid{(param[a].lon + param[b].lon) / 2, (param[a].lat + param[b].lat) / 2};
+            // A split that would fold a triangle over (slivers of a repaired outline) is left out.
+            auto area2 = [&](LonLat x, LonLat y, LonLat z) {
+                return (y.lon - x.lon) * (z.lat - x.lat) - (z.lon - x.lon) * (y.lat - x.lat);
+            };
+            bool folds = false;
+            for (int t : it->second) {
+                auto tri = tris[t];
+                int k = 0;
+                while (!((tri[k] == a && tri[(k + 1) % 3] == b) || (tri[k] == b && tri[(k + 1) % 3] == a))) ++k;
+                const LonLat P = param[tri[k]], Q = param[tri[(k + 1) % 3]], R = param[tri[(k + 2) % 3]];
+                if (area2(P, mid, R) <= 0 || area2(mid, Q, R) <= 0) folds = true;
+            }
+            if (folds) continue;
+            const int m = static_cast<int>(param.size());
+            param.push_back(mid);
+            canon.push_back(FromParam(mid, shape.flat));
+            pos.push_back(Lifted(canon.back()));
+            const std::vector<int> owners = it->second;
+            edgeTris.erase(it);
+            for (int t : owners) {
+                auto tri = tris[t];
+                int k = 0;
+                while (!((tri[k] == a && tri[(k + 1) % 3] == b) || (tri[k] == b && tri[(k + 1) % 3] == a))) ++k;
+                const int p = tri[k], q = tri[(k + 1) % 3], r = tri[(k + 2) % 3];
+                auto drop = [&](int x, int y, int tri) {
+                    auto& v = edgeTris[edgeKey(x, y)];
+                    v.erase(std::remove(v.begin(), v.end(), tri), v.end());
+                };
+                drop(q, r, t);
+                tris[t] = {p, m, r};
+                const int t2 = static_cast<int>(tris.size());
+                tris.push_back({m, q, r});
+                edgeTris[edgeKey(p, m)].push_back(t);
+                edgeTris[edgeKey(m, r)].push_back(t);
+                edgeTris[edgeKey(m, q)].push_back(t2);
+                edgeTris[edgeKey(q, r)].push_back(t2);
+                edgeTris[edgeKey(m, r)].push_back(t2);
+            }
+            for (int n : {a, b}) consider(n, m);
+            for (int t : owners)
+                for (int k = 0; k < 3; ++k)
+                    if (tris[t][k] != m && tris[t][k] != a && tris[t][k] != b) consider(tris[t][k], m);
         }
-        for (int n : {a, b}) consider(n, m);
-        for (int t : owners)
-            for (int k = 0; k < 3; ++k)
-                if (tris[t][k] != m && tris[t][k] != a && tris[t][k] != b) consider(tris[t][k], m);
+    };
+    splitQueued();
+    for (int round = 0; round < 60 && !edgeReach.empty() && param.size() < vertexLimit; ++round) {
+        // Triangles reaching too far across a border split their longest inner edge.
+        for (int t = 0; t < static_cast<int>(tris.size()); ++t)
+            for (int k = 0; k < 3; ++k) {
+                auto limit = edgeReach.find(edgeKey(tris[t][k], tris[t][(k + 1) % 3]));
+                if (limit == edgeReach.end() || reachPast(t, k) <= limit->second) continue;
+                double longest = -1;
+                std::uint64_t split = 0;
+                for (int e = 1; e < 3; ++e) {
+                    const int x = tris[t][(k + e) % 3], y = tris[t][(k + e + 1) % 3];
+                    auto it = edgeTris.find(edgeKey(x, y));
+                    if (it == edgeTris.end() || it->second.size() != 2) continue;
+                    if (const double len = glm::length(pos[x] - pos[y]); len > longest) longest = len, split = edgeKey(x, y);
+                }
+                if (longest > 0) queue.push({longest, split});
+                break;
+            }
+        if (queue.empty()) break;
+        splitQueued();
     }
 
     // Texture coordinates per triangle corner, then corners that agree are shared again.
@@ -481,6 +538,90 @@ void Generator::Run() {
         if (s.polygons.empty()) throw std::runtime_error("region " + regions[r].key + " has no outline");
     }
 
+    progress.Stage("choosing capitals");
+    // The capital region holds the country's capital city at the source's detail; a city
+    // a little off the map's coast takes the nearest region, a country without a city in
+    // reach its largest region, and the report says so.
+    const auto cities = Capitals::FromFile(_options.inputs / "cities" / "cities.pbf");
+    std::map<std::string, std::vector<int>> regionsOf;
+    for (int r = 0; r < regionCount; ++r) regionsOf[regions[r].country].push_back(r);
+    std::vector<std::vector<Polygon>> sourcePolys(regionCount);
+    for (int r = 0; r < regionCount; ++r) sourcePolys[r] = ParamPolygons(shapes[r], sourceArcs);
+    auto regionAt = [&](LonLat p, const std::string& country) {
+        for (int r : regionsOf[country])
+            if (InsideAll(sourcePolys[r], ToParam(p, shapes[r].flat))) return r;
+        return -1;
+    };
+    // City points and the map's coasts disagree by up to a few km; a capital that close
+    // off its country's outline goes to the nearest region.
+    constexpr double CapitalReachKm = 5;
+    auto nearestRegion = [&](LonLat p, const std::string& country, double* km) {
+        int best = -1;
+        *km = 1e9;
+        const glm::dvec3 v = UnitVector(p);
+        for (int r : regionsOf[country])
+            for (const auto& ring : shapes[r].rings) {
+                const Ring pts = OutlineWalker::Points(ring, sourceArcs);
+                for (std::size_t i = 0; i < pts.size(); ++i) {
+                    const double d = ChordDistanceKm(v, UnitVector(pts[i]), UnitVector(pts[(i + 1) % pts.size()]));
+                    if (d < *km) *km = d, best = r;
+                }
+            }
+        return best;
+    };
+    const auto& capitalCountryOf = policy.at("capitalCountryOf");
+    std::map<std::string, int> capitalOf;
+    Json capitalList = Json::array(), fallbacks = Json::array();
+    std::vector<CapitalCity> sortedCities = cities;
+    std::stable_sort(sortedCities.begin(), sortedCities.end(),
+                     [](const CapitalCity& a, const CapitalCity& b) { return a.country < b.country; });
+    int byPoint = 0;
+    for (const auto& city : sortedCities) {
+        std::string country = city.country;
+        if (!regionsOf.count(country)) {
+            if (!capitalCountryOf.contains(country))
+                throw std::runtime_error("the capital " + city.name + " of " + country +
+                                         " belongs to no country on the map (add it to the policy)");
+            country = capitalCountryOf[country].get<std::string>();
+        }
+        int r = regionAt(city.position, country);
+        double km = 0;
+        const bool own = country == city.country && !capitalOf.count(country);
+        if (r >= 0 && own) capitalOf[country] = r, ++byPoint;
+        if (r < 0) {
+            r = nearestRegion(city.position, country, &km);
+            km = std::max(std::round(km * 100) / 100, 0.01);
+            if (own && km <= CapitalReachKm) {
+                capitalOf[country] = r;
+                const std::string why = fmt::format("{} lies {:.2f} km outside the outline", city.name, km);
+                fallbacks.push_back(Json{{"country", country}, {"regionKey", regions[r].key}, {"by", "nearest region"}, {"why", why}});
+                progress.Stage(fmt::format("  capital of {}: the nearest region {} ({})", country, regions[r].key, why));
+            }
+            if (km > CapitalReachKm) r = -1;
+        }
+        capitalList.push_back(Json{{"city", city.name},
+                                   {"listedCountry", city.country},
+                                   {"country", country},
+                                   {"lon", city.position.lon},
+                                   {"lat", city.position.lat},
+                                   {"regionKey", r >= 0 ? regions[r].key : std::string()},
+                                   {"kmOutside", km}});
+    }
+    for (const auto& [country, list] : regionsOf) {
+        if (capitalOf.count(country)) continue;
+        int largest = list.front();
+        for (int r : list)
+            if (regions[r].areaKm2 > regions[largest].areaKm2) largest = r;
+        capitalOf[country] = largest;
+        const std::string why = "the city list names no capital within reach";
+        fallbacks.push_back(Json{{"country", country}, {"regionKey", regions[largest].key}, {"by", "largest region"}, {"why", why}});
+        progress.Stage(fmt::format("  capital of {}: the largest region {} ({})", country, regions[largest].key, why));
+    }
+    int byNearest = 0;
+    for (const auto& f : fallbacks) byNearest += f.at("by") == "nearest region";
+    progress.Stage(fmt::format("  capitals: {} by their city's point, {} by the nearest region, {} by the largest region",
+                               byPoint, byNearest, static_cast<int>(fallbacks.size()) - byNearest));
+
     progress.Stage("simplifying and triangulating per detail level");
     Geos geos;
     std::vector<char> sourceValid(regionCount);
@@ -489,15 +630,59 @@ void Generator::Run() {
     for (int r = 0; r < regionCount; ++r)
         for (const auto& ring : shapes[r].rings)
             for (auto step : ring) arcRegions[step.arc].push_back(r);
+    // The arcs of a small shape (an islet, a microstate or the hole it leaves in its
+    // neighbour) are simplified in proportion to its size, so it keeps its outline.
+    std::vector<double> shapeKm(topo.arcs.size(), std::numeric_limits<double>::infinity());
+    for (int r = 0; r < regionCount; ++r)
+        for (const auto& ring : shapes[r].rings) {
+            const double size = std::sqrt(RingAreaKm2(OutlineWalker::Points(ring, sourceArcs)));
+            for (auto step : ring) shapeKm[step.arc] = std::min(shapeKm[step.arc], size);
+        }
+    // Capitals inside their outline stay inside it: the source points around them are kept,
+    // in a circle that grows until the pick finds the capital's region.
+    struct Protected {
+        LonLat point;
+        int region;
+        std::string name;
+    };
+    std::vector<Protected> protectedPoints;
+    for (const auto& c : capitalList)
+        if (c.at("kmOutside").get<double>() == 0)
+            for (int r = 0; r < regionCount; ++r)
+                if (regions[r].key == c.at("regionKey").get<std::string>())
+                    protectedPoints.push_back({{c.at("lon").get<double>(), c.at("lat").get<double>()}, r, c.at("city").get<std::string>()});
+    // How far a triangle may reach across a border with another region (reachPast).
+    std::vector<double> reachKm(topo.arcs.size(), std::numeric_limits<double>::infinity());
+    for (std::size_t a = 0; a < topo.arcs.size(); ++a)
+        if (arcRegions[a].size() == 2 && arcRegions[a][0] != arcRegions[a][1])
+            reachKm[a] = std::min(ReachShare * shapeKm[a], MaxReachKm);
     // Per level: simplify, then loosen the arcs of regions that became invalid or overlap
-    // a neighbour (a coast cut across a strait) until none does; only changed regions
-    // are triangulated again.
+    // a neighbour (a coast cut across a strait), and keep more source points around
+    // capitals that fell out of their region, until none does; only changed regions are
+    // triangulated again.
     std::array<std::vector<std::vector<LonLat>>, Levels> arcPts, arcSimple;
     std::array<std::vector<BuiltMesh>, Levels> meshes;
     for (int level = 0; level < Levels; ++level) {
         const std::size_t arcCount = topo.arcs.size();
-        std::vector<double> tolerance(arcCount, SimplifyKm[level]);
+        std::vector<double> tolerance(arcCount);
+        for (std::size_t a = 0; a < arcCount; ++a) tolerance[a] = std::min(SimplifyKm[level], ShapeTolerance * shapeKm[a]);
         std::vector<char> dirty(arcCount, 1), rebuild(regionCount, 0);
+        std::vector<std::vector<int>> pins(arcCount);
+        std::vector<double> pinKm(protectedPoints.size(), 0);
+        auto pinAround = [&](std::size_t i) {
+            pinKm[i] = pinKm[i] == 0 ? 1 : pinKm[i] * 3;
+            const auto& pp = protectedPoints[i];
+            for (const auto& ring : shapes[pp.region].rings)
+                for (auto step : ring) {
+                    auto& list = pins[step.arc];
+                    const std::size_t before = list.size();
+                    for (int j = 0; j < static_cast<int>(sourceArcs[step.arc].size()); ++j)
+                        if (DistanceKm(pp.point, sourceArcs[step.arc][j]) <= pinKm[i]) list.push_back(j);
+                    std::sort(list.begin(), list.end());
+                    list.erase(std::unique(list.begin(), list.end()), list.end());
+                    if (list.size() != before) dirty[step.arc] = 1;
+                }
+        };
         arcSimple[level].resize(arcCount);
         arcPts[level].resize(arcCount);
         meshes[level].resize(regionCount);
@@ -510,7 +695,7 @@ void Generator::Run() {
         for (int pass = 0;; ++pass) {
             for (std::size_t a = 0; a < arcCount; ++a) {
                 if (!dirty[a]) continue;
-                arcSimple[level][a] = SimplifyArc(sourceArcs[a], tolerance[a]);
+                arcSimple[level][a] = SimplifyArc(sourceArcs[a], tolerance[a], pins[a]);
                 arcPts[level][a] = Densify(arcSimple[level][a], MaxEdge[level]);
                 for (int r : arcRegions[a]) rebuild[r] = 1;
                 dirty[a] = 0;
@@ -518,7 +703,7 @@ void Generator::Run() {
             std::vector<int> bad;
             for (int r = 0; r < regionCount; ++r)
                 if (rebuild[r] && sourceValid[r] && !geos.IsValid(ParamPolygons(shapes[r], arcSimple[level]))) bad.push_back(r);
-            if (pass >= 9) throw std::runtime_error("simplified outlines stay invalid or overlapping");
+            if (pass >= 14) throw std::runtime_error("simplified outlines stay invalid or overlapping, or lose a capital");
             if (!bad.empty()) {
                 for (int r : bad) loosen(r, pass);
                 progress.Stage(fmt::format("  level {}: {} invalid regions simplified less", level, bad.size()));
@@ -527,7 +712,7 @@ void Generator::Run() {
             int built = 0;
             for (int r = 0; r < regionCount; ++r)
                 if (rebuild[r]) {
-                    meshes[level][r] = BuildRegionMesh(geos, shapes[r], arcPts[level], MaxEdge[level]);
+                    meshes[level][r] = BuildRegionMesh(geos, shapes[r], arcPts[level], MaxEdge[level], reachKm);
                     if (meshes[level][r].mesh.Indices.empty())
                         throw std::runtime_error("region " + regions[r].key + " has an empty mesh");
                     rebuild[r] = 0;
@@ -538,8 +723,20 @@ void Generator::Run() {
             const auto overlaps = FindOverlaps(plain);
             progress.Stage(fmt::format("  level {}: {} meshes triangulated, {} overlapping pairs", level, built,
                                        overlaps.size()));
-            if (overlaps.empty()) break;
-            for (auto [x, y] : overlaps) loosen(x, pass), loosen(y, pass);
+            if (!overlaps.empty()) {
+                for (auto [x, y] : overlaps) loosen(x, pass), loosen(y, pass);
+                continue;
+            }
+            const PickIndex pick(plain);
+            std::vector<std::string> lost;
+            for (std::size_t i = 0; i < protectedPoints.size(); ++i)
+                if (pick.Pick(UnitVector(protectedPoints[i].point)) != protectedPoints[i].region) {
+                    lost.push_back(protectedPoints[i].name);
+                    pinAround(i);
+                }
+            if (lost.empty()) break;
+            progress.Stage(fmt::format("  level {}: {} capitals outside their region, kept closer: {}", level, lost.size(),
+                                       fmt::join(lost, ", ")));
         }
     }
 
@@ -555,6 +752,12 @@ void Generator::Run() {
     }
 
     progress.Stage("placing middle positions");
+    std::vector<PickIndex> picks;
+    for (int level = 0; level < Levels; ++level) {
+        std::vector<Engine::MeshData> plain;
+        for (const auto& m : meshes[level]) plain.push_back(m.mesh);
+        picks.emplace_back(plain);
+    }
     std::vector<glm::dvec3> middle(regionCount);
     for (int r = 0; r < regionCount; ++r) {
         const auto& region = regions[r];
@@ -582,11 +785,11 @@ void Generator::Run() {
                 }
         if (!chosen) chosen = geos.PointOnSurface(polys[0][0]);
         if (!chosen) throw std::runtime_error("no middle position for " + region.key);
-        // Lon/lat lines are not great circles: confirm against the meshes themselves, and
-        // fall back to the centre of the biggest coarse triangle for slivers and islets.
+        // Lon/lat lines are not great circles: confirm with the game's pick at both levels,
+        // and fall back to the centre of the biggest coarse triangle for slivers and islets.
         auto place = [&](LonLat p) -> std::optional<glm::dvec3> {
             auto s = SurfacePoint(meshes[0][r], p);
-            if (s && RayHits(meshes[0][r].mesh, *s) && RayHits(meshes[1][r].mesh, *s)) return s;
+            if (s && picks[0].Pick(*s) == r && picks[1].Pick(*s) == r) return s;
             return std::nullopt;
         };
         auto placed = place(*chosen);
@@ -758,7 +961,7 @@ void Generator::Run() {
         countries.push_back(Json{
             {"_countryName", countryName(countryKeys[c], "en")},
             {"_countryKey", countryKeys[c]},
-            {"_capitalKey", ""},
+            {"_capitalKey", capitalOf.count(countryKeys[c]) ? regions[capitalOf[countryKeys[c]]].key : std::string()},
             {"_countryFlag", "Planets/Earth/Flags/" + countryKeys[c]},
             {"_color", Json{{"r", col.r}, {"g", col.g}, {"b", col.b}, {"a", col.a}}},
             {"_middlePosition", biggest >= 0 ? Vec3(middle[biggest]) : Vec3(glm::dvec3(0.0))},
@@ -766,6 +969,8 @@ void Generator::Run() {
     }
     WriteText(earth / "LOD0" / "CountriesData.json",
               Json{{"$type", "CountryHolder"}, {"_countries", countries}}.dump() + "\n");
+    WriteText(earth / "Capitals.json",
+              Json{{"capitals", capitalList}, {"fallbacks", fallbacks}}.dump(1) + "\n");
     const fs::path settingsDir = _options.out / "assets" / "CountrySettings";
     Json blacklist = Json::array({"UNDEFINED"});
     for (const auto& k : policy.at("blacklist")) blacklist.push_back(k);
