@@ -1,5 +1,7 @@
 #include "presentation/CameraSystem/CameraSoundComponent.h"
 
+#include "framework/AudioSystem/Core/AudioSystemBase.h"
+#include "framework/AudioSystem/Extensions/AudioSystemSingletonAccess.h"
 #include "presentation/CameraSystem/CameraController.h"
 #include "presentation/CameraSystem/CameraMovementComponent.h"
 
@@ -14,6 +16,9 @@ void CameraSoundComponent::Step(float, CameraController&) {
     if (volume == _planetVolume) return;
     _planetVolume = volume;
     ++_stores;
+    // A zoom changes it at every step: the file gets it with the store's next write.
+    if (auto* audio = Game::AudioSystem::Extensions::AudioSystemSingletonAccess::Instance())
+        audio->AudioCreator().SetPlanetVolume(volume, false);
     OnPlanetVolumeChanged.Invoke(volume);
 }
 
