@@ -1,5 +1,7 @@
 #include "framework/Settings/AudioSettings.h"
 
+#include "framework/AudioSystem/Core/AudioSystemBase.h"
+#include "framework/AudioSystem/Extensions/AudioSystemSingletonAccess.h"
 #include "framework/Settings/SettingsSystem.h"
 
 namespace TQ::Settings {
@@ -18,7 +20,14 @@ void AudioSettings::OnDestroy() {
 
 void AudioSettings::ValueChanged(const std::string& key) {
     const bool on = SettingsSystem::LoadSetting(key, false);
-    if (key == "Planet") _planetMultiplier = on ? 1.0f : 0.0f;
+    auto* audio = Game::AudioSystem::Extensions::AudioSystemSingletonAccess::Instance();
+    if (key == "UISound") {
+        if (audio) audio->AudioCreator().SetSFXVolume(on ? 1.0f : 0.0f);
+    } else if (key == "Music") {
+        if (audio) audio->AudioCreator().SetAmbientVolume(on ? MusicVolume : 0.0f);
+    } else if (key == "Planet") {
+        _planetMultiplier = on ? 1.0f : 0.0f;
+    }
 }
 
 }  // namespace TQ::Settings

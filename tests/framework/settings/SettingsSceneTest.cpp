@@ -2,11 +2,14 @@
 // the privacy link, the graphics switch on the planet's borders, stored switches at a start.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 
 #include "engine/assets/Assets.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/Log.h"
 #include "engine/io/DataDirectory.h"
 #include "engine/l10n/Localization.h"
@@ -14,11 +17,15 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Runtime.h"
 #include "engine/ui/UITestDriver.h"
+#include "framework/AudioSystem/Core/AudioSystemBase.h"
+#include "framework/AudioSystem/Extensions/AudioSystemSingletonAccess.h"
 #include "framework/SaveSystem/SaveLoad/SaveLoad.h"
 #include "framework/SaveSystem/SaveManager.h"
 #include "framework/Settings/AudioSettings.h"
 #include "framework/Settings/SettingsSystem.h"
 #include "framework/UI/Settings/SettingsPanel.h"
+#include "presentation/CameraSystem/CameraController.h"
+#include "presentation/CameraSystem/CameraMovementComponent.h"
 #include "presentation/Planet/SelectionBorderMaterialController.h"
 #include "support/TempDir.h"
 #include "world/Planet/PlanetSystem.h"
@@ -158,4 +165,83 @@ TEST(SettingsSystemAlone, AStoredValueIsFalseWhenNothingWasStoredWhateverTheDefa
     EXPECT_EQ(Engine::Prefs::GetInt("Planet_SETTING", -1), 0);
     // Saving leaves the writing of the store to its owner.
     EXPECT_FALSE(std::filesystem::exists(Engine::Prefs::FilePath()));
+}
+
+namespace {
+
+float MixerDb(const char* parameter) {
+    float dB = 1.0f;
+    EXPECT_TRUE(Engine::Audio::Mixer().GetFloat(parameter, dB)) << parameter;
+    return dB;
+}
+
+}  // namespace
+
+TEST_F(SettingsScene, SoundSwitchesSetTheAudioSystemsVolumes) {
+    Start();
+    auto* audio = Game::AudioSystem::Extensions::AudioSystemSingletonAccess::Instance();
+    ASSERT_NE(audio, nullptr);
+    auto& creator = audio->AudioCreator();
+    // The replay applied the stored switches: music at 0.75, not 1.
+    EXPECT_FLOAT_EQ(creator.AmbientVolume(), 0.75f);
+    EXPECT_FLOAT_EQ(creator.SFXVolume(), 1.0f);
+    EXPECT_NEAR(MixerDb("AmbientVolume"), 20.0f * std::log10(0.75f), 1e-3f);
+
+    ASSERT_TRUE(driver->Click("UI/SettingsButton"));
+    ASSERT_TRUE(driver->Click(Row("Music")->gameObject()));
+    EXPECT_EQ(Stored("Music"), 0);
+    EXPECT_FLOAT_EQ(creator.AmbientVolume(), 0.0f);
+    EXPECT_FLOAT_EQ(MixerDb("AmbientVolume"), -80.0f);
+    ASSERT_TRUE(driver->Click(Row("Music")->gameObject()));
+    EXPECT_FLOAT_EQ(creator.AmbientVolume(), 0.75f);
+
+    ASSERT_TRUE(driver->Click(Row("UISound")->gameObject()));
+    EXPECT_FLOAT_EQ(creator.SFXVolume(), 0.0f);
+    EXPECT_FLOAT_EQ(MixerDb("SFXVolume"), -80.0f);
+
+    // The header switches its members, each applied by its own key.
+    ASSERT_TRUE(driver->Click(Row("Sound")->gameObject()));
+    EXPECT_FLOAT_EQ(creator.SFXVolume(), 1.0f);
+    ASSERT_TRUE(driver->Click(Row("Sound")->gameObject()));
+    EXPECT_FLOAT_EQ(creator.SFXVolume(), 0.0f);
+    EXPECT_FLOAT_EQ(creator.AmbientVolume(), 0.0f);
+    EXPECT_EQ(TQ::Settings::AudioSettings::Instance()->PlanetVolumeMultiplier(), 0.0f);
+}
+
+TEST_F(SettingsScene, OtherSwitchNamesChangeNoVolume) {
+    Engine::Prefs::SetInt("Music_SETTING", 0);
+    Start();
+    auto& creator = Game::AudioSystem::Extensions::AudioSystemSingletonAccess::Instance()->AudioCreator();
+    auto* settings = TQ::Settings::AudioSettings::Instance();
+    const float sfx = creator.SFXVolume(), ambient = creator.AmbientVolume(), planet = creator.PlanetVolume();
+    EXPECT_FLOAT_EQ(ambient, 0.0f);
+    // Stored as off: a switch under another name must not pass for one of the three.
+    Engine::Prefs::SetInt("Graphics_SETTING", 0);
+    for (const char* key : {"Graphics", "Sound", "music", "NoSuchSwitch"}) settings->ValueChanged(key);
+    EXPECT_EQ(creator.SFXVolume(), sfx);
+    EXPECT_EQ(creator.AmbientVolume(), ambient);
+    EXPECT_EQ(creator.PlanetVolume(), planet);
+    EXPECT_EQ(settings->PlanetVolumeMultiplier(), 1.0f);
+}
+
+TEST_F(SettingsScene, ThePlanetSwitchReachesThePlanetVolumeThroughTheCamera) {
+    Start();
+    auto* rig = runtime->FindObjectOfType<TQ::Gameplay::CameraSystem::CameraController>(true);
+    ASSERT_NE(rig, nullptr);
+    TQ::Gameplay::CameraSystem::CameraMovementComponent* movement = nullptr;
+    ASSERT_TRUE(rig->TryGetEntityComponent(movement));
+    auto zoomOut = [&] {
+        movement->SetCurrentZoom(1.0f);
+        movement->SetTargetZoom(1.0f);
+        driver->PumpFrames(2);
+    };
+    zoomOut();
+    auto& creator = Game::AudioSystem::Extensions::AudioSystemSingletonAccess::Instance()->AudioCreator();
+    EXPECT_NEAR(creator.PlanetVolume(), 0.2f, 1e-6f);
+    EXPECT_NEAR(MixerDb("PlanetVolume"), -13.979f, 1e-3f);
+    ASSERT_TRUE(driver->Click("UI/SettingsButton"));
+    ASSERT_TRUE(driver->Click(Row("Planet")->gameObject()));
+    zoomOut();
+    EXPECT_EQ(creator.PlanetVolume(), 0.0f);
+    EXPECT_FLOAT_EQ(MixerDb("PlanetVolume"), -80.0f);
 }
