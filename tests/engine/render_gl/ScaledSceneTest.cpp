@@ -1,5 +1,6 @@
 // The window's scene at a lower resolution factor: drawn into a smaller target and stretched
-// over the whole window, while the UI stays at full size.
+// over the whole window, while the UI stays at full size. The window's frame timings.
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
@@ -112,4 +113,29 @@ TEST(ScaledScene, TheSceneIsStretchedOverTheWindowAndTheUIStaysSharp) {
     };
     EXPECT_LE(blended(full), 1);
     EXPECT_GE(blended(quarter), 2);
+}
+
+TEST(WindowFrameTimings, TheWindowReportsCpuAndGpuTimesOfItsFrames) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    Engine::Runtime rt;
+    Engine::SdlBackend backend(64, 64);
+    ASSERT_TRUE(backend.Open(rt));
+    auto& timings = rt.Platform().FrameTimings();
+    Engine::FrameTiming latest[2];
+    timings.CaptureFrameTimings();
+    EXPECT_EQ(timings.GetLatestTimings(2, latest), 0u);
+    // Timer answers come a few frames late; finish the GPU's work so they are there.
+    for (int i = 0; i < 8; ++i) {
+        rt.Step(backend.BeginFrame(rt));
+        backend.EndFrame(rt, "");
+        glFinish();
+    }
+    timings.CaptureFrameTimings();
+    ASSERT_EQ(timings.GetLatestTimings(2, latest), 2u);
+    for (const auto& t : latest) {
+        EXPECT_GT(t.cpuFrameTime, 0.0);
+        EXPECT_GT(t.gpuFrameTime, 0.0);
+        EXPECT_LT(t.gpuFrameTime, 10000.0);
+    }
+    backend.Close();
 }
