@@ -72,7 +72,9 @@ TEST(ScreenTexts, EveryKeyIsInEveryShippedLocale) {
         for (const auto& [file, keys] : used)
             for (const auto& key : keys) {
                 EXPECT_TRUE(table.contains(key)) << locale << " lacks " << key << " of " << file;
-                if (table.contains(key)) EXPECT_FALSE(table[key].get<std::string>().empty()) << locale << " " << key;
+                if (table.contains(key)) {
+                    EXPECT_FALSE(table[key].get<std::string>().empty()) << locale << " " << key;
+                }
             }
     }
 }
