@@ -21,6 +21,9 @@
 #include "gameplay/Controllers/PlayerCountryHandler.h"
 #include "gameplay/GlobalEventStatistics.h"
 #include "world/Countries/CountryExceptor.h"
+#include "world/Countries/RegionBattleMark.h"
+#include "world/Countries/RegionTroops.h"
+#include "world/Countries/RegionTypes.h"
 #include "world/Planet/CountryHandler.h"
 #include "world/Units/UnitLoader.h"
 #include "support/TempDir.h"
@@ -52,13 +55,13 @@ struct Troop {
 
 std::vector<Troop> TroopsOf(const IRegion& region) {
     std::vector<Troop> out;
-    if (auto army = std::dynamic_pointer_cast<RegionArmyData>(region.GetMetaData(RegionMetaData::Army)))
+    if (auto army = RegionTroops::Of(region))
         for (const auto& e : army->Data) out.push_back({e.ArmyKey, e.Amount, e.Level});
     return out;
 }
 
 std::string TypeOf(const IRegion& region) {
-    auto type = std::dynamic_pointer_cast<IRegionType>(region.GetMetaData(RegionMetaData::Type));
+    const IRegionType* type = RegionTypes::Of(region);
     return type ? type->RegionType() : "none";
 }
 
@@ -146,7 +149,7 @@ TEST_F(SaveFixture, AnEarlierSaveLoadsTheSameState) {
             EXPECT_EQ(troops[i].level, c.troops[i].level);
         }
         EXPECT_FLOAT_EQ(UnitLoader::GetArmyPower(*region), c.power);
-        EXPECT_EQ(region->GetMetaData(RegionMetaData::Battle), nullptr);
+        EXPECT_FALSE(RegionBattleMark::Has(*region));
     }
     auto rebellion = std::dynamic_pointer_cast<RebellionData>(Region("BE-FLEMISH")->GetMetaData(RegionMetaData::Rebellion));
     ASSERT_TRUE(rebellion);
