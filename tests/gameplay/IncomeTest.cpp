@@ -61,3 +61,19 @@ TEST_F(IncomeBeforeApproval, NothingIsPaidBeforeThePlayerHasACountry) {
     EXPECT_FLOAT_EQ(income->Income().Number(), 0);
     EXPECT_FLOAT_EQ(TheWallet().Get(ResourceType::Soft).Value().Number(), 0);
 }
+
+TEST_F(Income, TheRegionIncomeLineIsTheSelectedRegionsBigNumberTheCoinAndPerSecond) {
+    SetBuildings(*Region("AA-2"), {{"FARM", 1}, {"MINE", 2}, {"UNKNOWN", 1}});
+    Select("AA-2");
+    EXPECT_EQ(economyPanel->income, "21<sprite=0>/s");  // (10 + 4) x 1.5
+    income->SetIncomeMultiplier(100, aa);
+    Region("AA-2")->TriggerChangeEvent();
+    EXPECT_EQ(economyPanel->income, "2.1K<sprite=0>/s");
+    // Another region's change leaves the line alone; so does the deselected region.
+    economyPanel->income.clear();
+    Region("AA-1")->TriggerChangeEvent();
+    EXPECT_EQ(economyPanel->income, "");
+    countryHandler->Deselect();
+    Region("AA-2")->TriggerChangeEvent();
+    EXPECT_EQ(economyPanel->income, "");
+}
