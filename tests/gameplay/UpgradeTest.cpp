@@ -150,6 +150,21 @@ TEST_F(Upgrades, TheBusCarriesTheCapitalCodeOnlyForTheCapital) {
     codes.clear();
     factoryPanel->Click(0, false);
     EXPECT_EQ(codes, (std::vector<std::string>{"unit_BARRACKS_upgrade", "unit_max_BARRACKS_upgrade", "buildings_max", "building_upgrade"}));
+
+    capital->Buildings()[0]->SetLevel(9);
+    Select("AA-1");
+    codes.clear();
+    std::vector<std::string> args;
+    bus->OnEventTriggered += [&](const std::string& code, const Base::EventArgs& a) {
+        if (code != "building_upgrade" || !a) return;
+        args.push_back(std::any_cast<std::string>(a->at(0)));
+        args.push_back(std::to_string(std::any_cast<std::shared_ptr<IUnit>>(a->at(1))->Level()));
+        args.push_back(std::any_cast<std::shared_ptr<IRegion>>(a->at(2))->Key());
+    };
+    factoryPanel->Click(0, false);
+    EXPECT_EQ(codes, (std::vector<std::string>{"unit_BARRACKS_upgrade_capital", "unit_BARRACKS_upgrade", "unit_max_BARRACKS_upgrade_capital",
+                                               "unit_max_BARRACKS_upgrade", "buildings_max", "building_upgrade"}));
+    EXPECT_EQ(args, (std::vector<std::string>{"BARRACKS", "10", "AA-1"}));
 }
 
 TEST_F(Upgrades, AnAdUpgradeGoesToTheRegionAndBuildingItWasAskedFor) {

@@ -33,7 +33,7 @@ void IncomeHandler::PlayerCountrySelected(const CountryPtr& country) {
 }
 
 void IncomeHandler::UpdateIncome(const CountryPtr& country) {
-    float sum = 0;
+    double sum = 0;
     if (country) {
         for (const auto& region : country->Regions()) {
             if (RegionBattleMark::Has(*region)) continue;
@@ -46,7 +46,7 @@ void IncomeHandler::UpdateIncome(const CountryPtr& country) {
     }
     const ICountry* player = playerCountryHandler ? playerCountryHandler->PlayerCountry().get() : nullptr;
     float x = BalancePoint(player);
-    _income = BigNumber(sum) * (BalanceMaster::GetValue("incomemult", x) * incomeMultiplier);
+    _income = BigNumber(float(sum)) * (BalanceMaster::GetValue("incomemult", x) * incomeMultiplier);
     OnIncomeChanged.Invoke(_income);
 }
 
