@@ -3,13 +3,12 @@
 // world the loader creates: countries, the flat region list, one border object per
 // region, the owner-colour palette and the two border materials.
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/Texture2D.h"
-#include "framework/EntitySystem/Entity.h"
+#include "framework/EntitySystem/ComponentHost.h"
 #include "world/Countries/ICountry.h"
 #include "world/Planet/IPlanetComponent.h"
 
@@ -17,7 +16,7 @@ namespace TQ::Gameplay::Planet {
 
 class CountryBorderGroup;
 
-class PlanetSystem : public Entity<IPlanetComponent> {
+class PlanetSystem : public ComponentHost<IPlanetComponent, IPlanetComponentInit, IPlanetComponentUpdate> {
 public:
     // Builds the registry, runs every component's Init in list order, collects update components.
     void Initialize(SystemHandler& handler) override;
@@ -28,16 +27,10 @@ public:
     void Update() override;
     void OnDisable() override;
 
-    // Authoring hooks.
-    void Validate();
-    void InvokeEditorEvent(const std::string& editorEvent);
-    void DrawGizmos();
-
     // Destroyed at the end of the current frame.
     void DestroyObject(Engine::GameObject* gameObject);
     void DestroyObjects(const std::vector<Engine::GameObject*>& gameObjects);
 
-    SystemHandler* Systems() const { return _systems; }
     Engine::MeshFilter* Filter();
     std::vector<std::shared_ptr<ICountry>> Countries;
     std::vector<std::shared_ptr<IRegion>> Regions;
@@ -58,9 +51,6 @@ public:
 private:
     bool _allowDuplication = true;
     Engine::MeshFilter* _meshFilter = nullptr;
-    SystemHandler* _systems = nullptr;
-    std::vector<IPlanetComponentUpdate*> _updateComponents;
-    std::unordered_set<IPlanetComponentUpdate*> _updateSet;
 };
 
 }  // namespace TQ::Gameplay::Planet
