@@ -31,7 +31,7 @@
 #include "framework/AudioSystem/Core/AudioSystemBase.h"
 #include "framework/AudioSystem/Extensions/AudioSystemSingletonAccess.h"
 #include "gameplay/Controllers/Battle/BattleHandler.h"
-#include "gameplay/Controllers/BattleSound.h"
+#include "gameplay/Controllers/Battle/BattleSound.h"
 #include "gameplay/Controllers/FunnelHandler.h"
 #include "gameplay/Controllers/OrblingDragCollector.h"
 #include "gameplay/Controllers/PlayerCountryHandler.h"
