@@ -13,11 +13,8 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Ref.h"
 #include "framework/EntitySystem/ComponentHost.h"
+#include "gameplay/Services/PresentationServices.h"
 #include "presentation/CameraSystem/ICameraComponent.h"
-// Declared globally first: the services header names them with "class X" inside its namespace.
-class ICountry;
-class IRegion;
-#include "world/Services/PlanetPresentationServices.h"
 
 class SystemHandler;
 
@@ -26,7 +23,7 @@ namespace TQ::Gameplay::CameraSystem {
 class CameraRaycastComponent;
 
 class CameraController : public ComponentHost<ICameraComponent, ICameraComponentInit, ICameraComponentUpdate>,
-                         public Planet::ICameraRaycaster {
+                         public Services::ICameraRaycaster {
 public:
     bool AllowDuplication() const override { return false; }
     bool AllowInheritance() const override { return false; }

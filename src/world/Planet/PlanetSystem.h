@@ -11,10 +11,9 @@
 #include "framework/EntitySystem/ComponentHost.h"
 #include "world/Countries/ICountry.h"
 #include "world/Planet/IPlanetComponent.h"
+#include "world/Services/PlanetPresentationServices.h"
 
 namespace TQ::Gameplay::Planet {
-
-class CountryBorderGroup;
 
 class PlanetSystem : public ComponentHost<IPlanetComponent, IPlanetComponentInit, IPlanetComponentUpdate> {
 public:
@@ -34,7 +33,7 @@ public:
     Engine::MeshFilter* Filter();
     std::vector<std::shared_ptr<ICountry>> Countries;
     std::vector<std::shared_ptr<IRegion>> Regions;
-    std::vector<CountryBorderGroup*> CountryBorders;
+    std::vector<ICountryBorder*> CountryBorders;
     std::shared_ptr<Engine::Texture2D> CountryPalette;
     std::shared_ptr<Engine::Texture2D> RegionsPalette;
     std::shared_ptr<Engine::Material> SecondBorderMaterial;
