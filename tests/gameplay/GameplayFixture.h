@@ -44,8 +44,8 @@
 #include "world/Planet/PlanetSaveSubject.h"
 #include "world/Planet/PlanetSystem.h"
 #include "world/Planet/SelectionFilter.h"
-#include "world/Presentation/CountryBorderPainter.h"
 #include "world/Units/UnitLoader.h"
+#include "support/PlainPlanetMeshes.h"
 #include "support/TempDir.h"
 
 namespace GameplayTest {
@@ -64,7 +64,7 @@ inline Engine::Ray RayOnto(int regionIndex, float offsetDegrees = 0.0f) {
     return Engine::Ray{dir * 20.0f, -dir};
 }
 
-class TestCamera : public Engine::Component, public RecordingCameraRaycaster {};
+class TestCamera : public Engine::Component, public Services::RecordingCameraRaycaster {};
 
 inline std::shared_ptr<RegionArmyData> Troops(std::vector<RegionArmyElementData> elements) {
     auto army = std::make_shared<RegionArmyData>();
@@ -147,8 +147,8 @@ protected:
         loader->SetPlanetName("Test");
         loader->SetCreatePhysics(true);
         planet->Add(loader);
+        planet->Add(std::make_shared<TestSupport::PlainPlanetMeshFactory>());
         planet->Add(std::make_shared<PlanetChunkSystem>());
-        planet->Add(std::make_shared<CountryBorderPainter>());
         countryHandler = planet->Add(std::make_shared<CountryHandler>());
         planet->Add(std::make_shared<PlanetSaveSubject>());
         planet->Add(std::make_shared<SelectionFilter>());

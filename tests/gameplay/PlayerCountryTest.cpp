@@ -35,12 +35,11 @@ TEST_F(Player, AFirstStartPutsThePlanetIntoCountrySelection) {
         EXPECT_TRUE(Has(call)) << call;
 }
 
-TEST_F(Player, TappingACountryPicksItAndZoomsInTwoSteps) {
+TEST_F(Player, SelectingARegionOnThePlanetPicksItsCountryAndZoomsInTwoSteps) {
     std::vector<std::string> picked;
     player->OnCountrySelected += [&](auto c) { picked.push_back(c->Key()); };
     presentation->calls.clear();
-    camera->ray = RayOnto(3);  // BB-2
-    countryHandler->PointerUp(InputType::Direct);
+    countryHandler->SelectCountryAndRegion("BB", "BB-2");  // as a tap on BB-2 does
     EXPECT_EQ(picked, (std::vector<std::string>{"BB"}));
     EXPECT_EQ(player->CurrentCountry()->Key(), "BB");
     EXPECT_EQ(presentation->calls, (std::vector<std::string>{"SetActiveBalls 2 false", "SetActiveBall BB 2 true", "Zoom 1 10", "Zoom 0.27 0"}));

@@ -142,8 +142,6 @@ TEST_F(PlanetSave, LoadRestoresOwnersBuildingsAndResetsComputerTroops) {
     EXPECT_EQ(troops->Data[0].Amount, 30.0f);  // the start army power of BB-1
     EXPECT_TRUE(RegionTypes::IsFactory(*region));
     EXPECT_EQ(handler->GetCountry("AA")->Name(), "Renamed");
-    EXPECT_EQ(Border("BB-1")->COUNTRY_KEY, "CC");  // the load-time announcement repainted it
-    for (const auto& uv : Border("BB-1")->Meshes()[0]->UV2()) EXPECT_EQ(uv, glm::vec2(0.75f, 0));
 }
 
 TEST_F(PlanetSave, ThePlayersArmyLevelsLoadAndBlacklistedOnesAreZeroed) {

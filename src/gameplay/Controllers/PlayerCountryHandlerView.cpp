@@ -3,9 +3,9 @@
 #include "framework/EntitySystem/EntitySystem.h"
 #include "framework/SystemHandler/SystemHandler.h"
 #include "framework/UI/Base/UIService.h"
+#include "gameplay/Controllers/CountryDataTranslator.h"
 #include "gameplay/Controllers/PlayerCountryHandler.h"
 #include "gameplay/Services/ScreensServices.h"
-#include "world/Countries/CountryDataTranslator.h"
 #include "world/Planet/PlanetSystem.h"
 
 namespace TQ::Gameplay::Controllers {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "world/Screens/UICountryData.h"
+#include "gameplay/Services/UICountryData.h"
 
 namespace Engine {
 class Button;

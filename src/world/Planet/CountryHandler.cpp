@@ -7,14 +7,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "framework/EntitySystem/SystemHandlerExtension.h"
-#include "framework/InputSystem/InputSystem.h"
 #include "world/Countries/CountryExceptor.h"
 #include "world/Countries/RegionTroops.h"
 #include "world/Planet/MeshImporterComponent.h"
 #include "world/Planet/PlanetSaveSubject.h"
 #include "world/Planet/PlanetSystem.h"
 #include "world/Planet/SelectionFilter.h"
-#include "world/Presentation/CountryBorderGroup.h"
 #include "world/Units/UnitLoader.h"
 
 namespace TQ::Gameplay::Planet {
@@ -29,7 +27,6 @@ CountryHandler* CountryHandler::From(SystemHandler* systems) {
 
 void CountryHandler::Init(PlanetSystem& planet) {
     _systems = planet.Systems();
-    if (_systems) _cameraSystem = _systems->GetSystemOfType<ICameraRaycaster>();
 
     std::string playerKey;
     std::vector<IPlayerCountrySelection*> selections;
@@ -62,15 +59,6 @@ void CountryHandler::Init(PlanetSystem& planet) {
     PlanetSaveSubject* save = nullptr;
     if (planet.TryGetEntityComponent<PlanetSaveSubject>(save) && save && save->Countries())
         ApplySavedRecords(*save->Countries(), playerKey);
-
-    if (auto* input = InputSystem::Instance()) {
-        _input = input;
-        _pointerUpListener = input->OnPointerUp.Add([this](InputType type) { PointerUp(type); });
-    }
-}
-
-CountryHandler::~CountryHandler() {
-    if (auto* input = _input.Get()) input->OnPointerUp.Remove(_pointerUpListener);
 }
 
 CountryHandler::CountryPtr CountryHandler::GetCountry(const std::string& countryKey) const {
@@ -271,17 +259,6 @@ CountryHandler::CountryPtr CountryHandler::GetRandomCountry(int regionsRequired)
         if (c != _playerCountry && int(c->Regions().size()) >= regionsRequired && !CountryExceptor::IsBlacklisted(*c)) pool.push_back(c);
     if (pool.empty()) return nullptr;
     return pool[size_t(Engine::Random::Global().Range(0, int(pool.size())))];
-}
-
-void CountryHandler::PointerUp(InputType type) {
-    if (type != InputType::Direct || !_cameraSystem) return;
-    auto ray = _cameraSystem->PointerRay();
-    if (!ray) return;
-    auto hit = Engine::Physics::Raycast(*ray, _cameraSystem->MaxRayDistance(), _cameraSystem->LayerMask());
-    if (!hit) return;
-    auto* border = hit->GetComponent<CountryBorderGroup>();
-    if (!border) return;
-    SelectCountryAndRegion(border->COUNTRY_KEY, border->REGION_KEY);
 }
 
 void CountryHandler::ApplySavedRecords(const std::vector<std::shared_ptr<CountrySaveData>>& records, const std::string& playerKey) {

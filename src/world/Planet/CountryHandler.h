@@ -10,16 +10,13 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/scene/WeakRef.h"
 #include "framework/GameStateSystem/IGameStateTransition.h"
-#include "framework/InputSystem/InputType.h"
 #include "world/Countries/Conquer.h"
 #include "world/Countries/ICountry.h"
 #include "world/Planet/IPlanetComponent.h"
 #include "world/Services/PlanetPresentationServices.h"
 
 class SystemHandler;
-class InputSystem;
 
 namespace TQ::Gameplay::Planet {
 
@@ -34,8 +31,6 @@ public:
     // The handler of the planet listed in these systems; null when there is none.
     static CountryHandler* From(SystemHandler* systems);
 
-    CountryHandler() = default;
-    ~CountryHandler() override;
     void Init(PlanetSystem& planet) override;
 
     // Queries
@@ -73,7 +68,6 @@ public:
 
     // Handlers
     void PlayerCountrySelected(const CountryPtr& country) { _playerCountry = country; }
-    void PointerUp(InputType type);
 
     // Events
     Engine::Event<CountryPtr, RegionPtr> OnRegionStatusChanged;
@@ -93,7 +87,6 @@ private:
     static float Angle(const glm::vec3& a, const glm::vec3& b);
 
     bool _loadOnlyPlayerUnits = true;
-    ICameraRaycaster* _cameraSystem = nullptr;
     std::vector<CountryPtr> _startCountries;
     CountryPtr _playerCountry;
     std::vector<CountryPtr> _countryList;  // registry order
@@ -105,9 +98,6 @@ private:
     RegionPtr _lastSelectedRegion;
     TransitionEvent _onTransition;
     std::vector<std::pair<IRegion*, Engine::ListenerId>> _regionListeners;
-    // The input outlives the planet on a scene change; the tap listener goes with the handler.
-    Engine::WeakRef<InputSystem> _input;
-    Engine::ListenerId _pointerUpListener = 0;
 };
 
 }  // namespace TQ::Gameplay::Planet

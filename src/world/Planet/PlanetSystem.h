@@ -3,21 +3,19 @@
 // world the loader creates: countries, the flat region list, one border object per
 // region, the owner-colour palette and the two border materials.
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/Texture2D.h"
-#include "framework/EntitySystem/Entity.h"
+#include "framework/EntitySystem/ComponentHost.h"
 #include "world/Countries/ICountry.h"
 #include "world/Planet/IPlanetComponent.h"
+#include "world/Services/PlanetPresentationServices.h"
 
 namespace TQ::Gameplay::Planet {
 
-class CountryBorderGroup;
-
-class PlanetSystem : public Entity<IPlanetComponent> {
+class PlanetSystem : public ComponentHost<IPlanetComponent, IPlanetComponentInit, IPlanetComponentUpdate> {
 public:
     // Builds the registry, runs every component's Init in list order, collects update components.
     void Initialize(SystemHandler& handler) override;
@@ -28,20 +26,14 @@ public:
     void Update() override;
     void OnDisable() override;
 
-    // Authoring hooks.
-    void Validate();
-    void InvokeEditorEvent(const std::string& editorEvent);
-    void DrawGizmos();
-
     // Destroyed at the end of the current frame.
     void DestroyObject(Engine::GameObject* gameObject);
     void DestroyObjects(const std::vector<Engine::GameObject*>& gameObjects);
 
-    SystemHandler* Systems() const { return _systems; }
     Engine::MeshFilter* Filter();
     std::vector<std::shared_ptr<ICountry>> Countries;
     std::vector<std::shared_ptr<IRegion>> Regions;
-    std::vector<CountryBorderGroup*> CountryBorders;
+    std::vector<ICountryBorder*> CountryBorders;
     std::shared_ptr<Engine::Texture2D> CountryPalette;
     std::shared_ptr<Engine::Texture2D> RegionsPalette;
     std::shared_ptr<Engine::Material> SecondBorderMaterial;
@@ -58,9 +50,6 @@ public:
 private:
     bool _allowDuplication = true;
     Engine::MeshFilter* _meshFilter = nullptr;
-    SystemHandler* _systems = nullptr;
-    std::vector<IPlanetComponentUpdate*> _updateComponents;
-    std::unordered_set<IPlanetComponentUpdate*> _updateSet;
 };
 
 }  // namespace TQ::Gameplay::Planet

@@ -3,6 +3,7 @@
 #include "SaveFixture.h"
 #include "engine/scene/Runtime.h"
 #include "engine/time/Time.h"
+#include "framework/Gameplay/Currency/Wallet.h"
 
 using Engine::LogLevel;
 using Game::SaveSystem::Core::SaveManager;
@@ -120,4 +121,27 @@ TEST_F(SaveLoadTest, ClearSavesWipesTheQueueToo) {
     EXPECT_EQ(SaveManager::Load("A", 0), 0);
     EXPECT_EQ(SaveManager::Load("B", 0), 0);
     EXPECT_FALSE(Engine::Prefs::HasKey("X_SETTING"));
+}
+
+TEST_F(SaveLoadTest, ClearSavesZeroesTheWalletThroughItsEvent) {
+    using TQ::Gameplay::Currency::ResourceType;
+    using TQ::Gameplay::Currency::Wallet;
+    const Engine::Json scene{{"objects",
+                              {{{"name", "SaveLoad"}, {"components", {{{"$type", "TQ.Gameplay.SaveLoad.SaveLoad"}}}}},
+                               {{"name", "Wallet"}, {"components", {{{"$type", "TQ.Gameplay.Currency.Wallet"}}}}}}}};
+    runtime->LoadSceneNow(scene, "Game");
+    Wallet* wallet = Wallet::Instance();
+    ASSERT_NE(wallet, nullptr);
+    wallet->Add(ResourceType::Soft, 50.0f);
+    int changes = 0;
+    wallet->OnDataChanged += [&](Wallet&) { ++changes; };
+    SaveLoad::Instance()->ClearSaves();
+    EXPECT_EQ(wallet->Get(ResourceType::Soft).Value(), 0.0f);
+    EXPECT_EQ(changes, 1) << "the zero balances are queued like any change";
+    // Both live on across a scene load; the next clear still reaches the wallet.
+    runtime->LoadSceneNow(scene, "Game");
+    wallet->Add(ResourceType::Soft, 5.0f);
+    SaveLoad::Instance()->ClearSaves();
+    EXPECT_EQ(Wallet::Instance(), wallet);
+    EXPECT_EQ(wallet->Get(ResourceType::Soft).Value(), 0.0f);
 }

@@ -29,7 +29,7 @@
 #include "presentation/Planet/SelectionBorderMaterialController.h"
 #include "support/TempDir.h"
 #include "world/Planet/PlanetSystem.h"
-#include "world/Presentation/CountryBorderGroup.h"
+#include "presentation/Planet/CountryBorderGroup.h"
 
 using TQ::Settings::SettingsSystem;
 using TQ::UI::SettingsItemPanel;
@@ -138,7 +138,7 @@ TEST_F(SettingsScene, TheGraphicsSwitchSwapsTheBordersDefaultMaterial) {
     ASSERT_TRUE(planet->TryGetEntityComponent(borders));
     EXPECT_EQ(borders->DefaultMaterial(), planet->BorderMaterial);
     ASSERT_FALSE(planet->CountryBorders.empty());
-    auto* renderer = planet->CountryBorders.front()->Renderers.front();
+    auto* renderer = TQ::Gameplay::Planet::CountryBorderGroup::Of(planet->CountryBorders.front())->Renderers.front();
 
     ASSERT_TRUE(driver->Click("UI/SettingsButton"));
     ASSERT_TRUE(driver->Click(Row("Graphics")->gameObject()));

@@ -16,7 +16,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/input/Input.h"
 #include "framework/InputSystem/InputSystem.h"
-#include "world/Presentation/CountryBorderGroup.h"
+#include "presentation/Planet/CountryBorderGroup.h"
 #include "engine/scene/Runtime.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -31,7 +31,7 @@
 #include "framework/AudioSystem/Core/AudioSystemBase.h"
 #include "framework/AudioSystem/Extensions/AudioSystemSingletonAccess.h"
 #include "gameplay/Controllers/Battle/BattleHandler.h"
-#include "gameplay/Controllers/BattleSound.h"
+#include "gameplay/Controllers/Battle/BattleSound.h"
 #include "gameplay/Controllers/FunnelHandler.h"
 #include "gameplay/Controllers/OrblingDragCollector.h"
 #include "gameplay/Controllers/PlayerCountryHandler.h"
@@ -42,7 +42,7 @@
 #include "presentation/CameraSystem/CameraMovementComponent.h"
 #include "presentation/CameraSystem/CameraParameters.h"
 #include "presentation/Planet/BorderMaterialController.h"
-#include "world/Presentation/CountryBorderPainter.h"
+#include "presentation/Planet/CountryBorderPainter.h"
 #include "presentation/CameraSystem/CameraViewComponent.h"
 #include "screens/Battle/BattleIndicator.h"
 #include "world/Countries/CountryExceptor.h"
@@ -104,7 +104,7 @@ protected:
     // The region's middle in the world: middles are in the space of the region's border object.
     glm::vec3 World(const IRegion& region) const {
         for (auto* border : planet->CountryBorders)
-            if (border->REGION_KEY == region.Key()) return border->transform().TransformPoint(region.MiddlePosition());
+            if (border->Key() == region.Key()) return border->Object()->transform().TransformPoint(region.MiddlePosition());
         return region.MiddlePosition();
     }
     glm::vec2 Screen(const IRegion& region) const {

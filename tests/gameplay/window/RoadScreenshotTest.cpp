@@ -36,7 +36,7 @@
 #include "world/Planet/CountryHandler.h"
 #include "world/Planet/PlanetSystem.h"
 #include "world/Units/UnitLoader.h"
-#include "world/Presentation/CountryBorderGroup.h"
+#include "presentation/Planet/CountryBorderGroup.h"
 #include "support/TempDir.h"
 
 using namespace TQ::Gameplay::Controllers;
@@ -89,7 +89,7 @@ TEST(RoadScreenshots, SelectionApprovalBattleAndConquest) {
     };
     auto world = [&](const IRegion& r) {
         for (auto* b : planet->CountryBorders)
-            if (b->REGION_KEY == r.Key()) return b->transform().TransformPoint(r.MiddlePosition());
+            if (b->Key() == r.Key()) return b->Object()->transform().TransformPoint(r.MiddlePosition());
         return r.MiddlePosition();
     };
     auto screen = [&](const IRegion& r) {

@@ -4,11 +4,10 @@
 #include "engine/io/StorageHealth.h"
 #include "engine/l10n/Localization.h"
 #include "engine/prefs/Prefs.h"
-#include "engine/scene/WeakRef.h"
-#include "engine/ui/Sprite.h"
 #include "engine/scene/Runtime.h"
+#include "engine/scene/WeakRef.h"
 #include "engine/time/Time.h"
-#include "framework/Gameplay/Currency/Wallet.h"
+#include "engine/ui/Sprite.h"
 #include "framework/SaveSystem/SaveManager.h"
 #include "framework/UI/Base/LocalizationTables.h"
 #include "framework/UI/ConfirmationPanel/InformationPanel.h"
@@ -127,7 +126,7 @@ void SaveLoad::OnApplicationPause(bool paused) {
 void SaveLoad::ClearSaves() {
     // Through the manager, so that writes queued before the clear are dropped too.
     Game::SaveSystem::Core::SaveManager::DeleteAll(nullptr);
-    if (auto* wallet = Currency::Wallet::Instance()) wallet->Clear();
+    OnSavesCleared.Invoke();
     _loadingSettings.reset();
 }
 

@@ -8,6 +8,7 @@
 // scene loads; one per process, created on demand.
 #include <optional>
 
+#include "engine/core/Event.h"
 #include "engine/savefile/SaveFile.h"
 #include "engine/scene/Component.h"
 
@@ -29,8 +30,8 @@ public:
     static long SaveTimeStamp() { return saveTimeStamp; }
 
     void SetDefaultSlot(int slot) { defaultSlot = slot < 0 ? 0 : slot; }
-    // Deletes the save file, its cached copy and every preference, then zeroes the
-    // wallet (whose change event queues the zero balances).
+    // Deletes the save file, its cached copy and every preference, then raises
+    // OnSavesCleared (the wallet zeroes its balances, and its change event queues them).
     void ClearSaves();
     // Back to a fresh process: the next frame flushes, no flush is pending and no failure
     // was told yet (tests, new runtime).
@@ -49,6 +50,8 @@ public:
     void OnDestroy() override;
 
     static void Reflect(Engine::TypeBuilder<SaveLoad>& t);
+
+    Engine::Event<> OnSavesCleared;
 
 private:
     static void Flush();

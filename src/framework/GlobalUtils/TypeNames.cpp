@@ -1,4 +1,4 @@
-#include "framework/EntitySystem/TypeNames.h"
+#include "framework/GlobalUtils/TypeNames.h"
 
 #include <cxxabi.h>
 

@@ -12,7 +12,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "world/Countries/ICountry.h"
 #include "world/Planet/IPlanetComponent.h"
-#include "world/Presentation/CountrySelectionType.h"
+#include "world/Services/CountrySelectionType.h"
 
 namespace TQ::Gameplay::Planet {
 

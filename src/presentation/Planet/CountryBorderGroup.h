@@ -10,11 +10,11 @@
 #include "engine/core/Event.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/sequences/Sequence.h"
-#include "world/Presentation/PlanetMeshLODGroup.h"
+#include "presentation/Planet/PlanetMeshLODGroup.h"
 
 namespace TQ::Gameplay::Planet {
 
-class CountryBorderGroup : public PlanetMeshLODGroup {
+class CountryBorderGroup : public PlanetMeshLODGroup, public ICountryBorder {
 public:
     std::string COUNTRY_KEY;
     std::string REGION_KEY;
@@ -22,8 +22,14 @@ public:
     // (region key, shown), raised only on a change of state.
     Engine::Event<const std::string&, bool> OnActiveChanged;
 
-    const std::string& Key() const { return REGION_KEY; }
-    bool Shown() const { return _active; }
+    // The group of a border the world hands out; null for another kind of border.
+    static CountryBorderGroup* Of(ICountryBorder* border) { return dynamic_cast<CountryBorderGroup*>(border); }
+
+    const std::string& Key() const override { return REGION_KEY; }
+    const std::string& CountryKey() const override { return COUNTRY_KEY; }
+    Engine::GameObject* Object() const override { return gameObject(); }
+    bool Shown() const override { return _active; }
+    Engine::Event<const std::string&, bool>& ActiveChanged() override { return OnActiveChanged; }
 
     // Enables or disables every renderer; announces and stores the state when it changes.
     void SetActive(bool active);

@@ -1,4 +1,4 @@
-#include "world/Presentation/CountryBorderGroup.h"
+#include "presentation/Planet/CountryBorderGroup.h"
 
 #include "engine/render/MeshOutline.h"
 #include "engine/scene/GameObject.h"

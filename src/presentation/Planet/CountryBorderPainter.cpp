@@ -1,12 +1,12 @@
-#include "world/Presentation/CountryBorderPainter.h"
+#include "presentation/Planet/CountryBorderPainter.h"
 
 #include <algorithm>
 
+#include "presentation/Planet/CountryBorderGroup.h"
 #include "world/Countries/IRegion.h"
 #include "world/Planet/CountryHandler.h"
 #include "world/Planet/MeshImporterComponent.h"
 #include "world/Planet/PlanetSystem.h"
-#include "world/Presentation/CountryBorderGroup.h"
 
 namespace TQ::Gameplay::Planet {
 
@@ -21,7 +21,8 @@ void CountryBorderPainter::Init(PlanetSystem& planet) {
         handler->OnRegionTerritoryChanged += [this](const auto& country, const auto& region) { RegionTerritoryChanged(country, region); };
     }
     _countryBorders.clear();
-    for (auto* border : planet.CountryBorders) _countryBorders[border->REGION_KEY] = border;
+    for (auto* border : planet.CountryBorders)
+        if (auto* group = CountryBorderGroup::Of(border)) _countryBorders[group->REGION_KEY] = group;
 }
 
 CountryBorderGroup* CountryBorderPainter::Border(const std::string& regionKey) const {

@@ -1,14 +1,14 @@
 // The counted highlight of a border object and the painter's selection outlines.
-#include "PlanetFixture.h"
+#include "BordersFixture.h"
 
 #include "engine/render/MeshOutline.h"
 
-using namespace WorldTest;
+using namespace BordersTest;
 
-class BorderOutline : public PlanetFixture {
+class BorderOutline : public BordersFixture {
 protected:
     void SetUp() override {
-        PlanetFixture::SetUp();
+        BordersFixture::SetUp();
         Build();
     }
     // The highlight settles one frame after the requests.
@@ -92,12 +92,12 @@ TEST_F(BorderOutline, CountryModeOutlinesEveryRegionAndAPaintTypeSwitchDropsThem
     for (const char* key : {"BB-1", "BB-2", "BB-3"}) EXPECT_EQ(Outline(key), nullptr) << key;
 }
 
-TEST_F(BorderOutline, ATapOnTheHandlerOutlinesThroughTheEvents) {
+TEST_F(BorderOutline, ATapOutlinesThroughTheHandlersEvents) {
     camera->ray = RayOnto(3);  // BB-2
-    handler->PointerUp(InputType::Direct);
+    taps->PointerUp(InputType::Direct);
     Frame();
     EXPECT_NE(Outline("BB-2"), nullptr);
-    handler->PointerUp(InputType::Direct);  // the same region again deselects
+    taps->PointerUp(InputType::Direct);  // the same region again deselects
     Frame();
     EXPECT_EQ(Outline("BB-2"), nullptr);
 }

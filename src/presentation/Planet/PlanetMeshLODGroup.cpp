@@ -1,4 +1,4 @@
-#include "world/Presentation/PlanetMeshLODGroup.h"
+#include "presentation/Planet/PlanetMeshLODGroup.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "gameplay/Controllers/BattleSound.h"
+#include "gameplay/Controllers/Battle/BattleSound.h"
 
 #include "engine/core/Random.h"
 #include "framework/AudioSystem/Core/AudioSystemBase.h"

@@ -1,4 +1,4 @@
-#include "world/Countries/CountryDataTranslator.h"
+#include "gameplay/Controllers/CountryDataTranslator.h"
 
 #include "world/Countries/CountryExceptor.h"
 

@@ -1,4 +1,4 @@
-#include "world/Presentation/TransformData.h"
+#include "world/Countries/TransformData.h"
 
 #include <type_traits>
 

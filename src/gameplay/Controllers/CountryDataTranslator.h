@@ -1,9 +1,10 @@
 #pragma once
+// The rows of the country-choice screen made from the planet's countries.
 #include <memory>
 #include <vector>
 
+#include "gameplay/Services/UICountryData.h"
 #include "world/Countries/ICountry.h"
-#include "world/Screens/UICountryData.h"
 
 class CountryDataTranslator {
 public:

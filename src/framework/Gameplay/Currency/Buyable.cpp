@@ -1,14 +1,8 @@
-#include "framework/Gameplay/Base/Buyable.h"
-
-#include "framework/Gameplay/Base/IChangeNotifier.h"
-#include "framework/Gameplay/Base/IQueueTracker.h"
+#include "framework/Gameplay/Currency/Buyable.h"
 
 namespace TQ::Gameplay::Base {
 
-ENGINE_TYPE(IItem, "TQ.Gameplay.Base.IItem");
 ENGINE_TYPE(IBuyable, "TQ.Gameplay.Base.IBuyable", IItem);
-ENGINE_TYPE(IChangeNotifier, "TQ.Gameplay.Base.IChangeNotifier");
-ENGINE_TYPE(IQueueTracker, "TQ.Gameplay.Base.IQueueTracker");
 ENGINE_TYPE(Buyable, "TQ.Gameplay.Base.Buyable", IBuyable, IItem);
 
 void Buyable::Reflect(Engine::TypeBuilder<Buyable>& t) {

@@ -1,6 +1,7 @@
 #pragma once
 // A source of army power for an attack route: asked for power, it takes troops out of its
-// region and hands the power back as a plain strength.
+// region and hands the power back as a plain strength. A controller, kept beside the battle
+// records that hold one.
 #include <memory>
 
 #include "world/Countries/IRegion.h"
