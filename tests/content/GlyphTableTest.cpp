@@ -32,14 +32,12 @@ protected:
         Engine::Assets::SetRoot(root);
         Engine::Assets::ClearCache();
         UnitLoader::Reset();
-        Resource::ClearCache();
         atlas = Engine::SpriteAtlas::Default();
         ASSERT_TRUE(atlas);
         ASSERT_TRUE(atlas->Texture());
     }
     void TearDown() override {
         UnitLoader::Reset();
-        Resource::ClearCache();
     }
 
     // Opaque pixels of entry i; 0 for an entry the atlas does not have.

@@ -102,8 +102,6 @@ protected:
         black->SetIdentifiers({"UNDEFINED"});
         CountryExceptor::SetLists(black, std::make_shared<CountryVoidList>());
         UnitLoader::Reset();
-        OrblingDragCollector::OUT_REGION_WHITE_LIST.clear();
-        PlayerCountryHandler::PLAYER_START_REGIONS = 0;
     }
     void TearDown() override {
         runtime.reset();

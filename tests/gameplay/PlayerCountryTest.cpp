@@ -30,7 +30,7 @@ TEST_F(Player, AFirstStartPutsThePlanetIntoCountrySelection) {
     EXPECT_TRUE(player->Selecting());
     EXPECT_EQ(player->PlayerCountry(), nullptr);
     EXPECT_EQ(countryHandler->PlayerCountry(), nullptr);
-    EXPECT_EQ(PlayerCountryHandler::PLAYER_START_REGIONS, 0);
+    EXPECT_EQ(player->PLAYER_START_REGIONS, 0);
     for (const char* call : {"SelectionType 1", "TargetZoomMultiplier 5", "PaintType 1", "SetActiveBalls 2 false", "CameraType 2", "CountryView false"})
         EXPECT_TRUE(Has(call)) << call;
 }
@@ -55,7 +55,7 @@ TEST_F(Player, ApprovingMakesTheCountryThePlayersAndRaisesFirstApprove) {
     EXPECT_EQ(player->PlayerCountry(), bb);
     EXPECT_EQ(countryHandler->PlayerCountry(), bb);
     EXPECT_EQ(order, (std::vector<std::string>{"selected BB", "approved BB", "first_approve"}));
-    EXPECT_EQ(PlayerCountryHandler::PLAYER_START_REGIONS, 3);
+    EXPECT_EQ(player->PLAYER_START_REGIONS, 3);
     EXPECT_EQ(player->PlayerNewRegions(), 0);
     auto capital = bb->Capital();
     ASSERT_EQ(capital->Key(), "BB-3");
@@ -105,7 +105,7 @@ TEST_F(Player, ALaterStartSetsTheSavedCountryUpAndRaisesLoad) {
     EXPECT_EQ(player->PlayerCountry(), bb);
     EXPECT_EQ(countryHandler->PlayerCountry(), bb);
     EXPECT_FALSE(player->Selecting());
-    EXPECT_EQ(PlayerCountryHandler::PLAYER_START_REGIONS, 3);
+    EXPECT_EQ(player->PLAYER_START_REGIONS, 3);
     EXPECT_FALSE(Has("CameraType 2"));
     EXPECT_TRUE(Has("ShowPoint " + fmt::format("{:.2f} {:.2f} {:.2f} 0", bb->Capital()->MiddlePosition().x,
                                                  bb->Capital()->MiddlePosition().y, bb->Capital()->MiddlePosition().z)));

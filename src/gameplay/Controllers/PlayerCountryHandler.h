@@ -33,8 +33,9 @@ public:
     using CountryPtr = std::shared_ptr<ICountry>;
 
     static constexpr const char* StartRegionsKey = "PlayerStartRegions";
-    // Regions the player's country had at approval; balance curves count conquests from it.
-    static inline int PLAYER_START_REGIONS = 0;
+    // Regions the player's country had at approval, loaded at initialisation; balance
+    // curves count conquests from it.
+    int PLAYER_START_REGIONS = 0;
 
     // Queries
     // The country registry's; null without one.

@@ -164,8 +164,8 @@ TEST_F(SaveFixture, AnEarlierSaveLoadsTheSameState) {
     ASSERT_NE(wallet, nullptr);
     EXPECT_EQ(wallet->Get(ResourceType::Soft).Value().ToString(), "1.5K");
     EXPECT_EQ(wallet->Get(ResourceType::Hard).Value().ToString(), "25");
-    EXPECT_EQ(GlobalEventStatistics::PlayerFightsCount(), 1);
-    EXPECT_EQ(GlobalEventStatistics::PlayerLevel(), 1);
+    EXPECT_EQ(SystemHandlerExtension::GetEntitySystemComponent<GlobalEventStatistics>(*systems)->PlayerFightsCount(), 1);
+    EXPECT_EQ(SystemHandlerExtension::GetEntitySystemComponent<GlobalEventStatistics>(*systems)->PlayerLevel(), 1);
 }
 
 // Written again from the loaded state, the records are what the file held.
