@@ -87,6 +87,18 @@ TEST_F(UnitTables, PowerTruncatesTowardZero) {
     EXPECT_EQ(b->GetPower(1), -1);
 }
 
+// The tables hand each factory its army type when they are installed or loaded.
+TEST_F(UnitTables, AFactoryShowsThePowerOfItsTablesArmyType) {
+    auto& works = dynamic_cast<GenerationFactoryData&>(*UnitLoader::BuildingsDictionary().at("WORKS"));
+    ASSERT_NE(works.Army(), nullptr);
+    EXPECT_EQ(works.Army()->Key(), "FOUR");
+    auto stronger = Make<GenerationArmyData>("GenerationArmyData", {{"_key", "FOUR"}, {"_power", Prog(0, 9, 1)}});
+    auto orphan = Make<GenerationBuildingData>("GenerationFactoryData", {{"_key", "LOST"}, {"_armyKey", "NONE"}, {"_maxLevel", 2}, {"_income", Prog(0, 0, 1)}});
+    UnitLoader::SetData({stronger}, {UnitLoader::BuildingsDictionary().at("WORKS"), orphan});
+    EXPECT_EQ(works.GetIncomeString(1, 0), "+9 <sprite=30>/s");
+    EXPECT_EQ(orphan->GetIncomeString(1, 0), "+0 <sprite=30>/s");
+}
+
 TEST_F(UnitTables, BuildingTexts) {
     Engine::LogCapture quiet;
     auto& farm = *UnitLoader::BuildingsDictionary().at("FARM");

@@ -1,5 +1,6 @@
 #include "world/Units/UnitLoader.h"
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 
@@ -46,6 +47,17 @@ std::map<std::string, std::shared_ptr<T>> ByKey(const std::vector<std::shared_pt
     return out;
 }
 
+// Every factory of the table gets the army type its key names (the first with that key).
+void BindArmies(const std::vector<std::shared_ptr<GenerationBuildingData>>& buildings,
+                const std::vector<std::shared_ptr<GenerationArmyData>>& armies) {
+    for (const auto& building : buildings) {
+        auto* factory = dynamic_cast<GenerationFactoryData*>(building.get());
+        if (!factory) continue;
+        auto army = std::find_if(armies.begin(), armies.end(), [&](const auto& a) { return a && a->Key() == factory->ArmyKey(); });
+        factory->SetArmy(army == armies.end() ? nullptr : *army);
+    }
+}
+
 }  // namespace
 
 const std::vector<std::shared_ptr<GenerationArmyData>>& UnitLoader::ArmyData() {
@@ -56,7 +68,10 @@ const std::vector<std::shared_ptr<GenerationArmyData>>& UnitLoader::ArmyData() {
 
 const std::vector<std::shared_ptr<GenerationBuildingData>>& UnitLoader::BuildingData() {
     auto& s = State();
-    if (!s.buildings) s.buildings = LoadTable<GenerationBuildingData>(BuildingsPath);
+    if (!s.buildings) {
+        s.buildings = LoadTable<GenerationBuildingData>(BuildingsPath);
+        BindArmies(*s.buildings, ArmyData());
+    }
     return *s.buildings;
 }
 
@@ -118,6 +133,7 @@ void UnitLoader::SetData(std::vector<std::shared_ptr<GenerationArmyData>> armies
     s = Tables{};
     s.armies = std::move(armies);
     s.buildings = std::move(buildings);
+    BindArmies(*s.buildings, *s.armies);
 }
 
 void UnitLoader::Reset() { State() = Tables{}; }
