@@ -108,7 +108,7 @@ void PlayerCountryHandler::SelectCountryByKey(const std::string& key) {
 }
 
 void PlayerCountryHandler::PlanetRegionSelected(const CountryPtr& country, const std::shared_ptr<IRegion>&) {
-    if (!country || CountryExceptor::IsBlacklisted(*country)) return;
+    if (!country || !_countryHandler || _countryHandler->Exceptor().IsBlacklisted(*country)) return;
     if (auto* o = Neighbour<IOrblingHandler>()) {
         o->SetActiveBalls(BallActiveCondition::EXPLORED_VIEW, false);
         o->SetActiveBall(country->Key(), BallActiveCondition::EXPLORED_VIEW, true);

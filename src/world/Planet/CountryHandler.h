@@ -14,12 +14,14 @@
 #include "framework/GameStateSystem/IGameStateTransition.h"
 #include "framework/InputSystem/InputType.h"
 #include "world/Countries/Conquer.h"
+#include "world/Countries/CountryExceptor.h"
 #include "world/Countries/ICountry.h"
 #include "world/Planet/IPlanetComponent.h"
 #include "world/Services/PlanetPresentationServices.h"
 
 class SystemHandler;
 class InputSystem;
+class UnitLoader;
 
 namespace TQ::Gameplay::Planet {
 
@@ -50,6 +52,9 @@ public:
     CountryPtr GetCountryByRegion(const RegionPtr& region) const;
     CountryPtr GetCountryByRegion(const IRegion* region) const;
     const std::vector<CountryPtr>& Countries() const { return _countryList; }
+    // The planet's army tables and country lists (valid once the handler started).
+    const UnitLoader& Units() const;
+    const CountryExceptor& Exceptor() const;
     const RegionPtr& SelectedRegion() const { return _lastSelectedRegion; }
     std::vector<RegionPtr> GetClosestRegionsTo(const CountryPtr& country, int regionsRequired) const;
     // All of fromCountry's regions but its capital by angle to the region; none when only the capital is left.
@@ -98,6 +103,7 @@ private:
     static float Angle(const glm::vec3& a, const glm::vec3& b);
 
     bool _loadOnlyPlayerUnits = true;
+    PlanetSystem* _planet = nullptr;
     ICameraRaycaster* _cameraSystem = nullptr;
     std::vector<CountryPtr> _startCountries;
     CountryPtr _playerCountry;

@@ -81,8 +81,6 @@ protected:
         Game::SaveSystem::Core::SaveManager::Shutdown();
         TQ::Gameplay::SaveLoad::SaveLoad::ResetTimeStamp();
         Engine::Assets::ClearCache();
-        UnitLoader::Reset();
-        CountryExceptor::Reset();
         runtime = std::make_unique<Engine::Runtime>();
         ASSERT_TRUE(runtime->LoadBuildScenes());
         ASSERT_TRUE(runtime->LoadScene(1));
@@ -134,7 +132,7 @@ protected:
         std::shared_ptr<ICountry> home;
         float best = -2;
         for (const auto& c : countries->Countries()) {
-            if (c->Regions().size() < 2 || CountryExceptor::IsBlacklisted(*c) || !OnScreen(*c->Capital())) continue;
+            if (c->Regions().size() < 2 || countries->Exceptor().IsBlacklisted(*c) || !OnScreen(*c->Capital())) continue;
             if (Facing(*c->Capital()) > best) best = Facing(*c->Capital()), home = c;
         }
         return home;
@@ -149,7 +147,7 @@ protected:
     std::shared_ptr<IRegion> ForeignNeighbour(const ICountry& home, const IRegion& region, float within = 0.6f) const {
         std::shared_ptr<IRegion> near;
         for (const auto& other : countries->Countries()) {
-            if (other.get() == &home || CountryExceptor::IsBlacklisted(*other)) continue;
+            if (other.get() == &home || countries->Exceptor().IsBlacklisted(*other)) continue;
             for (const auto& r : other->Regions()) {
                 float d = glm::distance(World(*r), World(region));
                 if (d < within && OnScreen(*r) && PressHits(*r)) within = d, near = r;

@@ -76,8 +76,6 @@ protected:
         Game::SaveSystem::Core::SaveManager::Shutdown();
         TQ::Gameplay::SaveLoad::SaveLoad::ResetTimeStamp();
         Engine::Assets::ClearCache();
-        UnitLoader::Reset();
-        CountryExceptor::Reset();
         runtime = std::make_unique<Engine::Runtime>();
         ASSERT_TRUE(runtime->LoadBuildScenes());
         ASSERT_TRUE(runtime->LoadScene(1));
@@ -148,7 +146,7 @@ TEST_F(SaveFixture, AnEarlierSaveLoadsTheSameState) {
             EXPECT_FLOAT_EQ(troops[i].amount, c.troops[i].amount);
             EXPECT_EQ(troops[i].level, c.troops[i].level);
         }
-        EXPECT_FLOAT_EQ(UnitLoader::GetArmyPower(*region), c.power);
+        EXPECT_FLOAT_EQ(countries->Units().GetArmyPower(*region), c.power);
         EXPECT_FALSE(RegionBattleMark::Has(*region));
     }
     auto rebellion = std::dynamic_pointer_cast<RebellionData>(Region("BE-FLEMISH")->GetMetaData(RegionMetaData::Rebellion));

@@ -112,7 +112,7 @@ TEST(RoadScreenshots, SelectionApprovalBattleAndConquest) {
     std::shared_ptr<ICountry> home;
     float best = -2;
     for (const auto& c : countries->Countries())
-        if (c->Regions().size() >= 2 && !CountryExceptor::IsBlacklisted(*c) && pressable(*c->Capital()) && facing(*c->Capital()) > best)
+        if (c->Regions().size() >= 2 && !countries->Exceptor().IsBlacklisted(*c) && pressable(*c->Capital()) && facing(*c->Capital()) > best)
             best = facing(*c->Capital()), home = c;
     ASSERT_TRUE(home);
     auto capital = home->Capital();
@@ -142,7 +142,7 @@ TEST(RoadScreenshots, SelectionApprovalBattleAndConquest) {
     std::shared_ptr<IRegion> target;
     float nearest = 0.6f;
     for (const auto& other : countries->Countries()) {
-        if (other == home || CountryExceptor::IsBlacklisted(*other)) continue;
+        if (other == home || countries->Exceptor().IsBlacklisted(*other)) continue;
         for (const auto& r : other->Regions()) {
             float d = glm::distance(world(*r), world(*capital));
             if (d < nearest && pressable(*r)) nearest = d, target = r;
@@ -188,8 +188,6 @@ TEST(RoadScreenshots, SelectionApprovalBattleAndConquest) {
     Game::SaveSystem::Core::SaveManager::Shutdown();
     TQ::Gameplay::SaveLoad::SaveLoad::ResetTimeStamp();
     Engine::Assets::ClearCache();
-    UnitLoader::Reset();
-    CountryExceptor::Reset();
     {
         // The next start, in a window of its own.
         Engine::Runtime again;
