@@ -38,7 +38,7 @@ TEST_F(CountryChoice, ATapOnThePlanetHighlightsTheTile) {
 
 TEST_F(CountryChoice, ALaterStartLeavesTheScreenAlone) {
     Approve("AA");
-    Game::SaveSystem::Core::SaveManager::SaveCacheToDisk();
+    Saves().SaveCacheToDisk();
     Restart();
     Build();
     EXPECT_TRUE(countryPanel->calls.empty());

@@ -94,24 +94,17 @@ protected:
         Engine::Log::SetConsole(false);
         _previousRoot = Engine::Assets::Root();
         Engine::Assets::SetRoot(FixtureRoot());
-        Engine::Assets::ClearCache();
-        Game::SaveSystem::Core::SaveManager::Shutdown();
         Engine::DataDirectory::Set(_dir / "data");
-        TQ::Gameplay::SaveLoad::SaveLoad::ResetTimeStamp();
     }
     void TearDown() override {
         runtime.reset();
-        Game::SaveSystem::Core::SaveManager::Shutdown();
         Engine::Assets::SetRoot(_previousRoot);
-        Engine::Assets::ClearCache();
         Engine::Log::SetConsole(true);
     }
 
     // A new start of the program: the same data directory, nothing in memory.
     void Restart() {
         runtime.reset();
-        Game::SaveSystem::Core::SaveManager::Shutdown();
-        TQ::Gameplay::SaveLoad::SaveLoad::ResetTimeStamp();
     }
 
     // Boots observer, planet and gameplay host in that order.
@@ -176,6 +169,9 @@ protected:
         host->AddEntityComponent(c);
         return c.get();
     }
+
+    // The running game's save manager (its SaveLoad is made in the runtime on first use).
+    Game::SaveSystem::Core::SaveManager& Saves() { return *TQ::Gameplay::SaveLoad::SaveLoad::Saves(); }
 
     // Approves the country through the selection, as a tap on the planet does.
     void Approve(const std::string& countryKey) {

@@ -98,7 +98,7 @@ TEST_F(Player, TheApprovalsRegionChangesSeeThePlayersCountryInTheRegistry) {
 
 TEST_F(Player, ALaterStartSetsTheSavedCountryUpAndRaisesLoad) {
     Approve("BB");
-    SaveManager::SaveCacheToDisk();
+    Saves().SaveCacheToDisk();
     Restart();
     Build();
     auto bb = Country("BB");
@@ -113,7 +113,7 @@ TEST_F(Player, ALaterStartSetsTheSavedCountryUpAndRaisesLoad) {
 
 TEST_F(Player, ALaterStartRaisesSelectedThenLoadAndNeverApproved) {
     Approve("BB");
-    SaveManager::SaveCacheToDisk();
+    Saves().SaveCacheToDisk();
     Restart();
     beforeInit = [this] {
         codes.clear();
@@ -131,7 +131,7 @@ TEST_F(Player, ALaterStartGivesACapitalWithoutTownHallOne) {
     std::erase_if(buildings, [](auto& b) { return b->Key() == "TOWN_HALL"; });
     capital->RemoveMetaData(RegionMetaData::Type);
     capital->TriggerChangeEvent();  // records the region for the save
-    SaveManager::SaveCacheToDisk();
+    Saves().SaveCacheToDisk();
     Restart();
     Build();
     capital = Country("BB")->Capital();
@@ -142,8 +142,8 @@ TEST_F(Player, ALaterStartGivesACapitalWithoutTownHallOne) {
 }
 
 TEST_F(Player, ASavedKeyThatNamesNoCountryLeadsToSelection) {
-    SaveManager::Save("Player", PlayerSaveSubject::PlayerData{"ZZ"});
-    SaveManager::SaveCacheToDisk();
+    Saves().Save("Player", PlayerSaveSubject::PlayerData{"ZZ"});
+    Saves().SaveCacheToDisk();
     Restart();
     Build();
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "ZZ"));

@@ -71,15 +71,12 @@ protected:
     void TearDown() override {
         runtime.reset();
         Engine::Localization::Reset();
-        Game::SaveSystem::Core::SaveManager::Shutdown();
         Engine::Assets::SetRoot(previousRoot);
         Engine::Assets::ClearCache();
         Engine::Log::SetConsole(true);
     }
     void Start() {
         runtime.reset();
-        Game::SaveSystem::Core::SaveManager::Shutdown();
-        TQ::Gameplay::SaveLoad::SaveLoad::ResetTimeStamp();
         Engine::Assets::ClearCache();
         runtime = std::make_unique<Engine::Runtime>();
         ASSERT_TRUE(runtime->LoadBuildScenes());

@@ -46,7 +46,6 @@ TEST(RoadScreenshots, SelectionApprovalBattleAndConquest) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     TestSupport::TempDir temp("orb-road-shots");
     Engine::DataDirectory::Set(temp.Path());
-    Game::SaveSystem::Core::SaveManager::Shutdown();
     ASSERT_TRUE(Engine::Localization::SetLocale("de"));
     const auto out = std::filesystem::current_path();
     Engine::Runtime rt;
@@ -185,8 +184,6 @@ TEST(RoadScreenshots, SelectionApprovalBattleAndConquest) {
     // Quit, as closing the window does, and start again on the same save.
     rt.Quit();
     backend.Close();
-    Game::SaveSystem::Core::SaveManager::Shutdown();
-    TQ::Gameplay::SaveLoad::SaveLoad::ResetTimeStamp();
     Engine::Assets::ClearCache();
     {
         // The next start, in a window of its own.
@@ -212,7 +209,6 @@ TEST(RoadScreenshots, SelectionApprovalBattleAndConquest) {
         EXPECT_FALSE(restartedBar->ActiveInHierarchy());
         window.Close();
     }
-    Game::SaveSystem::Core::SaveManager::Shutdown();
     Engine::Localization::Reset();
     for (const char* shot : {"road_1_selection.png", "road_2_approved.png", "road_3_battle.png", "road_4_conquered.png", "road_5_restarted.png"})
         EXPECT_TRUE(std::filesystem::exists(out / shot)) << shot;
