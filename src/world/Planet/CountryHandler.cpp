@@ -290,9 +290,9 @@ void CountryHandler::ApplySavedRecords(const std::vector<std::shared_ptr<Country
     for (const auto& rec : records) {
         if (rec->CountryKey.empty() || rec->CountryKey == playerKey) continue;
         auto start = GetStartRegionData(rec->RegionKey);
-        if (!start || !rec->MetaData || !rec->MetaData->count(RegionMetaData::Army)) continue;
-        if (Exceptor().IsBlacklistedByName(rec->CountryKey)) continue;
-        if (auto troops = RegionTroops::Of(*rec->MetaData)) RegionTroops::SilentSetAmounts(*troops, float(RegionTroops::BasePower(*start)));
+        auto troops = start && rec->MetaData ? RegionTroops::Of(*rec->MetaData) : nullptr;
+        if (!troops || Exceptor().IsBlacklistedByName(rec->CountryKey)) continue;
+        RegionTroops::SilentSetAmounts(*troops, float(RegionTroops::BasePower(*start)));
     }
     const auto& buildingTypes = Units().BuildingsDictionary();
     // Pass 2: state and owner.
