@@ -56,6 +56,8 @@ public:
     const UnitLoader& Units() const { return _units; }
     CountryExceptor& Exceptor() { return _exceptor; }
     const CountryExceptor& Exceptor() const { return _exceptor; }
+    // The army tables of the planet listed in these systems; null when there is none.
+    static const UnitLoader* UnitsIn(SystemHandler* systems);
 
     // Tests and authoring: append a component to the list.
     template <class TC>
