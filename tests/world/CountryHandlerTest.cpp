@@ -1,4 +1,6 @@
 #include "PlanetFixture.h"
+#include "world/Countries/RegionTroops.h"
+#include "world/Countries/RegionTypes.h"
 
 using namespace WorldTest;
 
@@ -120,7 +122,7 @@ TEST_F(Handler, ConquestProtocolAndUv2FollowTheNewOwner) {
     std::vector<std::string> transitions;
     handler->OnTransition() += [&](const std::string& key, const auto&) { transitions.push_back(key); };
     handler->RegionChangeRequest(handler->GetRegionByKey("AA-2"), target, aa, bb);
-    target->RemoveMetaData(RegionMetaData::Army);
+    RegionTroops::Remove(*target);
     handler->SwitchRegion(bb, target, aa, false);
     BattleResult result(false, {}, {}, handler->GetRegionByKey("AA-2"), target, aa, bb);
     handler->ApplyRegionChanges(result);
@@ -136,7 +138,7 @@ TEST_F(Handler, RegionChangesAreReRaisedWithTheCurrentOwner) {
     auto r = handler->GetRegionByKey("CC-1");
     r->SetExplored(true);
     handler->SwitchRegion(handler->GetCountry("CC"), r, handler->GetCountry("AA"), false);
-    r->AddMetaData(RegionMetaData::Type, std::make_shared<FactoryRegionType>(), false);
+    RegionTypes::SetFactory(*r);
     EXPECT_EQ(rec.events, (std::vector<std::string>{"status CC CC-1", "status AA CC-1"}));
 }
 
@@ -183,7 +185,7 @@ TEST_F(Handler, RandomWeakRegionPicksAmongTheFourWeakestUnexplored) {
     for (const char* key : {"AA-1", "AA-2", "CC-1", "BB-1", "BB-2", "BB-3"}) {
         auto army = std::make_shared<RegionArmyData>();
         army->Data = {{"ENEMY", float(power++), 0}};
-        handler->GetRegionByKey(key)->AddMetaData(RegionMetaData::Army, army, false);
+        RegionTroops::Replace(*handler->GetRegionByKey(key), army);
     }
     handler->GetRegionByKey("AA-2")->SetExplored(true);
     std::set<std::string> seen;
@@ -216,11 +218,11 @@ TEST_F(Handler, FactoryAndEnemyFilters) {
     auto bb = handler->GetCountry("BB");
     handler->SetPlayerCountry(bb);
     auto armed = handler->GetRegionByKey("BB-1");
-    armed->AddMetaData(RegionMetaData::Type, std::make_shared<FactoryRegionType>(), false);
+    RegionTypes::SetFactory(*armed);
     auto troops = std::make_shared<RegionArmyData>();
     troops->Data = {{"INFANTRY", 2, 1}};
-    armed->AddMetaData(RegionMetaData::Army, troops, false);
-    handler->GetRegionByKey("BB-2")->AddMetaData(RegionMetaData::Type, std::make_shared<FactoryRegionType>(), false);
+    RegionTroops::Replace(*armed, troops);
+    RegionTypes::SetFactory(*handler->GetRegionByKey("BB-2"));
 
     FactoryRegionFilter ignoring(true, nullptr), strict(false, nullptr);
     EXPECT_TRUE(ignoring.Check("AA", "AA-1", systems));   // any non-player region passes
