@@ -10,6 +10,7 @@
 
 #include "../../engine/render_gl/GLTestContext.h"
 #include "engine/assets/Assets.h"
+#include "engine/io/DataDirectory.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshOutline.h"
@@ -40,6 +41,7 @@
 #include "world/Presentation/CountryBorderPainter.h"
 #include "world/Planet/PlanetSystem.h"
 #include "world/Presentation/CountryBorderGroup.h"
+#include "support/TempDir.h"
 
 using namespace TQ::Gameplay;
 using namespace TQ::Gameplay::CameraSystem;
@@ -51,6 +53,8 @@ constexpr int W = 540, H = 960;
 class EarthView : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Its own data folder: a save or settings left by a test running alongside change the start.
+        Engine::DataDirectory::Set(data.Path());
         Engine::Assets::SetRoot(std::getenv("ORB_ASSETS"));
         Engine::Assets::ClearCache();
         ASSERT_TRUE(runtime.LoadBuildScenes());
@@ -112,6 +116,7 @@ protected:
         return -1;
     }
 
+    TestSupport::TempDir data{"orb-earth-view"};
     Engine::Runtime runtime;
     Planet::PlanetSystem* planet = nullptr;
     Planet::CountryHandler* handler = nullptr;
