@@ -37,7 +37,7 @@ TEST_F(CountryChoice, ASelectionOnThePlanetHighlightsTheTile) {
 
 TEST_F(CountryChoice, ALaterStartLeavesTheScreenAlone) {
     Approve("AA");
-    Game::SaveSystem::Core::SaveManager::SaveCacheToDisk();
+    Saves().SaveCacheToDisk();
     Restart();
     Build();
     EXPECT_TRUE(countryPanel->calls.empty());

@@ -94,35 +94,17 @@ protected:
         Engine::Log::SetConsole(false);
         _previousRoot = Engine::Assets::Root();
         Engine::Assets::SetRoot(FixtureRoot());
-        Engine::Assets::ClearCache();
-        Game::SaveSystem::Core::SaveManager::Shutdown();
         Engine::DataDirectory::Set(_dir / "data");
-        TQ::Gameplay::SaveLoad::SaveLoad::ResetTimeStamp();
-        auto black = std::make_shared<CountryBlacklist>();
-        black->SetIdentifiers({"UNDEFINED"});
-        CountryExceptor::SetLists(black, std::make_shared<CountryVoidList>());
-        UnitLoader::Reset();
-        OrblingDragCollector::OUT_REGION_WHITE_LIST.clear();
-        PlayerCountryHandler::PLAYER_START_REGIONS = 0;
     }
     void TearDown() override {
         runtime.reset();
-        SelectionFilter::OnFiltersChanged.Clear();
-        UnitLoader::Reset();
-        CountryExceptor::Reset();
-        Game::SaveSystem::Core::SaveManager::Shutdown();
         Engine::Assets::SetRoot(_previousRoot);
-        Engine::Assets::ClearCache();
         Engine::Log::SetConsole(true);
     }
 
     // A new start of the program: the same data directory, nothing in memory.
     void Restart() {
         runtime.reset();
-        SelectionFilter::OnFiltersChanged.Clear();
-        Game::SaveSystem::Core::SaveManager::Shutdown();
-        TQ::Gameplay::SaveLoad::SaveLoad::ResetTimeStamp();
-        UnitLoader::Reset();
     }
 
     // Boots observer, planet and gameplay host in that order.
@@ -151,7 +133,7 @@ protected:
         planet->Add(std::make_shared<PlanetChunkSystem>());
         countryHandler = planet->Add(std::make_shared<CountryHandler>());
         planet->Add(std::make_shared<PlanetSaveSubject>());
-        planet->Add(std::make_shared<SelectionFilter>());
+        filters = planet->Add(std::make_shared<SelectionFilter>());
         planet->Add(std::make_shared<BuildingsHandler>());
         auto* hostObject = runtime->CreateObject("Gameplay");
         host = hostObject->AddComponent<EntitySystem>();
@@ -188,6 +170,9 @@ protected:
         return c.get();
     }
 
+    // The running game's save manager (its SaveLoad is made in the runtime on first use).
+    Game::SaveSystem::Core::SaveManager& Saves() { return *TQ::Gameplay::SaveLoad::SaveLoad::Saves(); }
+
     // Approves the country through the selection, as a tap on the planet does.
     void Approve(const std::string& countryKey) {
         player->SelectCountryByKey(countryKey);
@@ -210,6 +195,7 @@ protected:
     TQ::Gameplay::SaveLoad::EntitySaveObserver* observer = nullptr;
     PlanetSystem* planet = nullptr;
     CountryHandler* countryHandler = nullptr;
+    SelectionFilter* filters = nullptr;
     EntitySystem* host = nullptr;
     PlayerSaveSubject* playerSave = nullptr;
     PlayerCountryHandler* player = nullptr;

@@ -86,7 +86,7 @@ void OrblingDragCollector::PointerDown(int touchCount) {
     if (!region || !IsPlayerRegion(region)) return;
     if (!IsFactoryRegion(*region)) return Emit(ChooseFactory, region);
     if (RegionInBattle(*region)) return Emit(RegionInBattleHint, region);
-    if (UnitLoader::GetArmyPower(*region) <= 0) return;
+    if (_countryHandler->Units().GetArmyPower(*region) <= 0) return;
     if (_battleModeFromBall) _onTransition.Invoke("plan_mode_on", nullptr);
     if (_cameraMovement) _cameraMovement->SetObjectLock(true);
     _dragRegions.push_back(region);
@@ -98,7 +98,7 @@ void OrblingDragCollector::Update(float, EntitySystem&) {
     auto region = GetRegionWithRange(_ballRange);
     if (!region || std::find(_dragRegions.begin(), _dragRegions.end(), region) != _dragRegions.end()) return;
     if (!IsPlayerRegion(region) || !IsFactoryRegion(*region) || RegionInBattle(*region)) return;
-    if (UnitLoader::GetArmyPower(*region) <= 0) return;
+    if (_countryHandler->Units().GetArmyPower(*region) <= 0) return;
     _dragRegions.push_back(region);
     _onDragRegionsChanged.Invoke(_dragRegions);
 }

@@ -1,9 +1,15 @@
 #include "world/Planet/PlanetSystem.h"
 
 #include "engine/scene/Runtime.h"
+#include "framework/SystemHandler/SystemHandler.h"
 #include "engine/time/Time.h"
 
 namespace TQ::Gameplay::Planet {
+
+const UnitLoader* PlanetSystem::UnitsIn(SystemHandler* systems) {
+    auto* planet = systems ? systems->GetSystemOfType<PlanetSystem>() : nullptr;
+    return planet ? &planet->Units() : nullptr;
+}
 
 void PlanetSystem::Initialize(SystemHandler& handler) {
     InitializeHost(handler, [this](IPlanetComponentInit& c) { c.Init(*this); });

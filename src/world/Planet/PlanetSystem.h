@@ -9,9 +9,11 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/Texture2D.h"
 #include "framework/EntitySystem/ComponentHost.h"
+#include "world/Countries/CountryExceptor.h"
 #include "world/Countries/ICountry.h"
 #include "world/Planet/IPlanetComponent.h"
 #include "world/Services/PlanetPresentationServices.h"
+#include "world/Units/UnitLoader.h"
 
 namespace TQ::Gameplay::Planet {
 
@@ -40,6 +42,14 @@ public:
     std::shared_ptr<Engine::Material> BorderMaterial;
     std::vector<glm::vec2> UVs2;
     bool Initialized = false;
+    // The planet's army and building tables and its country lists, read from the assets on
+    // first use; tests may put their own in before the planet starts.
+    UnitLoader& Units() { return _units; }
+    const UnitLoader& Units() const { return _units; }
+    CountryExceptor& Exceptor() { return _exceptor; }
+    const CountryExceptor& Exceptor() const { return _exceptor; }
+    // The army tables of the planet listed in these systems; null when there is none.
+    static const UnitLoader* UnitsIn(SystemHandler* systems);
 
     // Tests and authoring: append a component to the list.
     template <class TC>
@@ -50,6 +60,8 @@ public:
 private:
     bool _allowDuplication = true;
     Engine::MeshFilter* _meshFilter = nullptr;
+    UnitLoader _units;
+    CountryExceptor _exceptor;
 };
 
 }  // namespace TQ::Gameplay::Planet

@@ -46,14 +46,11 @@ protected:
         Engine::Assets::SetRoot(std::getenv("ORB_ASSETS") ? std::getenv("ORB_ASSETS") : ORB_SOURCE_ASSETS);
         Engine::Assets::ClearCache();
         Engine::DataDirectory::Set(dir.Path());
-        Game::SaveSystem::Core::SaveManager::Shutdown();
-        TQ::Gameplay::SaveLoad::SaveLoad::ResetTimeStamp();
         Engine::Localization::SetLocale("en");
     }
     void TearDown() override {
         driver.reset();
         runtime.reset();
-        Game::SaveSystem::Core::SaveManager::Shutdown();
         Engine::Localization::Reset();
         Engine::Assets::SetRoot(previousRoot);
         Engine::Log::SetConsole(true);

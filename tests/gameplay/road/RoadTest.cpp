@@ -71,18 +71,13 @@ protected:
     void TearDown() override {
         runtime.reset();
         Engine::Localization::Reset();
-        Game::SaveSystem::Core::SaveManager::Shutdown();
         Engine::Assets::SetRoot(previousRoot);
         Engine::Assets::ClearCache();
         Engine::Log::SetConsole(true);
     }
     void Start() {
         runtime.reset();
-        Game::SaveSystem::Core::SaveManager::Shutdown();
-        TQ::Gameplay::SaveLoad::SaveLoad::ResetTimeStamp();
         Engine::Assets::ClearCache();
-        UnitLoader::Reset();
-        CountryExceptor::Reset();
         runtime = std::make_unique<Engine::Runtime>();
         ASSERT_TRUE(runtime->LoadBuildScenes());
         ASSERT_TRUE(runtime->LoadScene(1));
@@ -134,7 +129,7 @@ protected:
         std::shared_ptr<ICountry> home;
         float best = -2;
         for (const auto& c : countries->Countries()) {
-            if (c->Regions().size() < 2 || CountryExceptor::IsBlacklisted(*c) || !OnScreen(*c->Capital())) continue;
+            if (c->Regions().size() < 2 || countries->Exceptor().IsBlacklisted(*c) || !OnScreen(*c->Capital())) continue;
             if (Facing(*c->Capital()) > best) best = Facing(*c->Capital()), home = c;
         }
         return home;
@@ -149,7 +144,7 @@ protected:
     std::shared_ptr<IRegion> ForeignNeighbour(const ICountry& home, const IRegion& region, float within = 0.6f) const {
         std::shared_ptr<IRegion> near;
         for (const auto& other : countries->Countries()) {
-            if (other.get() == &home || CountryExceptor::IsBlacklisted(*other)) continue;
+            if (other.get() == &home || countries->Exceptor().IsBlacklisted(*other)) continue;
             for (const auto& r : other->Regions()) {
                 float d = glm::distance(World(*r), World(region));
                 if (d < within && OnScreen(*r) && PressHits(*r)) within = d, near = r;
@@ -265,7 +260,7 @@ TEST_F(Road, ApproveDragConquerAndKeepTheConquestAcrossARestart) {
     EXPECT_EQ(countries->GetCountryByRegion(target), home);
     EXPECT_EQ(countries->SelectedRegion(), target);
     EXPECT_EQ(battleSound->CurrentController(), nullptr);
-    EXPECT_EQ(GlobalEventStatistics::PlayerLevel(), 1);
+    EXPECT_EQ(SystemHandlerExtension::GetEntitySystemComponent<GlobalEventStatistics>(*systems)->PlayerLevel(), 1);
 
     Engine::DataDirectory::Set(afterTheConquest);
     Start();
@@ -276,7 +271,7 @@ TEST_F(Road, ApproveDragConquerAndKeepTheConquestAcrossARestart) {
     // The load flies the camera to the capital too.
     Settle();
     EXPECT_LT(FromCentre(*player->PlayerCountry()->Capital()), 0.05f);
-    EXPECT_EQ(GlobalEventStatistics::PlayerFightsCount(), 1);
+    EXPECT_EQ(SystemHandlerExtension::GetEntitySystemComponent<GlobalEventStatistics>(*systems)->PlayerFightsCount(), 1);
 }
 
 TEST_F(Road, TheSceneIsHeardFromTheCameraAndPlaysItsTwoMusicLoopsAtRandom) {

@@ -46,7 +46,6 @@ TEST(RoadScreenshots, SelectionApprovalBattleAndConquest) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     TestSupport::TempDir temp("orb-road-shots");
     Engine::DataDirectory::Set(temp.Path());
-    Game::SaveSystem::Core::SaveManager::Shutdown();
     ASSERT_TRUE(Engine::Localization::SetLocale("de"));
     const auto out = std::filesystem::current_path();
     Engine::Runtime rt;
@@ -112,7 +111,7 @@ TEST(RoadScreenshots, SelectionApprovalBattleAndConquest) {
     std::shared_ptr<ICountry> home;
     float best = -2;
     for (const auto& c : countries->Countries())
-        if (c->Regions().size() >= 2 && !CountryExceptor::IsBlacklisted(*c) && pressable(*c->Capital()) && facing(*c->Capital()) > best)
+        if (c->Regions().size() >= 2 && !countries->Exceptor().IsBlacklisted(*c) && pressable(*c->Capital()) && facing(*c->Capital()) > best)
             best = facing(*c->Capital()), home = c;
     ASSERT_TRUE(home);
     auto capital = home->Capital();
@@ -142,7 +141,7 @@ TEST(RoadScreenshots, SelectionApprovalBattleAndConquest) {
     std::shared_ptr<IRegion> target;
     float nearest = 0.6f;
     for (const auto& other : countries->Countries()) {
-        if (other == home || CountryExceptor::IsBlacklisted(*other)) continue;
+        if (other == home || countries->Exceptor().IsBlacklisted(*other)) continue;
         for (const auto& r : other->Regions()) {
             float d = glm::distance(world(*r), world(*capital));
             if (d < nearest && pressable(*r)) nearest = d, target = r;
@@ -185,11 +184,7 @@ TEST(RoadScreenshots, SelectionApprovalBattleAndConquest) {
     // Quit, as closing the window does, and start again on the same save.
     rt.Quit();
     backend.Close();
-    Game::SaveSystem::Core::SaveManager::Shutdown();
-    TQ::Gameplay::SaveLoad::SaveLoad::ResetTimeStamp();
     Engine::Assets::ClearCache();
-    UnitLoader::Reset();
-    CountryExceptor::Reset();
     {
         // The next start, in a window of its own.
         Engine::Runtime again;
@@ -214,7 +209,6 @@ TEST(RoadScreenshots, SelectionApprovalBattleAndConquest) {
         EXPECT_FALSE(restartedBar->ActiveInHierarchy());
         window.Close();
     }
-    Game::SaveSystem::Core::SaveManager::Shutdown();
     Engine::Localization::Reset();
     for (const char* shot : {"road_1_selection.png", "road_2_approved.png", "road_3_battle.png", "road_4_conquered.png", "road_5_restarted.png"})
         EXPECT_TRUE(std::filesystem::exists(out / shot)) << shot;

@@ -47,15 +47,8 @@ protected:
         _previousRoot = Engine::Assets::Root();
         Engine::Assets::SetRoot(FixtureRoot());
         Engine::Assets::ClearCache();
-        auto black = std::make_shared<CountryBlacklist>();
-        black->SetIdentifiers({"UNDEFINED"});
-        CountryExceptor::SetLists(black, std::make_shared<CountryVoidList>());
-        UnitLoader::SetData({}, {});
     }
     void TearDown() override {
-        SelectionFilter::OnFiltersChanged.Clear();
-        UnitLoader::Reset();
-        CountryExceptor::Reset();
         Engine::Assets::SetRoot(_previousRoot);
         Engine::Assets::ClearCache();
     }
@@ -67,6 +60,11 @@ protected:
         camera = systemsObject->AddComponent<TestCamera>();
         planetObject = runtime.CreateObject("Planet");
         planet = planetObject->AddComponent<PlanetSystem>();
+        // Empty army tables; only the placeholder country is blacklisted.
+        planet->Units() = UnitLoader({}, {});
+        auto black = std::make_shared<CountryBlacklist>();
+        black->SetIdentifiers({"UNDEFINED"});
+        planet->Exceptor().SetLists(black, std::make_shared<CountryVoidList>());
         auto loader = std::make_shared<MeshImporterComponent>();
         loader->SetPlanetName("Test");
         loader->SetCreatePhysics(true);

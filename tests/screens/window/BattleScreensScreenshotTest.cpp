@@ -106,10 +106,6 @@ void CheckPanel(Engine::GameObject& root, glm::vec2 window, const std::string& w
 void Shoot(int width, int height, const std::filesystem::path& out) {
     TestSupport::TempDir temp("orb-screens-shots");
     Engine::DataDirectory::Set(temp.Path());
-    Game::SaveSystem::Core::SaveManager::Shutdown();
-    TQ::Gameplay::SaveLoad::SaveLoad::ResetTimeStamp();
-    UnitLoader::Reset();
-    CountryExceptor::Reset();
     ASSERT_TRUE(Engine::Localization::SetLocale("en"));
     Engine::Runtime rt;
     Engine::SdlBackend backend(width, height);
@@ -181,7 +177,6 @@ protected:
     }
     void TearDown() override {
         Engine::Localization::Reset();
-        Game::SaveSystem::Core::SaveManager::Shutdown();
         Engine::Log::SetConsole(true);
     }
 };
