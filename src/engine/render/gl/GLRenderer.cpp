@@ -99,6 +99,8 @@ GLuint Link(const GLShaders::Source& src, bool es, std::string& error) {
 
 struct Program {
     GLuint id = 0;
+    // The uniforms materials set, with their locations (-1: not used by the program).
+    std::vector<std::pair<const GLShaders::Uniform*, GLint>> materialUniforms;
     std::unordered_map<std::string, GLint> locations;
     GLint Loc(const std::string& name) {
         auto it = locations.find(name);
@@ -440,37 +442,42 @@ struct GLRenderer::Impl {
         return c.gpu;
     }
 
-    // Material values (a renderer's block over them) into the program's uniforms.
+    // Material values (a renderer's block over them) into the program's uniforms; those
+    // neither sets take the program's own fallback.
     void Apply(Program& p, const Material& m, const MaterialPropertyBlock* block) {
+        using K = GLShaders::Uniform::Kind;
+        const MaterialPropertyBlock& own = m.Properties();
         int unit = 0;
-        auto setTexture = [&](const std::string& name, const std::shared_ptr<Texture2D>& tex) {
-            GLint loc = p.Loc(name);
-            if (loc < 0) return;
-            glActiveTexture(GL_TEXTURE0 + unit);
-            glBindTexture(GL_TEXTURE_2D, TextureOf(tex));
-            glUniform1i(loc, unit++);
-        };
-        auto color = [&](const char* name, glm::vec4 fallback) {
-            if (block && block->HasColor(name)) return block->GetColor(name);
-            return m.Properties().HasColor(name) ? m.GetColor(name) : fallback;
-        };
-        auto number = [&](const char* name, float fallback) {
-            if (block && block->HasFloat(name)) return block->GetFloat(name);
-            return m.Properties().HasFloat(name) ? m.GetFloat(name) : fallback;
-        };
-        auto texture = [&](const char* name) {
-            if (block && block->HasTexture(name)) return block->GetTexture(name);
-            return m.GetTexture(name);
-        };
-        glUniform4fv(p.Loc("_Color"), 1, glm::value_ptr(color("_Color", glm::vec4(1.0f))));
-        glUniform4fv(p.Loc("_FogColor"), 1, glm::value_ptr(color("_FogColor", glm::vec4(0.0f))));
-        glUniform4fv(p.Loc("_TopColor"), 1, glm::value_ptr(color("_TopColor", glm::vec4(0.0f))));
-        glUniform4fv(p.Loc("_BottomColor"), 1, glm::value_ptr(color("_BottomColor", glm::vec4(0.0f))));
-        glUniform1f(p.Loc("_Stars"), number("_Stars", 0.0f));
-        glUniform1f(p.Loc("_Ambient"), number("_Ambient", 0.35f));
-        glUniform1f(p.Loc("_Shrink"), number("_Shrink", 1.0f));
-        setTexture("_CountryColor", texture("_CountryColor"));
-        setTexture("_MainTex", texture("_MainTex"));
+        for (const auto& [u, loc] : p.materialUniforms) {
+            if (loc < 0) continue;
+            const std::string& name = u->name;
+            switch (u->kind) {
+            case K::Float: {
+                float v = block && block->HasFloat(name) ? block->GetFloat(name) : own.HasFloat(name) ? own.GetFloat(name) : u->fallback.x;
+                glUniform1f(loc, v);
+                break;
+            }
+            case K::Vector: {
+                glm::vec3 v = block && block->HasVector(name) ? block->GetVector(name)
+                              : own.HasVector(name)           ? own.GetVector(name)
+                                                              : glm::vec3(u->fallback);
+                glUniform3fv(loc, 1, glm::value_ptr(v));
+                break;
+            }
+            case K::Color: {
+                glm::vec4 v = block && block->HasColor(name) ? block->GetColor(name) : own.HasColor(name) ? own.GetColor(name) : u->fallback;
+                glUniform4fv(loc, 1, glm::value_ptr(v));
+                break;
+            }
+            case K::Texture: {
+                auto tex = block && block->HasTexture(name) ? block->GetTexture(name) : own.GetTexture(name);
+                glActiveTexture(GL_TEXTURE0 + unit);
+                glBindTexture(GL_TEXTURE_2D, TextureOf(tex));
+                glUniform1i(loc, unit++);
+                break;
+            }
+            }
+        }
     }
 
     void Frame(Program& p, const Camera& camera, const glm::mat4& model, int width, int height) {
@@ -480,7 +487,6 @@ struct GLRenderer::Impl {
         glUniformMatrix4fv(p.Loc("_Model"), 1, GL_FALSE, glm::value_ptr(model));
         glm::vec3 cam = camera.transform().Position();
         glUniform3fv(p.Loc("_CameraPos"), 1, glm::value_ptr(cam));
-        glUniform3f(p.Loc("_PlanetCenter"), 0.0f, 0.0f, 0.0f);
         glUniform2f(p.Loc("_Viewport"), float(width), float(height));
         glUniform1f(p.Loc("_Proj11"), camera.ProjectionMatrix()[1][1]);
         glUniform1f(p.Loc("_Lift"), 1.0f);
@@ -731,11 +737,6 @@ struct GLRenderer::Impl {
         for (GLsizei c : counts) stats->triangles += c / 3;
     }
 
-    static int Rank(const Material& m) {
-        const auto& s = m.Shader();
-        return s == "Sky/Space" ? 0 : s == "Planet/Ocean" ? 1 : s == "Planet/Border" ? 2 : 3;
-    }
-
     // Lists the drawables anew when the runtime or the set of them changed.
     void List(Runtime& runtime) {
         if (lists.listed && lists.runtime == &runtime && lists.generation == DrawableMark::Generation()) return;
@@ -782,7 +783,7 @@ struct GLRenderer::Impl {
             }
         }
         for (const Group& g : groupOrder)
-            if (g.rims != (g.material->Shader() == "Planet/Border")) regroup = true;
+            if (g.rims == g.material->RimShader().empty()) regroup = true;
         return regroup;
     }
 
@@ -807,7 +808,7 @@ struct GLRenderer::Impl {
         groupOrder.clear();
         for (auto& [material, first] : order) {
             auto& list = members[material.get()];
-            Group g{material, list.size() > 1, material->Shader() == "Planet/Border", first};
+            Group g{material, list.size() > 1, !material->RimShader().empty(), first};
             if (g.batched) {
                 Batch& batch = batches[material.get()];
                 batch.used = true;
@@ -868,7 +869,9 @@ bool GLRenderer::Initialize(bool es) {
             _ready = false;
             continue;
         }
-        _impl->programs[s.name].id = p;
+        Program& program = _impl->programs[s.name];
+        program.id = p;
+        for (const auto& u : s.uniforms) program.materialUniforms.emplace_back(&u, glGetUniformLocation(p, u.name.c_str()));
     }
     glGenVertexArrays(1, &_impl->emptyVao);
     glGenTextures(1, &_impl->whiteTexture);
@@ -936,9 +939,8 @@ void GLRenderer::Render(Camera& camera, int width, int height, RenderTarget* tar
     im.List(*runtime);
     if (im.Place()) im.Regroup();
     else im.UpdateBatches();
-    // The sky first, then the sea, then the land over it, then everything else.
     std::stable_sort(im.groupOrder.begin(), im.groupOrder.end(), [](const Impl::Group& a, const Impl::Group& b) {
-        return Impl::Rank(*a.material) < Impl::Rank(*b.material);
+        return a.material->RenderQueue() < b.material->RenderQueue();
     });
     _stats.sceneMicros = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - gathering).count();
 
@@ -956,9 +958,8 @@ void GLRenderer::Render(Camera& camera, int width, int height, RenderTarget* tar
     std::vector<const void*> offsets;
     for (const Impl::Group& g : im.groupOrder) {
         const Material& material = *g.material;
-        // The sky is seen behind everything: it leaves the depth buffer alone.
-        bool sky = material.Shader() == "Sky/Space";
-        if (sky) glDepthMask(GL_FALSE);
+        const bool depthOff = !material.DepthWrite();
+        if (depthOff) glDepthMask(GL_FALSE);
         if (!g.batched) {
             drawSingle(g.lone, material, nullptr);
         } else {
@@ -966,9 +967,8 @@ void GLRenderer::Render(Camera& camera, int width, int height, RenderTarget* tar
             Program& p = *im.Find(material.Shader());
             im.Frame(p, camera, glm::mat4(1.0f), width, height);
             im.Apply(p, material, nullptr);
-            // Region fills are the surface of the planet: their far side needs no drawing.
             const float shrink = material.Properties().HasFloat("_Shrink") ? material.GetFloat("_Shrink") : 1.0f;
-            im.Ranges(batch, view, shrink, g.rims, false, counts, offsets);
+            im.Ranges(batch, view, shrink, material.CullFarSide(), false, counts, offsets);
             im.DrawRanges(batch.gpu, counts, offsets);
             ++_stats.batches;
             _stats.batchedRenderers += int(batch.members.size());
@@ -977,7 +977,7 @@ void GLRenderer::Render(Camera& camera, int width, int height, RenderTarget* tar
                 rimMaterials.push_back(&material);
             }
         }
-        if (sky) glDepthMask(GL_TRUE);
+        if (depthOff) glDepthMask(GL_TRUE);
     }
     for (size_t i : im.singles) drawSingle(i, *lists.meshes[i]->SharedMaterial(), &lists.meshes[i]->PropertyBlock());
 
@@ -985,15 +985,13 @@ void GLRenderer::Render(Camera& camera, int width, int height, RenderTarget* tar
     // Lines blend their colour but leave the surface opaque, so read-backs stay opaque too.
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    // Region rims: faint while zoomed out (fade 1), strong when close or in one-country mode.
+    // Rim passes: the material's line shader over its batch's open edges, lifted a little
+    // off the surface, only the parts facing the camera.
     for (size_t i = 0; i < rimBatches.size(); ++i) {
         const Material& m = *rimMaterials[i];
-        Program& p = *im.Find("Planet/BorderLine");
+        Program& p = *im.Find(m.RimShader());
         im.Frame(p, camera, glm::mat4(1.0f), width, height);
-        float fade = m.Properties().HasFloat("_Fade") ? m.GetFloat("_Fade") : 0.0f;
-        float strength = glm::mix(1.0f - 0.55f * glm::clamp(fade, 0.0f, 1.0f), 1.0f, glm::clamp(m.GetFloat("_FullLine"), 0.0f, 1.0f));
-        glUniform4f(p.Loc("_Tint"), 1.0f, 1.0f, 1.0f, strength);
-        glUniform1f(p.Loc("_WidthPixels"), m.Properties().HasFloat("_LineWidth") ? m.GetFloat("_LineWidth") : 1.5f);
+        im.Apply(p, m, nullptr);
         glUniform1f(p.Loc("_Lift"), 1.0005f);
         im.Ranges(*rimBatches[i], view, 1.0005f, true, true, counts, offsets);
         im.DrawRanges(rimBatches[i]->rims, counts, offsets);
