@@ -47,7 +47,7 @@ struct Member {
 using Edges = std::vector<std::pair<glm::vec3, glm::vec3>>;
 
 // Members are sent once; one that leaves keeps its data in the buffers as a spare (it
-// may come back, as selection filters move regions between materials), and joiners are
+// may come back, as the game moves renderers between materials), and joiners are
 // added at the end. The buffers are packed anew when spares outweigh the members.
 struct Batch {
     std::vector<Member> members;

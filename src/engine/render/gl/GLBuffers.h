@@ -104,8 +104,8 @@ inline void Upload(GpuBuffers& b, const std::vector<V>& vertices, const std::vec
     b.indexCount = GLsizei(indices.size());
 }
 
-// Normals of surfaces without them point away from the planet centre at the origin, as
-// the mesh shader lights them.
+// Normals of surfaces without them point away from the origin, as the mesh shader
+// lights them by default.
 glm::vec3 SurfaceNormal(const MeshVertex& v);
 // The mesh's vertices in world space through the matrix, missing streams filled in.
 void AppendVertices(const Mesh& mesh, const glm::mat4& m, std::vector<MeshVertex>& out);
