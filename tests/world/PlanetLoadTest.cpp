@@ -75,6 +75,23 @@ TEST_F(PlanetLoad, OwnersColumnGoesIntoUv2AndThePaletteIsPointSampled) {
     EXPECT_EQ(stored->UV2()[0], glm::vec2(0, 0));
 }
 
+// Without authored sources the borders get the planet's own region fill, which tells
+// the renderer how it draws: before other opaque materials, rims as a second pass, the
+// far side left out, the centre of the sphere it lies on.
+TEST_F(PlanetLoad, WithoutSourcesTheBordersAreRegionFillsThatCarryTheirPasses) {
+    Build();
+    for (const auto& m : {planet->BorderMaterial, planet->SecondBorderMaterial}) {
+        ASSERT_TRUE(m);
+        EXPECT_EQ(m->Shader(), "Planet/Border");
+        EXPECT_EQ(m->RimShader(), "Planet/BorderLine");
+        EXPECT_TRUE(m->CullFarSide());
+        EXPECT_TRUE(m->DepthWrite());
+        EXPECT_LT(m->RenderQueue(), Engine::Material::GeometryQueue);
+        EXPECT_TRUE(m->Properties().HasVector("_PlanetCenter"));
+        EXPECT_EQ(m->GetVector("_PlanetCenter"), glm::vec3(0));
+    }
+}
+
 TEST_F(PlanetLoad, InvisibleModeCopiesTheInvisibleMaterialTwice) {
     auto invisible = std::make_shared<Engine::Material>("Invisible", "Planet/Invisible");
     Build({}, false);

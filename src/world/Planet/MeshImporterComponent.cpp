@@ -29,8 +29,19 @@ struct LevelBorders {
     std::unordered_map<std::string, std::string> pathByKey;
 };
 
+// A region fill: drawn after the sea (queue 1900 in the scene) and before the rest, its
+// rims as a second pass, its far side left out, shrunk and lit about the planet's centre.
+std::shared_ptr<Engine::Material> RegionFill(const char* name) {
+    auto m = std::make_shared<Engine::Material>(name, "Planet/Border");
+    m->SetRenderQueue(Engine::Material::GeometryQueue - 50);
+    m->SetRimShader("Planet/BorderLine");
+    m->SetCullFarSide(true);
+    m->SetVector("_PlanetCenter", glm::vec3(0.0f));
+    return m;
+}
+
 std::shared_ptr<Engine::Material> MaterialOrDefault(const std::shared_ptr<Engine::Material>& source, const char* name) {
-    return source ? Engine::Material::CopyFrom(*source) : std::make_shared<Engine::Material>(name, "Planet/Border");
+    return source ? Engine::Material::CopyFrom(*source) : RegionFill(name);
 }
 
 }  // namespace
