@@ -76,7 +76,7 @@ public:
         for (auto& c : countries) calls.push_back("tile " + c.CountryKey);
     }
     void SetElementSelectedCallback(std::function<void(const std::string&)> callback) override { select = std::move(callback); }
-    void SetApproveCallback(std::function<void()> callback) override { approve = std::move(callback); }
+    void SetApproveSelectionCallback(std::function<void()> callback) override { approve = std::move(callback); }
     void SelectElementByKey(const std::string& key) override { calls.push_back("highlight " + key); }
     void ActivateButton() override { calls.push_back("approve button"); }
 

@@ -18,6 +18,9 @@ public:
     static std::shared_ptr<Material> CopyFrom(const Material& source) { return std::make_shared<Material>(source); }
     // A "Engine.Material" asset ({"name", "shader", "floats", "colors"}); null when missing.
     static std::shared_ptr<Material> Load(const std::string& resourcePath);
+    // A material field of scene data: a resource path, or the material's fields inline;
+    // null for anything else.
+    static std::shared_ptr<Material> FromData(const Json& data);
 
     const std::string& Name() const { return _name; }
     const std::string& Shader() const { return _shader; }
