@@ -68,6 +68,8 @@ void SelectCountryPanel::ClearPages() {
 
 void SelectCountryPanel::GeneratePanels(const std::vector<UICountryData>& countries) {
     if (auto* main = _mainPanel.Get()) main->SetActive(false);
+    // Authored hidden, as a saved game never builds it; the list shows it.
+    gameObject()->SetActive(true);
     ClearPages();
     _currentPage = 0;
     const int perPage = std::max(1, _maxForPage);

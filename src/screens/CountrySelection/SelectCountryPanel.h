@@ -2,9 +2,9 @@
 // The country selection at the first start: pages of _maxForPage tiles (flag, localized
 // name, difficulty mark by region count), arrows that page round, and an approve button that
 // shows once a country is selected. A country selected on the planet is highlighted here
-// (selected font and colour, underlined) and its page is shown. While it runs the HUD's main
-// object is hidden; approving shows it again, hides the selection and runs the approve
-// callback.
+// (selected font and colour, underlined) and its page is shown. Hidden until the list comes;
+// while it runs the HUD's main object is hidden; approving shows it again, hides the
+// selection and runs the approve callback.
 #include <functional>
 #include <memory>
 #include <string>
@@ -59,6 +59,7 @@ public:
     void Previous();
     void ApproveSelection();
     void SetMaxForPage(int count) { _maxForPage = count; }
+    void SetMainPanel(Engine::GameObject* mainPanel) { _mainPanel = mainPanel; }
     void SetDifficultySprites(std::vector<Engine::SpritePtr> sprites) { _difficultySprites = std::move(sprites); }
 
     // Binds the arrow and approve buttons.
