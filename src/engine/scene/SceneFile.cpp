@@ -73,15 +73,15 @@ GameObject* SceneFile::BuildObject(const Json& j, Scene& scene, GameObject* pare
             std::string p = parentPath.empty() ? o->Name() : parentPath + "/" + o->Name();
             table->objects.emplace(p, o);
             if (j.contains("id")) table->objects.emplace("#" + j["id"].get<std::string>(), o);
-            // The copy's inner objects are reachable from this file by their path through it.
-            std::function<void(GameObject&, const std::string&)> add = [&](GameObject& parentObject, const std::string& at) {
-                for (GameObject* child : parentObject.Children()) {
+            // The file's references may also lead into the template ("UI/Panel/Window/Close").
+            std::function<void(GameObject&, const std::string&)> inner = [&](GameObject& node, const std::string& at) {
+                for (GameObject* child : node.Children()) {
                     std::string childPath = at + "/" + child->Name();
                     table->objects.emplace(childPath, child);
-                    add(*child, childPath);
+                    inner(*child, childPath);
                 }
             };
-            add(*o, p);
+            inner(*o, p);
         }
         return o;
     }
