@@ -4,7 +4,11 @@
 #include <fmt/format.h>
 
 #include "ScreensFixture.h"
+#include "engine/audio/Audio.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/scene/Template.h"
+#include "framework/AudioSystem/Core/AudioSystemBase.h"
+#include "support/TempDir.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
@@ -146,10 +150,16 @@ TEST_F(Hud, TheSideBarsRestInWhileNoListedMenuIsOpenAndAwayOtherwise) {
     EXPECT_TRUE(main->HasActiveMenus());
 }
 
-TEST_F(Hud, PressingAndHoldingAZoomButtonZoomsOneStep) {
+TEST_F(Hud, PressingAndHoldingAZoomButtonZoomsOneStepAndSoundsOnce) {
+    TestSupport::TempDir prefs("orb-zoom-sound");
+    Engine::Prefs::SetDataDirectory(prefs.Path());
+    Engine::Audio::UseSilent();
+    auto* audio = runtime->CreateObject("AudioSystem")->AddComponent<Game::AudioSystem::Core::AudioSystemBase>();
+    audio->AudioCreator().SetMixer(&Engine::Audio::Mixer());
+    std::vector<std::string> calls;
+    audio->AudioCreator().AudioCalledByKey += [&](const std::string& key) { calls.push_back("sound " + key); };
     auto* zoom = Load<ZoomPanel>("UI/Panels/ZoomPanel");
     ASSERT_NE(zoom, nullptr);
-    std::vector<std::string> calls;
     zoom->SetPlusCallback([&](float d) { calls.push_back(fmt::format("plus {:.2f}", d)); });
     zoom->SetMinusCallback([&](float d) { calls.push_back(fmt::format("minus {:.2f}", d)); });
     Frames(1);
@@ -162,11 +172,11 @@ TEST_F(Hud, PressingAndHoldingAZoomButtonZoomsOneStep) {
     Frames(90);
     driver->Release(centre("ZoomIn"));
     Frames(2);
-    EXPECT_EQ(calls, (std::vector<std::string>{"minus 0.10"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"minus 0.10", "sound ZoomTick"}));
     driver->Press(centre("ZoomOut"));
     Frames(3);
     driver->Release(centre("ZoomOut"));
-    EXPECT_EQ(calls, (std::vector<std::string>{"minus 0.10", "plus 0.10"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"minus 0.10", "sound ZoomTick", "plus 0.10", "sound ZoomTick"}));
     // Each button holds a press entry and a release entry.
     auto* trigger = driver->Find("UI/ZoomPanel/ZoomIn")->GetComponent<Engine::EventTrigger>();
     ASSERT_EQ(trigger->triggers.size(), 2u);

@@ -2,6 +2,8 @@
 
 #include "engine/scene/WeakRef.h"
 #include "engine/ui/EventTrigger.h"
+#include "framework/AudioSystem/Core/AudioSystemBase.h"
+#include "framework/AudioSystem/Extensions/AudioSystemSingletonAccess.h"
 
 namespace TQ::UI {
 
@@ -34,7 +36,11 @@ void ZoomPanel::Minus() {
     PlaySound();
 }
 
-void ZoomPanel::PlaySound() {}
+void ZoomPanel::PlaySound() {
+    if (!_zoomSound.Valid()) return;
+    if (auto* audio = Game::AudioSystem::Extensions::AudioSystemSingletonAccess::Instance())
+        audio->AudioCreator().PlaySimpleSFX(_zoomSound.Key);
+}
 
 void ZoomPanel::Reflect(Engine::TypeBuilder<ZoomPanel>& t) {
     t.Field("_zoomSound", &ZoomPanel::_zoomSound)

@@ -8,6 +8,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "framework/AudioSystem/Core/AudioMeta.h"
 #include "framework/UI/Base/IUIElementType.h"
 #include "presentation/CameraSystem/IZoomPanel.h"
 
@@ -21,7 +22,7 @@ class ZoomPanel : public Engine::Component, public IUIElementType, public TQ::Ga
 public:
     // Queries
     float Delta() const { return _delta; }
-    const std::string& ZoomSound() const { return _zoomSound; }
+    const std::string& ZoomSound() const { return _zoomSound.Key; }
 
     // Changes
     // Each adds a pointer-down entry (the step) and a pointer-up entry (nothing) to its
@@ -37,7 +38,7 @@ private:
     void AddEntries(Engine::EventTrigger* button, void (ZoomPanel::*action)());
     void PlaySound();
 
-    std::string _zoomSound;
+    Game::AudioSystem::Core::AudioKey _zoomSound;
     Engine::Ref<Engine::EventTrigger> _plusButton;
     Engine::Ref<Engine::EventTrigger> _minusButton;
     float _delta = 0.1f;
