@@ -48,6 +48,7 @@
 #include "screens/CountrySelection/SelectCountryPanel.h"
 #include "screens/CountrySelection/SelectCountryPanelElement.h"
 #include "screens/ScreenshotMode/ScreenshotMode.h"
+#include "screens/HUD/MainPanel.h"
 #include "framework/GameStateSystem/GameStateHandler.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Label.h"
@@ -581,4 +582,15 @@ TEST_F(Road, TheScreenshotModeFillsTheHud) {
     EXPECT_EQ(runtime->Find("UI/Top/GameplayLogPanel/Content", true)->ChildCount(), 3u);
     EXPECT_TRUE(driver.Active("UI/PlanModePanel"));
     EXPECT_EQ(TQ::UI::ScreenshotMode::Names(), std::vector<std::string>{"hud"});
+}
+
+// The settings menu is one of the main panel's menus: while it is open the side bars are away.
+TEST_F(Road, TheSideBarsGoWhileTheSettingsAreOpen) {
+    Start();
+    auto* main = runtime->Find("UI/MainPanel", true)->GetComponent<TQ::UI::MainPanel>();
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(main->HasActiveMenus());
+    runtime->Find("UI/SettingsPanel", true)->SetActive(true);
+    EXPECT_TRUE(main->HasAtLeastOne());
+    EXPECT_FALSE(main->HasActiveMenus());
 }
