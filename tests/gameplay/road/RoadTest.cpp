@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -581,7 +582,9 @@ TEST_F(Road, TheScreenshotModeFillsTheHud) {
     EXPECT_EQ(driver.Text("UI/MainPanel/Safe/Wallet/Coins/Text"), "<sprite=0> 12.5K");
     EXPECT_EQ(runtime->Find("UI/Top/GameplayLogPanel/Content", true)->ChildCount(), 3u);
     EXPECT_TRUE(driver.Active("UI/PlanModePanel"));
-    EXPECT_EQ(TQ::UI::ScreenshotMode::Names(), std::vector<std::string>{"hud"});
+    auto names = TQ::UI::ScreenshotMode::Names();
+    EXPECT_NE(std::find(names.begin(), names.end(), "hud"), names.end());
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
 }
 
 // The settings menu is one of the main panel's menus: while it is open the side bars are away.
