@@ -597,3 +597,17 @@ TEST_F(Road, TheSideBarsGoWhileTheSettingsAreOpen) {
     EXPECT_TRUE(main->HasAtLeastOne());
     EXPECT_FALSE(main->HasActiveMenus());
 }
+
+TEST_F(Road, TheScreenshotModeChoosesACountryInTheGrid) {
+    TQ::UI::ScreenshotMode::Request("select_country");
+    Start();
+    TQ::UI::ScreenshotMode::Request("");
+    Engine::UITestDriver driver(*runtime);
+    driver.PumpFrames(10);
+    auto* grid = GetGrid();
+    ASSERT_TRUE(grid && grid->Highlighted());
+    EXPECT_EQ(grid->Highlighted()->Key(), "CF");
+    EXPECT_EQ(player->CurrentCountry()->Key(), "CF");
+    EXPECT_EQ(grid->CurrentPage(), grid->PageOf(grid->Highlighted()));
+    EXPECT_TRUE(driver.Active("UI/SelectCountryPanel/Footer/Approve"));
+}
