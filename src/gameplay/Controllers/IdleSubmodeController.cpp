@@ -23,6 +23,7 @@ void IdleSubmodeController::Initialize(EntitySystem& system) {
         _planModePanel = ui->GetElementByType<IPlanModePanel>();
         if (auto* main = ui->GetElementByType<IMainPanel>())
             if (auto* nuke = main->NukeButton()) nuke->onClick += [this] { SetIdleMode(); };
+        if (auto* attack = ui->GetElementByType<IAttackPanel>()) attack->RegisterAttackCallback([this] { SetPlanModeAndShowPoint(); });
     }
     if (_gameModePanel) _gameModePanel->RegisterCallbacks([this] { SwitchMode(); }, [this] { SwitchMode(); });
     if (_countryHandler) {
