@@ -12,7 +12,7 @@
 #include "screens/Widgets/PinToSafeArea.h"
 #include "screens/Widgets/ScrollViewAnimation.h"
 #include "screens/Widgets/TextFollower.h"
-#include "screens/Widgets/UIUnitData.h"
+#include "gameplay/Services/UIUnitData.h"
 #include "screens/Widgets/VersionDisplayer.h"
 #include "screens/Widgets/WorldUpgradeIcon.h"
 
