@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/DataDirectory.h"
 #include "engine/scene/Runtime.h"
+#include "engine/ui/Button.h"
 #include "framework/EntitySystem/EntitySystem.h"
 #include "framework/SaveSystem/SaveLoad/EntitySaveObserver.h"
 #include "framework/SaveSystem/SaveLoad/SaveLoad.h"
@@ -79,13 +80,28 @@ public:
         for (auto& c : countries) calls.push_back("tile " + c.CountryKey);
     }
     void SetElementSelectedCallback(std::function<void(const std::string&)> callback) override { select = std::move(callback); }
-    void SetApproveCallback(std::function<void()> callback) override { approve = std::move(callback); }
+    void SetApproveSelectionCallback(std::function<void()> callback) override { approve = std::move(callback); }
     void SelectElementByKey(const std::string& key) override { calls.push_back("highlight " + key); }
     void ActivateButton() override { calls.push_back("approve button"); }
 
     std::vector<std::string> calls;
     std::function<void(const std::string&)> select;
     std::function<void()> approve;
+};
+
+// The HUD's main panel with a real nuke button.
+class RecordingMainPanel : public Engine::Component, public TQ::Gameplay::Services::IMainPanel {
+public:
+    Engine::Button* NukeButton() const override { return nuke; }
+    Engine::GameObject* NukeAttentionMark() const override { return nullptr; }
+    bool OpenMenu() const override { return true; }
+    void SetOpenMenu(bool) override {}
+    bool HasActiveMenus() const override { return true; }
+    bool HasAtLeastOne() const override { return false; }
+    bool HasAtLeastOneUpgradePanel() const override { return false; }
+    void SetNukeTimer(Engine::TimeSpan, bool, float) override {}
+
+    Engine::Button* nuke = nullptr;
 };
 
 class GameplayFixture : public ::testing::Test {
@@ -118,6 +134,8 @@ protected:
             auto* ui = runtime->CreateObject("UI");
             auto* container = ui->AddComponent<TQ::UI::UIContainer>();
             countryPanel = runtime->CreateObject("SelectCountryPanel", ui)->AddComponent<RecordingCountryPanel>();
+            mainPanel = runtime->CreateObject("MainPanel", ui)->AddComponent<RecordingMainPanel>();
+            mainPanel->nuke = runtime->CreateObject("Nuke", mainPanel->gameObject())->AddComponent<Engine::Button>();
             uiServiceObject = runtime->CreateObject("UIService");
             uiServiceObject->AddComponent<TQ::UI::UIService>()->AddContainer(container);
         }
@@ -210,6 +228,7 @@ protected:
     std::vector<std::string> codes;
     bool withScreen = false;
     RecordingCountryPanel* countryPanel = nullptr;
+    RecordingMainPanel* mainPanel = nullptr;
     // Runs after the components are listed, before the boot.
     std::function<void()> beforeInit;
 

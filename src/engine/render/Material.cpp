@@ -11,6 +11,14 @@ std::shared_ptr<Material> Material::Load(const std::string& resourcePath) {
     return CopyFrom(*shared);
 }
 
+std::shared_ptr<Material> Material::FromData(const Json& data) {
+    if (data.is_string()) return Load(data.get<std::string>());
+    if (!data.is_object()) return nullptr;
+    auto m = std::make_shared<Material>();
+    TypeRegistry::Instance().ReadFields(*m, data);
+    return m;
+}
+
 void Material::Reflect(TypeBuilder<Material>& t) {
     t.Field("name", &Material::_name)
         .Field("shader", &Material::_shader)

@@ -25,6 +25,9 @@ public:
     // A "Engine.Material" asset ({"name", "shader", "renderQueue", "depthWrite", "rimShader",
     // "cullFarSide", "floats", "colors", "vectors"}); null when missing.
     static std::shared_ptr<Material> Load(const std::string& resourcePath);
+    // A material field of scene data: a resource path, or the material's fields inline;
+    // null for anything else.
+    static std::shared_ptr<Material> FromData(const Json& data);
 
     const std::string& Name() const { return _name; }
     const std::string& Shader() const { return _shader; }

@@ -407,4 +407,29 @@ TEST(CameraStatesAsset, BandsLoadSortedAndEveryNameUsedExists) {
     for (const auto& name : used) EXPECT_TRUE(names.count(name)) << "unknown camera band '" << name << "'";
 }
 
+namespace {
+// Zoom buttons that keep the callbacks the camera gives them.
+class RecordedZoomButtons : public Engine::Component, public IZoomPanel {
+public:
+    void SetPlusCallback(std::function<void(float)> callback) override { plus = std::move(callback); }
+    void SetMinusCallback(std::function<void(float)> callback) override { minus = std::move(callback); }
+    std::function<void(float)> plus, minus;
+};
+}  // namespace
+
+TEST_F(CameraFixture, TheZoomPanelsButtonsMoveTheTargetZoomByTheirStep) {
+    auto* buttons = runtime.CreateObject("ZoomPanel")->AddComponent<RecordedZoomButtons>();
+    movement->SetZoomPanel(buttons);
+    Boot();
+    ASSERT_TRUE(buttons->plus && buttons->minus);
+    movement->SetTargetZoom(0.5f);
+    int zooms = 0;
+    movement->OnZoom += [&] { ++zooms; };
+    buttons->minus(0.1f);
+    EXPECT_FLOAT_EQ(movement->TargetZoom(), 0.4f);
+    buttons->plus(0.25f);
+    EXPECT_FLOAT_EQ(movement->TargetZoom(), 0.65f);
+    EXPECT_EQ(zooms, 2);
+}
+
 }  // namespace CameraTest
