@@ -2,6 +2,7 @@
 
 #include "framework/AudioSystem/Core/AudioSystemBase.h"
 #include "framework/AudioSystem/Extensions/AudioSystemSingletonAccess.h"
+#include "framework/Settings/AudioSettings.h"
 #include "presentation/CameraSystem/CameraController.h"
 #include "presentation/CameraSystem/CameraMovementComponent.h"
 
@@ -10,6 +11,7 @@ namespace TQ::Gameplay::CameraSystem {
 void CameraSoundComponent::Init(CameraController& cameraSystem) { cameraSystem.TryGetEntityComponent(_movementComponent); }
 
 void CameraSoundComponent::Step(float, CameraController&) {
+    if (auto* settings = TQ::Settings::AudioSettings::Instance()) SetPlanetMultiplier(settings->PlanetVolumeMultiplier());
     float zoom = _movementComponent ? _movementComponent->Zoom() : 0.0f;
     float volume = (1.0f - 0.8f * zoom) * _multiplier;
     // Writing the preference at every step would hit storage fifty times a second.

@@ -20,7 +20,8 @@ public:
     void Init(CameraController& cameraSystem) override;
     // (1 - 0.8 x zoom) x the planet sound multiplier.
     void Step(float delta, CameraController& cameraSystem) override;
-    // 1 while the planet sound setting is on, 0 while off.
+    // 1 while the planet sound setting is on, 0 while off; taken from the scene's audio settings
+    // at every step when there are some.
     void SetPlanetMultiplier(float multiplier) { _multiplier = multiplier; }
 
     Engine::Event<float> OnPlanetVolumeChanged;
