@@ -1,6 +1,7 @@
 #include "gameplay/Controllers/IdleSubmodeController.h"
 
 #include "framework/EntitySystem/EntitySystem.h"
+#include "gameplay/Services/IFactoryUpgradePanel.h"
 #include "gameplay/Services/Neighbours.h"
 #include "gameplay/Services/PresentationServices.h"
 #include "gameplay/Services/ScreensServices.h"
@@ -25,6 +26,8 @@ void IdleSubmodeController::Initialize(EntitySystem& system) {
             buttons->RegisterAttackCallback([this] { SetPlanModeAndShowPoint(); });
             buttons->RegisterSendArmyButton([this] { SetPlanModeAndShowPoint(); });
         }
+        if (auto* factory = ui->GetElementByType<IFactoryUpgradePanel>())
+            factory->RegisterSendArmyButton([this] { SetPlanModeAndShowPoint(); });
     }
     if (_gameModePanel) _gameModePanel->RegisterCallbacks([this] { SwitchMode(); }, [this] { SwitchMode(); });
     if (_countryHandler) {

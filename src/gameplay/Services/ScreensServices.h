@@ -50,4 +50,22 @@ public:
     virtual void AddNukeButtonListener(std::function<void()> callback) = 0;
 };
 
+// The waiting screen while a rewarded advertisement loads and plays (RewardLoadingPanel).
+class IRewardLoadingPanel {
+public:
+    virtual ~IRewardLoadingPanel() = default;
+    virtual void Show() = 0;
+    virtual void Hide() = 0;
+};
+
+// The choice between an ad-skip ticket and the advertisement (ADSkipPanel).
+class IADSkipPanel {
+public:
+    virtual ~IADSkipPanel() = default;
+    // Each button runs its action when the action is not empty.
+    virtual void Initialize(std::function<void()> useTicket, std::function<void()> watchAd) = 0;
+    virtual void Show() = 0;
+    virtual void Hide() = 0;
+};
+
 }  // namespace TQ::Gameplay::Services
