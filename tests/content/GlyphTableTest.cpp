@@ -120,6 +120,16 @@ TEST_F(GlyphTable, EveryArmyAndBuildingHasACellOfItsOwn) {
     }
 }
 
+TEST_F(GlyphTable, EveryBuildingsIconIsItsOwnCell) {
+    // The upgrade rows show it beside the building's name.
+    for (const auto& building : UnitLoader::BuildingData()) {
+        SCOPED_TRACE(building->Key());
+        auto icon = building->Icon();
+        ASSERT_TRUE(icon);
+        EXPECT_EQ(icon->Name(), Lower(building->Key()));
+    }
+}
+
 TEST_F(GlyphTable, EverySpriteTagInTheDataNamesACell) {
     // Templates, scenes, texts, balance tables and currencies.
     const char* folders[] = {"UI", "Scenes", "Localization", "Balance", "GameResources"};

@@ -103,6 +103,9 @@ void Shoot(const std::string& locale, const std::filesystem::path& out) {
     ASSERT_TRUE(driver.Click("UI/CountryChoice/Approve"));
     ASSERT_EQ(player->PlayerCountry() ? player->PlayerCountry()->Key() : "", "FR");
     advance(240);
+    // Nothing selected: the controllers leave the panels to the example values.
+    countries->Deselect();
+    advance(1);
 
     auto* typePanel = ui->GetElementByType<TQ::Gameplay::Services::IRegionTypePanel>();
     auto* factory = ui->GetElementByType<TQ::Gameplay::Services::IFactoryUpgradePanel>();
