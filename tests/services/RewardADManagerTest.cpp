@@ -206,3 +206,19 @@ TEST_F(Broker, RequestersAreAnsweredThroughEveryHostAndTheStaticCall) {
     RewardADManager::CallReward(direct);
     EXPECT_EQ(log, (Log{"skip hidden", "daily effect"}));
 }
+
+TEST_F(Broker, AnAdThatEndsAfterTheBrokerWentPaysNothing) {
+    first->Ask();
+    ASSERT_TRUE(adapter->IsShowing());
+    // The scene goes (a save reset reloads it) while the kept orchestrator's ad plays on.
+    broker->Destroy();
+    EXPECT_EQ(RewardADManager::Instance(), nullptr);
+    Seconds(6);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "army_boost effect"), 0);
+    EXPECT_EQ(RewardADManager::RewardCount(), 0);
+    // Requests raised afterwards reach nobody.
+    log.clear();
+    wallet->Add(ResourceType::Advertise_skip, 1.0f);
+    first->Ask();
+    EXPECT_TRUE(log.empty());
+}

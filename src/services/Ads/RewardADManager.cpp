@@ -98,9 +98,11 @@ void RewardADManager::WatchAd(const AdRequestPtr& request) {
     auto ad = std::make_shared<AdRequest>(request->PlacementName);
     std::weak_ptr<bool> alive = _alive;
     // The reward of this ad belongs to the request that asked for it, whatever came since.
+    // An ad that outlives the scene (the orchestrator is kept) pays nothing: its requester
+    // went with the scene.
     ad->OnReward.Add([this, alive, request] {
-        request->OnReward();
         if (alive.expired() || !*alive.lock()) return;
+        request->OnReward();
         ShowLoading(false);
         int count = RewardCount() + 1;
         Engine::Prefs::SetInt(RewardCountKey, count);
