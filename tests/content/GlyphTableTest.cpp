@@ -120,6 +120,17 @@ TEST_F(GlyphTable, EveryArmyAndBuildingHasACellOfItsOwn) {
         EXPECT_EQ(b->GlyphSprite(), "<sprite=" + std::to_string(GlyphNumber(b->GlyphSprite())) + ">");
 }
 
+TEST_F(GlyphTable, EveryBuildingsIconIsItsOwnCell) {
+    // The upgrade rows show it beside the building's name.
+    const UnitLoader tables;
+    for (const auto& building : tables.BuildingData()) {
+        SCOPED_TRACE(building->Key());
+        auto icon = building->Icon();
+        ASSERT_TRUE(icon);
+        EXPECT_EQ(icon->Name(), Lower(building->Key()));
+    }
+}
+
 TEST_F(GlyphTable, EverySpriteTagInTheDataNamesACell) {
     // Templates, scenes, texts, balance tables and currencies.
     const char* folders[] = {"UI", "Scenes", "Localization", "Balance", "GameResources"};

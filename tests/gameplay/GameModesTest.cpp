@@ -71,6 +71,25 @@ TEST_F(Modes, ModeConfigsFollowTheGameState) {
     EXPECT_EQ(presentation->calls.back(), "Orthographic true");
 }
 
+// Back to idle play from plan mode drops the selection; a menu closing over idle play keeps it,
+// so the region the type choice selected again keeps its upgrade panel.
+TEST_F(Modes, IdleDeselectsAfterPlanModeButNotAfterAMenu) {
+    auto idleConfig = std::make_shared<IdleModeConfig>();
+    idleConfig->Initialize(*host);
+    struct Case {
+        const char* from;
+        bool keeps;
+    };
+    for (const Case& c : {Case{"PlanMode", false}, Case{"Menu", true}, Case{"BattleApplying", false}, Case{"PlanModeMenu", true}}) {
+        idleConfig->GameStateChanged(c.from);
+        countryHandler->SelectCountryAndRegion("AA", "AA-2");
+        ASSERT_NE(countryHandler->SelectedRegion(), nullptr);
+        idleConfig->GameStateChanged("Idle");
+        EXPECT_EQ(countryHandler->SelectedRegion() != nullptr, c.keeps) << c.from;
+        countryHandler->Deselect();
+    }
+}
+
 namespace {
 class ModesWithHud : public GameplayFixture {
 protected:

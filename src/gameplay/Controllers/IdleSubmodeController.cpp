@@ -2,6 +2,7 @@
 
 #include "engine/ui/Button.h"
 #include "framework/EntitySystem/EntitySystem.h"
+#include "gameplay/Services/IFactoryUpgradePanel.h"
 #include "gameplay/Services/Neighbours.h"
 #include "gameplay/Services/PresentationServices.h"
 #include "gameplay/Services/ScreensServices.h"
@@ -24,6 +25,8 @@ void IdleSubmodeController::Initialize(EntitySystem& system) {
         if (auto* main = ui->GetElementByType<IMainPanel>())
             if (auto* nuke = main->NukeButton()) nuke->onClick += [this] { SetIdleMode(); };
         if (auto* attack = ui->GetElementByType<IAttackPanel>()) attack->RegisterAttackCallback([this] { SetPlanModeAndShowPoint(); });
+        if (auto* factory = ui->GetElementByType<IFactoryUpgradePanel>())
+            factory->RegisterSendArmyButton([this] { SetPlanModeAndShowPoint(); });
     }
     if (_gameModePanel) _gameModePanel->RegisterCallbacks([this] { SwitchMode(); }, [this] { SwitchMode(); });
     if (_countryHandler) {
