@@ -83,6 +83,19 @@ TEST_F(Player, ApprovingMakesTheCountryThePlayersAndRaisesFirstApprove) {
     EXPECT_EQ(player->CurrentCountry()->Key(), "BB");
 }
 
+// The registry holds the one player country: every change the approval makes to the
+// country's regions already sees it there.
+TEST_F(Player, TheApprovalsRegionChangesSeeThePlayersCountryInTheRegistry) {
+    std::vector<std::string> seen;
+    countryHandler->OnRegionStatusChanged += [&](auto owner, auto region) {
+        auto held = countryHandler->PlayerCountry();
+        seen.push_back(region->Key() + (held && held == owner ? " player" : " none"));
+    };
+    Approve("BB");
+    ASSERT_FALSE(seen.empty());
+    for (const auto& s : seen) EXPECT_NE(s.find(" player"), std::string::npos) << s;
+}
+
 TEST_F(Player, ALaterStartSetsTheSavedCountryUpAndRaisesLoad) {
     Approve("BB");
     SaveManager::SaveCacheToDisk();

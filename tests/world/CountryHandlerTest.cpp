@@ -95,7 +95,7 @@ TEST_F(Handler, VoidListedCountriesCannotBeSelected) {
 }
 
 TEST_F(Handler, AngleIsMeasuredFromThePlayersCapital) {
-    handler->PlayerCountrySelected(handler->GetCountry("BB"));  // capital BB-3 at longitude 60
+    handler->SetPlayerCountry(handler->GetCountry("BB"));  // capital BB-3 at longitude 60
     handler->SelectCountryAndRegion("CC", "CC-1");              // longitude 90
     EXPECT_NEAR(rec.lastAngle, 30.0f, 0.01f);
 }
@@ -165,7 +165,7 @@ TEST_F(Handler, ClosestRegionsAndRandomQueries) {
     EXPECT_EQ((*fromAA)[0]->Key(), "AA-2");
     EXPECT_EQ(handler->GetClosestStartRegionsTo(bb, 1).size(), 6u);  // start copies are other objects, BB's included
 
-    handler->PlayerCountrySelected(bb);
+    handler->SetPlayerCountry(bb);
     for (int i = 0; i < 50; ++i) {
         auto c = handler->GetRandomCountry(handler->GetCountry("AA"));
         ASSERT_TRUE(c);
@@ -214,7 +214,7 @@ TEST_F(Handler, FiltersGateSelection) {
 
 TEST_F(Handler, FactoryAndEnemyFilters) {
     auto bb = handler->GetCountry("BB");
-    handler->PlayerCountrySelected(bb);
+    handler->SetPlayerCountry(bb);
     auto armed = handler->GetRegionByKey("BB-1");
     armed->AddMetaData(RegionMetaData::Type, std::make_shared<FactoryRegionType>(), false);
     auto troops = std::make_shared<RegionArmyData>();
@@ -269,19 +269,3 @@ TEST_F(HandlerInput, TapsArriveThroughTheInputSystemUntilThePlanetGoes) {
     EXPECT_EQ(input->OnPointerUp.Count(), 0u);
 }
 
-namespace {
-class Chooser : public Engine::Object, public IPlanetComponent, public IPlayerCountrySelection {
-public:
-    Engine::Event<std::shared_ptr<ICountry>>& OnPlayerCountrySelected() override { return selected; }
-    Engine::Event<std::shared_ptr<ICountry>> selected;
-};
-}  // namespace
-
-TEST_F(HandlerInput, ThePlayersCountryComesFromTheSelectionSource) {
-    auto chooser = std::make_shared<Chooser>();
-    Build({chooser});
-    EXPECT_EQ(handler->PlayerCountry(), nullptr);
-    chooser->selected.Invoke(handler->GetCountry("CC"));
-    ASSERT_TRUE(handler->PlayerCountry());
-    EXPECT_EQ(handler->PlayerCountry()->Key(), "CC");
-}

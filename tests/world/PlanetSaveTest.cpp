@@ -156,7 +156,7 @@ TEST_F(PlanetSave, ThePlayersArmyLevelsLoadAndBlacklistedOnesAreZeroed) {
                               {"Buildings", Engine::Json::array()}, {"Armies", Engine::Json::array({{{"Level", 3}, {"Key", "INFANTRY"}}})},
                               {"MetaData", nullptr}};
     struct PlayerSave : Engine::Object, IPlanetComponent, IPlayerCountrySave {
-        std::string PlayerCountryKey() const override { return "AA"; }
+        std::optional<std::string> PlayerCountryKey() const override { return "AA"; }
     };
     auto subject = std::make_shared<PlanetSaveSubject>();
     observer.Watch(*subject);

@@ -8,7 +8,7 @@ std::vector<UICountryData> CountryDataTranslator::GetUICountryData(const std::ve
     for (const auto& c : countries) {
         if (!c || CountryExceptor::IsBlacklisted(*c)) continue;
         if (excludeEmpty && c->Regions().empty()) continue;
-        out.emplace_back(int(c->Regions().size()), c->Name(), c->Key(), c->Flag());
+        out.emplace_back(int(c->Regions().size()), c->Name(), c->Key(), c->LoadFlag());
     }
     return out;
 }

@@ -7,6 +7,7 @@
 
 class CountryDataTranslator {
 public:
-    // One row per country in order, skipping blacklisted ones and, with excludeEmpty, those without regions.
+    // One row per country in order, skipping blacklisted ones and, with excludeEmpty, those without
+    // regions; each row carries the country's flag, loaded here.
     static std::vector<UICountryData> GetUICountryData(const std::vector<std::shared_ptr<ICountry>>& countries, bool excludeEmpty);
 };

@@ -31,15 +31,11 @@ void CountryHandler::Init(PlanetSystem& planet) {
     _systems = planet.Systems();
     if (_systems) _cameraSystem = _systems->GetSystemOfType<ICameraRaycaster>();
 
-    std::string playerKey;
-    std::vector<IPlayerCountrySelection*> selections;
+    // The save observer, earlier in the boot, has loaded the player record already.
     if (_systems) {
         auto saves = SystemHandlerExtension::GetEntitiesOfType<IPlayerCountrySave>(*_systems);
-        if (!saves.empty()) playerKey = saves.front()->PlayerCountryKey();
-        selections = SystemHandlerExtension::GetEntitiesOfType<IPlayerCountrySelection>(*_systems);
+        if (!saves.empty()) _savedPlayerCountryKey = saves.front()->PlayerCountryKey();
     }
-    if (!selections.empty())
-        selections.front()->OnPlayerCountrySelected() += [this](std::shared_ptr<ICountry> c) { PlayerCountrySelected(c); };
 
     MeshImporterComponent* loader = nullptr;
     if (planet.TryGetEntityComponent<MeshImporterComponent>(loader) && loader) _startCountries = loader->StartCountries();
@@ -61,7 +57,7 @@ void CountryHandler::Init(PlanetSystem& planet) {
 
     PlanetSaveSubject* save = nullptr;
     if (planet.TryGetEntityComponent<PlanetSaveSubject>(save) && save && save->Countries())
-        ApplySavedRecords(*save->Countries(), playerKey);
+        ApplySavedRecords(*save->Countries(), _savedPlayerCountryKey.value_or(std::string()));
 
     if (auto* input = InputSystem::Instance()) {
         _input = input;
@@ -320,9 +316,10 @@ void CountryHandler::ApplySavedRecords(const std::vector<std::shared_ptr<Country
         }
         if (blacklisted)
             for (size_t i = 0; i < rec->Armies.size() && i < region->Armies().size(); ++i) region->Armies()[i]->SetLevel(0);
-        if (auto* country = dynamic_cast<Country*>(target.get()); country && target->GetRegion(rec->CapitalKey))
-            country->SetCapitalKey(rec->CapitalKey);
-        if (target->Capital() == region) target->SetName(rec->CountryName);
+        auto* country = dynamic_cast<Country*>(target.get());
+        if (country && target->GetRegion(rec->CapitalKey)) country->SetCapitalKey(rec->CapitalKey);
+        // Settled here, so that the capital this record finds stays cached across the later key changes.
+        if ((country ? country->SettleCapital() : target->Capital()) == region) target->SetName(rec->CountryName);
         region->SetExplored(rec->Explored);
         region->InitMetaData(rec->MetaData);
         SwitchRegion(owner, region, target, false);
@@ -335,11 +332,12 @@ void CountryHandler::ApplySavedRecords(const std::vector<std::shared_ptr<Country
         if (!owner || targetIt == _countries.end()) continue;
         const auto& target = targetIt->second;
         auto region = owner->GetRegion(rec->RegionKey);
+        auto* country = dynamic_cast<Country*>(target.get());
         if (auto capital = target->GetRegion(rec->CapitalKey)) {
-            if (auto* country = dynamic_cast<Country*>(target.get())) country->SetCapitalKey(rec->CapitalKey);
+            if (country) country->SetCapitalKey(rec->CapitalKey);
             target->SetCapital(capital);
         }
-        if (target->Capital() == region) target->SetName(rec->CountryName);
+        if ((country ? country->SettleCapital() : target->Capital()) == region) target->SetName(rec->CountryName);
         region->SetExplored(rec->Explored);
         OnRegionTerritoryChanged.Invoke(target, region);
     }

@@ -39,7 +39,10 @@ public:
     void Init(PlanetSystem& planet) override;
 
     // Queries
+    // The one holder of the player's country: null until the player-country controller sets it.
     const CountryPtr& PlayerCountry() const { return _playerCountry; }
+    // The key the save named when the planet started; none when nothing was stored.
+    const std::optional<std::string>& SavedPlayerCountryKey() const { return _savedPlayerCountryKey; }
     // Throws std::out_of_range for a key that is not a live country's.
     CountryPtr GetCountry(const std::string& countryKey) const;
     RegionPtr GetRegionByKey(const std::string& key) const;
@@ -71,8 +74,10 @@ public:
     void ChangeCountryFlag(const std::string& countryKey, std::shared_ptr<Engine::Sprite> flag);
     void SetLoadOnlyPlayerUnits(bool on) { _loadOnlyPlayerUnits = on; }
 
+    // Set once per scene, when the player approves a country or a save names it.
+    void SetPlayerCountry(const CountryPtr& country) { _playerCountry = country; }
+
     // Handlers
-    void PlayerCountrySelected(const CountryPtr& country) { _playerCountry = country; }
     void PointerUp(InputType type);
 
     // Events
@@ -96,6 +101,7 @@ private:
     ICameraRaycaster* _cameraSystem = nullptr;
     std::vector<CountryPtr> _startCountries;
     CountryPtr _playerCountry;
+    std::optional<std::string> _savedPlayerCountryKey;
     std::vector<CountryPtr> _countryList;  // registry order
     std::unordered_map<std::string, CountryPtr> _countries;
     std::unordered_map<std::string, RegionPtr> _regions;
