@@ -35,7 +35,9 @@ public:
 private:
     void Raise(const std::string& code, Base::EventArgs args = nullptr) { OnEventTriggered.Invoke(code, args); }
     void SubscribeToEventCreators(SystemHandler& systems);
+    void SubscribeToNukeEvent(SystemHandler& systems);
     void SubscribeToConquestEvent(SystemHandler& systems);
+    void SubscribeToRebellionEvent(SystemHandler& systems);
     void SubscribeToEndBattleVisualCutscene(SystemHandler& systems);
     void SubscribeToCollectables(SystemHandler& systems);
     void SubscribeToCountryStatusTracker(SystemHandler& systems);
