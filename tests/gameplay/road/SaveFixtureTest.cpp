@@ -15,6 +15,7 @@
 #include "engine/io/DataDirectory.h"
 #include "engine/scene/Runtime.h"
 #include "framework/EntitySystem/SystemHandlerExtension.h"
+#include "framework/EntitySystem/TickableEntity.h"
 #include "framework/Gameplay/Currency/Wallet.h"
 #include "framework/SaveSystem/SaveLoad/SaveLoad.h"
 #include "framework/SaveSystem/SaveManager.h"
@@ -78,6 +79,9 @@ protected:
         Engine::Assets::ClearCache();
         UnitLoader::Reset();
         CountryExceptor::Reset();
+        // The state as loaded: no periodic component (the rebellion in Flanders among them)
+        // acts on it in the frames these tests run.
+        TickableEntity::GlobalActive = false;
         runtime = std::make_unique<Engine::Runtime>();
         ASSERT_TRUE(runtime->LoadBuildScenes());
         ASSERT_TRUE(runtime->LoadScene(1));
@@ -90,6 +94,7 @@ protected:
     }
     void TearDown() override {
         runtime.reset();
+        TickableEntity::GlobalActive = true;
         Game::SaveSystem::Core::SaveManager::Shutdown();
         Engine::Assets::SetRoot(previousRoot);
         Engine::Assets::ClearCache();
