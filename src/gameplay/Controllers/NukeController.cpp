@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "framework/EntitySystem/SystemHandlerExtension.h"
 #include "framework/EventSystem/EventManager.h"
+#include "framework/SaveSystem/SMLogger.h"
 #include "framework/UI/Base/UIService.h"
 #include "gameplay/Controllers/GameplayEventTracker.h"
 #include "gameplay/Controllers/PlayerCountryHandler.h"
@@ -169,6 +170,9 @@ void NukeController::Load(const SaveLoad::SaveData& data) {
         _timestamp = data.Data.AsDateTime();
         return;
     }
+    if (!data.Data.IsNull())
+        Engine::Log::Error("Save record {} holds {} value, not a time; the strike's cooldown starts now", data.Key,
+                           Game::SaveSystem::Core::SMLogger::WithArticle(data.Data.TypeName()));
     // A new game starts its cooldown now.
     SetTimestamp(Engine::Clock::UtcNow());
 }
