@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Clock.h"
+#include "gameplay/Controllers/NukeController.h"
 #include "gameplay/Controllers/PlayerSaveSubject.h"
 #include "gameplay/GlobalEventStatistics.h"
 #include "world/Planet/PlanetSaveSubject.h"
@@ -45,6 +47,17 @@ bool RegionRecord(Json record) {
     region.CountryKey = "AA";
     region.Load(SaveData("AA-1", SaveValue::Record(std::move(record)), 0));
     return region.CountryKey == "AA" && region.Buildings.empty() && !region.Explored;  // nothing half taken
+}
+
+// A stamp that is no time: the cooldown starts now, as in a new game.
+bool NukeStamp(SaveValue value) {
+    auto clock = std::make_shared<Engine::ManualClock>(*Engine::ParseIso8601("2030-01-01T10:00:00Z"));
+    Engine::Clock::Set(clock);
+    TQ::Gameplay::Controllers::NukeController nuke;
+    nuke.Load(SaveData("NukeTimestamp", std::move(value), 0));
+    bool now = nuke.Timestamp() == clock->UtcNow();
+    Engine::Clock::Set(nullptr);
+    return now;
 }
 
 bool RegionList(SaveValue value) {
@@ -110,7 +123,9 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{"RegionListHoldsANumber", [] { return RegionList(SaveValue::Record(Json::array({"AA-1", 3}))); },
                    {"Save record Planet lists a number"}},
         RecordCase{"RegionListIsAText", [] { return RegionList(SaveValue::String("junk")); },
-                   {"Save record Planet is not a list of region keys"}}),
+                   {"Save record Planet is not a list of region keys"}},
+        RecordCase{"NukeStampIsAText", [] { return NukeStamp(SaveValue::String("10:00")); },
+                   {"Save record NukeTimestamp holds a string value, not a time"}}),
     [](const ::testing::TestParamInfo<RecordCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

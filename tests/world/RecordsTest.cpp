@@ -74,6 +74,11 @@ TEST(Region, MetadataDictionariesAndEvents) {
     auto y = std::make_shared<RegionArmyData>();
     r.AddMetaData(RegionMetaData::Army, x, false);
     r.AddMetaData(RegionMetaData::Army, y, true);
+    // The runtime entry stands in front; the saved dictionary keeps the persisted one.
+    EXPECT_EQ(r.GetMetaData(RegionMetaData::Army), y);
+    EXPECT_EQ(r.MetaData()->at(RegionMetaData::Army), x);
+    // A persisted write drops the stand-in.
+    r.AddMetaData(RegionMetaData::Army, x, false);
     EXPECT_EQ(r.GetMetaData(RegionMetaData::Army), x);
     r.AddMetaData(RegionMetaData::Battle, std::make_shared<IntMetaData>(1), true);
     EXPECT_EQ(r.MetaData()->count(RegionMetaData::Battle), 0u);  // runtime only never reaches the saved dictionary
@@ -82,11 +87,11 @@ TEST(Region, MetadataDictionariesAndEvents) {
     r.RemoveMetaData(RegionMetaData::Rebellion);  // absent everywhere, still an event
     r.SetExplored(false);
     r.SetExplored(false);
-    EXPECT_EQ(c.count, 7);
+    EXPECT_EQ(c.count, 8);
     r.SetName("x");
     r.SetArmyPower(3);
     r.InitMetaData(nullptr);
-    EXPECT_EQ(c.count, 7);
+    EXPECT_EQ(c.count, 8);
     EXPECT_EQ(r.MetaData(), nullptr);
 }
 

@@ -1,5 +1,6 @@
 #include "engine/anim/ParticleSystem.h"
 
+#include "engine/ui/Sprite.h"
 #include "engine/ui/UIJson.h"
 
 ENGINE_TYPE(Engine::ParticleSystem, "Engine.ParticleSystem", Engine::Component);
@@ -7,7 +8,9 @@ ENGINE_TYPE(Engine::ParticleSystem, "Engine.ParticleSystem", Engine::Component);
 namespace Engine {
 
 void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& t) {
-    t.Field("_startColor", &ParticleSystem::_startColor).Field("_playOnAwake", &ParticleSystem::_playOnAwake);
+    t.Field("_startColor", &ParticleSystem::_startColor)
+        .Field("_startLifetime", &ParticleSystem::_startLifetime)
+        .Field("_playOnAwake", &ParticleSystem::_playOnAwake);
 }
 
 void ParticleSystem::SetStartColor(const glm::vec4& c) {

@@ -4,7 +4,9 @@
 #include "gameplay/Controllers/CountryStatusTracker.h"
 #include "gameplay/Controllers/Economy/UpgradeHandler.h"
 #include "gameplay/Controllers/ICollectableGenerator.h"
+#include "gameplay/Controllers/NukeController.h"
 #include "gameplay/Controllers/PlayerCountryHandler.h"
+#include "gameplay/Controllers/RebellionHandler.h"
 #include "gameplay/Services/Neighbours.h"
 #include "gameplay/Services/PresentationServices.h"
 #include "world/Planet/CountryHandler.h"
@@ -21,8 +23,10 @@ void GameplayEventTracker::Initialize(EntitySystem& system) {
         player->OnPlayerCountryApproved += [this](CountryPtr c) { Raise("country_approve", Base::MakeEventArgs(c)); };
     }
     SubscribeToEventCreators(*systems);
+    SubscribeToNukeEvent(*systems);
     SubscribeToConquestEvent(*systems);
     SubscribeToUnitUpgradeEvent(*systems);
+    SubscribeToRebellionEvent(*systems);
     SubscribeToEndBattleVisualCutscene(*systems);
     SubscribeToCollectables(*systems);
     SubscribeToCountryStatusTracker(*systems);
@@ -31,6 +35,23 @@ void GameplayEventTracker::Initialize(EntitySystem& system) {
 void GameplayEventTracker::SubscribeToEventCreators(SystemHandler& systems) {
     for (auto* creator : SystemHandlerExtension::GetEntitiesOfType<Base::IEventCreator>(systems))
         creator->OnEvent() += [this](const std::string& name, const Base::EventArgs& args) { OnEventTriggered.Invoke(name, args); };
+}
+
+void GameplayEventTracker::SubscribeToNukeEvent(SystemHandler& systems) {
+    NukeController* nuke = nullptr;
+    if (!SystemHandlerExtension::TryGetEntitySystemComponent(systems, nuke) || !nuke) return;
+    nuke->OnNukeApproved += [this](const CountryPtr& c, const RegionPtr& r) { Raise("nuke", Base::MakeEventArgs(c, r)); };
+}
+
+void GameplayEventTracker::SubscribeToRebellionEvent(SystemHandler& systems) {
+    RebellionHandler* rebellion = nullptr;
+    if (!SystemHandlerExtension::TryGetEntitySystemComponent(systems, rebellion) || !rebellion) return;
+    // Rebellions restored from the save started in an earlier session: counting them again
+    // would inflate the statistics and missions.
+    rebellion->SubscribeToRebellionStart([this, rebellion](const CountryPtr& c, const RegionPtr& r) {
+        if (!rebellion->RestoringSaved()) Raise("rebellion_start", Base::MakeEventArgs(c, r));
+    });
+    rebellion->SubscribeToRebellionFull([this](const CountryPtr& c, const RegionPtr& r) { Raise("full_rebellion", Base::MakeEventArgs(c, r)); });
 }
 
 void GameplayEventTracker::SubscribeToConquestEvent(SystemHandler& systems) {

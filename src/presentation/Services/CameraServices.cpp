@@ -16,9 +16,11 @@ using namespace TQ::Gameplay::CameraSystem;
 void CameraServices::Initialize(EntitySystem& system) { _systems = system.Systems(); }
 
 // Looked up at each call: the rig may boot after the controllers that call it.
+CameraController* CameraServices::Rig() const { return _rig ? _rig : _systems ? _systems->GetSystemOfType<CameraController>() : nullptr; }
+
 template <class T>
 T* CameraServices::Part() const {
-    CameraController* rig = _rig ? _rig : _systems ? _systems->GetSystemOfType<CameraController>() : nullptr;
+    CameraController* rig = Rig();
     T* part = nullptr;
     if (rig) rig->TryGetEntityComponent(part);
     return part;
@@ -86,6 +88,10 @@ bool CameraServices::IsOrtho() const {
 
 void CameraServices::SetOrthographic(bool on) {
     if (auto* v = Part<CameraViewComponent>()) v->SetOrthographic(on);
+}
+
+void CameraServices::ResetCamera() {
+    if (auto* rig = Rig()) rig->ResetCamera();
 }
 
 }  // namespace TQ::Presentation::Services

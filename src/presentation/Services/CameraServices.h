@@ -23,7 +23,8 @@ class CameraServices : public Engine::Object,
                        public GS::ICameraMovementComponent,
                        public GS::ICameraStateHandlerComponent,
                        public GS::ICameraParameters,
-                       public GS::ICameraViewComponent {
+                       public GS::ICameraViewComponent,
+                       public GS::ICameraController {
 public:
     void Initialize(EntitySystem& system) override;
     // Tests: a rig outside any system list.
@@ -47,8 +48,10 @@ public:
     void SetCameraType(GS::CameraParameterType type) override;
     bool IsOrtho() const override;
     void SetOrthographic(bool on) override;
+    void ResetCamera() override;
 
 private:
+    TQ::Gameplay::CameraSystem::CameraController* Rig() const;
     template <class T>
     T* Part() const;
 

@@ -46,10 +46,12 @@ public:
     virtual const std::shared_ptr<MetaDataDictionary>& MetaData() const = 0;
     virtual void SubscribeToUnits() = 0;
     virtual void TriggerChangeEvent() = 0;
+    // A runtime-only entry stands in front of the persisted one of the same key, which
+    // stays as it is and is what the save writes; a persisted write drops that stand-in.
     virtual void AddMetaData(RegionMetaData type, MetaDataValue data, bool runtimeOnly) = 0;
     virtual void RemoveMetaData(RegionMetaData type) = 0;
     // Takes the dictionary by reference (null accepted); no event.
     virtual void InitMetaData(std::shared_ptr<MetaDataDictionary> metadata) = 0;
-    // The persisted entry, else the runtime one, else null.
+    // The runtime entry, else the persisted one, else null.
     virtual MetaDataValue GetMetaData(RegionMetaData type) const = 0;
 };

@@ -53,10 +53,10 @@ std::shared_ptr<Region> Region::FromJson(const Json& j) {
 }
 
 MetaDataValue Region::GetMetaData(RegionMetaData type) const {
-    if (_metadata)
-        if (auto it = _metadata->find(type); it != _metadata->end()) return it->second;
     if (_runtimeMetadata)
         if (auto it = _runtimeMetadata->find(type); it != _runtimeMetadata->end()) return it->second;
+    if (_metadata)
+        if (auto it = _metadata->find(type); it != _metadata->end()) return it->second;
     return nullptr;
 }
 
@@ -68,7 +68,12 @@ void Region::SetExplored(bool explored) {
 void Region::AddMetaData(RegionMetaData type, MetaDataValue data, bool runtimeOnly) {
     if (!_metadata) _metadata = std::make_shared<MetaDataDictionary>();
     if (!_runtimeMetadata) _runtimeMetadata = std::make_shared<MetaDataDictionary>();
-    (runtimeOnly ? *_runtimeMetadata : *_metadata)[type] = std::move(data);
+    if (runtimeOnly) {
+        (*_runtimeMetadata)[type] = std::move(data);
+    } else {
+        (*_metadata)[type] = std::move(data);
+        _runtimeMetadata->erase(type);
+    }
     _onChanged.Invoke(*this);
 }
 

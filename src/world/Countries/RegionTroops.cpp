@@ -47,6 +47,11 @@ void RegionTroops::Replace(IRegion& region, std::shared_ptr<RegionArmyData> troo
     region.AddMetaData(RegionMetaData::Army, std::move(troops), runtimeOnly);
 }
 
+std::shared_ptr<RegionArmyData> RegionTroops::Saved(const IRegion& region) {
+    const auto& metadata = region.MetaData();
+    return metadata ? Of(*metadata) : nullptr;
+}
+
 void RegionTroops::Remove(IRegion& region) { region.RemoveMetaData(RegionMetaData::Army); }
 
 float RegionTroops::SilentDamage(IRegion& region, float power) {

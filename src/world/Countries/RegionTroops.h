@@ -31,7 +31,10 @@ public:
     static std::shared_ptr<RegionArmyData> PlainStrength(float power);
 
     // Changes that raise the region's change event
+    // Runtime-only troops stand in front of the saved ones, which stay what the save writes.
     static void Replace(IRegion& region, std::shared_ptr<RegionArmyData> troops, bool runtimeOnly = false);
+    // The saved record under the stand-in, or the region's own when it has no stand-in; null without.
+    static std::shared_ptr<RegionArmyData> Saved(const IRegion& region);
     static void Remove(IRegion& region);
 
     // Changes in place, without an event

@@ -15,6 +15,7 @@
 #include "engine/io/DataDirectory.h"
 #include "engine/scene/Runtime.h"
 #include "framework/EntitySystem/SystemHandlerExtension.h"
+#include "framework/EntitySystem/TickableEntity.h"
 #include "framework/Gameplay/Currency/Wallet.h"
 #include "framework/SaveSystem/SaveLoad/SaveLoad.h"
 #include "framework/SaveSystem/SaveManager.h"
@@ -77,9 +78,12 @@ protected:
         runtime = std::make_unique<Engine::Runtime>();
         ASSERT_TRUE(runtime->LoadBuildScenes());
         ASSERT_TRUE(runtime->LoadScene(1));
-        runtime->Step(0.25);
         systems = runtime->FindObjectOfType<SystemHandler>();
         ASSERT_NE(systems, nullptr);
+        // The state as loaded: no periodic component (the rebellion in Flanders among them)
+        // acts on it in the frames these tests run.
+        systems->SetTickablesActive(false);
+        runtime->Step(0.25);
         player = SystemHandlerExtension::GetEntitySystemComponent<PlayerCountryHandler>(*systems);
         countries = TQ::Gameplay::Planet::CountryHandler::From(systems);
         ASSERT_TRUE(player && countries);

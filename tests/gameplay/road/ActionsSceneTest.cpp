@@ -1,0 +1,213 @@
+// The special actions in the shipped game scene, headless: the orders and tables of the
+// scene data, an enemy attack started by the timer, and a strike followed through the game
+// states. The nuke cut-scene is not built yet, so a stand-in of the cut-scene system raises
+// its keys here.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/assets/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/io/DataDirectory.h"
+#include "engine/l10n/Localization.h"
+#include "engine/scene/Runtime.h"
+#include "framework/EntitySystem/SystemHandlerExtension.h"
+#include "framework/GameStateSystem/GameStateHandler.h"
+#include "framework/SaveSystem/SaveLoad/SaveLoad.h"
+#include "framework/SaveSystem/SaveManager.h"
+#include "gameplay/Controllers/AIBattleHandler.h"
+#include "gameplay/Controllers/Battle/BattleHandler.h"
+#include "gameplay/Controllers/FunnelHandler.h"
+#include "gameplay/Controllers/GameplayEventTracker.h"
+#include "gameplay/Controllers/GlobalTickSystem.h"
+#include "gameplay/Controllers/NukeController.h"
+#include "gameplay/Controllers/PlayerBattleHandler.h"
+#include "gameplay/Controllers/PlayerCountryHandler.h"
+#include "gameplay/Controllers/RebellionHandler.h"
+#include "gameplay/GlobalEventStatistics.h"
+#include "world/Countries/CountryExceptor.h"
+#include "world/Countries/RegionTroops.h"
+#include "world/Planet/CountryHandler.h"
+#include "world/Units/UnitLoader.h"
+#include "support/TempDir.h"
+
+using namespace TQ::Gameplay;
+using namespace TQ::Gameplay::Controllers;
+
+namespace ActionsScene {
+
+// Stands in for the cut-scene system (a camera component of the presentation, not built
+// yet): raises the keys its cut-scenes would.
+class CutsceneKeys : public Engine::Object, public IEntityComponent, public TQ::GameStates::IGameStateTransition {
+public:
+    TransitionEvent& OnTransition() override { return _event; }
+    std::vector<std::string> TransitionKeys() const override { return {"empty"}; }
+    void Raise(const std::string& key) { _event.Invoke(key, nullptr); }
+
+private:
+    TransitionEvent _event;
+};
+
+}  // namespace ActionsScene
+
+ENGINE_TYPE(ActionsScene::CutsceneKeys, "TQ.Gameplay.Cutscenes.CutsceneSystem", IEntityComponent, TQ::GameStates::IGameStateTransition);
+
+namespace {
+
+class ActionsInTheScene : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::Log::SetConsole(false);
+        previousRoot = Engine::Assets::Root();
+        Engine::Assets::SetRoot(std::getenv("ORB_ASSETS") ? std::getenv("ORB_ASSETS") : "assets");
+        Engine::DataDirectory::Set(temp.Path());
+        Engine::Localization::SetLocale("en");
+        Game::SaveSystem::Core::SaveManager::Shutdown();
+        TQ::Gameplay::SaveLoad::SaveLoad::ResetTimeStamp();
+        Engine::Assets::ClearCache();
+        UnitLoader::Reset();
+        CountryExceptor::Reset();
+        runtime = std::make_unique<Engine::Runtime>();
+        ASSERT_TRUE(runtime->LoadBuildScenes());
+        auto scene = Engine::Assets::LoadJson("Scenes/Game");
+        ASSERT_TRUE(scene);
+        for (auto& object : (*scene)["objects"])
+            if (object.value("name", "") == "Systems")
+                object["components"][0]["_componentsList"].push_back({{"$type", "TQ.Gameplay.Cutscenes.CutsceneSystem"}});
+        ASSERT_TRUE(runtime->LoadSceneNow(*scene, "Game", 1));
+        Step(2);
+        systems = runtime->FindObjectOfType<SystemHandler>();
+        ASSERT_NE(systems, nullptr);
+        states = SystemHandlerExtension::GetEntitySystemComponent<TQ::GameStates::GameStateHandler>(*systems);
+        player = SystemHandlerExtension::GetEntitySystemComponent<PlayerCountryHandler>(*systems);
+        countries = TQ::Gameplay::Planet::CountryHandler::From(systems);
+        nuke = SystemHandlerExtension::GetEntitySystemComponent<NukeController>(*systems);
+        cutscenes = SystemHandlerExtension::GetEntitySystemComponent<ActionsScene::CutsceneKeys>(*systems);
+        ASSERT_TRUE(states && player && countries && nuke && cutscenes);
+    }
+    void TearDown() override {
+        runtime.reset();
+        Engine::Localization::Reset();
+        Game::SaveSystem::Core::SaveManager::Shutdown();
+        Engine::Assets::SetRoot(previousRoot);
+        Engine::Assets::ClearCache();
+        Engine::Log::SetConsole(true);
+    }
+
+    void Step(int frames) {
+        for (int i = 0; i < frames; ++i) runtime->Step(0.25);
+    }
+    // A playable country with at least three regions; approved, the game is in Idle.
+    std::shared_ptr<ICountry> ApproveSome() {
+        for (const auto& c : countries->Countries()) {
+            if (c->Regions().size() < 3 || CountryExceptor::IsBlacklisted(*c)) continue;
+            player->SelectCountryByKey(c->Key());
+            player->ApprovePlayerCountry();
+            Step(1);
+            return c;
+        }
+        return nullptr;
+    }
+    // A computer region, not of the player's country.
+    std::shared_ptr<IRegion> ForeignRegion(const std::shared_ptr<ICountry>& home) const {
+        for (const auto& c : countries->Countries())
+            if (c != home && !CountryExceptor::IsBlacklisted(*c) && !c->Regions().empty()) return c->Regions().front();
+        return nullptr;
+    }
+    // Position in the Controllers host's list; -1 when it is not there.
+    template <class T>
+    int Index() const {
+        const auto& list = controllers()->ComponentsList();
+        for (size_t i = 0; i < list.size(); ++i)
+            if (dynamic_cast<T*>(list[i].get())) return int(i);
+        return -1;
+    }
+    EntitySystem* controllers() const {
+        for (auto* host : systems->GetSystemsOfType<EntitySystem>())
+            if (host->gameObject() && host->gameObject()->Name() == "Controllers") return host;
+        return nullptr;
+    }
+
+    TestSupport::TempDir temp{"orb-actions-scene"};
+    std::filesystem::path previousRoot;
+    std::unique_ptr<Engine::Runtime> runtime;
+    SystemHandler* systems = nullptr;
+    TQ::GameStates::GameStateHandler* states = nullptr;
+    PlayerCountryHandler* player = nullptr;
+    TQ::Gameplay::Planet::CountryHandler* countries = nullptr;
+    NukeController* nuke = nullptr;
+    ActionsScene::CutsceneKeys* cutscenes = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ActionsInTheScene, TheControllersStandInTheOrdersTheirReadingsNeed) {
+    ASSERT_NE(controllers(), nullptr);
+    // The strike reads the fight count the statistics already hold.
+    EXPECT_LT(Index<GlobalEventStatistics>(), Index<NukeController>());
+    // The enemy-attack controller reads a frame's payments after the battle engine made them.
+    EXPECT_LT(Index<BattleHandler>(), Index<AIBattleHandler>());
+    EXPECT_GE(Index<PlayerBattleHandler>(), 0);
+    EXPECT_EQ(SystemHandlerExtension::GetEntitySystemComponent<AIBattleHandler>(*systems)->StateUpdate(), "Idle");
+}
+
+TEST_F(ActionsInTheScene, TheTickTableStopsEverythingInTheCountryChoiceAndListsEveryOtherState) {
+    auto* table = SystemHandlerExtension::GetEntitySystemComponent<GlobalTickSystem>(*systems);
+    auto* rebellion = SystemHandlerExtension::GetEntitySystemComponent<RebellionHandler>(*systems);
+    ASSERT_TRUE(table && rebellion);
+    ASSERT_EQ(states->CurrentState(), "CountryChoice");
+    EXPECT_FALSE(rebellion->IsTicking());
+    for (const auto& state : states->StateGraph()->StateNames()) {
+        bool listed = std::any_of(table->Table().begin(), table->Table().end(), [&](const auto& row) {
+            return std::find(row.States.begin(), row.States.end(), state) != row.States.end();
+        });
+        EXPECT_EQ(listed, state.rfind("CountryChoice", 0) != 0) << state;
+    }
+    ASSERT_TRUE(ApproveSome());
+    EXPECT_EQ(states->CurrentState(), "Idle");
+    EXPECT_TRUE(rebellion->IsTicking());
+}
+
+TEST_F(ActionsInTheScene, TheTimerStartsAnEnemyAttackOnThePlayersNearestRegion) {
+    auto home = ApproveSome();
+    ASSERT_TRUE(home);
+    auto attacker = ForeignRegion(home);
+    ASSERT_TRUE(attacker);
+    RegionTroops::Replace(*attacker, RegionTroops::PlainStrength(500));
+    auto* ai = SystemHandlerExtension::GetEntitySystemComponent<AIBattleHandler>(*systems);
+    ai->StartNextAttack();
+    Step(1);
+    ASSERT_EQ(ai->Battles().size(), 1u);
+    const auto& battle = *ai->Battles().front();
+    EXPECT_EQ(battle.StartRegion, attacker);
+    EXPECT_NE(battle.EndRegion, home->Capital());
+    EXPECT_TRUE(home->GetRegion(battle.EndRegion->Key()));
+    auto* funnels = SystemHandlerExtension::GetEntitySystemComponent<FunnelHandler>(*systems);
+    ASSERT_EQ(funnels->Funnels().size(), 1u);
+    EXPECT_EQ(funnels->Funnels()[0]->EndRegion(), battle.EndRegion);
+}
+
+TEST_F(ActionsInTheScene, AStrikeLeavesTheStateInTheSelectionUntilTheCutsceneMovesItOn) {
+    auto home = ApproveSome();
+    ASSERT_TRUE(home);
+    auto* bus = SystemHandlerExtension::GetEntitySystemComponent<GameplayEventTracker>(*systems);
+    for (int i = 0; i < 3; ++i) bus->OnEventTriggered.Invoke("player_fight", Base::MakeEventArgs(home, home, true));
+    ASSERT_TRUE(nuke->CanNuke());
+    // The advertisement pays at once.
+    nuke->OnRewardADRequest() += [](const LumeGames::LumeAds::AdRequestPtr& request) { request->OnReward.Invoke(); };
+    nuke->SelectButton();
+    EXPECT_EQ(states->CurrentState(), "NukeSelection");
+
+    auto target = ForeignRegion(home);
+    countries->Deselect();
+    countries->SelectCountryAndRegion(countries->GetCountryByRegion(target)->Key(), target->Key());
+    nuke->Nuke();
+    EXPECT_EQ(countries->GetCountryByRegion(target)->Key(), CountryExceptor::GetUndefinedCountry());
+    EXPECT_EQ(states->CurrentState(), "NukeSelection");
+    cutscenes->Raise("nuke_start");
+    EXPECT_EQ(states->CurrentState(), "NukeCutscene");
+    cutscenes->Raise("nuke_stop");
+    EXPECT_EQ(states->CurrentState(), "Idle");
+    EXPECT_EQ(GlobalEventStatistics::NukeUses(), 1);
+}

@@ -1,0 +1,144 @@
+// The special actions in an offscreen window, as far as their views exist: an enemy attack
+// on one of the player's regions (the battle read-out follows it), then the planning mode
+// on the attacking region with its arc from the capital. Screenshots actions_1_enemy_attack.png
+// and actions_2_planning.png.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/assets/Assets.h"
+#include "engine/input/Input.h"
+#include "engine/io/DataDirectory.h"
+#include "engine/l10n/Localization.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/scene/Runtime.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/sdl/SdlBackend.h"
+#include "framework/EntitySystem/SystemHandlerExtension.h"
+#include "framework/SaveSystem/SaveManager.h"
+#include "gameplay/Controllers/AIBattleHandler.h"
+#include "gameplay/Controllers/PlanningModeVisual.h"
+#include "gameplay/Controllers/PlayerBattleHandler.h"
+#include "gameplay/Controllers/PlayerCountryHandler.h"
+#include "presentation/CameraSystem/CameraAnimationComponent.h"
+#include "presentation/CameraSystem/CameraController.h"
+#include "screens/Battle/BattleIndicator.h"
+#include "world/Countries/CountryExceptor.h"
+#include "world/Countries/RegionTroops.h"
+#include "world/Planet/CountryHandler.h"
+#include "world/Planet/PlanetSystem.h"
+#include "world/Presentation/CountryBorderGroup.h"
+#include "support/TempDir.h"
+
+using namespace TQ::Gameplay::Controllers;
+
+TEST(ActionsScreenshots, EnemyAttackAndPlanningArc) {
+    if (const char* root = std::getenv("ORB_ASSETS")) Engine::Assets::SetRoot(root);
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    TestSupport::TempDir temp("orb-actions-shots");
+    Engine::DataDirectory::Set(temp.Path());
+    Game::SaveSystem::Core::SaveManager::Shutdown();
+    ASSERT_TRUE(Engine::Localization::SetLocale("en"));
+    const auto out = std::filesystem::current_path();
+    Engine::Runtime rt;
+    Engine::SdlBackend backend;
+    backend.SetFixedFrameTime(1.0 / 60.0);
+    ASSERT_TRUE(backend.Open(rt));
+    ASSERT_TRUE(rt.LoadBuildScenes());
+    ASSERT_TRUE(rt.LoadScene(1));
+    auto frames = [&](int n, const std::string& shot = "") {
+        for (int i = 0; i < n; ++i) {
+            rt.Step(backend.BeginFrame(rt));
+            ASSERT_TRUE(backend.EndFrame(rt, i == n - 1 && !shot.empty() ? (out / shot).string() : ""));
+        }
+    };
+    frames(120);
+    auto* systems = rt.FindObjectOfType<SystemHandler>();
+    ASSERT_NE(systems, nullptr);
+    auto* player = SystemHandlerExtension::GetEntitySystemComponent<PlayerCountryHandler>(*systems);
+    auto* ai = SystemHandlerExtension::GetEntitySystemComponent<AIBattleHandler>(*systems);
+    auto* planning = SystemHandlerExtension::GetEntitySystemComponent<PlayerBattleHandler>(*systems);
+    auto* arc = SystemHandlerExtension::GetEntitySystemComponent<PlanningModeVisual>(*systems);
+    auto* countries = TQ::Gameplay::Planet::CountryHandler::From(systems);
+    auto* planet = systems->GetSystemOfType<TQ::Gameplay::Planet::PlanetSystem>();
+    auto* rig = systems->GetSystemOfType<TQ::Gameplay::CameraSystem::CameraController>();
+    TQ::Gameplay::CameraSystem::CameraAnimationComponent* animation = nullptr;
+    ASSERT_TRUE(player && ai && planning && arc && countries && planet && rig && rig->Camera() && rig->TryGetEntityComponent(animation));
+    auto settle = [&] {
+        for (int i = 0; i < 900 && animation->IsFlying(); ++i) frames(1);
+        frames(30);
+    };
+    auto world = [&](const IRegion& r) {
+        for (auto* b : planet->CountryBorders)
+            if (b->REGION_KEY == r.Key()) return b->transform().TransformPoint(r.MiddlePosition());
+        return r.MiddlePosition();
+    };
+    auto facing = [&](const IRegion& r) {
+        return glm::dot(glm::normalize(world(r)), glm::normalize(rig->Camera()->transform().Position()));
+    };
+
+    // A country of a few regions facing the camera.
+    std::shared_ptr<ICountry> home;
+    float best = -2;
+    for (const auto& c : countries->Countries())
+        if (c->Regions().size() >= 3 && c->Regions().size() <= 12 && !CountryExceptor::IsBlacklisted(*c) && facing(*c->Capital()) > best)
+            best = facing(*c->Capital()), home = c;
+    ASSERT_TRUE(home);
+    player->SelectCountryByKey(home->Key());
+    settle();
+    // The country-choice bar's button approves, as a tap does.
+    auto* approve = rt.Find("UI/CountryChoice/Approve", true);
+    ASSERT_TRUE(approve && approve->ActiveInHierarchy());
+    Engine::Canvas::LayoutAll();
+    glm::vec2 button = Engine::RectTransform::Of(approve)->ScreenCenter();
+    for (bool down : {true, false}) {
+        Engine::Input::InjectPointerMove(button);
+        down ? Engine::Input::InjectPointerDown(0, button) : Engine::Input::InjectPointerUp(0, button);
+        frames(1);
+    }
+    ASSERT_EQ(player->PlayerCountry(), home);
+    EXPECT_FALSE(approve->ActiveInHierarchy());
+    settle();
+
+    // The foreign region nearest to one of the player's regions other than the capital attacks.
+    std::shared_ptr<IRegion> attacker;
+    float nearest = 1e9f;
+    for (const auto& own : home->Regions()) {
+        if (own == home->Capital()) continue;
+        for (const auto& other : countries->Countries()) {
+            if (other == home || CountryExceptor::IsBlacklisted(*other)) continue;
+            for (const auto& r : other->Regions()) {
+                float d = glm::distance(world(*r), world(*own));
+                if (d < nearest) nearest = d, attacker = r;
+            }
+        }
+    }
+    ASSERT_TRUE(attacker);
+    attacker->SetExplored(true);
+    RegionTroops::Replace(*attacker, RegionTroops::PlainStrength(300));
+    ai->StartNextAttack();
+    frames(90, "actions_1_enemy_attack.png");
+    ASSERT_EQ(ai->Battles().size(), 1u);
+    auto target = ai->Battles().front()->EndRegion;
+    EXPECT_TRUE(home->GetRegion(target->Key()));
+    auto* indicator = rt.FindObjectOfType<TQ::UI::BattleIndicator>();
+    ASSERT_NE(indicator, nullptr);
+    EXPECT_NE(indicator->Text().find(" vs "), std::string::npos) << indicator->Text();
+
+    // Planning on the attacking region: the arc runs from the capital to it.
+    countries->Deselect();
+    countries->SelectCountryAndRegion(countries->GetCountryByRegion(attacker)->Key(), attacker->Key());
+    planning->SelectRegion();
+    ASSERT_TRUE(planning->Planning());
+    settle();
+    frames(1, "actions_2_planning.png");
+    ASSERT_NE(arc->CurrentLine(), nullptr);
+    auto* line = arc->CurrentLine()->GetComponent<Engine::LineRenderer>();
+    ASSERT_NE(line, nullptr);
+    EXPECT_GE(line->Positions().size(), 20u);
+    rt.Quit();
+    backend.Close();
+}
