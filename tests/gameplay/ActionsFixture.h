@@ -101,7 +101,7 @@ public:
     Engine::Event<> approve, cancel, reinforce;
 };
 
-class RecordingFactoryPanel : public Engine::Component, public GS::IFactoryUpgradePanel {
+class ActionsFactoryPanel : public Engine::Component, public GS::IFactoryUpgradePanel {
 public:
     void Initialize() override {}
     void SetItems(const std::vector<GS::UpgradeData>&, float) override {}
@@ -129,19 +129,6 @@ class RecordingTestAIButton : public Engine::Component, public GS::ITestAIButton
 public:
     void SubscribeOnClick(std::function<void()> c) override { click.Add(std::move(c)); }
     Engine::Event<> click;
-};
-
-// The main panel with a real nuke button and attention mark as children.
-class RecordingMainPanel : public Engine::Component, public GS::IMainPanel {
-public:
-    Engine::Button* NukeButton() const override { return button; }
-    Engine::GameObject* NukeAttentionMark() const override { return attention; }
-    bool OpenMenu() const override { return open; }
-    void SetOpenMenu(bool on) override { open = on; }
-
-    Engine::Button* button = nullptr;
-    Engine::GameObject* attention = nullptr;
-    bool open = true;
 };
 
 class RecordingNukePanel : public Engine::Component, public GS::INukePanel {
@@ -204,28 +191,31 @@ protected:
         return *Engine::ParseIso8601(fmt::format("2030-01-01T{:02}:{:02}:{:02}Z", h, m, s));
     }
 
-    static void InstallTables() {
-        UnitLoader::SetData({ArmyType("tank", 2, 2), ArmyType("ENEMY", 1, 0), ArmyType("INFANTRY", 2, 1)},
-                            {FactoryType("TANK_FACTORY", "tank", 50), BuildingType("TOWN_HALL", "<sprite=7>"),
-                             BuildingType("MINE", "<sprite=9>")});
+    static UnitLoader ActionTables() {
+        return UnitLoader({ArmyType("tank", 2, 2), ArmyType("ENEMY", 1, 0), ArmyType("INFANTRY", 2, 1)},
+                          {FactoryType("TANK_FACTORY", "tank", 50), BuildingType("TOWN_HALL", "<sprite=7>"),
+                           BuildingType("MINE", "<sprite=9>")});
     }
+    // The planet of the next boots gets the army table above instead of the fixture's.
+    void InstallTables() { actionTables = true; }
 
     // Boots the host with screens and the special actions behind the battle engine.
     void BuildActions() {
         withScreen = true;
+        // The battle flow takes the attack and send-army clicks before the sub-mode
+        // controller deselects the region.
+        beforeIdle = [this] { playerBattle = Add<PlayerBattleHandler>(); };
         beforeInit = [this] {
             auto* ui = runtime->Find("UI");
             auto add = [&](const char* name) { return runtime->CreateObject(name, ui); };
             attackPanel = add("AttackPanel")->AddComponent<RecordingAttackPanel>();
             fightingPanel = add("FightingPanel")->AddComponent<RecordingFightingPanel>();
             planningPanel = add("PlanningPanel")->AddComponent<RecordingPlanningPanel>();
-            factoryPanel = add("FactoryPanel")->AddComponent<RecordingFactoryPanel>();
+            factoryPanel = add("FactoryPanel")->AddComponent<ActionsFactoryPanel>();
             aggressionPanel = add("AggressionPanel")->AddComponent<RecordingAggressionPanel>();
             testAIButton = add("TestAIButton")->AddComponent<RecordingTestAIButton>();
-            auto* mainObject = add("MainPanel");
-            mainPanel = mainObject->AddComponent<RecordingMainPanel>();
-            mainPanel->button = runtime->CreateObject("NukeButton", mainObject)->AddComponent<Engine::Button>();
-            mainPanel->attention = runtime->CreateObject("Attention", mainObject);
+            if (actionTables) planet->Units() = ActionTables();
+            mainPanel->attention = runtime->CreateObject("Attention", mainPanel->gameObject());
             mainPanel->attention->SetActive(false);
             auto* nukeObject = add("NukePanel");
             nukePanel = nukeObject->AddComponent<RecordingNukePanel>();
@@ -235,7 +225,6 @@ protected:
             planningPanel->log = &screens;
             attackPanel->log = &screens;
 
-            playerBattle = Add<PlayerBattleHandler>();
             ai = Add<AIBattleHandler>();
             rebellion = Add<RebellionHandler>();
             nuke = Add<NukeController>();
@@ -255,16 +244,16 @@ protected:
     RecordingAttackPanel* attackPanel = nullptr;
     RecordingFightingPanel* fightingPanel = nullptr;
     RecordingPlanningPanel* planningPanel = nullptr;
-    RecordingFactoryPanel* factoryPanel = nullptr;
+    ActionsFactoryPanel* factoryPanel = nullptr;
     RecordingAggressionPanel* aggressionPanel = nullptr;
     RecordingTestAIButton* testAIButton = nullptr;
-    RecordingMainPanel* mainPanel = nullptr;
     RecordingNukePanel* nukePanel = nullptr;
     PlayerBattleHandler* playerBattle = nullptr;
     AIBattleHandler* ai = nullptr;
     RebellionHandler* rebellion = nullptr;
     NukeController* nuke = nullptr;
     PlanningModeVisual* planningVisual = nullptr;
+    bool actionTables = false;
     // Runs inside the boot's set-up, after the actions are listed.
     std::function<void()> extraSetUp;
 };

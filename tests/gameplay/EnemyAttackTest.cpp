@@ -24,7 +24,7 @@ protected:
         InstallTables();
         // Heard before the enemy-attack controller acts on a route's end.
         extraSetUp = [this] {
-            battles->OnFunnelBattleEnd += [this](auto&, auto& e, bool) { powerAtEnd.push_back(UnitLoader::GetArmyPower(*e)); };
+            battles->OnFunnelBattleEnd += [this](auto&, auto& e, bool) { powerAtEnd.push_back(planet->Units().GetArmyPower(*e)); };
         };
         BuildActions();
         Approve("CC");
@@ -111,7 +111,7 @@ TEST_F(EnemyAttack, TheTimerRestartsWithinItsRangeAfterEveryExpiryAndStandsStill
 
 TEST_F(EnemyAttack, AFactoryTargetFightsAsAPlainStrengthIsCalledOffAndRebuilt) {
     auto b = GiveFactory({{"tank", 20, 2}});
-    ASSERT_FLOAT_EQ(UnitLoader::GetArmyPower(*b), 120);
+    ASSERT_FLOAT_EQ(planet->Units().GetArmyPower(*b), 120);
     Attack();
     EXPECT_EQ(Describe(RegionTroops::Of(*b)), "(ENEMY, 120, 1)");
     // What the save writes stays the troops from before the attack.
@@ -123,7 +123,7 @@ TEST_F(EnemyAttack, AFactoryTargetFightsAsAPlainStrengthIsCalledOffAndRebuilt) {
         Frames(1);
         if (RegionTroops::Of(*start)->Data[0].Amount != s)
             trace.push_back(fmt::format("{:.2f}s S {} B {}", (frame - 1) * 0.25, RegionTroops::Of(*start)->Data[0].Amount,
-                                        UnitLoader::GetArmyPower(*b)));
+                                        planet->Units().GetArmyPower(*b)));
     }
     // 264 is below 90 % of 300: the third payment calls the attack off, at 84; B is rebuilt
     // within the same frame.
@@ -135,7 +135,7 @@ TEST_F(EnemyAttack, AFactoryTargetFightsAsAPlainStrengthIsCalledOffAndRebuilt) {
     // Every factory at its cap at level 1, one unit less per pass down to at most 0.9 x 84.
     EXPECT_EQ(Describe(RegionTroops::Of(*b)), "(tank, 18, 1)");
     EXPECT_EQ(RegionTroops::Of(*b), RegionTroops::Saved(*b));
-    EXPECT_FLOAT_EQ(UnitLoader::GetArmyPower(*b), 72);
+    EXPECT_FLOAT_EQ(planet->Units().GetArmyPower(*b), 72);
     EXPECT_EQ(Country("CC")->GetRegion("BB-3"), b);
     EXPECT_TRUE(lost.empty());
     EXPECT_EQ(changes, (std::vector<size_t>{1, 0, 0}));
@@ -195,8 +195,8 @@ TEST_F(EnemyAttack, QuittingMidAttackLoadsTheTroopsFromBeforeIt) {
     Attack();
     Frames(12);  // two payments
     ASSERT_EQ(ai->Battles().size(), 1u);
-    ASSERT_FLOAT_EQ(UnitLoader::GetArmyPower(*Region("BB-3")), 96);
-    Game::SaveSystem::Core::SaveManager::SaveCacheToDisk();
+    ASSERT_FLOAT_EQ(planet->Units().GetArmyPower(*Region("BB-3")), 96);
+    Saves().SaveCacheToDisk();
 
     Restart();
     InstallTables();

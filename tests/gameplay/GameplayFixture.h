@@ -89,11 +89,11 @@ public:
     std::function<void()> approve;
 };
 
-// The HUD's main panel with a real nuke button.
+// The HUD's main panel with a real nuke button (and an attention mark where a test adds one).
 class RecordingMainPanel : public Engine::Component, public TQ::Gameplay::Services::IMainPanel {
 public:
     Engine::Button* NukeButton() const override { return nuke; }
-    Engine::GameObject* NukeAttentionMark() const override { return nullptr; }
+    Engine::GameObject* NukeAttentionMark() const override { return attention; }
     bool OpenMenu() const override { return true; }
     void SetOpenMenu(bool) override {}
     bool HasActiveMenus() const override { return true; }
@@ -102,6 +102,7 @@ public:
     void SetNukeTimer(Engine::TimeSpan, bool, float) override {}
 
     Engine::Button* nuke = nullptr;
+    Engine::GameObject* attention = nullptr;
 };
 
 class GameplayFixture : public ::testing::Test {
@@ -161,6 +162,7 @@ protected:
         statistics = Add<GlobalEventStatistics>();
         bus = Add<GameplayEventTracker>();
         statusTracker = Add<CountryStatusTracker>();
+        if (beforeIdle) beforeIdle();
         idle = Add<IdleSubmodeController>();
         drag = Add<OrblingDragCollector>();
         funnels = Add<FunnelHandler>();
@@ -229,6 +231,8 @@ protected:
     bool withScreen = false;
     RecordingCountryPanel* countryPanel = nullptr;
     RecordingMainPanel* mainPanel = nullptr;
+    // Lists components that come before the idle sub-mode controller, as in the game scene.
+    std::function<void()> beforeIdle;
     // Runs after the components are listed, before the boot.
     std::function<void()> beforeInit;
 

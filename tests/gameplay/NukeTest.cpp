@@ -35,7 +35,7 @@ protected:
         for (int i = 0; i < count; ++i)
             bus->OnEventTriggered.Invoke("player_fight", TQ::Gameplay::Base::MakeEventArgs(Country("BB"), Country("AA"), true));
     }
-    bool ButtonShown() const { return mainPanel->button->gameObject()->ActiveSelf(); }
+    bool ButtonShown() const { return mainPanel->nuke->gameObject()->ActiveSelf(); }
     // Unlocked, paid for and in the target selection.
     void EnterSelection() {
         Fights(3);
@@ -103,14 +103,14 @@ TEST_F(Nuke, AStrikeWipesTheRegionAndHandsItToTheNoOwnerCountry) {
     EXPECT_EQ(countryHandler->GetCountryByRegion(region), Country("AA"));  // nothing was picked
 
     std::vector<EventType> raised;
-    auto id = EventManager::OnNewEvent += [&](EventData& e) {
+    auto id = systems->Events().OnNewEvent += [&](EventData& e) {
         raised.push_back(e.Type());
         ASSERT_NE(e.Data(), nullptr);
         EXPECT_EQ(std::any_cast<std::shared_ptr<ICountry>>(e.Data()->at("nukedCountry")), Country("AA"));
     };
     Target("AA", "AA-1");
     nukePanel->approve->onClick.Invoke();
-    EventManager::OnNewEvent.Remove(id);
+    systems->Events().OnNewEvent.Remove(id);
 
     EXPECT_EQ(raised, std::vector<EventType>{EventType::Nuke});
     auto troops = RegionTroops::Saved(*region);
@@ -178,7 +178,7 @@ TEST_F(Nuke, WithoutAPlaceholderCountryNothingChangesAndOneErrorIsLogged) {
     auto region = Region("AA-1");
     RegionTroops::Replace(*region, Troops({{"ENEMY", 40, 0}}));
     auto stamp = nuke->Timestamp();
-    CountryExceptor::SetLists(std::make_shared<CountryBlacklist>(), std::make_shared<CountryVoidList>());
+    planet->Exceptor().SetLists(std::make_shared<CountryBlacklist>(), std::make_shared<CountryVoidList>());
     log.Clear();
     nuke->Nuke();
     EXPECT_EQ(log.Count(Engine::LogLevel::Error), 1);
@@ -193,7 +193,7 @@ TEST_F(Nuke, TheStampSurvivesARestart) {
     EnterSelection();
     Target("CC", "CC-1");
     nuke->Nuke();
-    Game::SaveSystem::Core::SaveManager::SaveCacheToDisk();
+    Saves().SaveCacheToDisk();
     AdvanceClock(600);
     Restart();
     InstallTables();

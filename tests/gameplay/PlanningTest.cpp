@@ -92,7 +92,8 @@ TEST_F(Planning, SendArmyOnAnOwnRegionPlansWithoutATargetAndApprovingDoesNothing
     EXPECT_EQ(playerBattle->SelectedRegions()[0].Region, Region("BB-1"));
     EXPECT_EQ(playerBattle->SelectedRegions()[1].Region, nullptr);
     for (const char* line : {"Orthographic true", "Lock true", "LockOffset true"}) EXPECT_TRUE(Called(line)) << line;
-    EXPECT_EQ(SelectionFilter::Filters().size(), 2u);
+    EXPECT_TRUE(filters->GetFilter<FactoryRegionFilter>());
+    EXPECT_TRUE(filters->GetFilter<EnemyRegionFilter>());
 
     planningPanel->approve.Invoke();
     EXPECT_TRUE(playerBattle->Planning());
@@ -101,12 +102,17 @@ TEST_F(Planning, SendArmyOnAnOwnRegionPlansWithoutATargetAndApprovingDoesNothing
 }
 
 TEST_F(Planning, ApprovingReselectsTheTargetAndRestoresTheEarlierProjection) {
-    Select("BB", "BB-1");
-    factoryPanel->sendArmy.Invoke();
-    Select("CC", "CC-1");  // while planning: the target
+    // The attack button of the selected enemy region: it becomes the target. (Taps while
+    // planning reach only unexplored regions: the plan sub-mode's filter.)
+    Select("CC", "CC-1");
+    attackPanel->attack.Invoke();
+    ASSERT_TRUE(playerBattle->Planning());
     ASSERT_EQ(playerBattle->SelectedRegions()[1].Region, enemy);
     EXPECT_FALSE(attackPanel->shown);
 
+    // The plan sub-mode's filter admits only unexplored regions: with it up the target
+    // cannot be selected again; its mode button takes it down.
+    idle->SetIdleMode();
     presentation->calls.clear();
     planningPanel->approve.Invoke();
     EXPECT_FALSE(playerBattle->Planning());
@@ -114,7 +120,9 @@ TEST_F(Planning, ApprovingReselectsTheTargetAndRestoresTheEarlierProjection) {
     EXPECT_EQ(keys.back(), "plan_mode_off");
     EXPECT_FALSE(planningPanel->shown);
     for (const char* line : {"Orthographic false", "Lock false", "LockOffset false"}) EXPECT_TRUE(Called(line)) << line;
-    EXPECT_TRUE(SelectionFilter::Filters().empty());
+    // The flow's filters are gone (the plan sub-mode keeps its own until it ends).
+    EXPECT_FALSE(filters->GetFilter<FactoryRegionFilter>());
+    EXPECT_FALSE(filters->GetFilter<EnemyRegionFilter>());
     ASSERT_FALSE(slots.empty());
     EXPECT_TRUE(slots.back().empty());
     // No attack of the player runs there: no fighting panel.

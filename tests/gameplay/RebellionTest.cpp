@@ -133,8 +133,8 @@ INSTANTIATE_TEST_SUITE_P(Progress, RebellionDecay, ::testing::Values(DecayCase{1
 TEST_F(Rebellion, ASavedRebellionGoesOnAfterARestartWithoutCountingAsANewStart) {
     Buy(3);
     ASSERT_EQ(Count("rebellion_start"), 1);
-    ASSERT_EQ(GlobalEventStatistics::Count("rebellion_start"), 1);
-    Game::SaveSystem::Core::SaveManager::SaveCacheToDisk();
+    ASSERT_EQ(statistics->Count("rebellion_start"), 1);
+    Saves().SaveCacheToDisk();
 
     Restart();
     codes.clear();
@@ -143,7 +143,7 @@ TEST_F(Rebellion, ASavedRebellionGoesOnAfterARestartWithoutCountingAsANewStart) 
     // Its listeners hear the restored rebellion; the bus does not count it again.
     EXPECT_EQ(heard, std::vector<std::string>{"started CC-1"});
     EXPECT_EQ(Count("rebellion_start"), 0);
-    EXPECT_EQ(GlobalEventStatistics::Count("rebellion_start"), 1);
+    EXPECT_EQ(statistics->Count("rebellion_start"), 1);
     ASSERT_EQ(rebellion->CurrentRebellions().size(), 1u);
     EXPECT_NEAR(Progress(), 0.3f, 1e-6f);
     rebellion->Tick();

@@ -32,6 +32,10 @@ public:
     Engine::GameObject* NukeAttentionMark() const override { return nullptr; }
     bool OpenMenu() const override { return open; }
     void SetOpenMenu(bool on) override { open = on; }
+    bool HasActiveMenus() const override { return open; }
+    bool HasAtLeastOne() const override { return false; }
+    bool HasAtLeastOneUpgradePanel() const override { return false; }
+    void SetNukeTimer(Engine::TimeSpan, bool, float) override {}
     bool open = false;
 };
 

@@ -103,7 +103,7 @@ void AIBattleHandler::StartAttack() {
 
     std::vector<CountryPtr> attackers;
     for (const auto& c : _countryHandler->Countries()) {
-        if (c == player || CountryExceptor::IsBlacklisted(*c)) continue;
+        if (c == player || _countryHandler->Exceptor().IsBlacklisted(*c)) continue;
         const auto& regions = c->Regions();
         if (std::any_of(regions.begin(), regions.end(), [](const RegionPtr& r) { return RegionTroops::Has(*r); })) attackers.push_back(c);
     }
@@ -112,7 +112,7 @@ void AIBattleHandler::StartAttack() {
 
     std::vector<RegionPtr> starts;
     for (const auto& r : attacker->Regions())
-        if (!(_battleHandler && _battleHandler->InBattle(r)) && RegionTroops::Has(*r) && UnitLoader::GetArmyPower(*r) > 1.0f) starts.push_back(r);
+        if (!(_battleHandler && _battleHandler->InBattle(r)) && RegionTroops::Has(*r) && _countryHandler->Units().GetArmyPower(*r) > 1.0f) starts.push_back(r);
     if (starts.empty()) return;
     const RegionPtr start = PickOne(starts);
 
@@ -131,7 +131,7 @@ void AIBattleHandler::StartAttack() {
         battle->EndRegion = target;
         battle->DefenderArmyData = defence;
         battle->AttackerArmyData = RegionTroops::Of(*start);
-        battle->AttackerBasePower = UnitLoader::GetArmyPower(*start);
+        battle->AttackerBasePower = _countryHandler->Units().GetArmyPower(*start);
         _aiBattles.push_back(std::move(battle));
         BattlesChangedNow();
     }
@@ -148,8 +148,8 @@ std::shared_ptr<RegionArmyData> AIBattleHandler::SetUpTargetTroops(const RegionP
     bool standIn = live && live != RegionTroops::Saved(*target);
     auto beforeAttack = live && !standIn ? RegionArmyData::CopyFrom(*live) : nullptr;
     if (live) {
-        SystemArmyGate gate(target);
-        RegionArmyData* paid = gate.GetArmy(UnitLoader::GetArmyPower(*target));
+        SystemArmyGate gate(target, _countryHandler->Units());
+        RegionArmyData* paid = gate.GetArmy(_countryHandler->Units().GetArmyPower(*target));
         // Nothing paid: an empty record, which falls at the first payment due.
         defence = paid ? RegionArmyData::CopyFrom(*paid) : std::make_shared<RegionArmyData>();
     } else {
@@ -170,7 +170,7 @@ void AIBattleHandler::FunnelBattleEnd(const RegionPtr& startRegion, const Region
     if (it == _aiBattles.end()) return;
     const auto battle = *it;
     const RegionPtr& region = battle->EndRegion;
-    const float power = UnitLoader::GetArmyPower(*region);
+    const float power = _countryHandler->Units().GetArmyPower(*region);
     const bool kept = IsPlayerRegion(region);
     // Routes ended in the same change as this one (a called-off attack takes the player's
     // reinforcements along) do not keep the region in battle.
@@ -195,8 +195,8 @@ void AIBattleHandler::FunnelBattleEnd(const RegionPtr& startRegion, const Region
 }
 
 void AIBattleHandler::RebuildFactoryTroops(IRegion& region, float power) const {
-    const auto& buildings = UnitLoader::BuildingsDictionary();
-    const auto& armies = UnitLoader::ArmiesDictionary();
+    const auto& buildings = _countryHandler->Units().BuildingsDictionary();
+    const auto& armies = _countryHandler->Units().ArmiesDictionary();
     auto troops = std::make_shared<RegionArmyData>();
     for (const auto& building : region.Buildings()) {
         auto type = buildings.find(building->Key());
@@ -217,7 +217,7 @@ void AIBattleHandler::RebuildFactoryTroops(IRegion& region, float power) const {
                 lowered = true;
             }
         if (!lowered) break;
-    } while (UnitLoader::GetArmyPower(region) > 0.9f * power);
+    } while (_countryHandler->Units().GetArmyPower(region) > 0.9f * power);
 }
 
 void AIBattleHandler::Reflect(Engine::TypeBuilder<AIBattleHandler>& t) {

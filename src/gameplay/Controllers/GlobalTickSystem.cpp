@@ -5,7 +5,7 @@
 
 #include "framework/EntitySystem/SystemHandlerExtension.h"
 #include "framework/EntitySystem/TickableEntity.h"
-#include "framework/EntitySystem/TypeNames.h"
+#include "framework/GlobalUtils/TypeNames.h"
 #include "framework/GameStateSystem/GameStateHandler.h"
 
 namespace TQ::Gameplay::Controllers {

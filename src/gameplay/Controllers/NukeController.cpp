@@ -28,7 +28,9 @@ void NukeController::Initialize(EntitySystem& system) {
     _currentCountry = nullptr;
     _currentRegion = nullptr;
     SystemHandler* systems = system.Systems();
+    _systems = systems;
     if (!systems) return;
+    system.TryGetEntityComponent(_statistics, true);
     if (auto* ui = systems->GetSystemOfType<TQ::UI::UIService>()) {
         if (auto* main = ui->GetElementByType<Services::IMainPanel>()) {
             _nukeButton = main->NukeButton();
@@ -49,8 +51,10 @@ void NukeController::Initialize(EntitySystem& system) {
     GameplayEventTracker* bus = nullptr;
     if (system.TryGetEntityComponent(bus, true) && bus)
         bus->OnEventTriggered += [this](const std::string& code, const Base::EventArgs& args) { EventTriggered(code, args); };
-    ShowButton(GlobalEventStatistics::PlayerFightsCount() >= _activateFightCount);
+    ShowButton(PlayerFightsCount() >= _activateFightCount);
 }
+
+int NukeController::PlayerFightsCount() const { return _statistics ? _statistics->PlayerFightsCount() : 0; }
 
 double NukeController::SecondsSinceTimestamp() const {
     return std::chrono::duration<double>(Engine::Clock::UtcNow() - _timestamp).count();
@@ -94,7 +98,7 @@ void NukeController::Unlock() { SetTimestamp(_timestamp - std::chrono::seconds(d
 
 void NukeController::EventTriggered(const std::string& code, const Base::EventArgs&) {
     if (_buttonShown || code != "player_fight") return;
-    if (GlobalEventStatistics::PlayerFightsCount() < _activateFightCount) return;
+    if (PlayerFightsCount() < _activateFightCount) return;
     ShowAttention(true);
     ShowButton(true);
     Unlock();
@@ -133,9 +137,9 @@ void NukeController::Nuke() {
     if (!_currentCountry || !_currentRegion || !countryHandler) return;
     const CountryPtr country = _currentCountry;
     const RegionPtr region = _currentRegion;
-    if (country == countryHandler->PlayerCountry() || CountryExceptor::IsBlacklisted(*country)) return;
+    if (country == countryHandler->PlayerCountry() || countryHandler->Exceptor().IsBlacklisted(*country)) return;
     // The struck region goes to the placeholder country; without one nothing may change.
-    const std::string undefinedKey = CountryExceptor::GetUndefinedCountry();
+    const std::string undefinedKey = countryHandler->Exceptor().GetUndefinedCountry();
     CountryPtr noOwner;
     if (!undefinedKey.empty()) {
         const auto& countries = countryHandler->Countries();
@@ -149,8 +153,9 @@ void NukeController::Nuke() {
     }
 
     ShowAttention(false);
-    TQ::Gameplay::EventSystem::EventManager::RaiseEvent(TQ::Gameplay::EventSystem::EventData(
-        this, TQ::Gameplay::EventSystem::EventType::Nuke, {{"nukedCountry", std::any(country)}, {"nukedRegion", std::any(region)}}));
+    if (_systems)
+        _systems->Events().RaiseEvent(TQ::Gameplay::EventSystem::EventData(
+            this, TQ::Gameplay::EventSystem::EventType::Nuke, {{"nukedCountry", std::any(country)}, {"nukedRegion", std::any(region)}}));
     for (const auto& army : region->Armies()) army->SetLevel(0);
     for (const auto& building : region->Buildings()) building->SetLevel(0);
     auto token = std::make_shared<RegionArmyData>();

@@ -22,6 +22,10 @@
 #include "gameplay/Services/IRewardADRequestable.h"
 #include "world/Countries/ICountry.h"
 
+class SystemHandler;
+namespace TQ::Gameplay {
+class GlobalEventStatistics;
+}
 namespace TQ::Gameplay::Planet {
 class CountryHandler;
 }
@@ -95,6 +99,7 @@ public:
 
 private:
     double SecondsSinceTimestamp() const;
+    int PlayerFightsCount() const;
     void ShowButton(bool shown);
     void ShowAttention(bool shown);
     void ResetCamera();
@@ -108,6 +113,8 @@ private:
     CountryPtr _currentCountry;
     RegionPtr _currentRegion;
     TQ::Gameplay::Services::ICameraController* _camera = nullptr;
+    SystemHandler* _systems = nullptr;
+    GlobalEventStatistics* _statistics = nullptr;
     Engine::TimePoint _timestamp{};
     // Whether the strike button is shown; kept also where no button exists.
     bool _buttonShown = false;

@@ -14,6 +14,7 @@
 #include "gameplay/Services/ScreensServices.h"
 #include "world/Countries/RegionTroops.h"
 #include "world/Planet/CountryHandler.h"
+#include "world/Planet/PlanetSystem.h"
 #include "world/Planet/SelectionFilter.h"
 #include "world/Services/PlanetPresentationServices.h"
 #include "world/Units/UnitLoader.h"
@@ -82,11 +83,14 @@ bool PlayerBattleHandler::IsPlayerRegion(const RegionPtr& region) const {
 }
 
 void PlayerBattleHandler::PushRegionPower() {
-    if (!_attackMenu || !_selectedRegion) return;
+    const UnitLoader* units = Units();
+    if (!_attackMenu || !_selectedRegion || !units) return;
     float maxPower = 0;
-    float power = UnitLoader::GetArmyPower(*_selectedRegion, maxPower);
+    float power = units->GetArmyPower(*_selectedRegion, maxPower);
     _attackMenu->UpdateRegionPower(power, maxPower);
 }
+
+const UnitLoader* PlayerBattleHandler::Units() const { return TQ::Gameplay::Planet::PlanetSystem::UnitsIn(_systems); }
 
 void PlayerBattleHandler::Update(float delta, EntitySystem&) {
     for (auto& [route, seconds] : _armedSeconds) seconds += delta;
@@ -114,9 +118,9 @@ void PlayerBattleHandler::RegionSelected(const CountryPtr& country, const Region
     if (_attackMenu) _attackMenu->SetShown(true);
     PushRegionPower();
     region->SubscribeToUnits();
-    if (_attackMenu) {
+    if (const UnitLoader* units = Units(); _attackMenu && units) {
         std::string economics;
-        const auto& table = UnitLoader::BuildingsDictionary();
+        const auto& table = units->BuildingsDictionary();
         for (const auto& building : region->Buildings()) {
             auto it = table.find(building->Key());
             if (it != table.end() && it->second) economics += it->second->GlyphSprite();
@@ -139,8 +143,10 @@ void PlayerBattleHandler::SelectRegion() {
     if (!_selectedRegion) return;
     if (!_planning) {
         auto player = PlayerCountry();
-        SelectionFilter::AddFilter(std::make_shared<FactoryRegionFilter>(true, _factoryBorderSelectionMaterial));
-        SelectionFilter::AddFilter(std::make_shared<EnemyRegionFilter>(player ? player->Key() : std::string(), _enemyBorderSelectionMaterial));
+        if (auto* filters = SelectionFilter::Of(_systems)) {
+            filters->AddFilter(std::make_shared<FactoryRegionFilter>(true, _factoryBorderSelectionMaterial));
+        filters->AddFilter(std::make_shared<EnemyRegionFilter>(player ? player->Key() : std::string(), _enemyBorderSelectionMaterial));
+        }
         auto* view = FindNeighbour<ICameraViewComponent>(_systems);
         _lastOrthoView = view && view->IsOrtho();
         if (view) view->SetOrthographic(true);
@@ -183,8 +189,10 @@ void PlayerBattleHandler::ReturnToIdle() {
     if (_planningPanel) _planningPanel->SetShown(false);
     OnSelectionChanged.Invoke(Slots{});
     _selectedRegions.assign(2, FightRegionData{});
-    SelectionFilter::RemoveFilter<FactoryRegionFilter>();
-    SelectionFilter::RemoveFilter<EnemyRegionFilter>();
+    if (auto* filters = SelectionFilter::Of(_systems)) {
+        filters->RemoveFilter<FactoryRegionFilter>();
+        filters->RemoveFilter<EnemyRegionFilter>();
+    }
     if (auto* movement = FindNeighbour<ICameraMovementComponent>(_systems)) movement->SetLock(false);
     if (auto* view = FindNeighbour<ICameraViewComponent>(_systems)) view->SetOrthographic(_lastOrthoView);
     if (auto* planet = FindNeighbour<IPlanetCameraController>(_systems)) planet->SetLockOffset(false);
@@ -192,7 +200,7 @@ void PlayerBattleHandler::ReturnToIdle() {
 
 void PlayerBattleHandler::RegionInspected(const CountryPtr& country, const RegionPtr& region) {
     if (!_planning) return;
-    SelectionFilter::TriggerChangeEvent();
+    if (auto* filters = SelectionFilter::Of(_systems)) filters->TriggerChangeEvent();
     bool held = std::any_of(_selectedRegions.begin(), _selectedRegions.end(), [&](const FightRegionData& d) { return d.Region && d.Region == region; });
     if (!held || !_countryHandler || !country || !region) return;
     _countryHandler->Deselect();
@@ -228,18 +236,19 @@ void PlayerBattleHandler::FeedFightingPanel() {
         HideFight();
         return;
     }
-    if (!_fightingPanel) return;
+    const UnitLoader* units = Units();
+    if (!_fightingPanel || !units) return;
     auto player = PlayerCountry();
     auto owner = _countryHandler ? _countryHandler->GetCountryByRegion(_fightRegion) : nullptr;
     _fightingPanel->SetFlags(player ? player->Flag() : nullptr, owner ? owner->Flag() : nullptr);
     float attack = 0;
     float seconds = 0;
     for (const auto& start : attackers) {
-        attack += UnitLoader::GetArmyPower(*start);
+        attack += units->GetArmyPower(*start);
         auto it = _armedSeconds.find({start.get(), _fightRegion.get()});
         if (it != _armedSeconds.end()) seconds = std::max(seconds, it->second);
     }
-    float defence = UnitLoader::GetArmyPower(*_fightRegion);
+    float defence = units->GetArmyPower(*_fightRegion);
     _fightingPanel->UpdateData(attack, defence, attack + defence, seconds);
 }
 

@@ -23,6 +23,7 @@
 #include "world/Countries/ICountry.h"
 
 class SystemHandler;
+class UnitLoader;
 
 namespace TQ::Gameplay::Planet {
 class CountryHandler;
@@ -88,6 +89,7 @@ public:
     static void Reflect(Engine::TypeBuilder<PlayerBattleHandler>& t);
 
 private:
+    const UnitLoader* Units() const;
     bool IsPlayerCountry(const CountryPtr& country) const;
     bool IsPlayerRegion(const RegionPtr& region) const;
     CountryPtr PlayerCountry() const;

@@ -9,6 +9,7 @@
 #include "framework/Gameplay/Currency/ResourceValue.h"
 #include "framework/Gameplay/Currency/Wallet.h"
 #include "framework/UI/Base/UIService.h"
+#include "gameplay/Controllers/Economy/BalancePoint.h"
 #include "gameplay/Controllers/PlayerCountryHandler.h"
 #include "gameplay/Services/ScreensServices.h"
 #include "world/Countries/RegionTroops.h"
@@ -61,8 +62,7 @@ void RebellionHandler::Initialize(EntitySystem& system) {
 
 BigNumber RebellionHandler::GetRebellionPrice(float progress) const {
     CountryPtr player = _playerCountryHandler ? _playerCountryHandler->PlayerCountry() : nullptr;
-    int owned = player ? int(player->Regions().size()) : 0;
-    float x = float(owned - PlayerCountryHandler::PLAYER_START_REGIONS + 1);
+    float x = BalancePoint(player.get(), _playerCountryHandler);
     float conquest = BalanceMaster::GetValue("costmult", x);
     // The conquest curve counts twice.
     return _costValue * BalanceMaster::GetValue("rebellionmult", progress) * conquest * conquest;

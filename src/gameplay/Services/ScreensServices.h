@@ -15,11 +15,6 @@ class GameObject;
 class InputField;
 }  // namespace Engine
 
-namespace Engine {
-class Button;
-class GameObject;
-}  // namespace Engine
-
 namespace TQ::Gameplay::Services {
 
 // The country-choice screen (SelectCountryPanel).
@@ -130,6 +125,9 @@ public:
     virtual void Show() = 0;
     virtual void Hide() = 0;
     virtual void RegisterReinforcementCallback(std::function<void()> callback) = 0;
+    virtual void SetFlags(Engine::SpritePtr attacker, Engine::SpritePtr defender) = 0;
+    // The two sides' power, their sum and the seconds the attack has run.
+    virtual void UpdateData(float attackerPower, float defenderPower, float overallPower, float time) = 0;
 };
 
 // The plan-mode screen (PlanningPanel), open while its object is on.
@@ -177,77 +175,6 @@ public:
     virtual void Initialize(std::function<void()> useTicket, std::function<void()> watchAd) = 0;
     virtual void Show() = 0;
     virtual void Hide() = 0;
-};
-
-// The HUD's main panel (MainPanel): the nuke button and the side bars.
-class IMainPanel {
-public:
-    virtual ~IMainPanel() = default;
-    // Controllers add click listeners; hidden until the strike controller shows it.
-    virtual Engine::Button* NukeButton() const = 0;
-    virtual Engine::GameObject* NukeAttentionMark() const = 0;
-    // The side bars are wanted (the panel's open flag, set per game state).
-    virtual bool OpenMenu() const = 0;
-    virtual void SetOpenMenu(bool open) = 0;
-};
-
-// The attack panel of a selected enemy region (AttackPanel), open while its object is on.
-// Registered callbacks accumulate and run in registration order; an empty one does nothing.
-class IAttackPanel {
-public:
-    virtual ~IAttackPanel() = default;
-    virtual bool IsShown() const = 0;
-    virtual void SetShown(bool shown) = 0;
-    virtual void RegisterAttackCallback(std::function<void()> callback) = 0;
-    virtual void RegisterRebelCallback(std::function<void()> callback) = 0;
-    // "{0:0}{1}" of the power and the attack icon; the bar at power / maxPower (0 counts as 0.1).
-    virtual void UpdateRegionPower(float power, float maxPower) = 0;
-    // The region's building icons.
-    virtual void UpdateEconomicsInfo(const std::string& economics) = 0;
-    // The cost as given, "{0}%" of the progress cut to a whole percent, and the progress bar.
-    virtual void UpdateRebelInfo(float rebelNormalized, const std::string& cost) = 0;
-    virtual void SetRebellionPurchaseAvailable(bool available) = 0;
-};
-
-// The panel of a running player attack (FightingPanel).
-class IFightingPanel {
-public:
-    virtual ~IFightingPanel() = default;
-    virtual void Show() = 0;
-    virtual void Hide() = 0;
-    virtual void RegisterReinforcementCallback(std::function<void()> callback) = 0;
-    virtual void SetFlags(Engine::SpritePtr attacker, Engine::SpritePtr defender) = 0;
-    // The two sides' power, their sum and the seconds the attack has run.
-    virtual void UpdateData(float attackerPower, float defenderPower, float overallPower, float time) = 0;
-};
-
-// The plan-mode screen (PlanningPanel), open while its object is on.
-class IPlanningPanel {
-public:
-    virtual ~IPlanningPanel() = default;
-    virtual bool IsShown() const = 0;
-    virtual void SetShown(bool shown) = 0;
-    virtual void RegisterCallbacks(std::function<void()> approve, std::function<void()> cancel, std::function<void()> reinforce) = 0;
-};
-
-// The flash shown when a computer country attacks the player (EnemyRegionAggressionPanel).
-class IEnemyRegionAggressionPanel {
-public:
-    virtual ~IEnemyRegionAggressionPanel() = default;
-    virtual void Show() = 0;
-};
-
-// The nuke launch confirmation (NukePanel), open while its object is on.
-class INukePanel {
-public:
-    virtual ~INukePanel() = default;
-    virtual bool IsShown() const = 0;
-    virtual void SetShown(bool shown) = 0;
-    // Controllers add their click listeners to these.
-    virtual Engine::Button* ApproveButton() const = 0;
-    virtual Engine::Button* CancelButton() const = 0;
-    // The target's power, followed by the tinted attack icon.
-    virtual void SetRegionPowerText(const std::string& power) = 0;
 };
 
 // The developer button that starts the next enemy attack at once (TestAIButton).

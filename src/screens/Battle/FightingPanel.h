@@ -23,10 +23,10 @@ public:
 
     void Show() override;
     void Hide() override;
-    void SetFlags(Engine::SpritePtr attacker, Engine::SpritePtr defender);
+    void SetFlags(Engine::SpritePtr attacker, Engine::SpritePtr defender) override;
     // The bar skewed towards the stronger side (as a battle pop-up draws it), the true values
     // as labels and the time left as "{0}s".
-    void UpdateData(float attackerPower, float defenderPower, float overallPower, float time);
+    void UpdateData(float attackerPower, float defenderPower, float overallPower, float time) override;
     void RegisterReinforcementCallback(std::function<void()> callback) override;
     void SetRandomSource(DoubleProgressBar::RandomSource source) { _random = std::move(source); }
 
