@@ -49,14 +49,13 @@ struct Actions {
     explicit Actions(float paymentPeriod) {
         Engine::Assets::SetRoot(ORB_SOURCE_ASSETS);
         Engine::Assets::ClearCache();
-        UnitLoader::Reset();
-        auto black = std::make_shared<CountryBlacklist>();
-        black->SetIdentifiers({"UNDEFINED"});
-        CountryExceptor::SetLists(black, std::make_shared<CountryVoidList>());
         auto* systemsObject = runtime.CreateObject("Systems");
         systems = systemsObject->AddComponent<SystemHandler>();
         auto* planetObject = runtime.CreateObject("Planet");
         auto* planet = planetObject->AddComponent<PlanetSystem>();
+        auto black = std::make_shared<CountryBlacklist>();
+        black->SetIdentifiers({"UNDEFINED"});
+        planet->Exceptor().SetLists(black, std::make_shared<CountryVoidList>());
         auto loader = std::make_shared<MeshImporterComponent>();
         loader->SetPlanetName("Earth");
         planet->Add(loader);
@@ -84,7 +83,7 @@ struct Actions {
         // The largest playable country is the player's, every region holding troops.
         std::shared_ptr<ICountry> player;
         for (const auto& c : countries->Countries())
-            if (!CountryExceptor::IsBlacklisted(*c) && (!player || c->Regions().size() > player->Regions().size())) player = c;
+            if (!countries->Exceptor().IsBlacklisted(*c) && (!player || c->Regions().size() > player->Regions().size())) player = c;
         countries->SetPlayerCountry(player);
         for (const auto& r : player->Regions()) RegionTroops::Replace(*r, RegionTroops::PlainStrength(200));
         // Rebellions in 20 computer regions, 5 other computer regions attack; no attack can
@@ -93,7 +92,7 @@ struct Actions {
         std::vector<std::shared_ptr<IRegion>> rebels, attackers;
         std::vector<std::shared_ptr<ICountry>> others;
         for (const auto& c : countries->Countries())
-            if (c != player && !CountryExceptor::IsBlacklisted(*c) && !c->Regions().empty()) others.push_back(c);
+            if (c != player && !countries->Exceptor().IsBlacklisted(*c) && !c->Regions().empty()) others.push_back(c);
         for (size_t i = 0; i < others.size() && int(rebels.size()) < Rebellions; ++i)
             for (const auto& r : others[i]->Regions()) {
                 if (int(rebels.size()) == Rebellions) break;
@@ -126,7 +125,6 @@ struct Actions {
         if (int(ai->Battles().size()) != Attacks) error = "the enemy attacks did not start: " + std::to_string(ai->Battles().size());
         if (int(rebellion->CurrentRebellions().size()) != Rebellions) error = "the rebellions did not start";
     }
-    ~Actions() { UnitLoader::Reset(); }
 
     void Frame() {
         for (auto* c : host->UpdateComponents()) c->Update(1.0f / 60.0f, *host);

@@ -63,11 +63,7 @@ protected:
         Engine::Assets::SetRoot(std::getenv("ORB_ASSETS") ? std::getenv("ORB_ASSETS") : "assets");
         Engine::DataDirectory::Set(temp.Path());
         Engine::Localization::SetLocale("en");
-        Game::SaveSystem::Core::SaveManager::Shutdown();
-        TQ::Gameplay::SaveLoad::SaveLoad::ResetTimeStamp();
         Engine::Assets::ClearCache();
-        UnitLoader::Reset();
-        CountryExceptor::Reset();
         runtime = std::make_unique<Engine::Runtime>();
         ASSERT_TRUE(runtime->LoadBuildScenes());
         auto scene = Engine::Assets::LoadJson("Scenes/Game");
@@ -89,7 +85,6 @@ protected:
     void TearDown() override {
         runtime.reset();
         Engine::Localization::Reset();
-        Game::SaveSystem::Core::SaveManager::Shutdown();
         Engine::Assets::SetRoot(previousRoot);
         Engine::Assets::ClearCache();
         Engine::Log::SetConsole(true);
@@ -101,7 +96,7 @@ protected:
     // A playable country with at least three regions; approved, the game is in Idle.
     std::shared_ptr<ICountry> ApproveSome() {
         for (const auto& c : countries->Countries()) {
-            if (c->Regions().size() < 3 || CountryExceptor::IsBlacklisted(*c)) continue;
+            if (c->Regions().size() < 3 || countries->Exceptor().IsBlacklisted(*c)) continue;
             player->SelectCountryByKey(c->Key());
             player->ApprovePlayerCountry();
             Step(1);
@@ -112,7 +107,7 @@ protected:
     // A computer region, not of the player's country.
     std::shared_ptr<IRegion> ForeignRegion(const std::shared_ptr<ICountry>& home) const {
         for (const auto& c : countries->Countries())
-            if (c != home && !CountryExceptor::IsBlacklisted(*c) && !c->Regions().empty()) return c->Regions().front();
+            if (c != home && !countries->Exceptor().IsBlacklisted(*c) && !c->Regions().empty()) return c->Regions().front();
         return nullptr;
     }
     // Position in the Controllers host's list; -1 when it is not there.
@@ -203,11 +198,11 @@ TEST_F(ActionsInTheScene, AStrikeLeavesTheStateInTheSelectionUntilTheCutsceneMov
     countries->Deselect();
     countries->SelectCountryAndRegion(countries->GetCountryByRegion(target)->Key(), target->Key());
     nuke->Nuke();
-    EXPECT_EQ(countries->GetCountryByRegion(target)->Key(), CountryExceptor::GetUndefinedCountry());
+    EXPECT_EQ(countries->GetCountryByRegion(target)->Key(), countries->Exceptor().GetUndefinedCountry());
     EXPECT_EQ(states->CurrentState(), "NukeSelection");
     cutscenes->Raise("nuke_start");
     EXPECT_EQ(states->CurrentState(), "NukeCutscene");
     cutscenes->Raise("nuke_stop");
     EXPECT_EQ(states->CurrentState(), "Idle");
-    EXPECT_EQ(GlobalEventStatistics::NukeUses(), 1);
+    EXPECT_EQ(SystemHandlerExtension::GetEntitySystemComponent<GlobalEventStatistics>(*systems)->NukeUses(), 1);
 }

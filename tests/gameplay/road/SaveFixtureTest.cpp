@@ -77,7 +77,7 @@ protected:
         Engine::Assets::ClearCache();
         runtime = std::make_unique<Engine::Runtime>();
         ASSERT_TRUE(runtime->LoadBuildScenes());
-        ASSERT_TRUE(runtime->LoadScene(1));
+        ASSERT_TRUE(runtime->LoadSceneNow(1));
         systems = runtime->FindObjectOfType<SystemHandler>();
         ASSERT_NE(systems, nullptr);
         // The state as loaded: no periodic component (the rebellion in Flanders among them)

@@ -1,7 +1,8 @@
 // The special actions in an offscreen window, as far as their views exist: an enemy attack
 // on one of the player's regions (the battle read-out follows it), then the planning mode
-// on the attacking region with its arc from the capital. Screenshots actions_1_enemy_attack.png
-// and actions_2_planning.png.
+// on the attacking region with its arc from the capital, the player's attack there with the
+// fighting panel, and the strike's selection with the nuke panel. Screenshots
+// actions_1_enemy_attack.png, actions_2_planning.png, actions_3_fighting.png, actions_4_nuke.png.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -20,17 +21,22 @@
 #include "framework/EntitySystem/SystemHandlerExtension.h"
 #include "framework/SaveSystem/SaveManager.h"
 #include "gameplay/Controllers/AIBattleHandler.h"
+#include "gameplay/Controllers/FunnelHandler.h"
+#include "gameplay/Controllers/NukeController.h"
+#include "framework/UI/Base/UIService.h"
+#include "gameplay/Services/ScreensServices.h"
 #include "gameplay/Controllers/PlanningModeVisual.h"
 #include "gameplay/Controllers/PlayerBattleHandler.h"
 #include "gameplay/Controllers/PlayerCountryHandler.h"
 #include "presentation/CameraSystem/CameraAnimationComponent.h"
 #include "presentation/CameraSystem/CameraController.h"
 #include "screens/Battle/BattleIndicator.h"
+#include "screens/Battle/FightingPanel.h"
 #include "world/Countries/CountryExceptor.h"
 #include "world/Countries/RegionTroops.h"
 #include "world/Planet/CountryHandler.h"
 #include "world/Planet/PlanetSystem.h"
-#include "world/Presentation/CountryBorderGroup.h"
+#include "world/Services/PlanetPresentationServices.h"
 #include "support/TempDir.h"
 
 using namespace TQ::Gameplay::Controllers;
@@ -40,7 +46,6 @@ TEST(ActionsScreenshots, EnemyAttackAndPlanningArc) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     TestSupport::TempDir temp("orb-actions-shots");
     Engine::DataDirectory::Set(temp.Path());
-    Game::SaveSystem::Core::SaveManager::Shutdown();
     ASSERT_TRUE(Engine::Localization::SetLocale("en"));
     const auto out = std::filesystem::current_path();
     Engine::Runtime rt;
@@ -73,7 +78,7 @@ TEST(ActionsScreenshots, EnemyAttackAndPlanningArc) {
     };
     auto world = [&](const IRegion& r) {
         for (auto* b : planet->CountryBorders)
-            if (b->REGION_KEY == r.Key()) return b->transform().TransformPoint(r.MiddlePosition());
+            if (b->Key() == r.Key()) return b->Object()->transform().TransformPoint(r.MiddlePosition());
         return r.MiddlePosition();
     };
     auto facing = [&](const IRegion& r) {
@@ -84,13 +89,13 @@ TEST(ActionsScreenshots, EnemyAttackAndPlanningArc) {
     std::shared_ptr<ICountry> home;
     float best = -2;
     for (const auto& c : countries->Countries())
-        if (c->Regions().size() >= 3 && c->Regions().size() <= 12 && !CountryExceptor::IsBlacklisted(*c) && facing(*c->Capital()) > best)
+        if (c->Regions().size() >= 3 && c->Regions().size() <= 12 && !countries->Exceptor().IsBlacklisted(*c) && facing(*c->Capital()) > best)
             best = facing(*c->Capital()), home = c;
     ASSERT_TRUE(home);
     player->SelectCountryByKey(home->Key());
     settle();
-    // The country-choice bar's button approves, as a tap does.
-    auto* approve = rt.Find("UI/CountryChoice/Approve", true);
+    // The country grid's button approves, as a tap does.
+    auto* approve = rt.Find("UI/SelectCountryPanel/Footer/Approve", true);
     ASSERT_TRUE(approve && approve->ActiveInHierarchy());
     Engine::Canvas::LayoutAll();
     glm::vec2 button = Engine::RectTransform::Of(approve)->ScreenCenter();
@@ -100,7 +105,7 @@ TEST(ActionsScreenshots, EnemyAttackAndPlanningArc) {
         frames(1);
     }
     ASSERT_EQ(player->PlayerCountry(), home);
-    EXPECT_FALSE(approve->ActiveInHierarchy());
+    EXPECT_FALSE(rt.Find("UI/SelectCountryPanel", true)->ActiveInHierarchy());
     settle();
 
     // The foreign region nearest to one of the player's regions other than the capital attacks.
@@ -109,7 +114,7 @@ TEST(ActionsScreenshots, EnemyAttackAndPlanningArc) {
     for (const auto& own : home->Regions()) {
         if (own == home->Capital()) continue;
         for (const auto& other : countries->Countries()) {
-            if (other == home || CountryExceptor::IsBlacklisted(*other)) continue;
+            if (other == home || countries->Exceptor().IsBlacklisted(*other)) continue;
             for (const auto& r : other->Regions()) {
                 float d = glm::distance(world(*r), world(*own));
                 if (d < nearest) nearest = d, attacker = r;
@@ -120,7 +125,7 @@ TEST(ActionsScreenshots, EnemyAttackAndPlanningArc) {
     attacker->SetExplored(true);
     RegionTroops::Replace(*attacker, RegionTroops::PlainStrength(300));
     ai->StartNextAttack();
-    frames(90, "actions_1_enemy_attack.png");
+    frames(20, "actions_1_enemy_attack.png");
     ASSERT_EQ(ai->Battles().size(), 1u);
     auto target = ai->Battles().front()->EndRegion;
     EXPECT_TRUE(home->GetRegion(target->Key()));
@@ -139,6 +144,34 @@ TEST(ActionsScreenshots, EnemyAttackAndPlanningArc) {
     auto* line = arc->CurrentLine()->GetComponent<Engine::LineRenderer>();
     ASSERT_NE(line, nullptr);
     EXPECT_GE(line->Positions().size(), 20u);
+
+    // The player attacks that region from the attacked own region: approving shows the
+    // fighting panel, fed every frame.
+    auto* funnels = SystemHandlerExtension::GetEntitySystemComponent<FunnelHandler>(*systems);
+    ASSERT_NE(funnels, nullptr);
+    RegionTroops::Replace(*target, RegionTroops::PlainStrength(200));
+    funnels->AddFunell(target, attacker);
+    ASSERT_TRUE(player->PlayerCountry()->GetRegion(target->Key())) << "the attacked region was lost";
+    planning->ApprovePlan();
+    settle();
+    frames(1, "actions_3_fighting.png");
+    auto* fightingPanel = rt.FindObjectOfType<TQ::UI::FightingPanel>(true);
+    auto* fighting = fightingPanel ? fightingPanel->gameObject() : nullptr;
+    EXPECT_TRUE(fighting && fighting->ActiveInHierarchy());
+
+    // The strike's target selection over a foreign region: the nuke panel.
+    auto* nuke = SystemHandlerExtension::GetEntitySystemComponent<NukeController>(*systems);
+    auto* ui = systems->GetSystemOfType<TQ::UI::UIService>();
+    auto* nukePanel = ui ? ui->GetElementByType<TQ::Gameplay::Services::INukePanel>() : nullptr;
+    ASSERT_TRUE(nuke && nukePanel);
+    countries->Deselect();
+    nuke->SetNukeSelection(true);
+    countries->SelectCountryAndRegion(countries->GetCountryByRegion(attacker)->Key(), attacker->Key());
+    // The HUD ticker that swaps the nuke button for the panel is not in the scene yet.
+    nukePanel->SetShown(true);
+    settle();
+    frames(1, "actions_4_nuke.png");
+    EXPECT_TRUE(nukePanel->IsShown());
     rt.Quit();
     backend.Close();
 }
