@@ -169,13 +169,15 @@ void PlayerBattleHandler::SelectRegion() {
 void PlayerBattleHandler::ApprovePlan() {
     const FightRegionData target = _selectedRegions.size() > 1 ? _selectedRegions[1] : FightRegionData{};
     if (!target.Region) return;
+    // Back to idle first: entering the idle state drops the selection, which would take the
+    // fighting panel down with it.
+    ReturnToIdle();
     if (_countryHandler) {
         _countryHandler->Deselect();
         if (target.Country) _countryHandler->SelectCountryAndRegion(target.Country->Key(), target.Region->Key());
     }
     // Planning starts no attack: the panel comes up only for a fight the player runs there.
     if (!PlayerAttackers(target.Region).empty()) ShowFight(target.Region);
-    ReturnToIdle();
 }
 
 void PlayerBattleHandler::Cancel() {

@@ -152,12 +152,13 @@ TEST(ActionsScreenshots, EnemyAttackAndPlanningArc) {
     RegionTroops::Replace(*target, RegionTroops::PlainStrength(200));
     funnels->AddFunell(target, attacker);
     ASSERT_TRUE(player->PlayerCountry()->GetRegion(target->Key())) << "the attacked region was lost";
+    ASSERT_TRUE(planning->Planning());
+    ASSERT_EQ(planning->SelectedRegions()[1].Region, attacker);
     planning->ApprovePlan();
-    settle();
-    frames(1, "actions_3_fighting.png");
-    auto* fightingPanel = rt.FindObjectOfType<TQ::UI::FightingPanel>(true);
-    auto* fighting = fightingPanel ? fightingPanel->gameObject() : nullptr;
-    EXPECT_TRUE(fighting && fighting->ActiveInHierarchy());
+    auto* shownPanel = rt.FindObjectOfType<TQ::UI::FightingPanel>(true);
+    ASSERT_TRUE(shownPanel && shownPanel->gameObject()->ActiveInHierarchy()) << "the fighting panel is not shown at approval";
+    frames(10, "actions_3_fighting.png");
+    EXPECT_TRUE(shownPanel->gameObject()->ActiveInHierarchy()) << "the fight runs: the panel stays";
 
     // The strike's target selection over a foreign region: the nuke panel.
     auto* nuke = SystemHandlerExtension::GetEntitySystemComponent<NukeController>(*systems);
