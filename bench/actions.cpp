@@ -24,6 +24,7 @@
 #include "world/Countries/RegionTroops.h"
 #include "world/Planet/CountryHandler.h"
 #include "world/Planet/MeshImporterComponent.h"
+#include "presentation/Planet/PlanetMeshFactory.h"
 #include "world/Planet/PlanetSystem.h"
 #include "world/Units/UnitLoader.h"
 
@@ -59,6 +60,7 @@ struct Actions {
         auto loader = std::make_shared<MeshImporterComponent>();
         loader->SetPlanetName("Earth");
         planet->Add(loader);
+        planet->Add(std::make_shared<PlanetMeshFactory>());
         countries = planet->Add(std::make_shared<CountryHandler>());
         auto* hostObject = runtime.CreateObject("Controllers");
         host = hostObject->AddComponent<EntitySystem>();
