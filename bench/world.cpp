@@ -118,13 +118,13 @@ struct World {
     explicit World(const char* planetName = "Bench") {
         Engine::Assets::SetRoot(std::string(planetName) == "Bench" ? Content() : fs::path(ORB_SOURCE_ASSETS));
         Engine::Assets::ClearCache();
-        auto black = std::make_shared<CountryBlacklist>();
-        black->SetIdentifiers({"UNDEFINED"});
-        CountryExceptor::SetLists(black, std::make_shared<CountryVoidList>());
         auto* systemsObject = runtime.CreateObject("Systems");
         systems = systemsObject->AddComponent<SystemHandler>();
         planetObject = runtime.CreateObject("Planet");
         planet = planetObject->AddComponent<PlanetSystem>();
+        auto black = std::make_shared<CountryBlacklist>();
+        black->SetIdentifiers({"UNDEFINED"});
+        planet->Exceptor().SetLists(black, std::make_shared<CountryVoidList>());
         auto loader = std::make_shared<MeshImporterComponent>();
         loader->SetPlanetName(planetName);
         loader->SetCreatePhysics(true);

@@ -6,6 +6,7 @@
 #include "engine/scene/Runtime.h"
 #include "engine/ui/Button.h"
 #include "framework/EntitySystem/EntitySystem.h"
+#include "framework/EntitySystem/SystemHandlerExtension.h"
 #include "framework/Gameplay/Currency/Wallet.h"
 #include "framework/SaveSystem/SaveManager.h"
 #include "framework/SystemHandler/SystemHandler.h"
@@ -44,6 +45,7 @@ void SaveClearer::Initialize(EntitySystem& system) {
     if (auto* runtime = Engine::Runtime::Current())
         runtime->StartSequence(Localize(_alive, &_message, _messageLocalizationkey, &_confirm, _confirmLocalizationKey));
     SystemHandler* systems = system.Systems();
+    if (systems) SystemHandlerExtension::TryGetEntitySystemComponent(*systems, _statistics);
     auto* service = systems ? systems->GetSystemOfType<TQ::UI::UIService>() : nullptr;
     auto* panel = service ? service->GetElementByType<TQ::UI::SettingsPanel>() : nullptr;
     Engine::Button* button = panel ? panel->ClearSavesButton() : nullptr;
@@ -73,7 +75,7 @@ void SaveClearer::RejectSaveClear() { Raise("reject_save_reset"); }
 
 void SaveClearer::Raise(const std::string& name) {
     if (_onEvent.Empty()) return;
-    _onEvent.Invoke(name, Base::MakeEventArgs(GlobalEventStatistics::PlayerFightsCount()));
+    _onEvent.Invoke(name, Base::MakeEventArgs(_statistics ? _statistics->PlayerFightsCount() : 0));
 }
 
 void SaveClearer::Reset(const std::string& eventName) {

@@ -61,7 +61,7 @@ TEST_F(Drag, RefusedPressesGiveTheirHintOrNothing) {
     const std::vector<Case> cases = {
         {"own economic region", [](Drag& d) { d.a2->AddMetaData(RegionMetaData::Type, std::make_shared<EconomicRegionType>(), false); }, 1, 0,
          {"choose_factory"}},
-        {"own factory in battle", [](Drag& d) { d.a2->AddMetaData(RegionMetaData::Battle, std::make_shared<IntMetaData>(1), true); }, 1, 0,
+        {"own factory in battle", [](Drag& d) { RegionBattleMark::Set(*d.a2); }, 1, 0,
          {"region_in_battle"}},
         {"own factory without troops", [](Drag& d) { d.a2->RemoveMetaData(RegionMetaData::Army); }, 1, 0, {}},
         {"enemy region", [](Drag&) {}, 5, 0, {}},
@@ -98,7 +98,7 @@ TEST_F(Drag, ADragFromTwoFactoriesToAnEnemyStartsTwoRoutes) {
         ASSERT_NE(battles->BattleData(f), nullptr);
         EXPECT_EQ(battles->BattleData(f)->DefenderRegion, enemy);
     }
-    EXPECT_TRUE(enemy->GetMetaData(RegionMetaData::Battle));
+    EXPECT_TRUE(RegionBattleMark::Has(*enemy));
 }
 
 TEST_F(Drag, DropsThatAddNoTarget) {
@@ -110,7 +110,7 @@ TEST_F(Drag, DropsThatAddNoTarget) {
     };
     const std::vector<Case> cases = {
         {"unexplored enemy", [](Drag& d) { d.enemy->SetExplored(false); }, 5, {}},
-        {"enemy outside the white list", [](Drag&) { OrblingDragCollector::OUT_REGION_WHITE_LIST = {"BB-1"}; }, 5, {}},
+        {"enemy outside the white list", [this](Drag&) { drag->OUT_REGION_WHITE_LIST = {"BB-1"}; }, 5, {}},
         {"own region not under attack", [](Drag&) {}, 1, {"this_your_region"}},
         {"the pressed region itself", [](Drag&) {}, 0, {}},
     };
@@ -122,21 +122,20 @@ TEST_F(Drag, DropsThatAddNoTarget) {
         EXPECT_EQ(codes, c.codes);
         EXPECT_EQ(lists, (std::vector<std::string>{"changed AA-1", "changed AA-1", "stopped AA-1"}));
         EXPECT_TRUE(funnels->Funnels().empty());
-        OrblingDragCollector::OUT_REGION_WHITE_LIST.clear();
         TearDown();
         SetUp();
     }
 }
 
 TEST_F(Drag, AWhiteListedEnemyIsAccepted) {
-    OrblingDragCollector::OUT_REGION_WHITE_LIST = {"CC-1"};
+    drag->OUT_REGION_WHITE_LIST = {"CC-1"};
     Press(0);
     Release(5);
     EXPECT_EQ(lists.back(), "stopped AA-1,CC-1");
 }
 
 TEST_F(Drag, AnOwnRegionInBattleGetsTheHintAndTheReinforcement) {
-    a2->AddMetaData(RegionMetaData::Battle, std::make_shared<IntMetaData>(1), true);
+    RegionBattleMark::Set(*a2);
     Press(0);
     Release(1);
     EXPECT_EQ(codes, (std::vector<std::string>{"this_your_region"}));

@@ -14,7 +14,7 @@ protected:
         Approve("AA");
         presentation->calls.clear();
     }
-    size_t Filters() const { return SelectionFilter::Filters().size(); }
+    size_t Filters() const { return filters->Filters().size(); }
 };
 
 }  // namespace

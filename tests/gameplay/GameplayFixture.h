@@ -34,6 +34,9 @@
 #include "gameplay/GlobalEventStatistics.h"
 #include "gameplay/Services/RecordingPresentation.h"
 #include "world/Countries/CountryExceptor.h"
+#include "world/Countries/RegionBattleMark.h"
+#include "world/Countries/RegionTroops.h"
+#include "world/Countries/RegionTypes.h"
 #include "world/Planet/BuildingsHandler.h"
 #include "world/Planet/CountryHandler.h"
 #include "world/Planet/MeshImporterComponent.h"
@@ -95,18 +98,9 @@ protected:
         Game::SaveSystem::Core::SaveManager::Shutdown();
         Engine::DataDirectory::Set(_dir / "data");
         TQ::Gameplay::SaveLoad::SaveLoad::ResetTimeStamp();
-        auto black = std::make_shared<CountryBlacklist>();
-        black->SetIdentifiers({"UNDEFINED"});
-        CountryExceptor::SetLists(black, std::make_shared<CountryVoidList>());
-        UnitLoader::Reset();
-        OrblingDragCollector::OUT_REGION_WHITE_LIST.clear();
-        PlayerCountryHandler::PLAYER_START_REGIONS = 0;
     }
     void TearDown() override {
         runtime.reset();
-        SelectionFilter::OnFiltersChanged.Clear();
-        UnitLoader::Reset();
-        CountryExceptor::Reset();
         Game::SaveSystem::Core::SaveManager::Shutdown();
         Engine::Assets::SetRoot(_previousRoot);
         Engine::Assets::ClearCache();
@@ -116,10 +110,8 @@ protected:
     // A new start of the program: the same data directory, nothing in memory.
     void Restart() {
         runtime.reset();
-        SelectionFilter::OnFiltersChanged.Clear();
         Game::SaveSystem::Core::SaveManager::Shutdown();
         TQ::Gameplay::SaveLoad::SaveLoad::ResetTimeStamp();
-        UnitLoader::Reset();
     }
 
     // Boots observer, planet and gameplay host in that order.
@@ -148,7 +140,7 @@ protected:
         planet->Add(std::make_shared<CountryBorderPainter>());
         countryHandler = planet->Add(std::make_shared<CountryHandler>());
         planet->Add(std::make_shared<PlanetSaveSubject>());
-        planet->Add(std::make_shared<SelectionFilter>());
+        filters = planet->Add(std::make_shared<SelectionFilter>());
         planet->Add(std::make_shared<BuildingsHandler>());
         auto* hostObject = runtime->CreateObject("Gameplay");
         host = hostObject->AddComponent<EntitySystem>();
@@ -207,6 +199,7 @@ protected:
     TQ::Gameplay::SaveLoad::EntitySaveObserver* observer = nullptr;
     PlanetSystem* planet = nullptr;
     CountryHandler* countryHandler = nullptr;
+    SelectionFilter* filters = nullptr;
     EntitySystem* host = nullptr;
     PlayerSaveSubject* playerSave = nullptr;
     PlayerCountryHandler* player = nullptr;

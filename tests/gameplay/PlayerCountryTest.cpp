@@ -30,7 +30,7 @@ TEST_F(Player, AFirstStartPutsThePlanetIntoCountrySelection) {
     EXPECT_TRUE(player->Selecting());
     EXPECT_EQ(player->PlayerCountry(), nullptr);
     EXPECT_EQ(countryHandler->PlayerCountry(), nullptr);
-    EXPECT_EQ(PlayerCountryHandler::PLAYER_START_REGIONS, 0);
+    EXPECT_EQ(player->PLAYER_START_REGIONS, 0);
     for (const char* call : {"SelectionType 1", "TargetZoomMultiplier 5", "PaintType 1", "SetActiveBalls 2 false", "CameraType 2", "CountryView false"})
         EXPECT_TRUE(Has(call)) << call;
 }
@@ -55,7 +55,7 @@ TEST_F(Player, ApprovingMakesTheCountryThePlayersAndRaisesFirstApprove) {
     EXPECT_EQ(player->PlayerCountry(), bb);
     EXPECT_EQ(countryHandler->PlayerCountry(), bb);
     EXPECT_EQ(order, (std::vector<std::string>{"selected BB", "approved BB", "first_approve"}));
-    EXPECT_EQ(PlayerCountryHandler::PLAYER_START_REGIONS, 3);
+    EXPECT_EQ(player->PLAYER_START_REGIONS, 3);
     EXPECT_EQ(player->PlayerNewRegions(), 0);
     auto capital = bb->Capital();
     ASSERT_EQ(capital->Key(), "BB-3");
@@ -65,14 +65,14 @@ TEST_F(Player, ApprovingMakesTheCountryThePlayersAndRaisesFirstApprove) {
         for (auto& a : region->Armies()) EXPECT_EQ(a->Level(), 0);
         auto type = region->GetMetaData(RegionMetaData::Type);
         if (region == capital) {
-            EXPECT_TRUE(std::dynamic_pointer_cast<FactoryRegionType>(type));
+            EXPECT_TRUE(RegionTypes::IsFactory(type));
             EXPECT_EQ(region->GetMetaData(RegionMetaData::Army), nullptr);
             auto& hall = region->Buildings().back();
             EXPECT_EQ(hall->Key(), "TOWN_HALL");
             EXPECT_EQ(hall->Level(), 1);
             EXPECT_EQ(hall->GetTransformData()->Position, capital->MiddlePosition());
         } else {
-            EXPECT_TRUE(std::dynamic_pointer_cast<EconomicRegionType>(type));
+            EXPECT_TRUE(RegionTypes::IsEconomic(type));
             for (auto& b : region->Buildings()) EXPECT_EQ(b->Level(), 0);
         }
     }
@@ -81,6 +81,19 @@ TEST_F(Player, ApprovingMakesTheCountryThePlayersAndRaisesFirstApprove) {
     // Selection is over: a later tap picks nothing.
     player->SelectCountryByKey("CC");
     EXPECT_EQ(player->CurrentCountry()->Key(), "BB");
+}
+
+// The registry holds the one player country: every change the approval makes to the
+// country's regions already sees it there.
+TEST_F(Player, TheApprovalsRegionChangesSeeThePlayersCountryInTheRegistry) {
+    std::vector<std::string> seen;
+    countryHandler->OnRegionStatusChanged += [&](auto owner, auto region) {
+        auto held = countryHandler->PlayerCountry();
+        seen.push_back(region->Key() + (held && held == owner ? " player" : " none"));
+    };
+    Approve("BB");
+    ASSERT_FALSE(seen.empty());
+    for (const auto& s : seen) EXPECT_NE(s.find(" player"), std::string::npos) << s;
 }
 
 TEST_F(Player, ALaterStartSetsTheSavedCountryUpAndRaisesLoad) {
@@ -92,7 +105,7 @@ TEST_F(Player, ALaterStartSetsTheSavedCountryUpAndRaisesLoad) {
     EXPECT_EQ(player->PlayerCountry(), bb);
     EXPECT_EQ(countryHandler->PlayerCountry(), bb);
     EXPECT_FALSE(player->Selecting());
-    EXPECT_EQ(PlayerCountryHandler::PLAYER_START_REGIONS, 3);
+    EXPECT_EQ(player->PLAYER_START_REGIONS, 3);
     EXPECT_FALSE(Has("CameraType 2"));
     EXPECT_TRUE(Has("ShowPoint " + fmt::format("{:.2f} {:.2f} {:.2f} 0", bb->Capital()->MiddlePosition().x,
                                                  bb->Capital()->MiddlePosition().y, bb->Capital()->MiddlePosition().z)));
@@ -125,7 +138,7 @@ TEST_F(Player, ALaterStartGivesACapitalWithoutTownHallOne) {
     int halls = 0;
     for (auto& b : capital->Buildings()) halls += b->Key() == "TOWN_HALL" && b->Level() == 1;
     EXPECT_EQ(halls, 1);
-    EXPECT_TRUE(std::dynamic_pointer_cast<FactoryRegionType>(capital->GetMetaData(RegionMetaData::Type)));
+    EXPECT_TRUE(RegionTypes::IsFactory(*capital));
 }
 
 TEST_F(Player, ASavedKeyThatNamesNoCountryLeadsToSelection) {

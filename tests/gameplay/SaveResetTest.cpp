@@ -88,7 +88,7 @@ protected:
             f.Expect(player && countries && player->Selecting(), "no country selection at the first start");
             if (!player || !countries) return;
             for (const auto& c : countries->Countries())
-                if (c->Regions().size() >= 2 && !CountryExceptor::IsBlacklisted(*c)) {
+                if (c->Regions().size() >= 2 && !countries->Exceptor().IsBlacklisted(*c)) {
                     player->SelectCountryByKey(c->Key());
                     break;
                 }

@@ -45,15 +45,11 @@ protected:
     static void SetUpTestSuite() {
         Engine::Assets::SetRoot(AssetRoot());
         Engine::Assets::ClearCache();
-        UnitLoader::Reset();
-        CountryExceptor::Reset();
         session = new Generators::PlanetSession("Earth", true);
     }
     static void TearDownTestSuite() {
         delete session;
         session = nullptr;
-        UnitLoader::Reset();
-        CountryExceptor::Reset();
     }
     PlanetSystem& Planet() { return session->Planet(); }
     static Generators::PlanetSession* session;
@@ -81,7 +77,7 @@ TEST_F(CommittedPlanetTest, TheLoaderBuildsOneBorderPerUniqueRegionWithBothLevel
     }
     ASSERT_TRUE(Planet().CountryPalette);
     EXPECT_EQ(Planet().CountryPalette->Width(), int(Planet().Countries.size()));
-    EXPECT_EQ(CountryExceptor::GetUndefinedCountry(), "UNDEFINED");
+    EXPECT_EQ(Planet().Exceptor().GetUndefinedCountry(), "UNDEFINED");
     EXPECT_EQ(Planet().Countries.front()->Key(), "UNDEFINED");
     EXPECT_TRUE(Planet().Countries.front()->Regions().empty());
 
@@ -111,15 +107,15 @@ TEST_F(CommittedPlanetTest, EveryMiddlePositionLiesOnItsOwnRegion) {
 TEST_F(CommittedPlanetTest, EveryRegionHasArmiesPowerAndPlacedBuildings) {
     std::map<std::string, const Engine::GameObject*> objects;
     for (auto* b : Planet().CountryBorders) objects[b->REGION_KEY] = b->gameObject();
-    const auto& armies = UnitLoader::ArmiesDictionary();
-    const auto& buildings = UnitLoader::BuildingsDictionary();
+    const auto& armies = Planet().Units().ArmiesDictionary();
+    const auto& buildings = Planet().Units().BuildingsDictionary();
     int faults = 0;
     auto fault = [&](const std::string& text) {
         if (++faults <= 20) ADD_FAILURE() << text;
     };
     // The authored data as the loader hands it out.
     for (const auto& country : session->Importer().StartCountries()) {
-        const bool voided = CountryExceptor::IsVoidlisted(*country);
+        const bool voided = Planet().Exceptor().IsVoidlisted(*country);
         for (const auto& r : country->Regions()) {
             if (!voided && r->ArmyPower() <= 0) fault(r->Key() + ": no base army power");
             if (r->Armies().empty()) fault(r->Key() + ": no army types");

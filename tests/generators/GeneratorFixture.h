@@ -37,7 +37,7 @@ protected:
         planet = object->AddComponent<PlanetSystem>();
         country = std::make_shared<Country>("Testland", "TL", nullptr);
         planet->Countries.push_back(country);
-        UnitLoader::SetData(
+        planet->Units() = UnitLoader(
             {Asset<GenerationArmyData>("GenerationArmyData", {{"_key", "INFANTRY"}, {"_maxLevel", 10}}),
              Asset<GenerationArmyData>("GenerationArmyData", {{"_key", "ENEMY"}, {"_maxLevel", 1}})},
             {Asset<GenerationBuildingData>("GenerationBuildingData", {{"_key", "TOWN_HALL"}, {"_maxLevel", 10}}),
@@ -47,7 +47,6 @@ protected:
              Asset<GenerationBuildingData>("GenerationFactoryData", {{"_key", "TANK_FACTORY"}, {"_armyKey", "INFANTRY"}}),
              Asset<GenerationBuildingData>("GenerationFactoryData", {{"_key", "AIRFIELD"}, {"_armyKey", "INFANTRY"}})});
     }
-    void TearDown() override { UnitLoader::Reset(); }
 
     // A region at middle whose border mesh has the given vertices, each with texture coordinate uv.
     std::shared_ptr<Region> AddRegion(const std::string& key, glm::vec3 middle, std::vector<glm::vec3> vertices,

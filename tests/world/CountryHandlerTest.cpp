@@ -74,7 +74,7 @@ TEST_F(Handler, SelectionRules) {
     handler->SelectCountryAndRegion("UNDEFINED", "");     // no regions: refused
     handler->SelectCountryAndRegion("", "AA-1");
     EXPECT_EQ(handler->SelectedRegion()->Key(), "CC-1");
-    SelectionFilter::AddFilter(std::make_shared<WhiteListFilter>("AA-2"));
+    filters->AddFilter(std::make_shared<WhiteListFilter>("AA-2"));
     handler->SelectCountryAndRegion("AA", "AA-1");
     EXPECT_EQ(handler->SelectedRegion()->Key(), "CC-1");  // refused: previous stays
     handler->SelectCountryAndRegion("AA", "AA-2");
@@ -89,13 +89,13 @@ TEST_F(Handler, VoidListedCountriesCannotBeSelected) {
     voids->SetIdentifiers({"CC"});
     auto black = std::make_shared<CountryBlacklist>();
     black->SetIdentifiers({"UNDEFINED"});
-    CountryExceptor::SetLists(black, voids);
+    planet->Exceptor().SetLists(black, voids);
     handler->SelectCountryAndRegion("CC", "CC-1");
     EXPECT_TRUE(rec.events.empty());
 }
 
 TEST_F(Handler, AngleIsMeasuredFromThePlayersCapital) {
-    handler->PlayerCountrySelected(handler->GetCountry("BB"));  // capital BB-3 at longitude 60
+    handler->SetPlayerCountry(handler->GetCountry("BB"));  // capital BB-3 at longitude 60
     handler->SelectCountryAndRegion("CC", "CC-1");              // longitude 90
     EXPECT_NEAR(rec.lastAngle, 30.0f, 0.01f);
 }
@@ -165,7 +165,7 @@ TEST_F(Handler, ClosestRegionsAndRandomQueries) {
     EXPECT_EQ((*fromAA)[0]->Key(), "AA-2");
     EXPECT_EQ(handler->GetClosestStartRegionsTo(bb, 1).size(), 6u);  // start copies are other objects, BB's included
 
-    handler->PlayerCountrySelected(bb);
+    handler->SetPlayerCountry(bb);
     for (int i = 0; i < 50; ++i) {
         auto c = handler->GetRandomCountry(handler->GetCountry("AA"));
         ASSERT_TRUE(c);
@@ -193,28 +193,28 @@ TEST_F(Handler, RandomWeakRegionPicksAmongTheFourWeakestUnexplored) {
 
 TEST_F(Handler, FiltersGateSelection) {
     int changes = 0;
-    SelectionFilter::OnFiltersChanged += [&](const auto&) { ++changes; };
-    SelectionFilter::RemoveFilter<WhiteListFilter>();  // nothing to remove, still announced
+    filters->OnFiltersChanged += [&](const auto&) { ++changes; };
+    filters->RemoveFilter<WhiteListFilter>();  // nothing to remove, still announced
     EXPECT_EQ(changes, 1);
-    auto white = std::dynamic_pointer_cast<WhiteListFilter>(SelectionFilter::AddFilter(std::make_shared<WhiteListFilter>("AA-1")));
-    EXPECT_FALSE(SelectionFilter::Check("BB", "BB-1", systems));
-    EXPECT_TRUE(SelectionFilter::Check("AA", "AA-1", systems));
+    auto white = std::dynamic_pointer_cast<WhiteListFilter>(filters->AddFilter(std::make_shared<WhiteListFilter>("AA-1")));
+    EXPECT_FALSE(filters->Check("BB", "BB-1", systems));
+    EXPECT_TRUE(filters->Check("AA", "AA-1", systems));
     white->Clear();
-    EXPECT_TRUE(SelectionFilter::Check("BB", "BB-1", systems));
-    SelectionFilter::AddFilter(std::make_shared<UnexploredRegionFilter>());
+    EXPECT_TRUE(filters->Check("BB", "BB-1", systems));
+    filters->AddFilter(std::make_shared<UnexploredRegionFilter>());
     handler->GetRegionByKey("BB-1")->SetExplored(true);
-    EXPECT_FALSE(SelectionFilter::Check("BB", "BB-1", systems));
-    EXPECT_TRUE(SelectionFilter::Check("BB", "BB-2", systems));
-    EXPECT_FALSE(SelectionFilter::Check("BB", "NOPE", systems));
-    EXPECT_EQ(SelectionFilter::GetFilter<WhiteListFilter>(), white);
-    SelectionFilter::RemoveFilter<BaseFilter>();  // a base type removes every derived filter
-    EXPECT_TRUE(SelectionFilter::Filters().empty());
+    EXPECT_FALSE(filters->Check("BB", "BB-1", systems));
+    EXPECT_TRUE(filters->Check("BB", "BB-2", systems));
+    EXPECT_FALSE(filters->Check("BB", "NOPE", systems));
+    EXPECT_EQ(filters->GetFilter<WhiteListFilter>(), white);
+    filters->RemoveFilter<BaseFilter>();  // a base type removes every derived filter
+    EXPECT_TRUE(filters->Filters().empty());
     EXPECT_EQ(changes, 4);
 }
 
 TEST_F(Handler, FactoryAndEnemyFilters) {
     auto bb = handler->GetCountry("BB");
-    handler->PlayerCountrySelected(bb);
+    handler->SetPlayerCountry(bb);
     auto armed = handler->GetRegionByKey("BB-1");
     armed->AddMetaData(RegionMetaData::Type, std::make_shared<FactoryRegionType>(), false);
     auto troops = std::make_shared<RegionArmyData>();
@@ -241,13 +241,13 @@ TEST_F(Handler, FactoryAndEnemyFilters) {
 }
 
 TEST_F(Handler, PlanetStartEmptiesTheStackAndDisableDropsListeners) {
-    SelectionFilter::AddFilter(std::make_shared<WhiteListFilter>("X"));
+    filters->AddFilter(std::make_shared<WhiteListFilter>("X"));
     int changes = 0;
-    SelectionFilter::OnFiltersChanged += [&](const auto&) { ++changes; };
-    SelectionFilter().Init(*planet);
-    EXPECT_TRUE(SelectionFilter::Filters().empty());
+    filters->OnFiltersChanged += [&](const auto&) { ++changes; };
+    filters->Init(*planet);
+    EXPECT_TRUE(filters->Filters().empty());
     planetObject->SetActive(false);  // the planet's disable step
-    SelectionFilter::TriggerChangeEvent();
+    filters->TriggerChangeEvent();
     EXPECT_EQ(changes, 0);
 }
 
@@ -269,19 +269,3 @@ TEST_F(HandlerInput, TapsArriveThroughTheInputSystemUntilThePlanetGoes) {
     EXPECT_EQ(input->OnPointerUp.Count(), 0u);
 }
 
-namespace {
-class Chooser : public Engine::Object, public IPlanetComponent, public IPlayerCountrySelection {
-public:
-    Engine::Event<std::shared_ptr<ICountry>>& OnPlayerCountrySelected() override { return selected; }
-    Engine::Event<std::shared_ptr<ICountry>> selected;
-};
-}  // namespace
-
-TEST_F(HandlerInput, ThePlayersCountryComesFromTheSelectionSource) {
-    auto chooser = std::make_shared<Chooser>();
-    Build({chooser});
-    EXPECT_EQ(handler->PlayerCountry(), nullptr);
-    chooser->selected.Invoke(handler->GetCountry("CC"));
-    ASSERT_TRUE(handler->PlayerCountry());
-    EXPECT_EQ(handler->PlayerCountry()->Key(), "CC");
-}

@@ -61,8 +61,7 @@ protected:
         PlanetFixture::SetUp();
         Engine::Assets::SetRoot(AssetRoot());
         Engine::Assets::ClearCache();
-        CountryExceptor::Reset();  // the shipped country lists
-        UnitLoader::Reset();       // the shipped balance data
+        withTestTables = false;  // the shipped balance data and country lists
     }
     static std::filesystem::path AssetRoot() {
         return std::getenv("ORB_ASSETS") ? std::getenv("ORB_ASSETS") : ORB_SOURCE_ASSETS;
@@ -112,7 +111,7 @@ TEST_F(EarthContent, LoadsWithABorderPerRegionAndAPaletteColumnPerCountry) {
     EXPECT_EQ(planet->CountryBorders.size(), planet->Regions.size());
     EXPECT_GE(planet->Regions.size(), 1000u);
     EXPECT_EQ(planet->CountryPalette->Width(), int(planet->Countries.size()));
-    EXPECT_EQ(planet->Countries.front()->Key(), CountryExceptor::GetUndefinedCountry());
+    EXPECT_EQ(planet->Countries.front()->Key(), planet->Exceptor().GetUndefinedCountry());
     EXPECT_TRUE(planet->Countries.front()->Regions().empty());
 }
 

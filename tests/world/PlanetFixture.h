@@ -50,20 +50,21 @@ protected:
         _previousRoot = Engine::Assets::Root();
         Engine::Assets::SetRoot(FixtureRoot());
         Engine::Assets::ClearCache();
-        auto black = std::make_shared<CountryBlacklist>();
-        black->SetIdentifiers({"UNDEFINED"});
-        CountryExceptor::SetLists(black, std::make_shared<CountryVoidList>());
-        auto infantry = std::shared_ptr<GenerationArmyData>(Engine::TypeRegistry::Instance().CreateAs<GenerationArmyData>(
-            "GenerationArmyData", {{"_key", "INFANTRY"}, {"_power", {{"type", 1}, {"startValue", 2}, {"denominator", 1}}}}));
-        UnitLoader::SetData({infantry}, {BuildingType("GenerationBuildingData", "TOWN_HALL"),
-                                         BuildingType("GenerationFactoryData", "BARRACKS", {{"_armyKey", "INFANTRY"}, {"_maxUnitsCount", 20}})});
     }
     void TearDown() override {
-        SelectionFilter::OnFiltersChanged.Clear();
-        UnitLoader::Reset();
-        CountryExceptor::Reset();
         Engine::Assets::SetRoot(_previousRoot);
         Engine::Assets::ClearCache();
+    }
+
+    // The test planet's tables: infantry worth 2 a unit at level 1; the placeholder country blacklisted.
+    void InstallTestTables() {
+        auto infantry = std::shared_ptr<GenerationArmyData>(Engine::TypeRegistry::Instance().CreateAs<GenerationArmyData>(
+            "GenerationArmyData", {{"_key", "INFANTRY"}, {"_power", {{"type", 1}, {"startValue", 2}, {"denominator", 1}}}}));
+        planet->Units() = UnitLoader({infantry}, {BuildingType("GenerationBuildingData", "TOWN_HALL"),
+                                                  BuildingType("GenerationFactoryData", "BARRACKS", {{"_armyKey", "INFANTRY"}, {"_maxUnitsCount", 20}})});
+        auto black = std::make_shared<CountryBlacklist>();
+        black->SetIdentifiers({"UNDEFINED"});
+        planet->Exceptor().SetLists(black, std::make_shared<CountryVoidList>());
     }
 
     // Builds the planet with the usual component order; extra components go after the handler.
@@ -74,6 +75,7 @@ protected:
         camera = systemsObject->AddComponent<TestCamera>();
         planetObject = runtime.CreateObject("Planet");
         planet = planetObject->AddComponent<PlanetSystem>();
+        if (withTestTables) InstallTestTables();
         loader = std::make_shared<MeshImporterComponent>();
         loader->SetPlanetName("Test");
         loader->SetCreatePhysics(true);
@@ -83,7 +85,7 @@ protected:
         painter = planet->Add(std::make_shared<CountryBorderPainter>());
         handler = planet->Add(std::make_shared<CountryHandler>());
         this->save = planet->Add(save ? save : std::make_shared<PlanetSaveSubject>());
-        planet->Add(std::make_shared<SelectionFilter>());
+        filters = planet->Add(std::make_shared<SelectionFilter>());
         for (auto& c : extra) planet->Add(c);
         systems->AddSystem(systemsObject);
         systems->AddSystem(planetObject);
@@ -106,8 +108,11 @@ protected:
     std::shared_ptr<MeshImporterComponent> loader;
     PlanetChunkSystem* chunks = nullptr;
     CountryHandler* handler = nullptr;
+    SelectionFilter* filters = nullptr;
     PlanetSaveSubject* save = nullptr;
     CountryBorderPainter* painter = nullptr;
+    // Off: the planet reads the tables and lists of the asset root.
+    bool withTestTables = true;
 
 private:
     std::filesystem::path _previousRoot;

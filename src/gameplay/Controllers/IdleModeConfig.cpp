@@ -23,8 +23,10 @@ void IdleModeConfig::GameStateChanged(const std::string& state) {
         if (auto* handler = CountryHandler::From(_systemHandler)) handler->Deselect();
         if (auto* movement = FindNeighbour<ICameraMovementComponent>(_systemHandler)) movement->SetZoomLock(false);
         if (view) view->SetOrthographic(_lastCameraMode);
-        SelectionFilter::RemoveFilter<EnemyRegionFilter>();
-        SelectionFilter::RemoveFilter<FactoryRegionFilter>();
+        if (auto* filters = SelectionFilter::Of(_systemHandler)) {
+            filters->RemoveFilter<EnemyRegionFilter>();
+            filters->RemoveFilter<FactoryRegionFilter>();
+        }
     }
     _lastCameraMode = view && view->IsOrtho();
 }

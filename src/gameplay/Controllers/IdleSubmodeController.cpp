@@ -42,13 +42,16 @@ void IdleSubmodeController::SetPlanMode() {
     if (auto* movement = FindNeighbour<ICameraMovementComponent>(_systemHandler)) movement->SetMaxZoom(_planModeZoom);
     if (auto* animation = FindNeighbour<ICameraAnimationComponent>(_systemHandler)) animation->Zoom(_planModeZoom, nullptr, 12.0f);
     if (view) view->SetOrthographic(true);
+    auto* filters = SelectionFilter::Of(_systemHandler);
     if (_countryHandler) {
         _countryHandler->Deselect();
         std::string player = _countryHandler->PlayerCountry() ? _countryHandler->PlayerCountry()->Key() : std::string();
-        SelectionFilter::AddFilter(std::make_shared<EnemyRegionFilter>(player, _enemySelectionMaterial));
+        if (filters) filters->AddFilter(std::make_shared<EnemyRegionFilter>(player, _enemySelectionMaterial));
     }
-    SelectionFilter::AddFilter(std::make_shared<FactoryRegionFilter>(true, _factorySelectionMaterial));
-    SelectionFilter::AddFilter(std::make_shared<UnexploredRegionFilter>());
+    if (filters) {
+        filters->AddFilter(std::make_shared<FactoryRegionFilter>(true, _factorySelectionMaterial));
+        filters->AddFilter(std::make_shared<UnexploredRegionFilter>());
+    }
     if (_planModePanel) _planModePanel->SetShown(true);
     if (_gameModePanel) _gameModePanel->SetPlanMode();
 }
@@ -58,9 +61,11 @@ void IdleSubmodeController::SetIdleMode() {
     OnIdleMode.Invoke();
     _idleSubstate = IdleSubstate::IDLE;
     if (auto* movement = FindNeighbour<ICameraMovementComponent>(_systemHandler)) movement->SetMaxZoom(1.0f);
-    SelectionFilter::RemoveFilter<EnemyRegionFilter>();
-    SelectionFilter::RemoveFilter<FactoryRegionFilter>();
-    SelectionFilter::RemoveFilter<UnexploredRegionFilter>();
+    if (auto* filters = SelectionFilter::Of(_systemHandler)) {
+        filters->RemoveFilter<EnemyRegionFilter>();
+        filters->RemoveFilter<FactoryRegionFilter>();
+        filters->RemoveFilter<UnexploredRegionFilter>();
+    }
     if (_planModePanel) _planModePanel->SetShown(false);
     if (_gameModePanel) _gameModePanel->SetIdleMode();
 }

@@ -8,6 +8,8 @@
 #include "gameplay/Controllers/IdleSubmodeController.h"
 #include "gameplay/Services/Neighbours.h"
 #include "gameplay/Services/PresentationServices.h"
+#include "world/Countries/RegionBattleMark.h"
+#include "world/Countries/RegionTypes.h"
 #include "world/Planet/CountryHandler.h"
 #include "world/Presentation/CountryBorderGroup.h"
 #include "world/Units/UnitLoader.h"
@@ -27,11 +29,9 @@ const std::vector<std::string>& OrblingDragCollector::EventNames() const {
     return names;
 }
 
-bool OrblingDragCollector::IsFactoryRegion(const IRegion& region) {
-    return std::dynamic_pointer_cast<FactoryRegionType>(region.GetMetaData(RegionMetaData::Type)) != nullptr;
-}
+bool OrblingDragCollector::IsFactoryRegion(const IRegion& region) { return RegionTypes::IsFactory(region); }
 
-bool OrblingDragCollector::RegionInBattle(const IRegion& region) { return region.GetMetaData(RegionMetaData::Battle) != nullptr; }
+bool OrblingDragCollector::RegionInBattle(const IRegion& region) { return RegionBattleMark::Has(region); }
 
 void OrblingDragCollector::Initialize(EntitySystem& system) {
     _dragRegions.clear();
@@ -85,7 +85,7 @@ void OrblingDragCollector::PointerDown(int touchCount) {
     if (!region || !IsPlayerRegion(region)) return;
     if (!IsFactoryRegion(*region)) return Emit(ChooseFactory, region);
     if (RegionInBattle(*region)) return Emit(RegionInBattleHint, region);
-    if (UnitLoader::GetArmyPower(*region) <= 0) return;
+    if (_countryHandler->Units().GetArmyPower(*region) <= 0) return;
     if (_battleModeFromBall) _onTransition.Invoke("plan_mode_on", nullptr);
     if (_cameraMovement) _cameraMovement->SetObjectLock(true);
     _dragRegions.push_back(region);
@@ -97,7 +97,7 @@ void OrblingDragCollector::Update(float, EntitySystem&) {
     auto region = GetRegionWithRange(_ballRange);
     if (!region || std::find(_dragRegions.begin(), _dragRegions.end(), region) != _dragRegions.end()) return;
     if (!IsPlayerRegion(region) || !IsFactoryRegion(*region) || RegionInBattle(*region)) return;
-    if (UnitLoader::GetArmyPower(*region) <= 0) return;
+    if (_countryHandler->Units().GetArmyPower(*region) <= 0) return;
     _dragRegions.push_back(region);
     _onDragRegionsChanged.Invoke(_dragRegions);
 }

@@ -41,8 +41,9 @@ public:
     using RegionList = std::vector<RegionPtr>;
     using RegionsCallback = std::function<void(const RegionList&)>;
 
-    // While it holds keys only those regions are accepted as enemy drop targets.
-    static inline std::vector<std::string> OUT_REGION_WHITE_LIST;
+    // While it holds keys only those regions are accepted as enemy drop targets (the
+    // planning tutorial writes it). Empty at every scene start.
+    std::vector<std::string> OUT_REGION_WHITE_LIST;
 
     // Queries
     bool InDrag() const { return !_dragRegions.empty(); }

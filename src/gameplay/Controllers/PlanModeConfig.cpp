@@ -27,8 +27,10 @@ void PlanModeConfig::GameStateChanged(const std::string& state) {
     if (_changeToOrtho)
         if (auto* view = FindNeighbour<ICameraViewComponent>(_systemHandler)) view->SetOrthographic(true);
     std::string player = handler && handler->PlayerCountry() ? handler->PlayerCountry()->Key() : std::string();
-    SelectionFilter::AddFilter(std::make_shared<EnemyRegionFilter>(player, _enemySelectionMaterial));
-    SelectionFilter::AddFilter(std::make_shared<FactoryRegionFilter>(true, _factorySelectionMaterial));
+    if (auto* filters = SelectionFilter::Of(_systemHandler)) {
+        filters->AddFilter(std::make_shared<EnemyRegionFilter>(player, _enemySelectionMaterial));
+        filters->AddFilter(std::make_shared<FactoryRegionFilter>(true, _factorySelectionMaterial));
+    }
 }
 
 void PlanModeConfig::Reflect(Engine::TypeBuilder<PlanModeConfig>& t) {

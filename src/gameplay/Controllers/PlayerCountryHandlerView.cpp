@@ -17,7 +17,7 @@ void PlayerCountryHandlerView::Initialize(EntitySystem& system) {
     system.TryGetEntityComponent<PlayerCountryHandler>(_playerCountryHandler, true);
     if (!_playerCountryHandler || _playerCountryHandler->PlayerCountry() || !_countryPanel) return;
     if (auto* planet = systems->GetSystemOfType<TQ::Gameplay::Planet::PlanetSystem>())
-        _countryPanel->GeneratePanels(CountryDataTranslator::GetUICountryData(planet->Countries, true));
+        _countryPanel->GeneratePanels(CountryDataTranslator::GetUICountryData(planet->Exceptor(), planet->Countries, true));
     _countryPanel->SetElementSelectedCallback([this](const std::string& key) { ElementCountrySelected(key); });
     _countryPanel->SetApproveCallback([this] { ApproveSelection(); });
     _playerCountryHandler->OnCountrySelected += [this](const std::shared_ptr<ICountry>& c) { CountrySelected(c); };

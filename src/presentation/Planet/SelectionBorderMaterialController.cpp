@@ -12,7 +12,10 @@ namespace TQ::Gameplay::Planet {
 void SelectionBorderMaterialController::Init(PlanetSystem& planet) {
     _planet = &planet;
     _systems = planet.Systems();
-    _listener = SelectionFilter::OnFiltersChanged.Add([this](const SelectionFilter::FilterList& f) { FiltersChanged(f); });
+    if (auto* filters = SelectionFilter::Of(planet)) {
+        _filters = filters;
+        _listener = filters->OnFiltersChanged.Add([this](const SelectionFilter::FilterList& f) { FiltersChanged(f); });
+    }
     _borders = planet.CountryBorders;
     _bordersByKey.clear();
     // The first border of a key wins, as a walk of the list would find it.
@@ -41,14 +44,14 @@ void SelectionBorderMaterialController::Init(PlanetSystem& planet) {
 }
 
 SelectionBorderMaterialController::~SelectionBorderMaterialController() {
-    if (_listener) SelectionFilter::OnFiltersChanged.Remove(_listener);
+    if (auto* filters = _filters.Get(); filters && _listener) filters->OnFiltersChanged.Remove(_listener);
     if (auto* settings = _settings.Get()) settings->OnValueChanged.Remove(_settingsListener);
 }
 
 void SelectionBorderMaterialController::SettingsChanged(bool graphicsOn) {
     if (!_planet) return;
     _defaultMaterial = graphicsOn ? _planet->BorderMaterial : _planet->SecondBorderMaterial;
-    SelectionFilter::TriggerChangeEvent();
+    if (auto* filters = _filters.Get()) filters->TriggerChangeEvent();
 }
 
 CountryBorderGroup* SelectionBorderMaterialController::Border(const std::string& key) const {

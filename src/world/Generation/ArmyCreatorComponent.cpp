@@ -38,7 +38,8 @@ bool HasArmy(IRegion& region, const std::string& key) {
 std::vector<std::string> ArmyCreatorComponent::Names() {
     std::vector<std::string> names;
     // Balance assets carry no name of their own: their name is their key.
-    for (const auto& army : UnitLoader::ArmyData()) names.push_back(army->Key());
+    const UnitLoader units;  // the authored tables
+    for (const auto& army : units.ArmyData()) names.push_back(army->Key());
     return names;
 }
 
@@ -60,7 +61,7 @@ float ArmyCreatorComponent::RegionGrey(const Engine::Texture2D& texture, const s
 void ArmyCreatorComponent::GenerateArmies(PlanetSystem& planet) {
     auto regions = IndexRegions(planet);
     for (auto& [key, region] : regions) region->Armies().clear();
-    for (const auto& asset : UnitLoader::ArmyData()) {
+    for (const auto& asset : planet.Units().ArmyData()) {
         const VisualBuildingData* entry = nullptr;
         for (const auto& e : _armiesData)
             if (e.Type == asset->Key()) {
@@ -92,7 +93,7 @@ void ArmyCreatorComponent::GenerateArmies(PlanetSystem& planet) {
 }
 
 void ArmyCreatorComponent::RandomLevels(PlanetSystem& planet) {
-    const auto& table = UnitLoader::ArmyData();
+    const auto& table = planet.Units().ArmyData();
     for (const auto& region : planet.Regions)
         for (const auto& army : region->Armies()) {
             std::shared_ptr<GenerationArmyData> type;

@@ -44,8 +44,8 @@ std::shared_ptr<IBuilding> FirstOfKey(IRegion& region, const std::string& key) {
     return nullptr;
 }
 
-std::shared_ptr<GenerationBuildingData> TypeOf(const std::string& key) {
-    for (const auto& t : UnitLoader::BuildingData())
+std::shared_ptr<GenerationBuildingData> TypeOf(const UnitLoader& units, const std::string& key) {
+    for (const auto& t : units.BuildingData())
         if (t->Key() == key) return t;
     return nullptr;
 }
@@ -81,7 +81,8 @@ std::shared_ptr<TransformData> Beside(const TransformData& anchor) {
 std::vector<std::string> BuildingCreatorComponent::Names() {
     std::vector<std::string> names;
     // Balance assets carry no name of their own: their name is their key.
-    for (const auto& b : UnitLoader::BuildingData()) names.push_back(b->Key());
+    const UnitLoader units;  // the authored tables
+    for (const auto& b : units.BuildingData()) names.push_back(b->Key());
     return names;
 }
 
@@ -109,7 +110,7 @@ void BuildingCreatorComponent::GenerateBuildings(PlanetSystem& planet) {
     auto regions = IndexRegions(planet);
     for (auto& [key, region] : regions) region->Buildings().clear();
 
-    for (const auto& asset : UnitLoader::BuildingData()) {
+    for (const auto& asset : planet.Units().BuildingData()) {
         const auto* entry = Entry(asset->Key());
         if (!entry) continue;
         MaskSampling::ForEachMarkedVertex(planet.CountryBorders, entry->GenerationTexture.get(), [&](CountryBorderGroup& border) {
@@ -118,7 +119,7 @@ void BuildingCreatorComponent::GenerateBuildings(PlanetSystem& planet) {
         });
     }
     if (_includeAllRegionsBuilding)
-        if (auto all = TypeOf(_allRegionsBuilding))
+        if (auto all = TypeOf(planet.Units(), _allRegionsBuilding))
             for (auto& [key, region] : regions)
                 if (!FirstOfKey(*region, all->Key())) region->Buildings().push_back(NewBuilding(all->Key(), _defaultLevel));
 
@@ -176,7 +177,7 @@ void BuildingCreatorComponent::ResetBuildingsScales(PlanetSystem& planet) {
 
 void BuildingCreatorComponent::UpdateBuildings(PlanetSystem& planet) {
     auto regions = IndexRegions(planet);
-    for (const auto& asset : UnitLoader::BuildingData()) {
+    for (const auto& asset : planet.Units().BuildingData()) {
         const auto* entry = Entry(asset->Key());
         if (!entry) continue;
         const bool factory = IsFactory(asset.get());
@@ -185,7 +186,7 @@ void BuildingCreatorComponent::UpdateBuildings(PlanetSystem& planet) {
             if (FirstOfKey(region, asset->Key())) return;
             int others = 0;  // a region takes at most four buildings besides its factories
             for (const auto& b : region.Buildings()) {
-                auto type = TypeOf(b->Key());
+                auto type = TypeOf(planet.Units(), b->Key());
                 if (!type || !IsFactory(type.get())) ++others;
             }
             if (others >= 4 && !factory) return;
@@ -205,7 +206,7 @@ void BuildingCreatorComponent::UpdateBuildings(PlanetSystem& planet) {
 
 void BuildingCreatorComponent::UpdateFactoriesTypes(PlanetSystem& planet) {
     auto regions = IndexRegions(planet);
-    for (const auto& asset : UnitLoader::BuildingData()) {
+    for (const auto& asset : planet.Units().BuildingData()) {
         if (!IsFactory(asset.get())) continue;
         const auto* entry = Entry(asset->Key());
         if (!entry) continue;
@@ -221,7 +222,7 @@ void BuildingCreatorComponent::UpdateFactoriesTypes(PlanetSystem& planet) {
     for (const auto& region : planet.Regions) {
         std::vector<std::shared_ptr<GenerationBuildingData>> factories, others;
         for (const auto& b : region->Buildings()) {
-            auto type = TypeOf(b->Key());
+            auto type = TypeOf(planet.Units(), b->Key());
             if (!type) throw std::runtime_error("Building " + b->Key() + " of " + region->Key() + " names no building type");
             if (IsFactory(type.get())) factories.push_back(type);
             else if (std::find(others.begin(), others.end(), type) == others.end()) others.push_back(type);
@@ -247,7 +248,7 @@ void BuildingCreatorComponent::UpdateFactoriesTypes(PlanetSystem& planet) {
 void BuildingCreatorComponent::RemoveNoMapBuildings(PlanetSystem& planet) {
     std::map<std::string, CountryBorderGroup*> borders;
     for (auto* b : planet.CountryBorders) borders[b->REGION_KEY] = b;
-    const auto& table = UnitLoader::BuildingsDictionary();
+    const auto& table = planet.Units().BuildingsDictionary();
     for (const auto& region : planet.Regions) {
         auto it = borders.find(region->Key());
         if (it == borders.end()) throw std::runtime_error("Region " + region->Key() + " has no border object");

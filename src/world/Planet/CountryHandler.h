@@ -14,12 +14,14 @@
 #include "framework/GameStateSystem/IGameStateTransition.h"
 #include "framework/InputSystem/InputType.h"
 #include "world/Countries/Conquer.h"
+#include "world/Countries/CountryExceptor.h"
 #include "world/Countries/ICountry.h"
 #include "world/Planet/IPlanetComponent.h"
 #include "world/Services/PlanetPresentationServices.h"
 
 class SystemHandler;
 class InputSystem;
+class UnitLoader;
 
 namespace TQ::Gameplay::Planet {
 
@@ -39,7 +41,10 @@ public:
     void Init(PlanetSystem& planet) override;
 
     // Queries
+    // The one holder of the player's country: null until the player-country controller sets it.
     const CountryPtr& PlayerCountry() const { return _playerCountry; }
+    // The key the save named when the planet started; none when nothing was stored.
+    const std::optional<std::string>& SavedPlayerCountryKey() const { return _savedPlayerCountryKey; }
     // Throws std::out_of_range for a key that is not a live country's.
     CountryPtr GetCountry(const std::string& countryKey) const;
     RegionPtr GetRegionByKey(const std::string& key) const;
@@ -47,6 +52,9 @@ public:
     CountryPtr GetCountryByRegion(const RegionPtr& region) const;
     CountryPtr GetCountryByRegion(const IRegion* region) const;
     const std::vector<CountryPtr>& Countries() const { return _countryList; }
+    // The planet's army tables and country lists (valid once the handler started).
+    const UnitLoader& Units() const;
+    const CountryExceptor& Exceptor() const;
     const RegionPtr& SelectedRegion() const { return _lastSelectedRegion; }
     std::vector<RegionPtr> GetClosestRegionsTo(const CountryPtr& country, int regionsRequired) const;
     // All of fromCountry's regions but its capital by angle to the region; none when only the capital is left.
@@ -71,8 +79,10 @@ public:
     void ChangeCountryFlag(const std::string& countryKey, std::shared_ptr<Engine::Sprite> flag);
     void SetLoadOnlyPlayerUnits(bool on) { _loadOnlyPlayerUnits = on; }
 
+    // Set once per scene, when the player approves a country or a save names it.
+    void SetPlayerCountry(const CountryPtr& country) { _playerCountry = country; }
+
     // Handlers
-    void PlayerCountrySelected(const CountryPtr& country) { _playerCountry = country; }
     void PointerUp(InputType type);
 
     // Events
@@ -93,9 +103,11 @@ private:
     static float Angle(const glm::vec3& a, const glm::vec3& b);
 
     bool _loadOnlyPlayerUnits = true;
+    PlanetSystem* _planet = nullptr;
     ICameraRaycaster* _cameraSystem = nullptr;
     std::vector<CountryPtr> _startCountries;
     CountryPtr _playerCountry;
+    std::optional<std::string> _savedPlayerCountryKey;
     std::vector<CountryPtr> _countryList;  // registry order
     std::unordered_map<std::string, CountryPtr> _countries;
     std::unordered_map<std::string, RegionPtr> _regions;

@@ -10,8 +10,10 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/Texture2D.h"
 #include "framework/EntitySystem/Entity.h"
+#include "world/Countries/CountryExceptor.h"
 #include "world/Countries/ICountry.h"
 #include "world/Planet/IPlanetComponent.h"
+#include "world/Units/UnitLoader.h"
 
 namespace TQ::Gameplay::Planet {
 
@@ -48,6 +50,12 @@ public:
     std::shared_ptr<Engine::Material> BorderMaterial;
     std::vector<glm::vec2> UVs2;
     bool Initialized = false;
+    // The planet's army and building tables and its country lists, read from the assets on
+    // first use; tests may put their own in before the planet starts.
+    UnitLoader& Units() { return _units; }
+    const UnitLoader& Units() const { return _units; }
+    CountryExceptor& Exceptor() { return _exceptor; }
+    const CountryExceptor& Exceptor() const { return _exceptor; }
 
     // Tests and authoring: append a component to the list.
     template <class TC>
@@ -59,6 +67,8 @@ private:
     bool _allowDuplication = true;
     Engine::MeshFilter* _meshFilter = nullptr;
     SystemHandler* _systems = nullptr;
+    UnitLoader _units;
+    CountryExceptor _exceptor;
     std::vector<IPlanetComponentUpdate*> _updateComponents;
     std::unordered_set<IPlanetComponentUpdate*> _updateSet;
 };

@@ -34,11 +34,12 @@ public:
     }
 };
 
-// The saved player-country key (the player save subject).
+// The saved player-country key (the player save subject), as loaded by the save observer.
 class IPlayerCountrySave {
 public:
     virtual ~IPlayerCountrySave() = default;
-    virtual std::string PlayerCountryKey() const = 0;
+    // None when nothing is stored.
+    virtual std::optional<std::string> PlayerCountryKey() const = 0;
 };
 
 // Raised once per scene when the player's country is chosen or restored.

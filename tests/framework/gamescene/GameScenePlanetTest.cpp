@@ -53,9 +53,6 @@ protected:
         runtime.reset();
         Game::SaveSystem::Core::SaveManager::Shutdown();
         TQ::Gameplay::SaveLoad::SaveLoad::ResetTimeStamp();
-        Engine::Assets::ClearCache();
-        UnitLoader::Reset();
-        CountryExceptor::Reset();
         runtime = std::make_unique<Engine::Runtime>();
         ASSERT_TRUE(runtime->LoadBuildScenes());
         ASSERT_TRUE(runtime->LoadScene(1));
@@ -73,7 +70,7 @@ protected:
     void Frames(int n) {
         for (int i = 0; i < n; ++i) runtime->Step(1.0 / 60.0);
     }
-    bool Playable(const ICountry& c) const { return !CountryExceptor::IsBlacklisted(c) && !c.Regions().empty(); }
+    bool Playable(const ICountry& c) const { return !planet->Exceptor().IsBlacklisted(c) && !c.Regions().empty(); }
     // The foreign region whose middle lies nearest to the region's.
     std::shared_ptr<IRegion> ForeignNeighbour(const ICountry& home, const IRegion& region) const {
         std::shared_ptr<IRegion> nearest;

@@ -46,6 +46,9 @@
 #include "presentation/CameraSystem/CameraViewComponent.h"
 #include "screens/Battle/BattleIndicator.h"
 #include "world/Countries/CountryExceptor.h"
+#include "world/Countries/RegionBattleMark.h"
+#include "world/Countries/RegionTroops.h"
+#include "world/Countries/RegionTypes.h"
 #include "world/Planet/CountryHandler.h"
 #include "world/Planet/PlanetSystem.h"
 #include "world/Units/UnitLoader.h"
@@ -78,8 +81,6 @@ protected:
         Game::SaveSystem::Core::SaveManager::Shutdown();
         TQ::Gameplay::SaveLoad::SaveLoad::ResetTimeStamp();
         Engine::Assets::ClearCache();
-        UnitLoader::Reset();
-        CountryExceptor::Reset();
         runtime = std::make_unique<Engine::Runtime>();
         ASSERT_TRUE(runtime->LoadBuildScenes());
         ASSERT_TRUE(runtime->LoadScene(1));
@@ -131,7 +132,7 @@ protected:
         std::shared_ptr<ICountry> home;
         float best = -2;
         for (const auto& c : countries->Countries()) {
-            if (c->Regions().size() < 2 || CountryExceptor::IsBlacklisted(*c) || !OnScreen(*c->Capital())) continue;
+            if (c->Regions().size() < 2 || countries->Exceptor().IsBlacklisted(*c) || !OnScreen(*c->Capital())) continue;
             if (Facing(*c->Capital()) > best) best = Facing(*c->Capital()), home = c;
         }
         return home;
@@ -146,7 +147,7 @@ protected:
     std::shared_ptr<IRegion> ForeignNeighbour(const ICountry& home, const IRegion& region, float within = 0.6f) const {
         std::shared_ptr<IRegion> near;
         for (const auto& other : countries->Countries()) {
-            if (other.get() == &home || CountryExceptor::IsBlacklisted(*other)) continue;
+            if (other.get() == &home || countries->Exceptor().IsBlacklisted(*other)) continue;
             for (const auto& r : other->Regions()) {
                 float d = glm::distance(World(*r), World(region));
                 if (d < within && OnScreen(*r) && PressHits(*r)) within = d, near = r;
@@ -218,7 +219,7 @@ TEST_F(Road, ApproveDragConquerAndKeepTheConquestAcrossARestart) {
     auto* funnels = SystemHandlerExtension::GetEntitySystemComponent<FunnelHandler>(*systems);
     ASSERT_EQ(funnels->Funnels().size(), 1u) << "no route from " << capital->Key() << " to " << targetKey;
     EXPECT_EQ(funnels->Funnels()[0]->EndRegion(), target);
-    EXPECT_TRUE(target->GetMetaData(RegionMetaData::Battle));
+    EXPECT_TRUE(RegionBattleMark::Has(*target));
     EXPECT_FALSE(movement->ObjectLock);
     // The battle sounds its loop until the conquest.
     auto* battleSound = SystemHandlerExtension::GetEntitySystemComponent<BattleSound>(*systems);
@@ -262,7 +263,7 @@ TEST_F(Road, ApproveDragConquerAndKeepTheConquestAcrossARestart) {
     EXPECT_EQ(countries->GetCountryByRegion(target), home);
     EXPECT_EQ(countries->SelectedRegion(), target);
     EXPECT_EQ(battleSound->CurrentController(), nullptr);
-    EXPECT_EQ(GlobalEventStatistics::PlayerLevel(), 1);
+    EXPECT_EQ(SystemHandlerExtension::GetEntitySystemComponent<GlobalEventStatistics>(*systems)->PlayerLevel(), 1);
 
     Engine::DataDirectory::Set(afterTheConquest);
     Start();
@@ -273,7 +274,7 @@ TEST_F(Road, ApproveDragConquerAndKeepTheConquestAcrossARestart) {
     // The load flies the camera to the capital too.
     Settle();
     EXPECT_LT(FromCentre(*player->PlayerCountry()->Capital()), 0.05f);
-    EXPECT_EQ(GlobalEventStatistics::PlayerFightsCount(), 1);
+    EXPECT_EQ(SystemHandlerExtension::GetEntitySystemComponent<GlobalEventStatistics>(*systems)->PlayerFightsCount(), 1);
 }
 
 TEST_F(Road, TheSceneIsHeardFromTheCameraAndPlaysItsTwoMusicLoopsAtRandom) {

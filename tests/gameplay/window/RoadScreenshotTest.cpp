@@ -9,6 +9,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "world/Countries/RegionBattleMark.h"
+#include "world/Countries/RegionTroops.h"
+#include "world/Countries/RegionTypes.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -109,7 +112,7 @@ TEST(RoadScreenshots, SelectionApprovalBattleAndConquest) {
     std::shared_ptr<ICountry> home;
     float best = -2;
     for (const auto& c : countries->Countries())
-        if (c->Regions().size() >= 2 && !CountryExceptor::IsBlacklisted(*c) && pressable(*c->Capital()) && facing(*c->Capital()) > best)
+        if (c->Regions().size() >= 2 && !countries->Exceptor().IsBlacklisted(*c) && pressable(*c->Capital()) && facing(*c->Capital()) > best)
             best = facing(*c->Capital()), home = c;
     ASSERT_TRUE(home);
     auto capital = home->Capital();
@@ -139,7 +142,7 @@ TEST(RoadScreenshots, SelectionApprovalBattleAndConquest) {
     std::shared_ptr<IRegion> target;
     float nearest = 0.6f;
     for (const auto& other : countries->Countries()) {
-        if (other == home || CountryExceptor::IsBlacklisted(*other)) continue;
+        if (other == home || countries->Exceptor().IsBlacklisted(*other)) continue;
         for (const auto& r : other->Regions()) {
             float d = glm::distance(world(*r), world(*capital));
             if (d < nearest && pressable(*r)) nearest = d, target = r;
@@ -164,7 +167,7 @@ TEST(RoadScreenshots, SelectionApprovalBattleAndConquest) {
     release(to);
     auto* funnels = SystemHandlerExtension::GetEntitySystemComponent<FunnelHandler>(*systems);
     ASSERT_EQ(funnels->Funnels().size(), 1u) << "no route from " << capital->Key() << " to " << target->Key();
-    EXPECT_TRUE(target->GetMetaData(RegionMetaData::Battle));
+    EXPECT_TRUE(RegionBattleMark::Has(*target));
     frames(60, "road_3_battle.png");
     auto* indicator = rt.FindObjectOfType<TQ::UI::BattleIndicator>();
     ASSERT_NE(indicator, nullptr);
@@ -185,8 +188,6 @@ TEST(RoadScreenshots, SelectionApprovalBattleAndConquest) {
     Game::SaveSystem::Core::SaveManager::Shutdown();
     TQ::Gameplay::SaveLoad::SaveLoad::ResetTimeStamp();
     Engine::Assets::ClearCache();
-    UnitLoader::Reset();
-    CountryExceptor::Reset();
     {
         // The next start, in a window of its own.
         Engine::Runtime again;

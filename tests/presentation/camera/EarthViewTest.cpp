@@ -305,10 +305,10 @@ TEST_F(EarthView, EachFiltersRegionsGetACopyOfItsMaterialAndTheRestTheDefault) {
     auto* c = planet->CountryBorders[2];
     auto* other = planet->CountryBorders[3];
     auto marked = std::make_shared<Engine::Material>("Marked", "Planet/Border");
-    Planet::SelectionFilter::AddFilter(std::make_shared<ListFilter>(std::vector<std::string>{a->REGION_KEY, b->REGION_KEY, "NO-SUCH"}, marked));
-    Planet::SelectionFilter::AddFilter(std::make_shared<ListFilter>(std::vector<std::string>{c->REGION_KEY}, nullptr));
+    Planet::SelectionFilter::Of(*planet)->AddFilter(std::make_shared<ListFilter>(std::vector<std::string>{a->REGION_KEY, b->REGION_KEY, "NO-SUCH"}, marked));
+    Planet::SelectionFilter::Of(*planet)->AddFilter(std::make_shared<ListFilter>(std::vector<std::string>{c->REGION_KEY}, nullptr));
     c->Renderers[0]->SetSharedMaterial(marked);
-    Planet::SelectionFilter::TriggerChangeEvent();
+    Planet::SelectionFilter::Of(*planet)->TriggerChangeEvent();
     const auto& ma = a->Renderers[0]->SharedMaterial();
     EXPECT_EQ(ma->Name(), "Marked");
     EXPECT_NE(ma, marked);                                // a copy
@@ -317,7 +317,7 @@ TEST_F(EarthView, EachFiltersRegionsGetACopyOfItsMaterialAndTheRestTheDefault) {
     EXPECT_EQ(other->Renderers[0]->SharedMaterial(), controller->DefaultMaterial());
     controller->SettingsChanged(false);
     EXPECT_EQ(other->Renderers[0]->SharedMaterial(), planet->SecondBorderMaterial);
-    Planet::SelectionFilter::RemoveFilter<ListFilter>();
+    Planet::SelectionFilter::Of(*planet)->RemoveFilter<ListFilter>();
     EXPECT_EQ(a->Renderers[0]->SharedMaterial(), planet->SecondBorderMaterial);
 }
 
@@ -399,16 +399,16 @@ TEST_F(EarthView, TheShopLinesTheViewUpWithTheAnchorWhereverTheRigTurns) {
         }
 }
 
-// The filter event belongs to no planet: a controller that goes leaves it.
+// A controller that goes leaves the planet's filter event.
 TEST_F(EarthView, ADestroyedBorderMaterialControllerNoLongerHearsFilterChanges) {
-    size_t before = Planet::SelectionFilter::OnFiltersChanged.Count();
+    size_t before = Planet::SelectionFilter::Of(*planet)->OnFiltersChanged.Count();
     {
         Planet::SelectionBorderMaterialController extra;
         extra.Init(*planet);
-        EXPECT_EQ(Planet::SelectionFilter::OnFiltersChanged.Count(), before + 1);
+        EXPECT_EQ(Planet::SelectionFilter::Of(*planet)->OnFiltersChanged.Count(), before + 1);
     }
-    EXPECT_EQ(Planet::SelectionFilter::OnFiltersChanged.Count(), before);
-    Planet::SelectionFilter::TriggerChangeEvent();
+    EXPECT_EQ(Planet::SelectionFilter::Of(*planet)->OnFiltersChanged.Count(), before);
+    Planet::SelectionFilter::Of(*planet)->TriggerChangeEvent();
 }
 
 // The window's input path: presses on the full-screen touch area drag the planet, and a tap
@@ -494,5 +494,5 @@ TEST_F(EarthView, UnexploredRegionsGetTheirMaterialOnceThePlayerHasACountryAndLo
     region->SetExplored(true);
     inspection->OnRegionInspected().Invoke(planet->Countries[0], region);
     EXPECT_NE(border(region->Key())->Renderers[0]->SharedMaterial()->Name(), "Unexplored");
-    Planet::SelectionFilter::RemoveFilter<Planet::VisualUnexploredRegionFilter>();
+    Planet::SelectionFilter::Of(*planet)->RemoveFilter<Planet::VisualUnexploredRegionFilter>();
 }

@@ -23,8 +23,8 @@ std::shared_ptr<Engine::Texture2D> LoadMask(const std::string& planet, const std
     return texture;
 }
 
-bool IsFactoryKey(const std::string& key) {
-    const auto& table = UnitLoader::BuildingsDictionary();
+bool IsFactoryKey(const UnitLoader& units, const std::string& key) {
+    const auto& table = units.BuildingsDictionary();
     auto it = table.find(key);
     return it != table.end() && dynamic_cast<const GenerationFactoryData*>(it->second.get());
 }
@@ -87,8 +87,9 @@ BuildingCreatorComponent GeneratorRun::MakeBuildingCreator(const GeneratorConfig
     buildings.SetAllRegionsBuilding(!c.allRegionsBuilding.empty(), c.allRegionsBuilding);
     buildings.SetGrailBuilding(c.grailBuilding);
     std::vector<BuildingCreatorComponent::VisualBuildingData> masks;
+    const UnitLoader units;
     for (const auto& m : c.buildings)
-        if (factories || !IsFactoryKey(m.type)) masks.push_back({LoadMask(planet, m.file), m.type});
+        if (factories || !IsFactoryKey(units, m.type)) masks.push_back({LoadMask(planet, m.file), m.type});
     buildings.SetBuildingData(std::move(masks));
     return buildings;
 }
