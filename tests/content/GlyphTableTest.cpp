@@ -114,8 +114,9 @@ TEST_F(GlyphTable, EveryArmyAndBuildingHasACellOfItsOwn) {
         EXPECT_GT(Ink(index), 200);
     }
     // The views put the glyph straight into rich text: it is the tag of that cell.
-    for (const auto& a : UnitLoader::ArmyData()) EXPECT_EQ(a->GlyphSprite(), "<sprite=" + std::to_string(GlyphNumber(a->GlyphSprite())) + ">");
-    for (const auto& b : UnitLoader::BuildingData())
+    const UnitLoader shipped;
+    for (const auto& a : shipped.ArmyData()) EXPECT_EQ(a->GlyphSprite(), "<sprite=" + std::to_string(GlyphNumber(a->GlyphSprite())) + ">");
+    for (const auto& b : shipped.BuildingData())
         EXPECT_EQ(b->GlyphSprite(), "<sprite=" + std::to_string(GlyphNumber(b->GlyphSprite())) + ">");
 }
 

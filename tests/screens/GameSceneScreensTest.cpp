@@ -45,8 +45,6 @@ protected:
         Engine::Localization::SetLocale("en");
         Game::SaveSystem::Core::SaveManager::Shutdown();
         TQ::Gameplay::SaveLoad::SaveLoad::ResetTimeStamp();
-        UnitLoader::Reset();
-        CountryExceptor::Reset();
     }
     void TearDown() override {
         TQ::UI::ScreenshotMode::Request("");
@@ -124,7 +122,7 @@ TEST_F(GameScreens, AnEnemyRegionOpensTheAttackPanelWhoseAttackButtonEntersPlanM
     auto* attack = ui->GetElementByType<TQ::UI::AttackPanel>();
     ASSERT_TRUE(attack->IsShown());
     // The plain strength of a pristine region is its base power: a full bar.
-    const float power = UnitLoader::GetArmyPower(*target);
+    const float power = countries->Units().GetArmyPower(*target);
     EXPECT_EQ(driver->Text("UI/AttackPanel/Power"), Engine::Format::Number(power, "0") + "<sprite=30>");
     EXPECT_EQ(driver->Fill("UI/AttackPanel/PowerBar/Fill"), power > 0 ? std::min(1.0f, power / target->ArmyPower()) : 0.0f);
 

@@ -41,7 +41,7 @@ void EnemyRegionView::RegionSelected(const std::shared_ptr<ICountry>& country, c
     _selectedRegion = region;
     if (!_attackMenu) return;
     _attackMenu->SetShown(true);
-    _attackMenu->UpdateEconomicsInfo(EconomicsString(*region));
+    if (_countryhandler) _attackMenu->UpdateEconomicsInfo(EconomicsString(_countryhandler->Units(), *region));
     _attackMenu->UpdateFlag(country ? country->Flag() : nullptr);
 }
 
@@ -52,14 +52,14 @@ void EnemyRegionView::RegionDeselected() {
 
 void EnemyRegionView::Update(float, EntitySystem&) {
     if (!_selectedRegion || !_attackMenu || !_countryhandler) return;
-    float power = UnitLoader::GetArmyPower(*_selectedRegion);
+    float power = _countryhandler->Units().GetArmyPower(*_selectedRegion);
     auto start = _countryhandler->GetStartRegionData(_selectedRegion->Key());
     _attackMenu->UpdateRegionPower(power, start ? static_cast<float>(start->ArmyPower()) : 0.0f);
 }
 
-std::string EnemyRegionView::EconomicsString(IRegion& region) {
+std::string EnemyRegionView::EconomicsString(const UnitLoader& units, IRegion& region) {
     std::string out;
-    const auto& table = UnitLoader::BuildingsDictionary();
+    const auto& table = units.BuildingsDictionary();
     for (const auto& building : region.Buildings()) {
         if (!building) continue;
         auto it = table.find(building->Key());

@@ -60,12 +60,13 @@ struct Example {
 };
 
 std::string Glyph(bool army, const std::string& key) {
+    const UnitLoader units;  // the game's tables, read from the assets
     if (army) {
-        const auto& armies = UnitLoader::ArmiesDictionary();
+        const auto& armies = units.ArmiesDictionary();
         auto it = armies.find(key);
         return it != armies.end() && it->second ? it->second->GlyphSprite() : std::string();
     }
-    const auto& buildings = UnitLoader::BuildingsDictionary();
+    const auto& buildings = units.BuildingsDictionary();
     auto it = buildings.find(key);
     return it != buildings.end() && it->second ? it->second->GlyphSprite() : std::string();
 }

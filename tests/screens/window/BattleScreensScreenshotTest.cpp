@@ -108,8 +108,6 @@ void Shoot(int width, int height, const std::filesystem::path& out) {
     Engine::DataDirectory::Set(temp.Path());
     Game::SaveSystem::Core::SaveManager::Shutdown();
     TQ::Gameplay::SaveLoad::SaveLoad::ResetTimeStamp();
-    UnitLoader::Reset();
-    CountryExceptor::Reset();
     ASSERT_TRUE(Engine::Localization::SetLocale("en"));
     Engine::Runtime rt;
     Engine::SdlBackend backend(width, height);
