@@ -36,6 +36,8 @@ private:
     void Raise(const std::string& code, Base::EventArgs args = nullptr) { OnEventTriggered.Invoke(code, args); }
     void SubscribeToEventCreators(SystemHandler& systems);
     void SubscribeToConquestEvent(SystemHandler& systems);
+    void SubscribeToShootDownAirplaneEvent(SystemHandler& systems);
+    void SubscribeToInspectionEvent(SystemHandler& systems);
     void SubscribeToEndBattleVisualCutscene(SystemHandler& systems);
     void SubscribeToCollectables(SystemHandler& systems);
     void SubscribeToCountryStatusTracker(SystemHandler& systems);

@@ -6,11 +6,16 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include <any>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/scene/Template.h"
 #include "world/Presentation/CountryBorderPainter.h"
+
+class SphereObject;
 
 namespace TQ::Gameplay::Services {
 
@@ -18,6 +23,15 @@ using TQ::Gameplay::Planet::CountrySelectionType;
 
 enum class CameraParameterType { CLASSIC = 0, SHOP = 1, COUNTRY_SELECT = 2, CUTSCENE = 3, PLANNING = 4 };
 enum class BallActiveCondition { ZOOM_VIEW = 0, DUPLICATE_VIEW = 1, EXPLORED_VIEW = 2, NOT_BATTLE = 3 };
+enum class CutsceneType { CAMERA_LOCK = 0, ANIMATION = 1 };
+
+// The camera host itself (CameraController).
+class ICameraController {
+public:
+    virtual ~ICameraController() = default;
+    // Stops the camera's running sequences and returns it to its normal view.
+    virtual void ResetCamera() = 0;
+};
 
 // The camera's flights (CameraAnimationComponent).
 class ICameraAnimationComponent {
@@ -83,6 +97,11 @@ class IPlanetCameraController {
 public:
     virtual ~IPlanetCameraController() = default;
     virtual void SetSelectionType(CountrySelectionType type) = 0;
+    // Held while the planning mode runs.
+    virtual bool LockOffset() const = 0;
+    virtual void SetLockOffset(bool locked) = 0;
+    // The next selection flight ignores its angle offset, once.
+    virtual void SetSkipOffset(bool skip) = 0;
 };
 class ICountryView {
 public:
@@ -96,6 +115,17 @@ public:
     virtual ~IOrblingHandler() = default;
     virtual void SetActiveBalls(BallActiveCondition condition, bool active) = 0;
     virtual void SetActiveBall(const std::string& key, BallActiveCondition condition, bool active) = 0;
+    // The small orbling standing on the region; null for a key without one.
+    virtual SphereObject* GetRegionBallTransform(const std::string& regionKey) = 0;
+};
+
+// The camera's cut-scenes (CutsceneSystem). An ANIMATION cut-scene starts at once, a
+// CAMERA_LOCK one after a camera flight; the callback may be empty.
+class ICutsceneSystem {
+public:
+    virtual ~ICutsceneSystem() = default;
+    virtual void StartCutscene(const Engine::TemplateRef& cutscene, CutsceneType type, std::function<void()> callback,
+                               std::vector<std::any> arguments) = 0;
 };
 
 // The battle display (BattleVisual): raised when a battle the player attacked has been shown.

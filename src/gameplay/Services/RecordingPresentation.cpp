@@ -48,6 +48,25 @@ void RecordingPresentation::SetActiveBall(const std::string& key, BallActiveCond
     Record(fmt::format("SetActiveBall {} {} {}", key, int(condition), active));
 }
 
+SphereObject* RecordingPresentation::GetRegionBallTransform(const std::string& regionKey) {
+    Record("GetRegionBallTransform " + regionKey);
+    auto it = balls.find(regionKey);
+    return it == balls.end() ? nullptr : it->second;
+}
+
+void RecordingPresentation::SetLockOffset(bool locked) {
+    lockOffset = locked;
+    Record(fmt::format("LockOffset {}", locked));
+}
+
+void RecordingPresentation::SetSkipOffset(bool skip) { Record(fmt::format("SkipOffset {}", skip)); }
+
+void RecordingPresentation::StartCutscene(const Engine::TemplateRef& cutscene, CutsceneType type, std::function<void()> callback,
+                                          std::vector<std::any> arguments) {
+    Record(fmt::format("StartCutscene {} {} {}", cutscene.path, int(type), arguments.size()));
+    cutsceneCallbacks.push_back(std::move(callback));
+}
+
 void RecordingPresentation::Reflect(Engine::TypeBuilder<RecordingPresentation>& t) {
     t.Field("cameraState", &RecordingPresentation::cameraState);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Stands in for the planet presentation until it lands: implements every neighbour
 // interface the controllers call and records each call as one line ("ShowPoint", ...).
+#include <map>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,9 @@ class RecordingPresentation : public Engine::Object,
                               public IPlanetCameraController,
                               public ICountryView,
                               public IOrblingHandler,
-                              public IBattleVisual {
+                              public IBattleVisual,
+                              public ICameraController,
+                              public ICutsceneSystem {
 public:
     // The most recent calls, in order; a long-running game keeps only the last MaxCalls.
     static constexpr size_t MaxCalls = 256;
@@ -30,6 +33,11 @@ public:
     bool objectLock = false;
     bool ortho = false;
     std::string cameraState;
+    bool lockOffset = false;
+    // What GetRegionBallTransform answers, by region key.
+    std::map<std::string, SphereObject*> balls;
+    // The callbacks of the cut-scenes started so far, in order; a test runs them.
+    std::vector<std::function<void()>> cutsceneCallbacks;
     // Flight and zoom callbacks run at once.
     bool completeAtOnce = true;
 
@@ -57,6 +65,13 @@ public:
     void SetEnabled(bool on) override;
     void SetActiveBalls(BallActiveCondition condition, bool active) override;
     void SetActiveBall(const std::string& key, BallActiveCondition condition, bool active) override;
+    SphereObject* GetRegionBallTransform(const std::string& regionKey) override;
+    bool LockOffset() const override { return lockOffset; }
+    void SetLockOffset(bool locked) override;
+    void SetSkipOffset(bool skip) override;
+    void ResetCamera() override { Record("ResetCamera"); }
+    void StartCutscene(const Engine::TemplateRef& cutscene, CutsceneType type, std::function<void()> callback,
+                       std::vector<std::any> arguments) override;
 
     Engine::Event<>& OnBattleVisualCompleted() override { return _onBattleVisualCompleted; }
 
