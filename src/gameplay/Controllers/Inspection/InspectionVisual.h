@@ -25,6 +25,7 @@ public:
     Engine::GameObject* Line() const { return _line.Get(); }
     Engine::GameObject* Pivot() const { return _pivot.Get(); }
 
+    void SetCutsceneType(Services::CutsceneType type) { _cutsceneType = type; }
     void Initialize(EntitySystem& system) override;
     // Nothing for an inspection done at once (speed 0).
     void RegionInspectRequested(const std::shared_ptr<ICountry>& country, const std::shared_ptr<IRegion>& region, float speed);
