@@ -1,4 +1,4 @@
-// The attack, fighting, planning, nuke, result, reward and inspection-offer screens of the game scene in an
+// The attack, fighting, planning, nuke, result, reward and inspection-offer screens and the gameplay log of the game scene in an
 // offscreen window, filled by the screenshot mode, in English and Russian, portrait 540x960
 // and landscape 960x540: every text fits its box and every glyph is in its font (Cyrillic
 // included), every sprite tag names an atlas cell, every widget lies inside the window, and
@@ -48,10 +48,11 @@ const Group kGroups[] = {
     {"lose", {"UI/WinLosePanel"}},
     {"rewards", {"UI/RewardListPanel"}},
     {"inspection", {"UI/InspectionOfferPanel"}},
+    {"log", {"UI/GameplayLogPanel"}},
 };
 
 const char* kAllRoots[] = {"UI/AttackPanel", "UI/FightingPanel", "UI/PlanningPanel", "UI/NukePanel", "UI/WinLosePanel", "UI/RewardListPanel",
-                           "UI/InspectionOfferPanel"};
+                           "UI/InspectionOfferPanel", "UI/GameplayLogPanel"};
 
 struct Png {
     int w = 0, h = 0;
