@@ -1,4 +1,4 @@
-// The attack, fighting, planning, nuke, result, reward and inspection-offer screens and the gameplay log of the game scene in an
+// The attack, fighting, planning, nuke, result, reward and inspection-offer screens, the gameplay log and a plane of the game scene in an
 // offscreen window, filled by the screenshot mode, in English and Russian, portrait 540x960
 // and landscape 960x540: every text fits its box and every glyph is in its font (Cyrillic
 // included), every sprite tag names an atlas cell, every widget lies inside the window, and
@@ -49,6 +49,7 @@ const Group kGroups[] = {
     {"rewards", {"UI/RewardListPanel"}},
     {"inspection", {"UI/InspectionOfferPanel"}},
     {"log", {"UI/GameplayLogPanel"}},
+    {"plane", {}},
 };
 
 const char* kAllRoots[] = {"UI/AttackPanel", "UI/FightingPanel", "UI/PlanningPanel", "UI/NukePanel", "UI/WinLosePanel", "UI/RewardListPanel",
@@ -142,7 +143,8 @@ void Shoot(int width, int height, const std::filesystem::path& out) {
             const std::string name = group.screens;
             const std::string file =
                 (out / ("screen_" + name + "_" + locale + "_" + std::to_string(width) + "x" + std::to_string(height) + ".png")).string();
-            frames(3, file);
+            // A plane grows in over half a second.
+            frames(name == "plane" ? 45 : 3, file);
             const std::string where = std::string(group.screens) + " " + locale + " " + std::to_string(width) + "x" + std::to_string(height);
             for (const char* root : group.roots) {
                 ASSERT_TRUE(driver.Active(root)) << where << " " << root;
