@@ -1,7 +1,10 @@
-// The gameplay log on the test planet, with the fixture's English tables: Aland (AA, colour
+// The gameplay log on the test planet, with English tables of its own (written beside links
+// to the gameplay fixtures, so that no other test sees them): Aland (AA, colour
 // E63333) is "Aland Republic", Bland (BB, 33CC33) "Bland Kingdom"; region "AA 1" is in the
 // region table, "AA 2" only in the country table, "CC 1" in neither.
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 #include "GameplayFixture.h"
 #include "engine/l10n/Localization.h"
@@ -29,6 +32,16 @@ class GameplayLog : public GameplayFixture {
 protected:
     void SetUp() override {
         GameplayFixture::SetUp();
+        const auto root = _root.Path();
+        for (const auto& entry : std::filesystem::directory_iterator(FixtureRoot()))
+            std::filesystem::create_directory_symlink(entry.path(), root / entry.path().filename());
+        std::filesystem::create_directories(root / "Localization" / "en");
+        auto write = [&](const char* table, const char* json) { std::ofstream(root / "Localization" / "en" / table) << json; };
+        write("Text Localization.json", R"({"[LogConquer]": "$a took a region from $d"})");
+        write("Country Localization.json", R"({"[Aland]": "Aland Republic", "[Bland]": "Bland Kingdom", "[AA 2]": "Second Aland"})");
+        write("Region Localization.json", R"({"[AA 1]": "Northern Aland"})");
+        Engine::Assets::SetRoot(root);
+        Engine::Assets::ClearCache();
         ASSERT_TRUE(Engine::Localization::SetLocale("en"));
         withScreen = true;
         beforeInit = [this] {
@@ -56,6 +69,7 @@ protected:
         return panel->lines;
     }
 
+    TestSupport::TempDir _root{"orb-gameplay-log"};
     RecordingLogPanel* panel = nullptr;
     GameplayLogSystem* logs = nullptr;
 };

@@ -166,3 +166,59 @@ TEST_F(Inspection, AnAdWithoutABrokerAndAPaymentWithoutAnOfferDoNothing) {
 
 }  // namespace
 }  // namespace GameplayTest
+
+#include "gameplay/Controllers/Inspection/InspectionListView.h"
+#include "gameplay/Services/RecordingInspectionListPanel.h"
+
+namespace GameplayTest {
+namespace {
+
+using TQ::Gameplay::Services::RecordingInspectionListPanel;
+
+class InspectionList : public Inspection {
+protected:
+    void SetUp() override {
+        Inspection::SetUp();
+        withScreen = true;
+        auto inner = beforeInit;
+        beforeInit = [this, inner] {
+            inner();
+            panel = runtime->CreateObject("InspectionListPanel", runtime->Find("UI", true))->AddComponent<RecordingInspectionListPanel>();
+            list = Add<InspectionListView>();
+        };
+    }
+    std::vector<std::string> Keys() const {
+        std::vector<std::string> keys;
+        for (const auto& row : panel->rows) keys.push_back(row.RegionKey);
+        std::sort(keys.begin(), keys.end());
+        return keys;
+    }
+    RecordingInspectionListPanel* panel = nullptr;
+    InspectionListView* list = nullptr;
+};
+
+TEST_F(InspectionList, ListsThePlayersRegionsAndTheExploredRegionsOfOthers) {
+    Build();
+    countryHandler->Explore("CC-1", "CC");
+    Approve("BB");
+    ASSERT_TRUE(panel->playerList && panel->inspectionList);
+    panel->playerList();
+    EXPECT_TRUE(panel->shown);
+    EXPECT_EQ(Keys(), (std::vector<std::string>{"BB-1", "BB-2", "BB-3"}));
+    panel->inspectionList();
+    EXPECT_EQ(Keys(), (std::vector<std::string>{"CC-1"}));
+    // An inspection adds its region to the inspection list.
+    InspectByAd("AA", "AA-1");
+    panel->inspectionList();
+    EXPECT_EQ(Keys(), (std::vector<std::string>{"AA-1", "CC-1"}));
+    // A row tap selects its region.
+    const auto it = std::find_if(panel->rows.begin(), panel->rows.end(), [](const auto& r) { return r.RegionKey == "CC-1"; });
+    ASSERT_NE(it, panel->rows.end());
+    panel->ClickRow(size_t(it - panel->rows.begin()));
+    ASSERT_NE(countryHandler->SelectedRegion(), nullptr);
+    EXPECT_EQ(countryHandler->SelectedRegion()->Key(), "CC-1");
+    EXPECT_FALSE(panel->shown);
+}
+
+}  // namespace
+}  // namespace GameplayTest
