@@ -12,6 +12,8 @@
 #include "gameplay/Controllers/Collectables/PlaneCreator.h"
 #include "meta/Interactables/Collectable.h"
 #include "meta/Interactables/CollectableData.h"
+#include "meta/Interactables/InteractableHandler.h"
+#include "engine/physics/Physics.h"
 
 namespace GameplayTest {
 namespace {
@@ -32,6 +34,7 @@ protected:
             planes->SetSpawnTimeRange({20.0f, 40.0f});
             planes->SetSpeeds(45.0f, 4.0f);
             planes->SetIsTicking(false);  // the tests launch the planes
+            taps = Add<TQ::Gameplay::Interactables::InteractableHandler>();
             if (withGenerator) {
                 generator = Add<CollectableGenerator>();
                 generator->SetCollectables({data});
@@ -68,6 +71,7 @@ protected:
 
     PlaneCreator* planes = nullptr;
     CollectableGenerator* generator = nullptr;
+    TQ::Gameplay::Interactables::InteractableHandler* taps = nullptr;
     bool withGenerator = false;
 };
 
@@ -151,6 +155,40 @@ TEST_F(Collectables, TheNextMapPickupComesThirtyToSixtySecondsAfterATapAndNeverB
         Steps(200);  // the countdown has long run out: still one
         EXPECT_EQ(LivePickups(), 1);
     }
+}
+
+}  // namespace
+}  // namespace GameplayTest
+
+namespace GameplayTest {
+namespace {
+
+TEST_F(Collectables, ATapWhoseRayHitsAPlaneShootsItDownAndOneThatMissesDoesNothing) {
+    Build();
+    Engine::GameObject* plane = Launch();
+    ASSERT_NE(plane, nullptr);
+    Steps(2);  // grown in
+    const glm::vec3 body = plane->Child(0)->transform().Position();
+    const glm::vec3 up = glm::normalize(body);
+    codes.clear();
+    // Before a player country exists taps take nothing.
+    camera->ray = Engine::Ray{up * 20.0f, -up};
+    Engine::Physics::SyncTransforms();
+    taps->PointerUp(InputType::Direct);
+    EXPECT_TRUE(codes.empty());
+    Approve("BB");
+    codes.clear();
+    // A drag's release, and a tap beside the plane, take nothing either.
+    taps->PointerUp(InputType::Drag);
+    const glm::vec3 side = glm::normalize(glm::cross(up, glm::vec3(0, 1, 0)));
+    camera->ray = Engine::Ray{up * 20.0f + side * 1.5f, -up};  // parallel, one and a half units beside it
+    taps->PointerUp(InputType::Direct);
+    EXPECT_TRUE(codes.empty()) << ::testing::PrintToString(codes);
+    camera->ray = Engine::Ray{up * 20.0f, -up};
+    taps->PointerUp(InputType::Direct);
+    EXPECT_EQ(codes, (std::vector<std::string>{"collectable_interact", "shoot_down_plane"}));
+    Steps(1);
+    EXPECT_EQ(LivePickups(), 0);
 }
 
 }  // namespace
