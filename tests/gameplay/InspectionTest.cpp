@@ -105,7 +105,12 @@ TEST_F(Inspection, OutsideTheTimedStatesTheRegionIsExploredAtOnce) {
     InspectByAd("AA", "AA-1");
     EXPECT_TRUE(Region("AA-1")->Explored());
     EXPECT_EQ(requests, (std::vector<std::string>{"AA-1 0"}));
-    EXPECT_NE(std::find(codes.begin(), codes.end(), "region_inspected"), codes.end());
+    // The bus: explored first, then the request, its speed not passed on.
+    std::vector<std::string> inspectionCodes;
+    for (const auto& c : codes)
+        if (c.rfind("region_inspect", 0) == 0) inspectionCodes.push_back(c);
+    EXPECT_EQ(inspectionCodes, (std::vector<std::string>{"region_inspected", "region_inspect_requested"}));
+    EXPECT_EQ(statistics->Count("region_inspected"), 1);
     for (const auto& call : presentation->calls) EXPECT_EQ(call.find("StartCutscene"), std::string::npos) << call;
     EXPECT_TRUE(inspection->Inspections().empty());
 }
