@@ -41,6 +41,7 @@ void Log(ScreenshotMode::Scene& scene) {
         choice->gameObject()->SetActive(false);
     auto* panel = scene.container.GetElementByType<GameplayLogPanel>();
     if (!panel) return;
+    panel->Advance(1e9f);  // forget the lines of an earlier fill
     std::shared_ptr<ICountry> player, enemy;
     if (auto* countries = TQ::Gameplay::Planet::CountryHandler::From(&scene.systems)) {
         for (const auto& c : countries->Countries()) {
