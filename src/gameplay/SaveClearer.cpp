@@ -8,7 +8,7 @@
 #include "framework/EntitySystem/EntitySystem.h"
 #include "framework/EntitySystem/SystemHandlerExtension.h"
 #include "framework/Gameplay/Currency/Wallet.h"
-#include "framework/SaveSystem/SaveManager.h"
+#include "framework/SaveSystem/SaveLoad/SaveLoad.h"
 #include "framework/SystemHandler/SystemHandler.h"
 #include "framework/UI/Base/LocalizationTables.h"
 #include "framework/UI/Base/UIService.h"
@@ -18,7 +18,6 @@
 
 namespace TQ::Gameplay {
 namespace {
-using Game::SaveSystem::Core::SaveManager;
 
 const std::vector<std::string> kEventNames{"reset_save", "reset_save_from_offer", "reject_save_reset"};
 
@@ -80,12 +79,14 @@ void SaveClearer::Raise(const std::string& name) {
 
 void SaveClearer::Reset(const std::string& eventName) {
     Raise(eventName);
-    SaveManager::DeleteAll(nullptr);
-    // The wallet keeps its balances; without a record of them a quit now would lose them.
-    if (auto* wallet = Currency::Wallet::Instance(); wallet && wallet->Active()) {
-        SaveLoad::SaveData data = wallet->GetData();
-        SaveManager::Save(data.Key, data.Data, nullptr);
-        SaveManager::SaveCacheToDisk(nullptr);
+    if (auto* saves = SaveLoad::SaveLoad::Saves()) {
+        saves->DeleteAll(nullptr);
+        // The wallet keeps its balances; without a record of them a quit now would lose them.
+        if (auto* wallet = Currency::Wallet::Instance(); wallet && wallet->Active()) {
+            SaveLoad::SaveData data = wallet->GetData();
+            saves->Save(data.Key, data.Data, nullptr);
+            saves->SaveCacheToDisk(nullptr);
+        }
     }
     if (auto* runtime = Engine::Runtime::Current()) runtime->LoadScene(runtime->ActiveScene().BuildIndex());
 }

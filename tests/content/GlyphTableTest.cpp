@@ -114,10 +114,21 @@ TEST_F(GlyphTable, EveryArmyAndBuildingHasACellOfItsOwn) {
         EXPECT_GT(Ink(index), 200);
     }
     // The views put the glyph straight into rich text: it is the tag of that cell.
-    const UnitLoader shipped;
-    for (const auto& a : shipped.ArmyData()) EXPECT_EQ(a->GlyphSprite(), "<sprite=" + std::to_string(GlyphNumber(a->GlyphSprite())) + ">");
-    for (const auto& b : shipped.BuildingData())
+    const UnitLoader tables;
+    for (const auto& a : tables.ArmyData()) EXPECT_EQ(a->GlyphSprite(), "<sprite=" + std::to_string(GlyphNumber(a->GlyphSprite())) + ">");
+    for (const auto& b : tables.BuildingData())
         EXPECT_EQ(b->GlyphSprite(), "<sprite=" + std::to_string(GlyphNumber(b->GlyphSprite())) + ">");
+}
+
+TEST_F(GlyphTable, EveryBuildingsIconIsItsOwnCell) {
+    // The upgrade rows show it beside the building's name.
+    const UnitLoader tables;
+    for (const auto& building : tables.BuildingData()) {
+        SCOPED_TRACE(building->Key());
+        auto icon = building->Icon();
+        ASSERT_TRUE(icon);
+        EXPECT_EQ(icon->Name(), Lower(building->Key()));
+    }
 }
 
 TEST_F(GlyphTable, EverySpriteTagInTheDataNamesACell) {

@@ -156,7 +156,7 @@ TEST_F(Bus, StatisticsCountEveryCodeAndSurviveARestart) {
     EXPECT_EQ(statistics->Count("conquer_player"), 1);
     EXPECT_EQ(statistics->DestroyedCountries(), 1);
     EXPECT_EQ(statistics->Count("country_approve"), 1);
-    Game::SaveSystem::Core::SaveManager::SaveCacheToDisk();
+    Saves().SaveCacheToDisk();
 
     Restart();
     Build();

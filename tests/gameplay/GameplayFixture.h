@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/DataDirectory.h"
 #include "engine/scene/Runtime.h"
+#include "engine/ui/Button.h"
 #include "framework/EntitySystem/EntitySystem.h"
 #include "framework/SaveSystem/SaveLoad/EntitySaveObserver.h"
 #include "framework/SaveSystem/SaveLoad/SaveLoad.h"
@@ -44,8 +45,8 @@
 #include "world/Planet/PlanetSaveSubject.h"
 #include "world/Planet/PlanetSystem.h"
 #include "world/Planet/SelectionFilter.h"
-#include "world/Presentation/CountryBorderPainter.h"
 #include "world/Units/UnitLoader.h"
+#include "support/PlainPlanetMeshes.h"
 #include "support/TempDir.h"
 
 namespace GameplayTest {
@@ -64,7 +65,7 @@ inline Engine::Ray RayOnto(int regionIndex, float offsetDegrees = 0.0f) {
     return Engine::Ray{dir * 20.0f, -dir};
 }
 
-class TestCamera : public Engine::Component, public RecordingCameraRaycaster {};
+class TestCamera : public Engine::Component, public Services::RecordingCameraRaycaster {};
 
 inline std::shared_ptr<RegionArmyData> Troops(std::vector<RegionArmyElementData> elements) {
     auto army = std::make_shared<RegionArmyData>();
@@ -79,7 +80,7 @@ public:
         for (auto& c : countries) calls.push_back("tile " + c.CountryKey);
     }
     void SetElementSelectedCallback(std::function<void(const std::string&)> callback) override { select = std::move(callback); }
-    void SetApproveCallback(std::function<void()> callback) override { approve = std::move(callback); }
+    void SetApproveSelectionCallback(std::function<void()> callback) override { approve = std::move(callback); }
     void SelectElementByKey(const std::string& key) override { calls.push_back("highlight " + key); }
     void ActivateButton() override { calls.push_back("approve button"); }
 
@@ -88,30 +89,38 @@ public:
     std::function<void()> approve;
 };
 
+// The HUD's main panel with a real nuke button.
+class RecordingMainPanel : public Engine::Component, public TQ::Gameplay::Services::IMainPanel {
+public:
+    Engine::Button* NukeButton() const override { return nuke; }
+    Engine::GameObject* NukeAttentionMark() const override { return nullptr; }
+    bool OpenMenu() const override { return true; }
+    void SetOpenMenu(bool) override {}
+    bool HasActiveMenus() const override { return true; }
+    bool HasAtLeastOne() const override { return false; }
+    bool HasAtLeastOneUpgradePanel() const override { return false; }
+    void SetNukeTimer(Engine::TimeSpan, bool, float) override {}
+
+    Engine::Button* nuke = nullptr;
+};
+
 class GameplayFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::Log::SetConsole(false);
         _previousRoot = Engine::Assets::Root();
         Engine::Assets::SetRoot(FixtureRoot());
-        Engine::Assets::ClearCache();
-        Game::SaveSystem::Core::SaveManager::Shutdown();
         Engine::DataDirectory::Set(_dir / "data");
-        TQ::Gameplay::SaveLoad::SaveLoad::ResetTimeStamp();
     }
     void TearDown() override {
         runtime.reset();
-        Game::SaveSystem::Core::SaveManager::Shutdown();
         Engine::Assets::SetRoot(_previousRoot);
-        Engine::Assets::ClearCache();
         Engine::Log::SetConsole(true);
     }
 
     // A new start of the program: the same data directory, nothing in memory.
     void Restart() {
         runtime.reset();
-        Game::SaveSystem::Core::SaveManager::Shutdown();
-        TQ::Gameplay::SaveLoad::SaveLoad::ResetTimeStamp();
     }
 
     // Boots observer, planet and gameplay host in that order.
@@ -125,6 +134,8 @@ protected:
             auto* ui = runtime->CreateObject("UI");
             auto* container = ui->AddComponent<TQ::UI::UIContainer>();
             countryPanel = runtime->CreateObject("SelectCountryPanel", ui)->AddComponent<RecordingCountryPanel>();
+            mainPanel = runtime->CreateObject("MainPanel", ui)->AddComponent<RecordingMainPanel>();
+            mainPanel->nuke = runtime->CreateObject("Nuke", mainPanel->gameObject())->AddComponent<Engine::Button>();
             uiServiceObject = runtime->CreateObject("UIService");
             uiServiceObject->AddComponent<TQ::UI::UIService>()->AddContainer(container);
         }
@@ -136,8 +147,8 @@ protected:
         loader->SetPlanetName("Test");
         loader->SetCreatePhysics(true);
         planet->Add(loader);
+        planet->Add(std::make_shared<TestSupport::PlainPlanetMeshFactory>());
         planet->Add(std::make_shared<PlanetChunkSystem>());
-        planet->Add(std::make_shared<CountryBorderPainter>());
         countryHandler = planet->Add(std::make_shared<CountryHandler>());
         planet->Add(std::make_shared<PlanetSaveSubject>());
         filters = planet->Add(std::make_shared<SelectionFilter>());
@@ -177,6 +188,9 @@ protected:
         return c.get();
     }
 
+    // The running game's save manager (its SaveLoad is made in the runtime on first use).
+    Game::SaveSystem::Core::SaveManager& Saves() { return *TQ::Gameplay::SaveLoad::SaveLoad::Saves(); }
+
     // Approves the country through the selection, as a tap on the planet does.
     void Approve(const std::string& countryKey) {
         player->SelectCountryByKey(countryKey);
@@ -214,6 +228,7 @@ protected:
     std::vector<std::string> codes;
     bool withScreen = false;
     RecordingCountryPanel* countryPanel = nullptr;
+    RecordingMainPanel* mainPanel = nullptr;
     // Runs after the components are listed, before the boot.
     std::function<void()> beforeInit;
 

@@ -10,12 +10,12 @@
 #include "engine/l10n/Localization.h"
 #include "gameplay/Controllers/Log/GameplayLogSystem.h"
 #include "gameplay/Controllers/Log/LogData.h"
-#include "gameplay/Services/LogServices.h"
+#include "gameplay/Services/ScreensServices.h"
 
 namespace GameplayTest {
 namespace {
 
-class RecordingLogPanel : public Engine::Component, public TQ::Gameplay::Services::ILogPanel {
+class RecordingLogPanel : public Engine::Component, public TQ::Gameplay::Services::IGameplayLogPanel {
 public:
     void ShowLog(const std::string& text, float showTime) override {
         lines.push_back(text);

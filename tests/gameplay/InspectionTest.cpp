@@ -1,6 +1,6 @@
 // Inspection on the test planet: BB (three regions, capital BB-3 at longitude 60) is the
 // player's; AA-1 stands 120 degrees of arc from the capital. Prices use StartCost 5,
-// InspectedMultiplier 1, DistanceMultiplier 5 and a neutral "costmult".
+// InspectedMultiplier 1, DistanceMultiplier 5 and the fixture's "costmult", 2.5 at the first day.
 #include <gtest/gtest.h>
 
 #include "GameplayFixture.h"
@@ -62,21 +62,23 @@ TEST_F(Inspection, PriceGrowsWithTheArcAndWithEveryInspection) {
     Approve("BB");
     // Counted after the approval explored BB's three regions: a = 1.
     EXPECT_EQ(inspection->InspectedRegions(), 3);
-    EXPECT_FLOAT_EQ(inspection->CalculateCost(0.0f), 5.5f);
-    EXPECT_FLOAT_EQ(inspection->CalculateCost(180.0f), 10.0f);
+    // 5 + distance * 5 * 2.5, distance 0.1 at no arc and 1 at half the globe.
+    EXPECT_FLOAT_EQ(inspection->CalculateCost(0.0f), 6.25f);
+    EXPECT_FLOAT_EQ(inspection->CalculateCost(180.0f), 17.5f);
+    // One inspection: the distance term grows fourfold.
     InspectByAd("AA", "AA-1");
-    EXPECT_FLOAT_EQ(inspection->CalculateCost(0.0f), 7.0f);
-    EXPECT_FLOAT_EQ(inspection->CalculateCost(180.0f), 25.0f);
+    EXPECT_FLOAT_EQ(inspection->CalculateCost(0.0f), 10.0f);
+    EXPECT_FLOAT_EQ(inspection->CalculateCost(180.0f), 55.0f);
 }
 
 TEST_F(Inspection, APlayerCountryOfASavedGamePricesAsOnTheFirstDay) {
     Build();
     Approve("BB");
-    SaveManager::SaveCacheToDisk();
+    Saves().SaveCacheToDisk();
     Restart();
     Build();
     ASSERT_NE(player->PlayerCountry(), nullptr);
-    EXPECT_FLOAT_EQ(inspection->CalculateCost(0.0f), 5.5f);
+    EXPECT_FLOAT_EQ(inspection->CalculateCost(0.0f), 6.25f);
 }
 
 TEST_F(Inspection, SelectingAnUnexploredRegionOffersItAtItsPrice) {
@@ -88,8 +90,8 @@ TEST_F(Inspection, SelectingAnUnexploredRegionOffersItAtItsPrice) {
     inspection->OnRegionToInspectDeselected += [&] { ++hidden; };
     countryHandler->SelectCountryAndRegion("AA", "AA-1");
     ASSERT_EQ(offers.size(), 1u);
-    // 120 degrees: 5 + (120^2 / 32400 * 0.9 + 0.1) * 5.
-    EXPECT_NEAR(offers[0], 5.0 + (14400.0 / 32400.0 * 0.9 + 0.1) * 5.0, 1e-4);
+    // 120 degrees: 5 + (120^2 / 32400 * 0.9 + 0.1) * 5 * 2.5.
+    EXPECT_NEAR(offers[0], 5.0 + (14400.0 / 32400.0 * 0.9 + 0.1) * 5.0 * 2.5, 1e-4);
     const int before = hidden;
     countryHandler->Deselect();
     EXPECT_EQ(hidden, before + 1);
@@ -131,7 +133,7 @@ TEST_F(Inspection, ATimedInspectionLastsArcOverSpeedAndSurvivesARestart) {
     EXPECT_NEAR(timeActions->ActionsOf(InspectionSystem::ActionType)->front()->StartTime(), 12.0f, 1e-3f);
 
     Frames(24);  // 6 s, then saved and restarted
-    SaveManager::SaveCacheToDisk();
+    Saves().SaveCacheToDisk();
     Restart();
     codes.clear();
     requests.clear();

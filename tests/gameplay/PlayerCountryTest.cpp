@@ -35,12 +35,11 @@ TEST_F(Player, AFirstStartPutsThePlanetIntoCountrySelection) {
         EXPECT_TRUE(Has(call)) << call;
 }
 
-TEST_F(Player, TappingACountryPicksItAndZoomsInTwoSteps) {
+TEST_F(Player, SelectingARegionOnThePlanetPicksItsCountryAndZoomsInTwoSteps) {
     std::vector<std::string> picked;
     player->OnCountrySelected += [&](auto c) { picked.push_back(c->Key()); };
     presentation->calls.clear();
-    camera->ray = RayOnto(3);  // BB-2
-    countryHandler->PointerUp(InputType::Direct);
+    countryHandler->SelectCountryAndRegion("BB", "BB-2");  // as a tap on BB-2 does
     EXPECT_EQ(picked, (std::vector<std::string>{"BB"}));
     EXPECT_EQ(player->CurrentCountry()->Key(), "BB");
     EXPECT_EQ(presentation->calls, (std::vector<std::string>{"SetActiveBalls 2 false", "SetActiveBall BB 2 true", "Zoom 1 10", "Zoom 0.27 0"}));
@@ -98,7 +97,7 @@ TEST_F(Player, TheApprovalsRegionChangesSeeThePlayersCountryInTheRegistry) {
 
 TEST_F(Player, ALaterStartSetsTheSavedCountryUpAndRaisesLoad) {
     Approve("BB");
-    SaveManager::SaveCacheToDisk();
+    Saves().SaveCacheToDisk();
     Restart();
     Build();
     auto bb = Country("BB");
@@ -113,7 +112,7 @@ TEST_F(Player, ALaterStartSetsTheSavedCountryUpAndRaisesLoad) {
 
 TEST_F(Player, ALaterStartRaisesSelectedThenLoadAndNeverApproved) {
     Approve("BB");
-    SaveManager::SaveCacheToDisk();
+    Saves().SaveCacheToDisk();
     Restart();
     beforeInit = [this] {
         codes.clear();
@@ -131,7 +130,7 @@ TEST_F(Player, ALaterStartGivesACapitalWithoutTownHallOne) {
     std::erase_if(buildings, [](auto& b) { return b->Key() == "TOWN_HALL"; });
     capital->RemoveMetaData(RegionMetaData::Type);
     capital->TriggerChangeEvent();  // records the region for the save
-    SaveManager::SaveCacheToDisk();
+    Saves().SaveCacheToDisk();
     Restart();
     Build();
     capital = Country("BB")->Capital();
@@ -142,8 +141,8 @@ TEST_F(Player, ALaterStartGivesACapitalWithoutTownHallOne) {
 }
 
 TEST_F(Player, ASavedKeyThatNamesNoCountryLeadsToSelection) {
-    SaveManager::Save("Player", PlayerSaveSubject::PlayerData{"ZZ"});
-    SaveManager::SaveCacheToDisk();
+    Saves().Save("Player", PlayerSaveSubject::PlayerData{"ZZ"});
+    Saves().SaveCacheToDisk();
     Restart();
     Build();
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "ZZ"));

@@ -12,9 +12,8 @@
 #include "engine/assets/Assets.h"
 #include "engine/physics/Physics.h"
 #include "world/Countries/CountryExceptor.h"
+#include "world/Countries/TransformData.h"
 #include "world/Generation/CountriesDataWriter.h"
-#include "world/Presentation/CountryBorderGroup.h"
-#include "world/Presentation/TransformData.h"
 #include "world/Units/UnitLoader.h"
 
 namespace {
@@ -70,10 +69,10 @@ TEST_F(CommittedPlanetTest, TheLoaderBuildsOneBorderPerUniqueRegionWithBothLevel
     for (const auto& r : Planet().Regions) EXPECT_TRUE(keys.insert(r->Key()).second) << "twice: " << r->Key();
     ASSERT_EQ(Planet().CountryBorders.size(), Planet().Regions.size());
     for (auto* border : Planet().CountryBorders) {
-        EXPECT_TRUE(keys.count(border->REGION_KEY)) << border->REGION_KEY;
-        ASSERT_EQ(border->Meshes().size(), 2u) << border->REGION_KEY;
+        EXPECT_TRUE(keys.count(border->Key())) << border->Key();
+        ASSERT_EQ(border->Meshes().size(), 2u) << border->Key();
         for (const auto& mesh : border->Meshes())
-            EXPECT_TRUE(mesh && mesh->VertexCount() > 0 && !mesh->UV().empty()) << border->REGION_KEY;
+            EXPECT_TRUE(mesh && mesh->VertexCount() > 0 && !mesh->UV().empty()) << border->Key();
     }
     ASSERT_TRUE(Planet().CountryPalette);
     EXPECT_EQ(Planet().CountryPalette->Width(), int(Planet().Countries.size()));
@@ -94,7 +93,7 @@ TEST_F(CommittedPlanetTest, TheLoaderBuildsOneBorderPerUniqueRegionWithBothLevel
 
 TEST_F(CommittedPlanetTest, EveryMiddlePositionLiesOnItsOwnRegion) {
     std::map<std::string, const Engine::GameObject*> objects;
-    for (auto* b : Planet().CountryBorders) objects[b->REGION_KEY] = b->gameObject();
+    for (auto* b : Planet().CountryBorders) objects[b->Key()] = b->Object();
     int outside = 0;
     for (const auto& r : Planet().Regions) {
         ASSERT_TRUE(Finite(r->MiddlePosition())) << r->Key();
@@ -106,7 +105,7 @@ TEST_F(CommittedPlanetTest, EveryMiddlePositionLiesOnItsOwnRegion) {
 
 TEST_F(CommittedPlanetTest, EveryRegionHasArmiesPowerAndPlacedBuildings) {
     std::map<std::string, const Engine::GameObject*> objects;
-    for (auto* b : Planet().CountryBorders) objects[b->REGION_KEY] = b->gameObject();
+    for (auto* b : Planet().CountryBorders) objects[b->Key()] = b->Object();
     const auto& armies = Planet().Units().ArmiesDictionary();
     const auto& buildings = Planet().Units().BuildingsDictionary();
     int faults = 0;

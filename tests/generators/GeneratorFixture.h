@@ -12,8 +12,8 @@
 #include "world/Countries/Country.h"
 #include "world/Countries/Region.h"
 #include "world/Planet/PlanetSystem.h"
-#include "world/Presentation/CountryBorderGroup.h"
 #include "world/Units/UnitLoader.h"
+#include "support/PlainPlanetMeshes.h"
 
 namespace GeneratorTest {
 
@@ -60,10 +60,10 @@ protected:
         mesh->SetVertices(std::move(vertices));
         auto* object = runtime.CreateObject(key);
         object->AddComponent<Engine::MeshFilter>();
-        auto* border = object->AddComponent<CountryBorderGroup>();
+        auto* border = object->AddComponent<TestSupport::PlainCountryBorder>();
         border->Initialize({mesh});
-        border->REGION_KEY = key;
-        border->COUNTRY_KEY = "TL";
+        border->regionKey = key;
+        border->countryKey = "TL";
         planet->CountryBorders.push_back(border);
         return region;
     }

@@ -139,11 +139,11 @@ TEST_F(EnemyRegion, AnInspectedRegionHoldsExactlyOneSavedPlainStrengthOfItsBaseP
     ASSERT_TRUE(region->MetaData());
     auto saved = region->MetaData()->find(RegionMetaData::Army);
     ASSERT_NE(saved, region->MetaData()->end());
-    auto army = std::dynamic_pointer_cast<RegionArmyData>(saved->second);
+    auto army = RegionTroops::Of(saved->second);
     ASSERT_TRUE(army);
     ASSERT_EQ(army->Data.size(), 1u);
     EXPECT_EQ(army->Data[0].ArmyKey, "ENEMY");
     EXPECT_EQ(army->Data[0].Amount, 60.0f);
     EXPECT_EQ(army->Data[0].Level, 0);
-    EXPECT_EQ(planet->Units().GetArmyPower(*region), 60.0f);
+    EXPECT_EQ(countryHandler->Units().GetArmyPower(*region), 60.0f);
 }

@@ -43,15 +43,12 @@ protected:
         Engine::Assets::SetRoot(std::getenv("ORB_ASSETS") ? std::getenv("ORB_ASSETS") : "assets");
         Engine::DataDirectory::Set(temp.Path());
         Engine::Localization::SetLocale("en");
-        Game::SaveSystem::Core::SaveManager::Shutdown();
-        TQ::Gameplay::SaveLoad::SaveLoad::ResetTimeStamp();
     }
     void TearDown() override {
         TQ::UI::ScreenshotMode::Request("");
         driver.reset();
         runtime.reset();
         Engine::Localization::Reset();
-        Game::SaveSystem::Core::SaveManager::Shutdown();
         Engine::Assets::SetRoot(previousRoot);
         Engine::Assets::ClearCache();
         Engine::Log::SetConsole(true);

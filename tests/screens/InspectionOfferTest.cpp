@@ -49,28 +49,28 @@ TEST_F(InspectionOffer, SelectingAnUnexploredRegionShowsItsPriceAndDeselectingHi
     EXPECT_FALSE(panel->IsShown());
     countryHandler->SelectCountryAndRegion("AA", "AA-1");
     ASSERT_TRUE(panel->IsShown());
-    // 5 + (120^2 / 32400 * 0.9 + 0.1) * 5 = 7.5
-    EXPECT_EQ(panel->PriceText(), TQ::Gameplay::Base::BigNumber(7.5f).ToString());
+    // 5 + (120^2 / 32400 * 0.9 + 0.1) * 5 * 2.5 (the fixture's "costmult") = 11.25
+    EXPECT_EQ(panel->PriceText(), TQ::Gameplay::Base::BigNumber(11.25f).ToString());
     countryHandler->Deselect();
     EXPECT_FALSE(panel->IsShown());
 }
 
 TEST_F(InspectionOffer, PayExploresTheRegionWhenTheWalletHoldsThePrice) {
     ASSERT_EQ(Wallet::Instance(), wallet);
-    wallet->Add(ResourceType::Soft, 7.0f);
+    wallet->Add(ResourceType::Soft, 10.0f);
     countryHandler->SelectCountryAndRegion("AA", "AA-1");
     auto* pay = runtime->Find("UI/InspectionOfferPanel/Pay", true);
     ASSERT_NE(pay, nullptr);
     auto* button = pay->GetComponent<Engine::Button>();
     ASSERT_NE(button, nullptr);
     button->onClick.Invoke();
-    EXPECT_FALSE(Region("AA-1")->Explored());  // 7 < 7.5
+    EXPECT_FALSE(Region("AA-1")->Explored());  // 10 < 11.25 (the wallet compares whole numbers)
     EXPECT_TRUE(panel->IsShown());
-    wallet->Add(ResourceType::Soft, 1.0f);
+    wallet->Add(ResourceType::Soft, 2.0f);
     button->onClick.Invoke();
     EXPECT_TRUE(Region("AA-1")->Explored());
     EXPECT_FALSE(panel->IsShown());
-    EXPECT_NEAR(wallet->Get(ResourceType::Soft).Value().Number(), 0.5f, 1e-4f);
+    EXPECT_NEAR(wallet->Get(ResourceType::Soft).Value().Number(), 0.75f, 1e-4f);
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 #include "PlanetFixture.h"
+#include "world/Countries/RegionTroops.h"
+#include "world/Countries/RegionTypes.h"
 
 using namespace WorldTest;
 
@@ -47,27 +49,6 @@ TEST_F(Handler, IndexesLiveAndStartRegionsByKey) {
     EXPECT_EQ(handler->GetStartRegionData("BB-2")->ArmyPower(), 40);
 }
 
-TEST_F(Handler, TapsTheSameRegionToggleTheSelection) {
-    camera->ray = RayOnto(3);  // BB-2
-    handler->PointerUp(InputType::Direct);
-    handler->PointerUp(InputType::Direct);
-    handler->PointerUp(InputType::Direct);
-    handler->PointerUp(InputType::Drag);  // not a tap
-    EXPECT_EQ(rec.events, (std::vector<std::string>{"selected BB BB-2", "deselected BB BB-2", "selected BB BB-2"}));
-    EXPECT_EQ(rec.lastAngle, 1.0f);  // no player country yet
-    EXPECT_EQ(handler->SelectedRegion()->Key(), "BB-2");
-}
-
-TEST_F(Handler, TapsFollowTheOwnerAfterAConquest) {
-    auto bb = handler->GetCountry("BB"), aa = handler->GetCountry("AA");
-    handler->SwitchRegion(bb, handler->GetRegionByKey("BB-2"), aa, true);
-    EXPECT_EQ(Border("BB-2")->COUNTRY_KEY, "AA");
-    rec.events.clear();
-    camera->ray = RayOnto(3);
-    handler->PointerUp(InputType::Direct);
-    EXPECT_EQ(rec.events, (std::vector<std::string>{"selected AA BB-2"}));
-}
-
 TEST_F(Handler, SelectionRules) {
     handler->SelectCountryAndRegion("CC", "");
     EXPECT_EQ(handler->SelectedRegion()->Key(), "CC-1");  // first region
@@ -114,21 +95,18 @@ TEST_F(Handler, SwitchRegionMovesAndAnnounces) {
     EXPECT_EQ(aa->Regions().back(), r);
 }
 
-TEST_F(Handler, ConquestProtocolAndUv2FollowTheNewOwner) {
+TEST_F(Handler, ConquestProtocol) {
     auto aa = handler->GetCountry("AA"), bb = handler->GetCountry("BB");
     auto target = handler->GetRegionByKey("BB-1");
     std::vector<std::string> transitions;
     handler->OnTransition() += [&](const std::string& key, const auto&) { transitions.push_back(key); };
     handler->RegionChangeRequest(handler->GetRegionByKey("AA-2"), target, aa, bb);
-    target->RemoveMetaData(RegionMetaData::Army);
+    RegionTroops::Remove(*target);
     handler->SwitchRegion(bb, target, aa, false);
     BattleResult result(false, {}, {}, handler->GetRegionByKey("AA-2"), target, aa, bb);
     handler->ApplyRegionChanges(result);
     EXPECT_EQ(transitions, (std::vector<std::string>{"battle_applying"}));
     EXPECT_EQ(rec.events, (std::vector<std::string>{"status BB BB-1", "territory AA BB-1", "territory BB -"}));
-    EXPECT_EQ(Border("BB-1")->COUNTRY_KEY, "AA");
-    for (const auto& mesh : Border("BB-1")->Meshes())
-        for (const auto& uv : mesh->UV2()) EXPECT_EQ(uv, glm::vec2(0, 0));
     EXPECT_EQ(handler->TransitionKeys(), (std::vector<std::string>{"battle_applying"}));
 }
 
@@ -136,7 +114,7 @@ TEST_F(Handler, RegionChangesAreReRaisedWithTheCurrentOwner) {
     auto r = handler->GetRegionByKey("CC-1");
     r->SetExplored(true);
     handler->SwitchRegion(handler->GetCountry("CC"), r, handler->GetCountry("AA"), false);
-    r->AddMetaData(RegionMetaData::Type, std::make_shared<FactoryRegionType>(), false);
+    RegionTypes::SetFactory(*r);
     EXPECT_EQ(rec.events, (std::vector<std::string>{"status CC CC-1", "status AA CC-1"}));
 }
 
@@ -183,7 +161,7 @@ TEST_F(Handler, RandomWeakRegionPicksAmongTheFourWeakestUnexplored) {
     for (const char* key : {"AA-1", "AA-2", "CC-1", "BB-1", "BB-2", "BB-3"}) {
         auto army = std::make_shared<RegionArmyData>();
         army->Data = {{"ENEMY", float(power++), 0}};
-        handler->GetRegionByKey(key)->AddMetaData(RegionMetaData::Army, army, false);
+        RegionTroops::Replace(*handler->GetRegionByKey(key), army);
     }
     handler->GetRegionByKey("AA-2")->SetExplored(true);
     std::set<std::string> seen;
@@ -216,11 +194,11 @@ TEST_F(Handler, FactoryAndEnemyFilters) {
     auto bb = handler->GetCountry("BB");
     handler->SetPlayerCountry(bb);
     auto armed = handler->GetRegionByKey("BB-1");
-    armed->AddMetaData(RegionMetaData::Type, std::make_shared<FactoryRegionType>(), false);
+    RegionTypes::SetFactory(*armed);
     auto troops = std::make_shared<RegionArmyData>();
     troops->Data = {{"INFANTRY", 2, 1}};
-    armed->AddMetaData(RegionMetaData::Army, troops, false);
-    handler->GetRegionByKey("BB-2")->AddMetaData(RegionMetaData::Type, std::make_shared<FactoryRegionType>(), false);
+    RegionTroops::Replace(*armed, troops);
+    RegionTypes::SetFactory(*handler->GetRegionByKey("BB-2"));
 
     FactoryRegionFilter ignoring(true, nullptr), strict(false, nullptr);
     EXPECT_TRUE(ignoring.Check("AA", "AA-1", systems));   // any non-player region passes
@@ -251,21 +229,5 @@ TEST_F(Handler, PlanetStartEmptiesTheStackAndDisableDropsListeners) {
     EXPECT_EQ(changes, 0);
 }
 
-#include "framework/InputSystem/InputSystem.h"
-
 class HandlerInput : public PlanetFixture {};
-
-TEST_F(HandlerInput, TapsArriveThroughTheInputSystemUntilThePlanetGoes) {
-    auto* input = runtime.CreateObject("Input")->AddComponent<InputSystem>();
-    ASSERT_EQ(InputSystem::Instance(), input);
-    Build();
-    std::vector<std::string> selected;
-    handler->OnRegionSelected += [&](auto, auto r, float) { selected.push_back(r->Key()); };
-    camera->ray = RayOnto(5);
-    input->OnPointerUp.Invoke(InputType::Direct);
-    EXPECT_EQ(selected, (std::vector<std::string>{"CC-1"}));
-    EXPECT_EQ(input->OnPointerUp.Count(), 1u);
-    runtime.DestroyImmediate(planetObject);
-    EXPECT_EQ(input->OnPointerUp.Count(), 0u);
-}
 

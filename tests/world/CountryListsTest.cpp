@@ -3,7 +3,6 @@
 #include "engine/core/Log.h"
 #include "world/Countries/Conquer.h"
 #include "world/Countries/Country.h"
-#include "world/Countries/CountryDataTranslator.h"
 #include "world/Countries/CountryExceptor.h"
 #include "world/Countries/Region.h"
 
@@ -50,22 +49,6 @@ TEST_F(Lists, NoListsMeansNothingIsExcluded) {
 TEST_F(Lists, ShippedSettingsStartWithThePlaceholder) {
     const CountryExceptor shipped;  // read from the asset folder
     EXPECT_EQ(shipped.GetUndefinedCountry(), "UNDEFINED");
-}
-
-TEST_F(Lists, CountryChoiceRowsSkipBlacklistedAndOptionallyEmptyCountries) {
-    auto a = std::make_shared<Country>("Aland", "AL", nullptr);
-    a->AddRegion(std::make_shared<Region>("AL-1"));
-    a->AddRegion(std::make_shared<Region>("AL-2"));
-    auto empty = std::make_shared<Country>("Bland", "BL", nullptr);
-    auto black = std::make_shared<Country>("Zedland", "ZZ", nullptr);
-    black->AddRegion(std::make_shared<Region>("ZZ-1"));
-    std::vector<std::shared_ptr<ICountry>> list{a, empty, black};
-    auto rows = CountryDataTranslator::GetUICountryData(lists, list, false);
-    ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0].CountryKey, "AL");
-    EXPECT_EQ(rows[0].RegionsCount, 2);
-    EXPECT_EQ(rows[0].CountryName, "Aland");
-    EXPECT_EQ(CountryDataTranslator::GetUICountryData(lists, list, true).size(), 1u);
 }
 
 namespace {

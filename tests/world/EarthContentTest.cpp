@@ -72,17 +72,17 @@ protected:
         loader->SetPlanetName("Earth");
         planet->Initialize(*systems);
         ASSERT_TRUE(planet->Initialized) << "errors: " << log.Count(Engine::LogLevel::Error);
-        for (auto* b : planet->CountryBorders) regionOf[b->gameObject()] = b->REGION_KEY;
+        for (auto* b : planet->CountryBorders) regionOf[b->Object()] = b->Key();
     }
     // The coarse meshes get colliders of their own on a layer of their own.
     void AddCoarseColliders() {
         for (auto* b : planet->CountryBorders) {
             ASSERT_GE(b->Meshes().size(), 2u);
-            auto* child = runtime.CreateObject(b->REGION_KEY + " LOD1", b->gameObject());
+            auto* child = runtime.CreateObject(b->Key() + " LOD1", b->Object());
             auto* collider = child->AddComponent<Engine::MeshCollider>();
             collider->SetLayer(Lod1Layer);
             collider->SetSharedMesh(b->Meshes()[1]);
-            regionOf[child] = b->REGION_KEY;
+            regionOf[child] = b->Key();
         }
     }
     // The region a ray straight down onto p hits first at a detail level, "" for none; the

@@ -3,6 +3,7 @@
 #include "framework/EntitySystem/SystemHandlerExtension.h"
 #include "gameplay/Controllers/Collectables/PlaneCreator.h"
 #include "gameplay/Controllers/CountryStatusTracker.h"
+#include "gameplay/Controllers/Economy/UpgradeHandler.h"
 #include "gameplay/Controllers/ICollectableGenerator.h"
 #include "gameplay/Controllers/Inspection/InspectionSystem.h"
 #include "gameplay/Controllers/PlayerCountryHandler.h"
@@ -25,6 +26,7 @@ void GameplayEventTracker::Initialize(EntitySystem& system) {
     SubscribeToConquestEvent(*systems);
     SubscribeToShootDownAirplaneEvent(*systems);
     SubscribeToInspectionEvent(*systems);
+    SubscribeToUnitUpgradeEvent(*systems);
     SubscribeToEndBattleVisualCutscene(*systems);
     SubscribeToCollectables(*systems);
     SubscribeToCountryStatusTracker(*systems);
@@ -56,6 +58,31 @@ void GameplayEventTracker::SubscribeToInspectionEvent(SystemHandler& systems) {
         Raise("region_inspect_requested", Base::MakeEventArgs(c, r));
     };
     inspection->OnRegionInspected() += [this](CountryPtr c, RegionPtr r) { Raise("region_inspected", Base::MakeEventArgs(c, r)); };
+}
+
+void GameplayEventTracker::SubscribeToUnitUpgradeEvent(SystemHandler& systems) {
+    UpgradeHandler* upgrades = nullptr;
+    if (!SystemHandlerExtension::TryGetEntitySystemComponent(systems, upgrades) || !upgrades) return;
+    using UnitPtr = std::shared_ptr<IUnit>;
+    upgrades->OnUnitUpgrade += [this](const std::string& key, bool isCapital) {
+        if (isCapital) Raise("unit_" + key + "_upgrade_capital");
+        Raise("unit_" + key + "_upgrade");
+    };
+    upgrades->OnUnitMaxUpgrade += [this](const std::string& key, bool isCapital) {
+        if (isCapital) Raise("unit_max_" + key + "_upgrade_capital");
+        Raise("unit_max_" + key + "_upgrade");
+    };
+    upgrades->OnRegionArmiesMaxUpgrade += [this] { Raise("armies_max"); };
+    upgrades->OnRegionBuildingsMaxUpgrade += [this] { Raise("buildings_max"); };
+    upgrades->OnArmyCapitalUpgrade += [this](const std::string& key, const RegionPtr& capital) {
+        Raise("army_capital_upgrade", Base::MakeEventArgs(key, capital));
+    };
+    upgrades->OnArmyUpgrade += [this](const std::string& key, const UnitPtr& unit, const RegionPtr& region) {
+        Raise("army_upgrade", Base::MakeEventArgs(key, unit, region));
+    };
+    upgrades->OnBuildingUpgrade += [this](const std::string& key, const UnitPtr& unit, const RegionPtr& region) {
+        Raise("building_upgrade", Base::MakeEventArgs(key, unit, region));
+    };
 }
 
 void GameplayEventTracker::SubscribeToEndBattleVisualCutscene(SystemHandler& systems) {

@@ -38,6 +38,8 @@ private:
     void SubscribeToConquestEvent(SystemHandler& systems);
     void SubscribeToShootDownAirplaneEvent(SystemHandler& systems);
     void SubscribeToInspectionEvent(SystemHandler& systems);
+    // The seven upgrade events, "unit_{key}_upgrade" and the rest.
+    void SubscribeToUnitUpgradeEvent(SystemHandler& systems);
     void SubscribeToEndBattleVisualCutscene(SystemHandler& systems);
     void SubscribeToCollectables(SystemHandler& systems);
     void SubscribeToCountryStatusTracker(SystemHandler& systems);

@@ -1,6 +1,8 @@
 #include "gameplay/Controllers/IdleSubmodeController.h"
 
+#include "engine/ui/Button.h"
 #include "framework/EntitySystem/EntitySystem.h"
+#include "gameplay/Services/IFactoryUpgradePanel.h"
 #include "gameplay/Services/Neighbours.h"
 #include "gameplay/Services/PresentationServices.h"
 #include "gameplay/Services/ScreensServices.h"
@@ -20,11 +22,11 @@ void IdleSubmodeController::Initialize(EntitySystem& system) {
     if (auto* ui = _systemHandler ? _systemHandler->GetSystemOfType<TQ::UI::UIService>() : nullptr) {
         _gameModePanel = ui->GetElementByType<IGameModePanel>();
         _planModePanel = ui->GetElementByType<IPlanModePanel>();
-        if (auto* buttons = ui->GetElementByType<IPlanModeButtons>()) {
-            buttons->AddNukeButtonListener([this] { SetIdleMode(); });
-            buttons->RegisterSendArmyButton([this] { SetPlanModeAndShowPoint(); });
-        }
+        if (auto* main = ui->GetElementByType<IMainPanel>())
+            if (auto* nuke = main->NukeButton()) nuke->onClick += [this] { SetIdleMode(); };
         if (auto* attack = ui->GetElementByType<IAttackPanel>()) attack->RegisterAttackCallback([this] { SetPlanModeAndShowPoint(); });
+        if (auto* factory = ui->GetElementByType<IFactoryUpgradePanel>())
+            factory->RegisterSendArmyButton([this] { SetPlanModeAndShowPoint(); });
     }
     if (_gameModePanel) _gameModePanel->RegisterCallbacks([this] { SwitchMode(); }, [this] { SwitchMode(); });
     if (_countryHandler) {
@@ -91,6 +93,9 @@ void IdleSubmodeController::Reflect(Engine::TypeBuilder<IdleSubmodeController>& 
     t.Field("_planModeZoom", &IdleSubmodeController::_planModeZoom).Custom([](IdleSubmodeController& c, const Engine::Json& fields) {
         auto it = fields.find("_selectionOffset");
         if (it != fields.end() && it->is_object()) c._selectionOffset = glm::vec2(it->value("x", 0.0f), it->value("y", 0.0f));
+        if (auto m = fields.find("_enemySelectionMaterial"); m != fields.end()) c._enemySelectionMaterial = Engine::Material::FromData(*m);
+        if (auto m = fields.find("_factorySelectionMaterial"); m != fields.end())
+            c._factorySelectionMaterial = Engine::Material::FromData(*m);
     });
 }
 

@@ -37,7 +37,13 @@ void PlanModeConfig::Reflect(Engine::TypeBuilder<PlanModeConfig>& t) {
     t.Field("_state", &PlanModeConfig::_state)
         .Field("_changeToOrtho", &PlanModeConfig::_changeToOrtho)
         .Field("_hasZoom", &PlanModeConfig::_hasZoom)
-        .Field("_zoom", &PlanModeConfig::_zoom);
+        .Field("_zoom", &PlanModeConfig::_zoom)
+        .Custom([](PlanModeConfig& c, const Engine::Json& fields) {
+            if (auto m = fields.find("_enemySelectionMaterial"); m != fields.end())
+                c._enemySelectionMaterial = Engine::Material::FromData(*m);
+            if (auto m = fields.find("_factorySelectionMaterial"); m != fields.end())
+                c._factorySelectionMaterial = Engine::Material::FromData(*m);
+        });
 }
 
 }  // namespace TQ::Gameplay::Controllers

@@ -5,7 +5,6 @@
 #include "engine/core/Log.h"
 #include "framework/EntitySystem/EntitySystem.h"
 #include "framework/SaveSystem/SaveLoad/SaveLoad.h"
-#include "framework/SaveSystem/SaveManager.h"
 #include "gameplay/Services/Neighbours.h"
 #include "gameplay/Services/PresentationServices.h"
 #include "world/Countries/Country.h"
@@ -18,8 +17,6 @@
 namespace TQ::Gameplay::Controllers {
 
 using namespace TQ::Gameplay::Services;
-using Game::SaveSystem::Core::SaveManager;
-using Game::SaveSystem::Core::SMSettings;
 
 template <class T>
 T* PlayerCountryHandler::Neighbour() const {
@@ -36,7 +33,8 @@ int PlayerCountryHandler::PlayerNewRegions() const {
 }
 
 void PlayerCountryHandler::Initialize(EntitySystem& system) {
-    PLAYER_START_REGIONS = SaveManager::Load<int>(StartRegionsKey, 0, SMSettings::DefaultCacheSettings());
+    auto* saves = TQ::Gameplay::SaveLoad::SaveLoad::Saves();
+    PLAYER_START_REGIONS = saves ? saves->Load<int>(StartRegionsKey, 0, saves->DefaultCacheSettings()) : 0;
     _systems = system.Systems();
     _planet = _systems ? _systems->GetSystemOfType<TQ::Gameplay::Planet::PlanetSystem>() : nullptr;
     _countryHandler = TQ::Gameplay::Planet::CountryHandler::From(_systems);
@@ -162,7 +160,7 @@ void PlayerCountryHandler::ApprovePlayerCountry() {
     }
     if (capital && animation) animation->ShowPoint(capital->MiddlePosition(), -1.0f, nullptr);
     PLAYER_START_REGIONS = int(player->Regions().size());
-    SaveManager::Save<int>(StartRegionsKey, PLAYER_START_REGIONS);
+    if (auto* saves = TQ::Gameplay::SaveLoad::SaveLoad::Saves()) saves->Save<int>(StartRegionsKey, PLAYER_START_REGIONS);
     OnPlayerCountryApproved.Invoke(player);
     _onTransition.Invoke("first_approve", nullptr);
     // The choice must survive a kill soon after; the periodic flush may be minutes away.

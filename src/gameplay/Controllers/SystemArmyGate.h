@@ -1,7 +1,7 @@
 #pragma once
 // Pays power out of whole units: a unit worth more than still needed is taken whole and
 // its surplus stays for the next payment; a payment that ran short is owed by the next.
-#include "gameplay/Controllers/BaseGate.h"
+#include "gameplay/Base/BaseGate.h"
 
 class UnitLoader;
 

@@ -8,12 +8,14 @@
 
 #include <any>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/Template.h"
-#include "world/Presentation/CountryBorderPainter.h"
+#include "world/Services/CountrySelectionType.h"
 
 class SphereObject;
 
@@ -31,6 +33,27 @@ public:
     virtual ~ICameraController() = default;
     // Stops the camera's running sequences and returns it to its normal view.
     virtual void ResetCamera() = 0;
+};
+
+// The camera's ray under the pointer (the camera's raycast component).
+class ICameraRaycaster {
+public:
+    virtual ~ICameraRaycaster() = default;
+    // Null while locked or when there is no pointer.
+    virtual std::optional<Engine::Ray> PointerRay() const = 0;
+    virtual float MaxRayDistance() const { return 50.0f; }
+    virtual unsigned LayerMask() const { return Engine::Physics::AllLayers; }
+};
+
+// A raycaster whose ray is set by hand; it counts the rays asked for.
+class RecordingCameraRaycaster : public ICameraRaycaster {
+public:
+    std::optional<Engine::Ray> ray;
+    mutable int requests = 0;
+    std::optional<Engine::Ray> PointerRay() const override {
+        ++requests;
+        return ray;
+    }
 };
 
 // The camera's flights (CameraAnimationComponent).

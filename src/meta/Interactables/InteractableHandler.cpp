@@ -6,7 +6,7 @@
 #include "framework/InputSystem/InputSystem.h"
 #include "gameplay/Controllers/PlayerCountryHandler.h"
 #include "meta/Interactables/Collectable.h"
-#include "world/Services/PlanetPresentationServices.h"
+#include "gameplay/Services/PresentationServices.h"
 
 namespace TQ::Gameplay::Interactables {
 
@@ -17,7 +17,7 @@ InteractableHandler::~InteractableHandler() {
 void InteractableHandler::Initialize(EntitySystem& system) {
     SystemHandler* systems = system.Systems();
     if (!systems) return;
-    _cameraRaycast = systems->GetSystemOfType<TQ::Gameplay::Planet::ICameraRaycaster>();
+    _cameraRaycast = systems->GetSystemOfType<TQ::Gameplay::Services::ICameraRaycaster>();
     SystemHandlerExtension::TryGetEntitySystemComponent(*systems, _playerCountryHandler);
     if (auto* input = InputSystem::Instance()) {
         if (auto* old = _input.Get()) old->OnPointerUp.Remove(_pointerUpListener);

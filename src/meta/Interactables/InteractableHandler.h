@@ -10,7 +10,7 @@
 
 class InputSystem;
 
-namespace TQ::Gameplay::Planet {
+namespace TQ::Gameplay::Services {
 class ICameraRaycaster;
 }
 namespace TQ::Gameplay::Controllers {
@@ -27,7 +27,7 @@ public:
     void PointerUp(InputType type);
 
 private:
-    TQ::Gameplay::Planet::ICameraRaycaster* _cameraRaycast = nullptr;
+    TQ::Gameplay::Services::ICameraRaycaster* _cameraRaycast = nullptr;
     TQ::Gameplay::Controllers::PlayerCountryHandler* _playerCountryHandler = nullptr;
     // The input outlives the scene's hosts; the listener goes with the handler.
     Engine::WeakRef<InputSystem> _input;

@@ -2,10 +2,10 @@
 
 #include "framework/Settings/SettingsSystem.h"
 #include "framework/SystemHandler/SystemHandler.h"
+#include "presentation/Planet/CountryBorderGroup.h"
 #include "world/Countries/ICountry.h"
 #include "world/Countries/IRegion.h"
 #include "world/Planet/PlanetSystem.h"
-#include "world/Presentation/CountryBorderGroup.h"
 
 namespace TQ::Gameplay::Planet {
 
@@ -16,7 +16,8 @@ void SelectionBorderMaterialController::Init(PlanetSystem& planet) {
         _filters = filters;
         _listener = filters->OnFiltersChanged.Add([this](const SelectionFilter::FilterList& f) { FiltersChanged(f); });
     }
-    _borders = planet.CountryBorders;
+    _borders.clear();
+    for (auto* border : planet.CountryBorders) _borders.push_back(CountryBorderGroup::Of(border));
     _bordersByKey.clear();
     // The first border of a key wins, as a walk of the list would find it.
     for (auto* b : _borders)

@@ -12,8 +12,6 @@
 #include "framework/EntitySystem/IEntityComponentUpdate.h"
 #include "world/Countries/ICountry.h"
 
-class UnitLoader;
-
 namespace TQ::Gameplay::Planet {
 class CountryHandler;
 }
@@ -23,6 +21,8 @@ class PlayerCountryHandler;
 namespace TQ::Gameplay::Services {
 class IAttackPanel;
 }
+
+class UnitLoader;
 
 namespace TQ::UI {
 
@@ -34,7 +34,7 @@ public:
 
     const std::shared_ptr<IRegion>& SelectedRegion() const { return _selectedRegion; }
     // The region's building icons: the glyph tag of every building the building table knows.
-    static std::string EconomicsString(const UnitLoader& units, IRegion& region);
+    static std::string EconomicsString(IRegion& region, const UnitLoader& units);
 
     void Initialize(EntitySystem& system) override;
     void Update(float delta, EntitySystem& system) override;

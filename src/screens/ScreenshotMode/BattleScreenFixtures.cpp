@@ -45,7 +45,7 @@ struct Example {
         }
     }
     static Engine::SpritePtr Flag(const std::shared_ptr<ICountry>& country) {
-        auto flag = country ? country->Flag() : nullptr;
+        auto flag = country ? country->LoadFlag() : nullptr;
         return flag ? flag : Engine::Sprite::Find("UI/SpriteAtlas:flag_unknown");
     }
     // The region's name in the current locale.
@@ -59,8 +59,9 @@ struct Example {
     }
 };
 
+// From the authored tables, read for the few example rows.
 std::string Glyph(bool army, const std::string& key) {
-    const UnitLoader units;  // the game's tables, read from the assets
+    const UnitLoader units;
     if (army) {
         const auto& armies = units.ArmiesDictionary();
         auto it = armies.find(key);

@@ -9,7 +9,7 @@
 #include "framework/UI/Base/UIContainer.h"
 #include "gameplay/Controllers/Log/GameplayLogSystem.h"
 #include "gameplay/Services/ScreensServices.h"
-#include "screens/Log/GameplayLogPanel.h"
+#include "screens/GameplayLog/GameplayLogPanel.h"
 #include "screens/ScreenshotMode/ScreenshotMode.h"
 #include "world/Planet/CountryHandler.h"
 
@@ -41,7 +41,6 @@ void Log(ScreenshotMode::Scene& scene) {
         choice->gameObject()->SetActive(false);
     auto* panel = scene.container.GetElementByType<GameplayLogPanel>();
     if (!panel) return;
-    panel->Advance(1e9f);  // forget the lines of an earlier fill
     std::shared_ptr<ICountry> player, enemy;
     if (auto* countries = TQ::Gameplay::Planet::CountryHandler::From(&scene.systems)) {
         for (const auto& c : countries->Countries()) {
@@ -50,11 +49,20 @@ void Log(ScreenshotMode::Scene& scene) {
         }
     }
     std::string region = "Alsace";
-    if (enemy && !enemy->Regions().empty())
-        region = Engine::Localization::GetLocalizedString("Region Localization", "[" + enemy->Regions().front()->Name() + "]");
-    panel->ShowLog(Line("[LogConquer]", player, enemy, region), 3.0f);
-    panel->ShowLog(Line("[LogRegionInspected]", enemy, nullptr, region), 3.0f);
-    panel->ShowLog(Line("[LogCountryDestroyed]", enemy, nullptr, region), 3.0f);
+    // The shortest name: a log line is one line of a fixed width.
+    if (enemy) {
+        std::string shortest;
+        for (const auto& r : enemy->Regions()) {
+            std::string name = Engine::Localization::GetLocalizedString("Region Localization", "[" + r->Name() + "]");
+            if (shortest.empty() || name.size() < shortest.size()) shortest = name;
+        }
+        if (!shortest.empty()) region = shortest;
+    }
+    // Held long enough for the shot after the fade-in.
+    const float hold = 3600.0f;
+    panel->ShowLog(Line("[LogConquer]", player, enemy, region), hold);
+    panel->ShowLog(Line("[LogRegionInspected]", enemy, nullptr, region), hold);
+    panel->ShowLog(Line("[LogCountryDestroyed]", enemy, nullptr, region), hold);
 }
 
 const ScreenshotMode::Registrar log("log", Log);

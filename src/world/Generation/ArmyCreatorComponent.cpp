@@ -10,7 +10,7 @@
 #include "world/Countries/Unit.h"
 #include "world/Generation/MaskSampling.h"
 #include "world/Planet/PlanetSystem.h"
-#include "world/Presentation/CountryBorderGroup.h"
+#include "world/Services/PlanetPresentationServices.h"
 #include "world/Units/UnitLoader.h"
 
 namespace TQ::Gameplay::Planet {
@@ -74,9 +74,9 @@ void ArmyCreatorComponent::GenerateArmies(PlanetSystem& planet) {
             if (!mesh) continue;
             for (const auto& uv : mesh->UV()) {
                 if (!entry->IncludeToAll && !MaskSampling::Marked(entry->GenerationTexture.get(), uv)) continue;
-                auto it = regions.find(border->REGION_KEY);
+                auto it = regions.find(border->Key());
                 if (it == regions.end())
-                    throw std::runtime_error("Border " + border->REGION_KEY + " names no region");
+                    throw std::runtime_error("Border " + border->Key() + " names no region");
                 if (HasArmy(*it->second, asset->Key())) continue;
                 auto army = std::make_shared<Army>(asset->Key());
                 army->SilentSetLevel(_defaultLevel);
@@ -114,9 +114,9 @@ void ArmyCreatorComponent::RandomArmyPower(PlanetSystem& planet) {
 
 void ArmyCreatorComponent::GenerateArmyPowerFromTexture(PlanetSystem& planet) {
     for (const auto& region : planet.Regions) {
-        CountryBorderGroup* border = nullptr;
+        ICountryBorder* border = nullptr;
         for (auto* b : planet.CountryBorders)
-            if (b->REGION_KEY == region->Key()) {
+            if (b->Key() == region->Key()) {
                 border = b;
                 break;
             }

@@ -10,11 +10,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Physics.h"
+#include "world/Countries/TransformData.h"
 #include "world/Countries/Unit.h"
 #include "world/Generation/MaskSampling.h"
 #include "world/Planet/PlanetSystem.h"
-#include "world/Presentation/CountryBorderGroup.h"
-#include "world/Presentation/TransformData.h"
+#include "world/Services/PlanetPresentationServices.h"
 #include "world/Units/UnitLoader.h"
 
 namespace TQ::Gameplay::Planet {
@@ -32,9 +32,9 @@ RegionIndex IndexRegions(const PlanetSystem& planet) {
     return byKey;
 }
 
-IRegion& RegionOf(const RegionIndex& regions, const CountryBorderGroup& border) {
-    auto it = regions.find(border.REGION_KEY);
-    if (it == regions.end()) throw std::runtime_error("Border " + border.REGION_KEY + " names no region");
+IRegion& RegionOf(const RegionIndex& regions, const ICountryBorder& border) {
+    auto it = regions.find(border.Key());
+    if (it == regions.end()) throw std::runtime_error("Border " + border.Key() + " names no region");
     return *it->second;
 }
 
@@ -105,15 +105,15 @@ float BuildingCreatorComponent::RegionScale(const Engine::Mesh& mesh) const {
 }
 
 void BuildingCreatorComponent::GenerateBuildings(PlanetSystem& planet) {
-    std::map<std::string, CountryBorderGroup*> borders;
-    for (auto* b : planet.CountryBorders) borders[b->REGION_KEY] = b;
+    std::map<std::string, ICountryBorder*> borders;
+    for (auto* b : planet.CountryBorders) borders[b->Key()] = b;
     auto regions = IndexRegions(planet);
     for (auto& [key, region] : regions) region->Buildings().clear();
 
     for (const auto& asset : planet.Units().BuildingData()) {
         const auto* entry = Entry(asset->Key());
         if (!entry) continue;
-        MaskSampling::ForEachMarkedVertex(planet.CountryBorders, entry->GenerationTexture.get(), [&](CountryBorderGroup& border) {
+        MaskSampling::ForEachMarkedVertex(planet.CountryBorders, entry->GenerationTexture.get(), [&](ICountryBorder& border) {
             IRegion& region = RegionOf(regions, border);
             if (!FirstOfKey(region, asset->Key())) region.Buildings().push_back(NewBuilding(asset->Key(), _defaultLevel));
         });
@@ -136,7 +136,7 @@ void BuildingCreatorComponent::GenerateBuildings(PlanetSystem& planet) {
         }
 }
 
-bool BuildingCreatorComponent::UpdateTransformData(IRegion& region, const CountryBorderGroup& border) const {
+bool BuildingCreatorComponent::UpdateTransformData(IRegion& region, const ICountryBorder& border) const {
     const Engine::Mesh* mesh = MaskSampling::ShownMesh(border);
     if (!mesh || mesh->Vertices().empty()) return false;
     const glm::vec3 middle = region.MiddlePosition();
@@ -181,7 +181,7 @@ void BuildingCreatorComponent::UpdateBuildings(PlanetSystem& planet) {
         const auto* entry = Entry(asset->Key());
         if (!entry) continue;
         const bool factory = IsFactory(asset.get());
-        MaskSampling::ForEachMarkedVertex(planet.CountryBorders, entry->GenerationTexture.get(), [&](CountryBorderGroup& border) {
+        MaskSampling::ForEachMarkedVertex(planet.CountryBorders, entry->GenerationTexture.get(), [&](ICountryBorder& border) {
             IRegion& region = RegionOf(regions, border);
             if (FirstOfKey(region, asset->Key())) return;
             int others = 0;  // a region takes at most four buildings besides its factories
@@ -210,7 +210,7 @@ void BuildingCreatorComponent::UpdateFactoriesTypes(PlanetSystem& planet) {
         if (!IsFactory(asset.get())) continue;
         const auto* entry = Entry(asset->Key());
         if (!entry) continue;
-        MaskSampling::ForEachMarkedVertex(planet.CountryBorders, entry->GenerationTexture.get(), [&](CountryBorderGroup& border) {
+        MaskSampling::ForEachMarkedVertex(planet.CountryBorders, entry->GenerationTexture.get(), [&](ICountryBorder& border) {
             IRegion& region = RegionOf(regions, border);
             if (FirstOfKey(region, asset->Key())) return;
             auto b = NewBuilding(asset->Key(), 0);
@@ -246,8 +246,8 @@ void BuildingCreatorComponent::UpdateFactoriesTypes(PlanetSystem& planet) {
 }
 
 void BuildingCreatorComponent::RemoveNoMapBuildings(PlanetSystem& planet) {
-    std::map<std::string, CountryBorderGroup*> borders;
-    for (auto* b : planet.CountryBorders) borders[b->REGION_KEY] = b;
+    std::map<std::string, ICountryBorder*> borders;
+    for (auto* b : planet.CountryBorders) borders[b->Key()] = b;
     const auto& table = planet.Units().BuildingsDictionary();
     for (const auto& region : planet.Regions) {
         auto it = borders.find(region->Key());
@@ -276,13 +276,13 @@ void BuildingCreatorComponent::UpdateBuildingsPositions(PlanetSystem& planet) {
     std::map<std::string, std::shared_ptr<IRegion>> regions;
     for (const auto& r : planet.Regions) regions[r->Key()] = r;
     for (auto* border : planet.CountryBorders) {
-        auto it = regions.find(border->REGION_KEY);
-        if (it == regions.end()) throw std::runtime_error("Border " + border->REGION_KEY + " names no region");
+        auto it = regions.find(border->Key());
+        if (it == regions.end()) throw std::runtime_error("Border " + border->Key() + " names no region");
         UpdateRegionBuildingsPositions(*it->second, *border, planet);
     }
 }
 
-void BuildingCreatorComponent::UpdateRegionBuildingsPositions(IRegion& region, const CountryBorderGroup& countryBorder,
+void BuildingCreatorComponent::UpdateRegionBuildingsPositions(IRegion& region, const ICountryBorder& countryBorder,
                                                               PlanetSystem& planet) {
     // A non-positive step would never leave the scan.
     if (!(_buildingsDistanceScale > 0.0f)) throw std::runtime_error("The building distance scale must be above 0");
@@ -303,7 +303,7 @@ void BuildingCreatorComponent::UpdateRegionBuildingsPositions(IRegion& region, c
 
     const Engine::Mesh* mesh = MaskSampling::LevelMesh(countryBorder, 0);
     if (!mesh || mesh->Vertices().empty()) return;
-    auto& borderTransform = countryBorder.transform();
+    auto& borderTransform = countryBorder.Object()->transform();
     glm::vec2 lo(std::numeric_limits<float>::infinity()), hi(-std::numeric_limits<float>::infinity());
     for (const auto& v : mesh->Vertices()) {
         glm::vec3 local = toLocal * (borderTransform.TransformPoint(v) - middle);
@@ -318,7 +318,7 @@ void BuildingCreatorComponent::UpdateRegionBuildingsPositions(IRegion& region, c
         for (float y = lo.y + pad; y < hi.y - pad; y += step) {
             Engine::Ray ray{middle + frame * glm::vec3(x, y, -1.0f), forward};
             auto hit = Engine::Physics::Raycast(ray);
-            if (hit && hit->gameObject() == countryBorder.gameObject()) hits.push_back(*hit);
+            if (hit && hit->gameObject() == countryBorder.Object()) hits.push_back(*hit);
         }
     std::erase_if(hits, [&](const Engine::RaycastHit& h) { return glm::distance(h.point, middle) < 2.0f * step; });
 

@@ -7,14 +7,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "framework/EntitySystem/SystemHandlerExtension.h"
-#include "framework/InputSystem/InputSystem.h"
 #include "world/Countries/CountryExceptor.h"
 #include "world/Countries/RegionTroops.h"
 #include "world/Planet/MeshImporterComponent.h"
 #include "world/Planet/PlanetSaveSubject.h"
 #include "world/Planet/PlanetSystem.h"
 #include "world/Planet/SelectionFilter.h"
-#include "world/Presentation/CountryBorderGroup.h"
 #include "world/Units/UnitLoader.h"
 
 namespace TQ::Gameplay::Planet {
@@ -30,7 +28,6 @@ CountryHandler* CountryHandler::From(SystemHandler* systems) {
 void CountryHandler::Init(PlanetSystem& planet) {
     _planet = &planet;
     _systems = planet.Systems();
-    if (_systems) _cameraSystem = _systems->GetSystemOfType<ICameraRaycaster>();
 
     // The save observer, earlier in the boot, has loaded the player record already.
     if (_systems) {
@@ -59,15 +56,6 @@ void CountryHandler::Init(PlanetSystem& planet) {
     PlanetSaveSubject* save = nullptr;
     if (planet.TryGetEntityComponent<PlanetSaveSubject>(save) && save && save->Countries())
         ApplySavedRecords(*save->Countries(), _savedPlayerCountryKey.value_or(std::string()));
-
-    if (auto* input = InputSystem::Instance()) {
-        _input = input;
-        _pointerUpListener = input->OnPointerUp.Add([this](InputType type) { PointerUp(type); });
-    }
-}
-
-CountryHandler::~CountryHandler() {
-    if (auto* input = _input.Get()) input->OnPointerUp.Remove(_pointerUpListener);
 }
 
 const UnitLoader& CountryHandler::Units() const { return _planet->Units(); }
@@ -275,25 +263,14 @@ CountryHandler::CountryPtr CountryHandler::GetRandomCountry(int regionsRequired)
     return pool[size_t(Engine::Random::Global().Range(0, int(pool.size())))];
 }
 
-void CountryHandler::PointerUp(InputType type) {
-    if (type != InputType::Direct || !_cameraSystem) return;
-    auto ray = _cameraSystem->PointerRay();
-    if (!ray) return;
-    auto hit = Engine::Physics::Raycast(*ray, _cameraSystem->MaxRayDistance(), _cameraSystem->LayerMask());
-    if (!hit) return;
-    auto* border = hit->GetComponent<CountryBorderGroup>();
-    if (!border) return;
-    SelectCountryAndRegion(border->COUNTRY_KEY, border->REGION_KEY);
-}
-
 void CountryHandler::ApplySavedRecords(const std::vector<std::shared_ptr<CountrySaveData>>& records, const std::string& playerKey) {
     // Pass 1: computer countries' troops back to the start strength.
     for (const auto& rec : records) {
         if (rec->CountryKey.empty() || rec->CountryKey == playerKey) continue;
         auto start = GetStartRegionData(rec->RegionKey);
-        if (!start || !rec->MetaData || !rec->MetaData->count(RegionMetaData::Army)) continue;
-        if (Exceptor().IsBlacklistedByName(rec->CountryKey)) continue;
-        if (auto troops = RegionTroops::Of(*rec->MetaData)) RegionTroops::SilentSetAmounts(*troops, float(RegionTroops::BasePower(*start)));
+        auto troops = start && rec->MetaData ? RegionTroops::Of(*rec->MetaData) : nullptr;
+        if (!troops || Exceptor().IsBlacklistedByName(rec->CountryKey)) continue;
+        RegionTroops::SilentSetAmounts(*troops, float(RegionTroops::BasePower(*start)));
     }
     const auto& buildingTypes = Units().BuildingsDictionary();
     // Pass 2: state and owner.

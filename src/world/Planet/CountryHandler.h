@@ -4,15 +4,14 @@
 // selection and the world queries.
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/Event.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/scene/WeakRef.h"
 #include "framework/GameStateSystem/IGameStateTransition.h"
-#include "framework/InputSystem/InputType.h"
 #include "world/Countries/Conquer.h"
 #include "world/Countries/CountryExceptor.h"
 #include "world/Countries/ICountry.h"
@@ -20,7 +19,6 @@
 #include "world/Services/PlanetPresentationServices.h"
 
 class SystemHandler;
-class InputSystem;
 class UnitLoader;
 
 namespace TQ::Gameplay::Planet {
@@ -36,8 +34,6 @@ public:
     // The handler of the planet listed in these systems; null when there is none.
     static CountryHandler* From(SystemHandler* systems);
 
-    CountryHandler() = default;
-    ~CountryHandler() override;
     void Init(PlanetSystem& planet) override;
 
     // Queries
@@ -83,7 +79,6 @@ public:
     void SetPlayerCountry(const CountryPtr& country) { _playerCountry = country; }
 
     // Handlers
-    void PointerUp(InputType type);
 
     // Events
     Engine::Event<CountryPtr, RegionPtr> OnRegionStatusChanged;
@@ -104,7 +99,6 @@ private:
 
     bool _loadOnlyPlayerUnits = true;
     PlanetSystem* _planet = nullptr;
-    ICameraRaycaster* _cameraSystem = nullptr;
     std::vector<CountryPtr> _startCountries;
     CountryPtr _playerCountry;
     std::optional<std::string> _savedPlayerCountryKey;
@@ -117,9 +111,6 @@ private:
     RegionPtr _lastSelectedRegion;
     TransitionEvent _onTransition;
     std::vector<std::pair<IRegion*, Engine::ListenerId>> _regionListeners;
-    // The input outlives the planet on a scene change; the tap listener goes with the handler.
-    Engine::WeakRef<InputSystem> _input;
-    Engine::ListenerId _pointerUpListener = 0;
 };
 
 }  // namespace TQ::Gameplay::Planet

@@ -43,7 +43,6 @@ protected:
     }
     void TearDown() override {
         runtime.reset();
-        Game::SaveSystem::Core::SaveManager::Shutdown();
         Engine::Assets::SetRoot(previousRoot);
         Engine::Assets::ClearCache();
         Engine::Log::SetConsole(true);
@@ -51,8 +50,6 @@ protected:
     // A start of the game on the data directory, as a phone would start it again.
     void Start() {
         runtime.reset();
-        Game::SaveSystem::Core::SaveManager::Shutdown();
-        TQ::Gameplay::SaveLoad::SaveLoad::ResetTimeStamp();
         runtime = std::make_unique<Engine::Runtime>();
         ASSERT_TRUE(runtime->LoadBuildScenes());
         ASSERT_TRUE(runtime->LoadScene(1));

@@ -14,7 +14,7 @@
 #include "framework/UI/Base/UIService.h"
 #include "gameplay/Controllers/GameplayEventTracker.h"
 #include "gameplay/Controllers/Log/LogData.h"
-#include "gameplay/Services/LogServices.h"
+#include "gameplay/Services/ScreensServices.h"
 #include "world/Countries/ICountry.h"
 
 namespace TQ::Gameplay::Controllers {
@@ -48,7 +48,7 @@ void GameplayLogSystem::Initialize(EntitySystem& system) {
     SystemHandler* systems = system.Systems();
     if (system.gameObject() && !_sequences) _sequences = ObjectCoroutine::CreateFor(system.transform());
     if (!systems) return;
-    if (auto* ui = systems->GetSystemOfType<TQ::UI::UIService>()) _logPanel = ui->GetElementByType<Services::ILogPanel>();
+    if (auto* ui = systems->GetSystemOfType<TQ::UI::UIService>()) _logPanel = ui->GetElementByType<Services::IGameplayLogPanel>();
     GameplayEventTracker* bus = nullptr;
     if (SystemHandlerExtension::TryGetEntitySystemComponent(*systems, bus) && bus)
         bus->OnEventTriggered += [this](const std::string& code, const Base::EventArgs& args) { EventTriggered(code, args); };

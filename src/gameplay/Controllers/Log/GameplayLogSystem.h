@@ -17,7 +17,7 @@
 class ObjectCoroutine;
 
 namespace TQ::Gameplay::Services {
-class ILogPanel;
+class IGameplayLogPanel;
 }
 
 namespace TQ::Gameplay::Controllers {
@@ -42,7 +42,7 @@ private:
     Engine::Sequence LogTranslation(std::string message, Base::EventArgs args);
 
     float _showTime = 3.0f;
-    Services::ILogPanel* _logPanel = nullptr;
+    Services::IGameplayLogPanel* _logPanel = nullptr;
     std::shared_ptr<LogData> _logData;
     Engine::WeakRef<ObjectCoroutine> _sequences;
 };

@@ -1,3 +1,0 @@
-#include "framework/SystemHandler/SystemExample.h"
-
-ENGINE_TYPE(SystemExample, "SystemExample", Engine::Component, ISystem);
