@@ -55,7 +55,7 @@ void UIHandler::Initialize(EntitySystem& system) {
         _walletListener = wallet->OnDataChanged.Add([this](Wallet& w) { OnWalletChanged(w); });
     }
     if (incomeHandler) incomeHandler->OnIncomeChanged += [this](const BigNumber& income) { UpdateIncome(income); };
-    // Not in the original wiring: without it the top bar never shows.
+    // Nothing else shows the top bar.
     if (playerCountryHandler)
         playerCountryHandler->OnPlayerCountrySelected() += [this](const CountryPtr& country) { OnPlayerCountrySelected(country); };
 }
