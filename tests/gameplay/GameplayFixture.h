@@ -99,10 +99,19 @@ public:
     bool HasActiveMenus() const override { return true; }
     bool HasAtLeastOne() const override { return false; }
     bool HasAtLeastOneUpgradePanel() const override { return false; }
-    void SetNukeTimer(Engine::TimeSpan, bool, float) override {}
+    void SetNukeTimer(Engine::TimeSpan eta, bool interactable, float fill) override {
+        ++nukeTimerCalls;
+        nukeEta = eta;
+        nukeInteractable = interactable;
+        nukeFill = fill;
+    }
 
     Engine::Button* nuke = nullptr;
     Engine::GameObject* attention = nullptr;
+    int nukeTimerCalls = 0;
+    Engine::TimeSpan nukeEta{};
+    bool nukeInteractable = false;
+    float nukeFill = -1;
 };
 
 class GameplayFixture : public ::testing::Test {

@@ -1,10 +1,12 @@
 #include "gameplay/Controllers/GameplayEventTracker.h"
 
 #include "framework/EntitySystem/SystemHandlerExtension.h"
+#include "gameplay/Controllers/Collectables/PlaneCreator.h"
 #include "gameplay/Controllers/CountryStatusTracker.h"
 #include "gameplay/Controllers/Economy/UpgradeHandler.h"
 #include "gameplay/Controllers/ICollectableGenerator.h"
 #include "gameplay/Controllers/NukeController.h"
+#include "gameplay/Controllers/Inspection/InspectionSystem.h"
 #include "gameplay/Controllers/PlayerCountryHandler.h"
 #include "gameplay/Controllers/RebellionHandler.h"
 #include "gameplay/Services/Neighbours.h"
@@ -25,6 +27,8 @@ void GameplayEventTracker::Initialize(EntitySystem& system) {
     SubscribeToEventCreators(*systems);
     SubscribeToNukeEvent(*systems);
     SubscribeToConquestEvent(*systems);
+    SubscribeToShootDownAirplaneEvent(*systems);
+    SubscribeToInspectionEvent(*systems);
     SubscribeToUnitUpgradeEvent(*systems);
     SubscribeToRebellionEvent(*systems);
     SubscribeToEndBattleVisualCutscene(*systems);
@@ -59,6 +63,22 @@ void GameplayEventTracker::SubscribeToConquestEvent(SystemHandler& systems) {
     if (!handler) return;
     handler->OnRegionTerritoryChanged += [this](auto country, auto region) { RegionTerritoryChanged(country, region); };
     handler->OnRegionTerritoryChangeRequest += [this](auto ar, auto dr, auto ac, auto dc) { RegionTerritoryChangeRequest(ar, dr, ac, dc); };
+}
+
+void GameplayEventTracker::SubscribeToShootDownAirplaneEvent(SystemHandler& systems) {
+    PlaneCreator* planes = nullptr;
+    if (!SystemHandlerExtension::TryGetEntitySystemComponent(systems, planes) || !planes) return;
+    planes->OnPlaneDestroyed += [this] { Raise("shoot_down_plane"); };
+}
+
+// The speed of a requested inspection is not passed on.
+void GameplayEventTracker::SubscribeToInspectionEvent(SystemHandler& systems) {
+    InspectionSystem* inspection = nullptr;
+    if (!SystemHandlerExtension::TryGetEntitySystemComponent(systems, inspection) || !inspection) return;
+    inspection->OnRegionInspectRequested += [this](const CountryPtr& c, const RegionPtr& r, float) {
+        Raise("region_inspect_requested", Base::MakeEventArgs(c, r));
+    };
+    inspection->OnRegionInspected() += [this](CountryPtr c, RegionPtr r) { Raise("region_inspected", Base::MakeEventArgs(c, r)); };
 }
 
 void GameplayEventTracker::SubscribeToUnitUpgradeEvent(SystemHandler& systems) {

@@ -37,6 +37,8 @@ private:
     void SubscribeToEventCreators(SystemHandler& systems);
     void SubscribeToNukeEvent(SystemHandler& systems);
     void SubscribeToConquestEvent(SystemHandler& systems);
+    void SubscribeToShootDownAirplaneEvent(SystemHandler& systems);
+    void SubscribeToInspectionEvent(SystemHandler& systems);
     // The seven upgrade events, "unit_{key}_upgrade" and the rest.
     void SubscribeToUnitUpgradeEvent(SystemHandler& systems);
     void SubscribeToRebellionEvent(SystemHandler& systems);

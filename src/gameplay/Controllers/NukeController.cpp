@@ -77,7 +77,7 @@ void NukeController::SetTimestamp(Engine::TimePoint timestamp) {
 void NukeController::SetNukeSelection(bool selection) {
     if (selection == _nukeSelection) return;
     _nukeSelection = selection;
-    OnNukeSelectionChanged.Invoke(selection);
+    _onNukeSelectionChanged.Invoke(selection);
 }
 
 void NukeController::ShowButton(bool shown) {

@@ -20,6 +20,7 @@
 #include "framework/SaveSystem/SaveLoad/SaveData.h"
 #include "gameplay/Base/IEventCreator.h"
 #include "gameplay/Services/IRewardADRequestable.h"
+#include "gameplay/Services/NukeServices.h"
 #include "world/Countries/ICountry.h"
 
 class SystemHandler;
@@ -41,6 +42,7 @@ class NukeController : public Engine::Object,
                        public IEntityComponentInit,
                        public SaveLoad::SaveSubjectEvents,
                        public TQ::SDK::IRewardADRequestable,
+                       public TQ::Gameplay::Services::INukeController,
                        public TQ::GameStates::IGameStateTransition {
 public:
     using CountryPtr = std::shared_ptr<ICountry>;
@@ -50,11 +52,11 @@ public:
 
     // Queries
     // The cooldown has passed since the time stamp.
-    bool CanNuke() const;
+    bool CanNuke() const override;
     // Time stamp + cooldown - now; negative once ready.
-    Engine::TimeSpan NukeETA() const;
+    Engine::TimeSpan NukeETA() const override;
     // 1 - seconds since the time stamp / cooldown, not clamped.
-    float NukeTimerNormalized() const;
+    float NukeTimerNormalized() const override;
     const Engine::TimePoint& Timestamp() const { return _timestamp; }
     // The target selection is on.
     bool NukeSelection() const { return _nukeSelection; }
@@ -76,9 +78,9 @@ public:
     // Moves the time stamp back by a whole cooldown: ready at once.
     void Unlock();
     // The main panel's strike button: for a rewarded ad, the target selection.
-    void SelectButton();
+    void SelectButton() override;
     // The nuke panel's cancel button.
-    void CancelButton();
+    void CancelButton() override;
     // The nuke panel's approve button: the strike on the picked target.
     void Nuke();
     void EventTriggered(const std::string& code, const Base::EventArgs& args);
@@ -90,7 +92,7 @@ public:
     // Events
     // (owner before the strike, region)
     Engine::Event<const CountryPtr&, const RegionPtr&> OnNukeApproved;
-    Engine::Event<bool> OnNukeSelectionChanged;
+    Engine::Event<bool>& OnNukeSelectionChanged() override { return _onNukeSelectionChanged; }
     Engine::Event<> OnNukeUnlocked;
     RewardADRequestEvent& OnRewardADRequest() override { return _onRewardADRequest; }
     TransitionEvent& OnTransition() override { return _onTransition; }
@@ -120,6 +122,7 @@ private:
     bool _buttonShown = false;
     bool _nukeSelection = false;
     RewardADRequestEvent _onRewardADRequest;
+    Engine::Event<bool> _onNukeSelectionChanged;
     TransitionEvent _onTransition;
 };
 

@@ -152,7 +152,8 @@ void CountryHandler::SelectCountryAndRegion(const std::string& countryKey, const
         angle = capital ? Angle(capital->MiddlePosition(), chosen->MiddlePosition()) : 1.0f;
     }
     OnRegionSelected.Invoke(country, chosen, angle);
-    _lastSelectedRegion = chosen;
+    // A listener may have deselected it, or selected another region, meanwhile.
+    if (_selectedRegion == chosen) _lastSelectedRegion = chosen;
 }
 
 void CountryHandler::Deselect() {

@@ -25,6 +25,7 @@
 #include "gameplay/Controllers/PlayerBattleHandler.h"
 #include "gameplay/Controllers/PlayerCountryHandler.h"
 #include "gameplay/Controllers/RebellionHandler.h"
+#include "gameplay/Controllers/UIHandler.h"
 #include "gameplay/GlobalEventStatistics.h"
 #include "world/Countries/CountryExceptor.h"
 #include "world/Countries/RegionTroops.h"
@@ -191,6 +192,10 @@ TEST_F(ActionsInTheScene, AStrikeLeavesTheStateInTheSelectionUntilTheCutsceneMov
     ASSERT_TRUE(nuke->CanNuke());
     // The advertisement pays at once.
     nuke->OnRewardADRequest() += [](const LumeGames::LumeAds::AdRequestPtr& request) { request->OnReward.Invoke(); };
+    // The HUD ticker drives the strike buttons through the strike controller of the scene.
+    auto* hud = SystemHandlerExtension::GetEntitySystemComponent<UIHandler>(*systems);
+    ASSERT_NE(hud, nullptr);
+    EXPECT_EQ(hud->NukeControllerInUse(), static_cast<Services::INukeController*>(nuke));
     nuke->SelectButton();
     EXPECT_EQ(states->CurrentState(), "NukeSelection");
 

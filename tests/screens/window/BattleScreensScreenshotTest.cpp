@@ -1,4 +1,4 @@
-// The attack, fighting, planning, nuke, result and reward screens of the game scene in an
+// The attack, fighting, planning, nuke, result, reward and inspection-offer screens, the gameplay log and a plane of the game scene in an
 // offscreen window, filled by the screenshot mode, in English and Russian, portrait 540x960
 // and landscape 960x540: every text fits its box and every glyph is in its font (Cyrillic
 // included), every sprite tag names an atlas cell, every widget lies inside the window, and
@@ -54,11 +54,17 @@ const Group kGroups[] = {
     {"win", {"UI/WinLosePanel"}},
     {"lose", {"UI/WinLosePanel"}},
     {"rewards", {"UI/RewardListPanel"}},
+    {"inspection", {"UI/InspectionOfferPanel"}},
+    // The log fades in over a second.
+    {"log", {"UI/Top/GameplayLogPanel"}, 90},
+    // A plane grows in over half a second.
+    {"plane", {}, 45},
 };
 
 const char* kAllRoots[] = {"UI/AttackPanel",       "UI/FightingPanel", "UI/PlanningPanel",   "UI/NukePanel",
                            "UI/WinLosePanel",      "UI/RewardListPanel", "UI/SelectCountryPanel", "UI/MainPanel",
-                           "UI/Top/TopPanel",      "UI/Top/CountryPanel", "UI/Top/GameplayLogPanel", "UI/PlanModePanel"};
+                           "UI/Top/TopPanel",      "UI/Top/CountryPanel", "UI/Top/GameplayLogPanel", "UI/PlanModePanel",
+                           "UI/InspectionOfferPanel"};
 
 struct Png {
     int w = 0, h = 0;
@@ -165,6 +171,7 @@ void Shoot(int width, int height, const char* locale, const std::filesystem::pat
             if (name == "fighting") faces = {{"UI/AttackPanel/Attack", {0xD9, 0x43, 0x3B}}, {"UI/FightingPanel/Reinforce", {0x3F, 0x7F, 0xD9}}};
             if (name == "planning" || name == "rewards") faces = {{name == "planning" ? "UI/PlanningPanel/Approve" : "UI/RewardListPanel/Window/Get", {0x3F, 0xA3, 0x4D}}};
             if (name == "nuke") faces = {{"UI/NukePanel/Launch", {0xD9, 0x43, 0x3B}}};
+            if (name == "inspection") faces = {{"UI/InspectionOfferPanel/Pay", {0x3F, 0xA3, 0x4D}}, {"UI/InspectionOfferPanel/Ad", {0x3F, 0x7F, 0xD9}}};
             for (const auto& face : faces) {
                 glm::vec4 r = driver.ScreenRect(face.path);
                 // Just inside the left edge, halfway up the face (above its shadow).

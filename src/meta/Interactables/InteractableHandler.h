@@ -1,0 +1,37 @@
+#pragma once
+// Turns taps into pickups: on a tap (a release of kind Direct) while the player has a
+// country, the camera's ray under the pointer takes the pickup it hits first, when it hits
+// one before anything else.
+#include "engine/core/Event.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/scene/WeakRef.h"
+#include "framework/EntitySystem/IEntityComponentInit.h"
+#include "framework/InputSystem/InputType.h"
+
+class InputSystem;
+
+namespace TQ::Gameplay::Services {
+class ICameraRaycaster;
+}
+namespace TQ::Gameplay::Controllers {
+class PlayerCountryHandler;
+}
+
+namespace TQ::Gameplay::Interactables {
+
+class InteractableHandler : public Engine::Object, public IEntityComponentInit {
+public:
+    ~InteractableHandler() override;
+
+    void Initialize(EntitySystem& system) override;
+    void PointerUp(InputType type);
+
+private:
+    TQ::Gameplay::Services::ICameraRaycaster* _cameraRaycast = nullptr;
+    TQ::Gameplay::Controllers::PlayerCountryHandler* _playerCountryHandler = nullptr;
+    // The input outlives the scene's hosts; the listener goes with the handler.
+    Engine::WeakRef<InputSystem> _input;
+    Engine::ListenerId _pointerUpListener = 0;
+};
+
+}  // namespace TQ::Gameplay::Interactables

@@ -1,0 +1,31 @@
+#include "screens/Inspection/InspectionOfferView.h"
+
+#include "framework/EntitySystem/EntitySystem.h"
+#include "framework/EntitySystem/SystemHandlerExtension.h"
+#include "framework/SystemHandler/SystemHandler.h"
+#include "framework/UI/Base/UIService.h"
+#include "gameplay/Controllers/Inspection/InspectionSystem.h"
+#include "screens/Inspection/InspectionOfferPanel.h"
+
+namespace TQ::UI {
+
+using TQ::Gameplay::Controllers::InspectionSystem;
+
+void InspectionOfferView::Initialize(EntitySystem& system) {
+    SystemHandler* systems = system.Systems();
+    if (!systems) return;
+    if (auto* ui = systems->GetSystemOfType<UIService>()) _panel = ui->GetElementByType<InspectionOfferPanel>();
+    SystemHandlerExtension::TryGetEntitySystemComponent(*systems, _inspectionSystem);
+    if (!_panel || !_inspectionSystem) return;
+    _panel->Hide();
+    _inspectionSystem->OnRegionToInspectSelected += [this](SphereObject*, const TQ::Gameplay::Base::BigNumber& price) {
+        _panel->Show(price.ToString());
+    };
+    _inspectionSystem->OnRegionToInspectDeselected += [this] { _panel->Hide(); };
+    _panel->RegisterPayCallback([this] { _inspectionSystem->Inspect(false); });
+    _panel->RegisterAdCallback([this] { _inspectionSystem->Inspect(true); });
+}
+
+}  // namespace TQ::UI
+
+ENGINE_TYPE(TQ::UI::InspectionOfferView, "TQ.UI.InspectionOfferView", IEntityComponentInit);

@@ -1,0 +1,25 @@
+#pragma once
+// Connects the inspection offer to the inspection rules: an unexplored region offered for
+// inspection opens the panel with its price, its deselection closes it; the pay button pays
+// in soft currency, the ad button with a rewarded ad.
+#include "engine/core/TypeRegistry.h"
+#include "framework/EntitySystem/IEntityComponentInit.h"
+
+namespace TQ::Gameplay::Controllers {
+class InspectionSystem;
+}
+
+namespace TQ::UI {
+
+class InspectionOfferPanel;
+
+class InspectionOfferView : public Engine::Object, public IEntityComponentInit {
+public:
+    void Initialize(EntitySystem& system) override;
+
+private:
+    TQ::Gameplay::Controllers::InspectionSystem* _inspectionSystem = nullptr;
+    InspectionOfferPanel* _panel = nullptr;
+};
+
+}  // namespace TQ::UI

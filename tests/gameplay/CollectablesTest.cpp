@@ -1,0 +1,195 @@
+// The pickup spawners on the test planet (six regions on the equator), with the pickup of
+// fixtures/Collectables: a collectable whose child "Body" carries a collider. Frames run the
+// whole runtime, sequences included, at 0.25 s.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "GameplayFixture.h"
+#include "engine/core/Random.h"
+#include "engine/physics/Collider.h"
+#include "gameplay/Controllers/Collectables/CollectableGenerator.h"
+#include "gameplay/Controllers/Collectables/PlaneCreator.h"
+#include "meta/Interactables/Collectable.h"
+#include "meta/Interactables/CollectableData.h"
+#include "meta/Interactables/InteractableHandler.h"
+#include "engine/physics/Physics.h"
+
+namespace GameplayTest {
+namespace {
+
+using TQ::Gameplay::Interactables::Collectable;
+using TQ::Gameplay::Interactables::CollectableData;
+
+class Collectables : public GameplayFixture {
+protected:
+    void SetUp() override {
+        GameplayFixture::SetUp();
+        Engine::Random::Global().Seed(7);
+        auto data = std::make_shared<CollectableData>();
+        data->SetObjectPrefab("Collectables/Pickup");
+        beforeInit = [this, data] {
+            planes = Add<PlaneCreator>();
+            planes->SetCollectables({data});
+            planes->SetSpawnTimeRange({20.0f, 40.0f});
+            planes->SetSpeeds(45.0f, 4.0f);
+            planes->SetIsTicking(false);  // the tests launch the planes
+            taps = Add<TQ::Gameplay::Interactables::InteractableHandler>();
+            if (withGenerator) {
+                generator = Add<CollectableGenerator>();
+                generator->SetCollectables({data});
+                generator->SetTimeSpawn({30.0f, 60.0f});
+            }
+        };
+    }
+
+    void Steps(int count) {
+        for (int i = 0; i < count; ++i) runtime->Step(0.25);
+    }
+
+    // Lifts a new plane's visible part to the height of the regions' middles, so that its
+    // flight passes over them.
+    Engine::GameObject* Launch() {
+        const size_t before = planes->Planes().size();
+        planes->Tick();
+        auto all = planes->Planes();
+        if (all.size() != before + 1) return nullptr;
+        Engine::GameObject* plane = all.back();
+        const float height = glm::length((*planes->StartOf(plane))->MiddlePosition());
+        plane->Child(0)->transform().SetLocalPosition(glm::vec3(0.0f, 0.0f, height));
+        return plane;
+    }
+
+    int LivePickups() const {
+        int n = 0;
+        for (size_t i = 0; i < planet->gameObject()->ChildCount(); ++i) {
+            auto* child = planet->gameObject()->Child(i);
+            if (!child->IsDestroyed() && child->GetComponent<Collectable>()) ++n;
+        }
+        return n;
+    }
+
+    PlaneCreator* planes = nullptr;
+    CollectableGenerator* generator = nullptr;
+    TQ::Gameplay::Interactables::InteractableHandler* taps = nullptr;
+    bool withGenerator = false;
+};
+
+TEST_F(Collectables, EveryPlaneFliesToAnotherRegionAndDrawsItsNextPeriodInRange) {
+    Build();
+    for (int i = 0; i < 30; ++i) {
+        planes->Tick();
+        EXPECT_GE(planes->SpawnPeriod(), 20.0f);
+        EXPECT_LE(planes->SpawnPeriod(), 40.0f);
+    }
+    auto all = planes->Planes();
+    ASSERT_EQ(all.size(), 30u);
+    for (auto* plane : all) {
+        ASSERT_NE(planes->StartOf(plane), nullptr);
+        EXPECT_NE((*planes->StartOf(plane))->Key(), (*planes->TargetOf(plane))->Key());
+    }
+}
+
+TEST_F(Collectables, APickupsCollidersSitOnThePickLayer) {
+    Build();
+    Engine::GameObject* plane = Launch();
+    ASSERT_NE(plane, nullptr);
+    Steps(1);
+    auto colliders = plane->GetComponentsInChildren<Engine::Collider>(true);
+    ASSERT_FALSE(colliders.empty());
+    for (auto* c : colliders) EXPECT_EQ(c->Layer(), Collectable::PickLayer);
+}
+
+TEST_F(Collectables, ATappedPlaneIsAPickupAndThenAShootDown) {
+    Build();
+    Engine::GameObject* plane = Launch();
+    ASSERT_NE(plane, nullptr);
+    Steps(2);
+    codes.clear();
+    plane->GetComponent<Collectable>()->Interact();
+    EXPECT_EQ(codes, (std::vector<std::string>{"collectable_interact", "shoot_down_plane"}));
+    plane->GetComponent<Collectable>()->Interact();  // a second tap takes nothing
+    EXPECT_EQ(codes.size(), 2u);
+    Steps(1);
+    EXPECT_TRUE(planes->Planes().empty());
+    EXPECT_EQ(LivePickups(), 0);
+}
+
+TEST_F(Collectables, APlaneThatReachesItsTargetShrinksAwayUnannounced) {
+    Build();
+    Engine::GameObject* plane = Launch();
+    ASSERT_NE(plane, nullptr);
+    const glm::vec3 target = (*planes->TargetOf(plane))->MiddlePosition();
+    codes.clear();
+    float closest = 1e9f;
+    // 45 degrees a second: the farthest target, 150 degrees away, is reached within 4 s.
+    for (int i = 0; i < 40 && LivePickups() > 0; ++i) {
+        closest = std::min(closest, glm::distance(plane->Child(0)->transform().Position(), target));
+        Steps(1);
+    }
+    EXPECT_LT(closest, 3.0f);
+    EXPECT_EQ(LivePickups(), 0);
+    EXPECT_TRUE(codes.empty());
+}
+
+TEST_F(Collectables, TheNextMapPickupComesThirtyToSixtySecondsAfterATapAndNeverBeside) {
+    withGenerator = true;
+    Build();
+    Steps(1);
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_EQ(LivePickups(), 1) << round;
+        auto* current = dynamic_cast<Collectable*>(generator->CurrentCollectable());
+        ASSERT_NE(current, nullptr);
+        codes.clear();
+        current->Interact();
+        EXPECT_EQ(codes, (std::vector<std::string>{"collectable_interact"}));
+        EXPECT_GE(generator->Delay(), 30.0f);
+        EXPECT_LE(generator->Delay(), 60.0f);
+        const float delay = generator->Delay();
+        int frames = 0;
+        while (LivePickups() == 0 && frames < 400) {
+            Steps(1);
+            ++frames;
+        }
+        EXPECT_NEAR(frames * 0.25f, delay, 0.5f) << round;
+        Steps(200);  // the countdown has long run out: still one
+        EXPECT_EQ(LivePickups(), 1);
+    }
+}
+
+}  // namespace
+}  // namespace GameplayTest
+
+namespace GameplayTest {
+namespace {
+
+TEST_F(Collectables, ATapWhoseRayHitsAPlaneShootsItDownAndOneThatMissesDoesNothing) {
+    Build();
+    Engine::GameObject* plane = Launch();
+    ASSERT_NE(plane, nullptr);
+    Steps(2);  // grown in
+    const glm::vec3 body = plane->Child(0)->transform().Position();
+    const glm::vec3 up = glm::normalize(body);
+    codes.clear();
+    // Before a player country exists taps take nothing.
+    camera->ray = Engine::Ray{up * 20.0f, -up};
+    Engine::Physics::SyncTransforms();
+    taps->PointerUp(InputType::Direct);
+    EXPECT_TRUE(codes.empty());
+    Approve("BB");
+    codes.clear();
+    // A drag's release, and a tap beside the plane, take nothing either.
+    taps->PointerUp(InputType::Drag);
+    const glm::vec3 side = glm::normalize(glm::cross(up, glm::vec3(0, 1, 0)));
+    camera->ray = Engine::Ray{up * 20.0f + side * 1.5f, -up};  // parallel, one and a half units beside it
+    taps->PointerUp(InputType::Direct);
+    EXPECT_TRUE(codes.empty()) << ::testing::PrintToString(codes);
+    camera->ray = Engine::Ray{up * 20.0f, -up};
+    taps->PointerUp(InputType::Direct);
+    EXPECT_EQ(codes, (std::vector<std::string>{"collectable_interact", "shoot_down_plane"}));
+    Steps(1);
+    EXPECT_EQ(LivePickups(), 0);
+}
+
+}  // namespace
+}  // namespace GameplayTest
