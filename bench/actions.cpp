@@ -4,12 +4,15 @@
 //   BM_ActionsFrame          9 s of play at 60 frames a second, per frame: the attacks pay
 //                            once a second, the rebellions tick once a second
 //   BM_ActionsRebellionTick  a frame in which the rebellions tick and nothing pays
+//   BM_ActionsFrameWithPlanes  the first, as a whole runtime frame, with 10 planes in flight
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
+#include "gameplay/Controllers/Collectables/PlaneCreator.h"
 #include "engine/scene/Runtime.h"
 #include "framework/EntitySystem/EntitySystem.h"
 #include "framework/SystemHandler/SystemHandler.h"
@@ -35,6 +38,7 @@ namespace {
 
 constexpr int Attacks = 5;
 constexpr int Rebellions = 20;
+constexpr int Planes = 10;
 
 struct Actions {
     Engine::LogCapture quiet;
@@ -45,9 +49,10 @@ struct Actions {
     AIBattleHandler* ai = nullptr;
     RebellionHandler* rebellion = nullptr;
     std::shared_ptr<BattleHandler> battles;
+    PlaneCreator* planes = nullptr;
     std::string error;
 
-    explicit Actions(float paymentPeriod) {
+    explicit Actions(float paymentPeriod, bool withPlanes = false) {
         Engine::Assets::SetRoot(ORB_SOURCE_ASSETS);
         Engine::Assets::ClearCache();
         auto* systemsObject = runtime.CreateObject("Systems");
@@ -78,6 +83,15 @@ struct Actions {
         host->AddEntityComponent(rebellions);
         host->AddEntityComponent(std::make_shared<NukeController>());
         host->AddEntityComponent(std::make_shared<GlobalTickSystem>());
+        if (withPlanes) {
+            // The shipped plane kinds, slow enough that all of them stay in flight.
+            auto creator = std::make_shared<PlaneCreator>();
+            Engine::TypeRegistry::Instance().ReadFields(*creator, Engine::Json::parse(R"({"_collectables": ["Collectables/PlaneData"]})"));
+            creator->SetSpeeds(0.5f, 4.0f);
+            creator->SetIsTicking(false);
+            planes = creator.get();
+            host->AddEntityComponent(creator);
+        }
         systems->AddSystem(planetObject);
         systems->AddSystem(hostObject);
         planet->Initialize(*systems);
@@ -126,6 +140,11 @@ struct Actions {
         for (const auto& r : rebels) RegionTroops::Replace(*r, RegionTroops::PlainStrength(1e6f));
         if (int(ai->Battles().size()) != Attacks) error = "the enemy attacks did not start: " + std::to_string(ai->Battles().size());
         if (int(rebellion->CurrentRebellions().size()) != Rebellions) error = "the rebellions did not start";
+        if (planes) {
+            for (int i = 0; i < Planes; ++i) planes->Tick();
+            runtime.Step(1.0f / 60.0f);
+            if (int(planes->Planes().size()) != Planes) error = "the planes did not start: " + std::to_string(planes->Planes().size());
+        }
     }
 
     void Frame() {
@@ -158,5 +177,20 @@ void BM_ActionsRebellionTick(benchmark::State& state) {
     state.counters["rebellions"] = double(actions.rebellion->CurrentRebellions().size());
 }
 BENCHMARK(BM_ActionsRebellionTick)->Unit(benchmark::kMicrosecond);
+
+// A whole runtime frame: the host's components, the planes' flight sequences and the scene.
+void BM_ActionsFrameWithPlanes(benchmark::State& state) {
+    Actions actions(1.0f, true);
+    if (!actions.error.empty()) state.SkipWithError(actions.error.c_str());
+    int frame = 0;
+    for (auto _ : state) {
+        actions.runtime.Step(1.0f / 60.0f);
+        if (++frame % 60 == 0) actions.rebellion->Tick();
+    }
+    state.counters["attacks"] = double(actions.ai->Battles().size());
+    state.counters["rebellions"] = double(actions.rebellion->CurrentRebellions().size());
+    state.counters["planes"] = double(actions.planes ? actions.planes->Planes().size() : 0);
+}
+BENCHMARK(BM_ActionsFrameWithPlanes)->Unit(benchmark::kMicrosecond)->Iterations(540)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
