@@ -10,6 +10,8 @@
 #include "engine/scene/Runtime.h"
 #include "engine/sdl/SdlBackend.h"
 
+#include <nlohmann/json.hpp>
+
 namespace {
 // The start-up scene runs first once it has something to show; until then the game scene
 // (build index 1) starts directly.

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeReflection.h"
 #include "engine/scene/Runtime.h"
 #include "framework/EntitySystem/EntitySystem.h"
 #include "framework/EntitySystem/IEntityComponentUpdate.h"

@@ -20,6 +20,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/assets/MeshFile.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Runtime.h"

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeReflection.h"
 #include "framework/EntitySystem/SystemHandlerExtension.h"
 #include "framework/SaveSystem/SMLogger.h"
 #include "gameplay/Controllers/GameplayEventTracker.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 #include "gameplay/Controllers/PlayerSaveSubject.h"
 #include "gameplay/GlobalEventStatistics.h"
 #include "world/Planet/PlanetSaveSubject.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 #include "world/Countries/Region.h"
 #include "world/Units/UnitLoader.h"
 

@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <map>
+#include <mutex>
+
+#include "engine/core/LogCapture.h"
 
 namespace Engine {
 namespace {

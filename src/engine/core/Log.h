@@ -1,21 +1,14 @@
 #pragma once
-// The engine log: plain lines at three levels. Tests capture lines with LogCapture.
-#include <fmt/format.h>
+// The engine log: plain lines at three levels. Tests capture lines with LogCapture
+// (engine/core/LogCapture.h).
+#include <fmt/core.h>
 
 #include <functional>
-#include <mutex>
-#include <string>
 #include <string_view>
-#include <vector>
+
+#include "engine/core/LogLine.h"
 
 namespace Engine {
-
-enum class LogLevel { Message, Warning, Error };
-
-struct LogLine {
-    LogLevel level;
-    std::string text;
-};
 
 class Log {
 public:
@@ -38,27 +31,6 @@ public:
     static void RemoveSink(int id);
     // Console output on stderr; off in tests that only want captured lines.
     static void SetConsole(bool on);
-};
-
-// Records every line written while it lives.
-class LogCapture {
-public:
-    LogCapture();
-    ~LogCapture();
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    const std::vector<LogLine>& Lines() const { return _lines; }
-    bool Contains(std::string_view fragment) const;
-    bool Contains(LogLevel level, std::string_view fragment) const;
-    int Count(LogLevel level) const;
-    // Index of the first line holding the fragment, or -1.
-    int IndexOf(std::string_view fragment) const;
-    void Clear() { _lines.clear(); }
-
-private:
-    std::vector<LogLine> _lines;
-    int _sink;
 };
 
 }  // namespace Engine

@@ -10,6 +10,8 @@
 #include "engine/scene/SceneFile.h"
 #include "engine/time/Time.h"
 
+#include <nlohmann/json.hpp>
+
 namespace Engine {
 namespace {
 Runtime* g_current = nullptr;

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "engine/app/FrameRenderers.h"
+#include "engine/core/Registration.h"
 #include "engine/render/Camera.h"
 #include "engine/render/gl/GLRenderer.h"
 
@@ -25,7 +26,7 @@ void Draw(const FrameInfo& info) {
     renderer->Render(*camera, info.width, info.height);
 }
 
-const std::uint64_t g_registered = FrameRenderers::Add(-100, Draw);
+ENGINE_REGISTER(FrameRenderers::Add(-100, Draw));
 
 }  // namespace
 }  // namespace Engine

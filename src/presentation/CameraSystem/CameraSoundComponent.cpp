@@ -1,5 +1,6 @@
 #include "presentation/CameraSystem/CameraSoundComponent.h"
 
+#include "engine/core/TypeReflection.h"
 #include "presentation/CameraSystem/CameraController.h"
 #include "presentation/CameraSystem/CameraMovementComponent.h"
 

@@ -1,5 +1,6 @@
 #include "presentation/Planet/SelectionBorderMaterialController.h"
 
+#include "engine/core/TypeReflection.h"
 #include "world/Countries/ICountry.h"
 #include "world/Countries/IRegion.h"
 #include "world/Planet/PlanetSystem.h"

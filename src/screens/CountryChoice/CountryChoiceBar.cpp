@@ -1,6 +1,7 @@
 #include "screens/CountryChoice/CountryChoiceBar.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeReflection.h"
 #include "engine/l10n/Localization.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/WeakRef.h"

@@ -4,6 +4,8 @@
 
 #include "engine/core/Log.h"
 
+#include <nlohmann/json.hpp>
+
 using Engine::Json;
 
 Json MetaDataCodec::Write(const MetaDataDictionary& metadata) {

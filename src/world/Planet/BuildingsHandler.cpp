@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/TypeReflection.h"
 #include "engine/scene/Runtime.h"
 #include "framework/EntitySystem/SystemHandlerExtension.h"
 #include "world/Planet/CountryHandler.h"

@@ -1,5 +1,6 @@
 #include "world/Planet/SelectionFilter.h"
 
+#include "engine/core/TypeReflection.h"
 #include "world/Planet/CountryHandler.h"
 #include "world/Planet/PlanetSystem.h"
 #include "world/Units/UnitLoader.h"

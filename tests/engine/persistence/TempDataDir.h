@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 #include "engine/io/DataDirectory.h"
 #include "support/TempDir.h"
 

@@ -5,6 +5,8 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
+#include "engine/core/TypeReflection.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Runtime.h"
 

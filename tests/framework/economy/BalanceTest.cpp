@@ -5,6 +5,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 #include "engine/core/TypeRegistry.h"
 #include "framework/Gameplay/Base/BalanceMaster.h"
 #include "framework/Gameplay/Base/Buyable.h"

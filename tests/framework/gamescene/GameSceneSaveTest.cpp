@@ -18,6 +18,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 #include "engine/io/DataDirectory.h"
 #include "engine/io/StorageHealth.h"
 #include "engine/l10n/Localization.h"

@@ -11,6 +11,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 #include "engine/io/DataDirectory.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/savefile/SaveFile.h"

@@ -1,5 +1,6 @@
 #include "framework/Gameplay/Base/Buyable.h"
 
+#include "engine/core/TypeReflection.h"
 #include "framework/Gameplay/Base/IChangeNotifier.h"
 #include "framework/Gameplay/Base/IQueueTracker.h"
 
