@@ -299,6 +299,12 @@ ICONS = [
     ("white", [(lambda x, y: -10.0, "ffffff")]),
     ("panel", [(rbox(C, C, 31, 31, 14), "ffffff")]),
     ("button", [(rbox(C, C, 31, 31, 10), "ffffff")]),
+    # Settings switches.
+    ("sound", [(union(rbox(16, C, 6, 9, 1.5), poly([(16, 23), (34, 9), (34, 55), (16, 41)])), "5b6ee1"),
+               (lambda x, y: max(abs(math.hypot(x - 34, y - C) - 12) - 2.5, 40 - x), "5b6ee1"),
+               (lambda x, y: max(abs(math.hypot(x - 34, y - C) - 22) - 2.5, 42 - x), "5b6ee1")]),
+    ("music", [(circle(22, 47, 9), "ff8c1a"), (capsule(29, 46, 29, 10, 3), "ff8c1a"), (poly([(29, 8), (50, 17), (50, 27), (29, 19)]), "ff8c1a")]),
+    ("tap", [(ring(C, C, 24, 2.5), "8794f0"), (circle(C, C, 13), "2a6fdb")]),
 ]
 
 def lip(w, h, rad, depth):

@@ -21,7 +21,8 @@ double HeadlessBackend::BeginFrame(Runtime&) {
     return _dt;
 }
 
-bool HeadlessBackend::EndFrame(Runtime&, const std::string& screenshotPath) {
+bool HeadlessBackend::EndFrame(Runtime& runtime, const std::string& screenshotPath) {
+    GuiPass::Run(runtime, _gui);
     if (screenshotPath.empty()) return true;
     Log::Error("No screenshot in a headless run ({})", screenshotPath);
     return false;

@@ -1,10 +1,12 @@
 #pragma once
 // Runs frames without a display: a manual wall clock that every frame advances by the
 // frame length (--dt), no drawing and the silent audio output. Screenshots are not possible here.
+// The debug GUI pass runs every frame into a recording GUI.
 #include <memory>
 
 #include "engine/app/Backend.h"
 #include "engine/core/Clock.h"
+#include "engine/ui/RecordingGui.h"
 
 namespace Engine {
 
@@ -18,10 +20,12 @@ public:
     void Close() override;
 
     const ManualClock* Clock() const { return _clock.get(); }
+    RecordingGui& Gui() { return _gui; }
 
 private:
     double _dt;
     std::shared_ptr<ManualClock> _clock;
+    RecordingGui _gui;
 };
 
 }  // namespace Engine

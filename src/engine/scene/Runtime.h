@@ -34,6 +34,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
 #include "engine/sequences/SequenceRunner.h"
+#include "engine/services/PlatformServices.h"
 
 namespace Engine {
 
@@ -101,6 +102,8 @@ public:
     bool HasQuit() const { return _hasQuit; }
     void SetApplicationFocus(bool hasFocus);
     void SetApplicationPause(bool paused);
+    // The browser, frame timings and scalable buffers of this run.
+    PlatformServices& Platform() { return _platform; }
 
 private:
     friend class GameObject;
@@ -140,6 +143,7 @@ private:
     bool _quitRequested = false;
     bool _hasQuit = false;
     Runtime* _previous = nullptr;
+    PlatformServices _platform;
 };
 
 }  // namespace Engine

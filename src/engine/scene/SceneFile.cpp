@@ -72,6 +72,15 @@ GameObject* SceneFile::BuildObject(const Json& j, Scene& scene, GameObject* pare
             std::string p = parentPath.empty() ? o->Name() : parentPath + "/" + o->Name();
             table->objects.emplace(p, o);
             if (j.contains("id")) table->objects.emplace("#" + j["id"].get<std::string>(), o);
+            // The file's references may also lead into the template ("UI/Panel/Window/Close").
+            std::function<void(GameObject&, const std::string&)> inner = [&](GameObject& node, const std::string& at) {
+                for (GameObject* child : node.Children()) {
+                    std::string childPath = at + "/" + child->Name();
+                    table->objects.emplace(childPath, child);
+                    inner(*child, childPath);
+                }
+            };
+            inner(*o, p);
         }
         return o;
     }

@@ -12,7 +12,8 @@
 // the template is built there, the given members override its root's.
 // Components are created through the type registry and their fields read with it; Ref<T>
 // fields ({"$ref": "Systems/UI"} or {"$ref": "#id"}) resolve against the objects of the
-// same file (a template's paths start at its root's name).
+// same file (a template's paths start at its root's name; the file's own paths reach into a
+// nested template's objects too).
 // Build order is file order, depth first; the runtime wakes the objects in the same order
 // after the whole file is built.
 #include <memory>

@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Runtime.h"
+#include "engine/services/PlatformServices.h"
 
 namespace Engine {
 namespace {
@@ -64,7 +65,7 @@ int MapButton(Uint8 b) {
 
 SdlBackend::~SdlBackend() { Close(); }
 
-bool SdlBackend::Open(Runtime&) {
+bool SdlBackend::Open(Runtime& runtime) {
     // Quit signals are the application's (they run the quit lifecycle in every backend).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -112,6 +113,7 @@ bool SdlBackend::Open(Runtime&) {
     // Without a device the game goes on silent (one warning).
     Audio::OpenDevice();
     _audio = true;
+    runtime.Platform().SetURLOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
     _lastCounter = SDL_GetPerformanceCounter();
     if (_fixedSeconds > 0.0) {
         // The run starts at the real time and then follows its own frames only.
@@ -201,6 +203,7 @@ void SdlBackend::Handle(const SDL_Event& e, Runtime& runtime) {
 }
 
 double SdlBackend::BeginFrame(Runtime& runtime) {
+    _frameStart = SDL_GetPerformanceCounter();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (_imgui) ImGui_ImplSDL2_ProcessEvent(&e);
@@ -220,12 +223,13 @@ double SdlBackend::BeginFrame(Runtime& runtime) {
     return real > 0.25 ? 0.25 : real;
 }
 
-bool SdlBackend::EndFrame(Runtime&, const std::string& screenshotPath) {
+bool SdlBackend::EndFrame(Runtime& runtime, const std::string& screenshotPath) {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(_window, &w, &h);
     glViewport(0, 0, w, h);
     glClearColor(BackgroundColor[0], BackgroundColor[1], BackgroundColor[2], 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    _gpuTimer.Begin();
 
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
@@ -245,6 +249,9 @@ bool SdlBackend::EndFrame(Runtime&, const std::string& screenshotPath) {
 
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    _gpuTimer.End(static_cast<double>(SDL_GetPerformanceCounter() - _frameStart) * 1000.0 /
+                  static_cast<double>(SDL_GetPerformanceFrequency()));
+    _gpuTimer.Collect(runtime.Platform().FrameTimings());
 
     bool ok = true;
     if (!screenshotPath.empty()) ok = WriteScreenshot(screenshotPath);
@@ -280,6 +287,7 @@ void SdlBackend::Close() {
         Audio::UseSilent();
         _audio = false;
     }
+    if (_gl) _gpuTimer.Release();
     if (_clock) {
         Engine::Clock::Set(nullptr);
         _clock.reset();

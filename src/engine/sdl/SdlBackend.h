@@ -16,6 +16,7 @@
 
 #include "engine/app/Backend.h"
 #include "engine/core/Clock.h"
+#include "engine/sdl/GpuFrameTimer.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -56,6 +57,9 @@ private:
     float _smoothedSeconds = 0.0f;
     std::map<std::int64_t, int> _fingers;
     int _nextFinger = 1;
+    std::uint64_t _frameStart = 0;
+    // Each frame's CPU and GPU times go to the runtime's frame timings.
+    GpuFrameTimer _gpuTimer;
     double _fixedSeconds = 0.0;  // 0: real frame times
     std::shared_ptr<ManualClock> _clock;
     bool _showFrameTime = false;

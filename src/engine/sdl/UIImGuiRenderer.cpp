@@ -42,7 +42,13 @@ GLuint TextureFor(const SpriteTexture* texture) {
     return u.name;
 }
 
-void Draw(const FrameInfo&) {
+void Draw(const FrameInfo& info) {
+    // Texture names of an older GL context are gone with it (and may name other textures now).
+    static std::uint64_t madeFor = 0;
+    if (info.context != madeFor) {
+        Textures().clear();
+        madeFor = info.context;
+    }
     if (Canvas::All().empty()) return;
     static UIDrawList list;
     Canvas::LayoutAll();

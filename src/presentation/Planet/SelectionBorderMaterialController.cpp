@@ -1,6 +1,8 @@
 #include "presentation/Planet/SelectionBorderMaterialController.h"
 
 #include "engine/core/TypeReflection.h"
+#include "framework/Settings/SettingsSystem.h"
+#include "framework/SystemHandler/SystemHandler.h"
 #include "world/Countries/ICountry.h"
 #include "world/Countries/IRegion.h"
 #include "world/Planet/PlanetSystem.h"
@@ -27,12 +29,21 @@ void SelectionBorderMaterialController::Init(PlanetSystem& planet) {
         _regionIndices[_allRegions[i]].push_back(i);
         _regionBorders.push_back(Border(_allRegions[i]));
     }
-    // No settings store yet: the graphics setting counts as on.
-    SettingsChanged(true);
+    // The stored setting (on while none is stored); the settings' start-up replay, later in
+    // the boot, brings the real value. Without a settings system it counts as on.
+    auto* settings = _systems ? _systems->GetSystemOfType<TQ::Settings::SettingsSystem>() : nullptr;
+    if (settings) {
+        _settings = settings;
+        _settingsListener = settings->OnValueChanged += [this](const std::string& key) {
+            if (key == _graphicSetting) SettingsChanged(TQ::Settings::SettingsSystem::LoadSetting(key, false));
+        };
+    }
+    SettingsChanged(settings ? TQ::Settings::SettingsSystem::LoadSetting(_graphicSetting, true) : true);
 }
 
 SelectionBorderMaterialController::~SelectionBorderMaterialController() {
     if (_listener) SelectionFilter::OnFiltersChanged.Remove(_listener);
+    if (auto* settings = _settings.Get()) settings->OnValueChanged.Remove(_settingsListener);
 }
 
 void SelectionBorderMaterialController::SettingsChanged(bool graphicsOn) {

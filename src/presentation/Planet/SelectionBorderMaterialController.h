@@ -8,10 +8,15 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Material.h"
+#include "engine/scene/WeakRef.h"
 #include "world/Planet/IPlanetComponent.h"
 #include "world/Planet/SelectionFilter.h"
 
 class SystemHandler;
+
+namespace TQ::Settings {
+class SettingsSystem;
+}
 
 namespace TQ::Gameplay::Planet {
 
@@ -49,6 +54,9 @@ private:
     SystemHandler* _systems = nullptr;
     PlanetSystem* _planet = nullptr;
     Engine::ListenerId _listener = 0;
+    // The graphics switch ("_graphicSetting") of the scene's settings system.
+    Engine::WeakRef<TQ::Settings::SettingsSystem> _settings;
+    Engine::ListenerId _settingsListener = 0;
 };
 
 }  // namespace TQ::Gameplay::Planet

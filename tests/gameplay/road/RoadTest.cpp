@@ -24,7 +24,14 @@
 #include "framework/EntitySystem/SystemHandlerExtension.h"
 #include "framework/SaveSystem/SaveLoad/SaveLoad.h"
 #include "framework/SaveSystem/SaveManager.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "framework/Audio/MusicManager.h"
+#include "framework/AudioSystem/Core/AudioSystemBase.h"
+#include "framework/AudioSystem/Extensions/AudioSystemSingletonAccess.h"
 #include "gameplay/Controllers/Battle/BattleHandler.h"
+#include "gameplay/Controllers/BattleSound.h"
 #include "gameplay/Controllers/FunnelHandler.h"
 #include "gameplay/Controllers/OrblingDragCollector.h"
 #include "gameplay/Controllers/PlayerCountryHandler.h"
@@ -213,6 +220,10 @@ TEST_F(Road, ApproveDragConquerAndKeepTheConquestAcrossARestart) {
     EXPECT_EQ(funnels->Funnels()[0]->EndRegion(), target);
     EXPECT_TRUE(target->GetMetaData(RegionMetaData::Battle));
     EXPECT_FALSE(movement->ObjectLock);
+    // The battle sounds its loop until the conquest.
+    auto* battleSound = SystemHandlerExtension::GetEntitySystemComponent<BattleSound>(*systems);
+    ASSERT_NE(battleSound->CurrentController(), nullptr);
+    EXPECT_TRUE(battleSound->CurrentController()->Source()->IsPlaying());
     // The battle read-out shows the target while the battle runs and goes with it.
     auto* indicator = runtime->FindObjectOfType<TQ::UI::BattleIndicator>();
     ASSERT_NE(indicator, nullptr);
@@ -250,6 +261,7 @@ TEST_F(Road, ApproveDragConquerAndKeepTheConquestAcrossARestart) {
     EXPECT_FALSE(driver.Active("UI/BattleIndicator/Marker"));  // four payments of 10, one per second
     EXPECT_EQ(countries->GetCountryByRegion(target), home);
     EXPECT_EQ(countries->SelectedRegion(), target);
+    EXPECT_EQ(battleSound->CurrentController(), nullptr);
     EXPECT_EQ(GlobalEventStatistics::PlayerLevel(), 1);
 
     Engine::DataDirectory::Set(afterTheConquest);
@@ -262,6 +274,43 @@ TEST_F(Road, ApproveDragConquerAndKeepTheConquestAcrossARestart) {
     Settle();
     EXPECT_LT(FromCentre(*player->PlayerCountry()->Capital()), 0.05f);
     EXPECT_EQ(GlobalEventStatistics::PlayerFightsCount(), 1);
+}
+
+TEST_F(Road, TheSceneIsHeardFromTheCameraAndPlaysItsTwoMusicLoopsAtRandom) {
+    using TQ::Gameplay::Audio::MusicManager;
+    Start();
+    ASSERT_NE(MusicManager::Instance(), nullptr);
+    const MusicManager::Playlist* list = MusicManager::CurrentPlaylist();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->shuffleType, MusicManager::ShuffleTypes::Random);
+    ASSERT_EQ(list->songs.size(), 2u);
+    EXPECT_EQ(list->songs[0].clip->Name(), "Music1");
+    EXPECT_EQ(list->songs[1].clip->Name(), "Music2");
+    ASSERT_TRUE(MusicManager::Playing());
+    Engine::AudioSource* source = MusicManager::Instance()->Source();
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_EQ(source->OutputAudioMixerGroup(), Engine::Audio::Mixer().FindGroup("Music"));
+    std::string first = MusicManager::CurrentSong()->name;
+    for (int i = 0; i < 60 * 11; ++i) runtime->Step(1.0 / 60.0);  // past the end of the 10 s loop
+    ASSERT_NE(MusicManager::CurrentSong(), nullptr);
+    EXPECT_NE(MusicManager::CurrentSong()->name, first);
+
+    // The listener sits on the camera.
+    EXPECT_NE(camera->GetComponent<Engine::AudioListener>(), nullptr);
+    EXPECT_LT(glm::distance(Engine::Audio::Listener().position, camera->transform().Position()), 1e-3f);
+
+    // Every sound key plays a registered clip; the planet volume follows the zoom.
+    auto* audio = Game::AudioSystem::Extensions::AudioSystemSingletonAccess::Instance();
+    ASSERT_NE(audio, nullptr);
+    for (const char* key : {"ButtonClick", "ZoomTick", "BattleLoop1", "BattleLoop2", "Hit1", "Hit2", "Hit3", "ConquestFanfare",
+                            "Coin", "Music1", "Music2"}) {
+        const auto* meta = audio->Library().GetMetaData(key);
+        ASSERT_NE(meta, nullptr) << key;
+        Engine::AudioClipPtr clip;
+        EXPECT_TRUE(audio->TryGetClip(meta->ClipName, clip)) << key;
+        EXPECT_EQ(meta->PitchVariation > 0.0f, std::string(key).starts_with("Hit") || std::string(key) == "Coin") << key;
+    }
+    EXPECT_NEAR(audio->AudioCreator().PlanetVolume(), 1.0f - 0.8f * movement->Zoom(), 1e-5f);
 }
 
 TEST_F(Road, PlanModeNarrowsAndFlattensTheRealCameraAndIdleGivesItBack) {

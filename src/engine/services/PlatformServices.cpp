@@ -1,0 +1,21 @@
+#include "engine/services/PlatformServices.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/Runtime.h"
+
+namespace Engine {
+
+bool PlatformServices::OpenURL(const std::string& url) {
+    _openedURLs.push_back(url);
+    if (!_opener) return false;
+    bool ok = _opener(url);
+    if (!ok) Log::Warning("The address could not be opened: {}", url);
+    return ok;
+}
+
+bool OpenURL(const std::string& url) {
+    Runtime* runtime = Runtime::Current();
+    return runtime && runtime->Platform().OpenURL(url);
+}
+
+}  // namespace Engine
