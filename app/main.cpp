@@ -5,7 +5,6 @@
 #include "engine/app/AppOptions.h"
 #include "engine/app/Application.h"
 #include "engine/assets/Assets.h"
-#include "engine/core/Log.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/scene/Runtime.h"
 #include "engine/sdl/SdlBackend.h"

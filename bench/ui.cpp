@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/core/Log.h"
+#include "engine/core/LogOutput.h"
 #include "engine/scene/Runtime.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -91,7 +91,7 @@ struct Tree {
 };
 
 void BM_UILayoutAndDraw(benchmark::State& state) {
-    Log::SetConsole(false);
+    LogOutput::SetConsole(false);
     Tree tree(static_cast<int>(state.range(0)));
     UIDrawList list;
     for (auto _ : state) {

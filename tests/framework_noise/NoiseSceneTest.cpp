@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Log.h"
 #include "engine/core/LogCapture.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"

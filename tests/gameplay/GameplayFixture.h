@@ -11,8 +11,8 @@
 #include <filesystem>
 
 #include "engine/assets/Assets.h"
-#include "engine/core/Log.h"
 #include "engine/core/LogCapture.h"
+#include "engine/core/LogOutput.h"
 #include "engine/io/DataDirectory.h"
 #include "engine/scene/Runtime.h"
 #include "framework/EntitySystem/EntitySystem.h"
@@ -89,7 +89,7 @@ public:
 class GameplayFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::Log::SetConsole(false);
+        Engine::LogOutput::SetConsole(false);
         _previousRoot = Engine::Assets::Root();
         Engine::Assets::SetRoot(FixtureRoot());
         Engine::Assets::ClearCache();
@@ -111,7 +111,7 @@ protected:
         Game::SaveSystem::Core::SaveManager::Shutdown();
         Engine::Assets::SetRoot(_previousRoot);
         Engine::Assets::ClearCache();
-        Engine::Log::SetConsole(true);
+        Engine::LogOutput::SetConsole(true);
     }
 
     // A new start of the program: the same data directory, nothing in memory.

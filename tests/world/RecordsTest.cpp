@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "world/Countries/Country.h"
 #include "world/Countries/CountryHolder.h"

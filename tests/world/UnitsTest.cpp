@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
-#include "engine/core/Log.h"
 #include "engine/core/LogCapture.h"
 #include "world/Countries/Region.h"
 #include "world/Units/UnitLoader.h"

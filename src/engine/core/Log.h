@@ -1,9 +1,8 @@
 #pragma once
-// The engine log: plain lines at three levels. Tests capture lines with LogCapture
-// (engine/core/LogCapture.h).
+// The engine log: plain lines at three levels. Where they go is LogOutput's
+// (engine/core/LogOutput.h); tests capture them with LogCapture (engine/core/LogCapture.h).
 #include <fmt/core.h>
 
-#include <functional>
 #include <string_view>
 
 #include "engine/core/LogLine.h"
@@ -12,8 +11,6 @@ namespace Engine {
 
 class Log {
 public:
-    using Sink = std::function<void(const LogLine&)>;
-
     static void Write(LogLevel level, std::string_view text);
     static void Message(std::string_view text) { Write(LogLevel::Message, text); }
     static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
@@ -25,12 +22,6 @@ public:
     static void Warning(fmt::format_string<Args...> f, Args&&... args) { Warning(fmt::format(f, std::forward<Args>(args)...)); }
     template <class... Args>
     static void Error(fmt::format_string<Args...> f, Args&&... args) { Error(fmt::format(f, std::forward<Args>(args)...)); }
-
-    // Sinks see every line after the console. Returns an id for RemoveSink.
-    static int AddSink(Sink sink);
-    static void RemoveSink(int id);
-    // Console output on stderr; off in tests that only want captured lines.
-    static void SetConsole(bool on);
 };
 
 }  // namespace Engine

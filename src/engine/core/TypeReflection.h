@@ -13,11 +13,15 @@
 #include <string_view>
 #include <type_traits>
 
-#include "engine/core/Log.h"
 #include "engine/core/Registration.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace Engine {
+
+namespace detail {
+// Logs a field whose value data could not set (kept out of line, so this header needs no log).
+void ReportUnreadField(const std::string& name, const char* why);
+}  // namespace detail
 
 template <class T>
 class TypeBuilder {
@@ -35,7 +39,7 @@ public:
                 j.get_to(value);
                 self.*member = std::move(value);
             } catch (const std::exception& e) {
-                Log::Error("Field {} could not be read: {}", n, e.what());
+                detail::ReportUnreadField(n, e.what());
             }
         };
         f.write = [member, n = std::string(name)](const Object& o, Json& j) {

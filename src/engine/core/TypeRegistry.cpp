@@ -6,6 +6,7 @@
 #include <set>
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeReflection.h"
 
 namespace Engine {
 
@@ -98,6 +99,10 @@ std::unique_ptr<Object> TypeRegistry::CreateWithNoFields(std::string_view fullNa
 
 void TypeRegistry::ReportNotA(std::string_view fullName, const char* typeName) {
     Log::Error("Type {} is not a {}", fullName, typeName);
+}
+
+void detail::ReportUnreadField(const std::string& name, const char* why) {
+    Log::Error("Field {} could not be read: {}", name, why);
 }
 
 void TypeRegistry::ReadFields(Object& object, const Json& fields) const {

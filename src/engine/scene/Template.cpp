@@ -3,7 +3,6 @@
 #include <map>
 
 #include "engine/assets/Assets.h"
-#include "engine/core/Log.h"
 
 #include <nlohmann/json.hpp>
 

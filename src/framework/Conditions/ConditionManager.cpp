@@ -1,6 +1,7 @@
 #include "framework/Conditions/ConditionManager.h"
 
 #include "engine/assets/Assets.h"
+#include "engine/core/Log.h"
 #include "engine/core/TypeReflection.h"
 
 namespace Conditions::Core {

@@ -7,6 +7,8 @@
 #include "world/Countries/Unit.h"
 #include "world/Presentation/TransformData.h"
 
+#include <nlohmann/json.hpp>
+
 namespace TQ::Gameplay::Planet {
 
 namespace {

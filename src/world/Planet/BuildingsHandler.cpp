@@ -1,6 +1,5 @@
 #include "world/Planet/BuildingsHandler.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/TypeReflection.h"
 #include "engine/scene/Runtime.h"

@@ -4,7 +4,8 @@
 #include <stdexcept>
 
 #include "engine/assets/Assets.h"
-#include "engine/core/Log.h"
+
+#include <nlohmann/json.hpp>
 
 namespace {
 

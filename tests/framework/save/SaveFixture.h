@@ -10,8 +10,8 @@
 #include <string>
 
 #include "engine/assets/Assets.h"
-#include "engine/core/Log.h"
 #include "engine/core/LogCapture.h"
+#include "engine/core/LogOutput.h"
 #include "engine/io/DataDirectory.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/savefile/SaveFile.h"
@@ -23,7 +23,7 @@ class SaveFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         originalAssets = Engine::Assets::Root();
-        Engine::Log::SetConsole(false);
+        Engine::LogOutput::SetConsole(false);
         Restart();
         TQ::Gameplay::SaveLoad::SaveLoad::ResetTimeStamp();
     }
@@ -31,7 +31,7 @@ protected:
         Game::SaveSystem::Core::SaveManager::Shutdown();
         Engine::Assets::SetRoot(originalAssets);
         Engine::Assets::ClearCache();
-        Engine::Log::SetConsole(true);
+        Engine::LogOutput::SetConsole(true);
     }
 
     // A new start of the program: nothing remembered in memory.

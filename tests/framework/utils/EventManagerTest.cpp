@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/TypeRegistry.h"
 #include "framework/EventSystem/EventManager.h"

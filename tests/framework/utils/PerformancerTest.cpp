@@ -6,7 +6,6 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "engine/core/LogCapture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Runtime.h"
