@@ -9,6 +9,7 @@
 #include "gameplay/Controllers/Battle/BattleHandler.h"
 #include "gameplay/Controllers/FunnelHandler.h"
 #include "world/Countries/Region.h"
+#include "world/Countries/RegionTroops.h"
 #include "world/Units/UnitLoader.h"
 
 using namespace TQ::Gameplay::Controllers;
@@ -19,7 +20,7 @@ std::shared_ptr<Region> RegionWith(const std::string& key, const char* army, flo
     auto region = std::make_shared<Region>(key);
     auto troops = std::make_shared<RegionArmyData>();
     troops->Data.emplace_back(army, amount, level);
-    region->AddMetaData(RegionMetaData::Army, troops, false);
+    RegionTroops::Replace(*region, troops);
     float lon = float(key.size()) * 0.01f;
     region->SetMiddlePosition(glm::vec3(std::sin(lon), 0.0f, std::cos(lon)) * 5.0f);
     return region;
@@ -58,7 +59,7 @@ void BattleFrame(benchmark::State& state) {
         keep.push_back(to);
         funnels->AddFunell(from, to);
         // ...then enough units that no route runs dry during the measurement.
-        std::dynamic_pointer_cast<RegionArmyData>(from->GetMetaData(RegionMetaData::Army))->Data[0].Amount = 1e9f;
+        RegionTroops::SilentSetAmounts(*RegionTroops::Of(*from), 1e9f);
     }
     for (auto _ : state) battles->Update(0.016f, *host);
     state.counters["routes"] = double(funnels->Funnels().size());

@@ -1,11 +1,19 @@
 // Layout and draw-list build of a UI tree of 2,000 widgets: 400 list rows, each a row with
 // a horizontal layout, an icon, a rich label and a button with its caption, inside a
 // vertical layout that a content-size fitter wraps. Target: under 2 ms per frame.
+// And one frame of the game scene's UI (the HUD with the attack and fighting panels open,
+// every other screen in its place), the attack panel's power text new each frame as the
+// enemy region view writes it. Target: under 1 ms per frame.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
+#include "engine/assets/Assets.h"
+#include "engine/core/Log.h"
 #include "engine/core/LogOutput.h"
+#include "engine/io/DataDirectory.h"
 #include "engine/scene/Runtime.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -18,6 +26,10 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UIDrawList.h"
 #include "engine/ui/UIScreen.h"
+#include "framework/SystemHandler/SystemHandler.h"
+#include "framework/UI/Base/UIService.h"
+#include "screens/Attack/AttackPanel.h"
+#include "screens/ScreenshotMode/ScreenshotMode.h"
 
 using namespace Engine;
 
@@ -140,5 +152,46 @@ void BM_UILayoutAndDrawNewTexts(benchmark::State& state) {
     state.counters["widgets"] = tree.widgets;
 }
 BENCHMARK(BM_UILayoutAndDrawNewTexts)->Arg(400)->Unit(benchmark::kMillisecond);
+
+void BM_GameHudWithAttackAndFightingPanels(benchmark::State& state) {
+    LogOutput::SetConsole(false);
+    if (const char* root = std::getenv("ORB_ASSETS")) Assets::SetRoot(root);
+    auto data = std::filesystem::temp_directory_path() / "orb-bench-ui";
+    DataDirectory::Set(data);
+    DataDirectory::Ensure();
+    UIScreen::SetSize(glm::vec2(540, 960));
+    Runtime runtime;
+    if (!runtime.LoadBuildScenes() || !runtime.LoadScene(1)) {
+        state.SkipWithError("no game scene");
+        return;
+    }
+    runtime.Step(1.0 / 60.0);
+    auto* systems = runtime.FindObjectOfType<SystemHandler>();
+    auto* ui = systems ? systems->GetSystemOfType<TQ::UI::UIService>()->GetActiveContainer() : nullptr;
+    auto* attack = ui ? ui->GetElementByType<TQ::UI::AttackPanel>() : nullptr;
+    if (!attack) {
+        state.SkipWithError("no attack panel");
+        return;
+    }
+    // Both panels with example values, the country selection of a first start closed.
+    TQ::UI::ScreenshotMode::Scene scene{runtime, *ui, *systems};
+    if (const auto* fighting = TQ::UI::ScreenshotMode::Find("fighting")) (*fighting)(scene);
+    auto* canvas = ui->GetComponent<Canvas>();
+    UIDrawList list;
+    int frame = 0;
+    for (auto _ : state) {
+        attack->UpdateRegionPower(40.0f + float(++frame % 50), 100.0f);
+        canvas->UpdateLayout();
+        list.Clear();
+        list.Begin(540, 960);
+        canvas->BuildDrawList(list);
+        benchmark::DoNotOptimize(list.vertices.data());
+    }
+    state.counters["vertices"] = static_cast<double>(list.vertices.size());
+    state.counters["commands"] = static_cast<double>(list.commands.size());
+    std::error_code ignored;
+    std::filesystem::remove_all(data, ignored);
+}
+BENCHMARK(BM_GameHudWithAttackAndFightingPanels)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -118,6 +118,10 @@ TEST_F(GlyphTable, EveryArmyAndBuildingHasACellOfItsOwn) {
         EXPECT_EQ(sprite->Name(), Lower(key));
         EXPECT_GT(Ink(index), 200);
     }
+    // The views put the glyph straight into rich text: it is the tag of that cell.
+    for (const auto& a : UnitLoader::ArmyData()) EXPECT_EQ(a->GlyphSprite(), "<sprite=" + std::to_string(GlyphNumber(a->GlyphSprite())) + ">");
+    for (const auto& b : UnitLoader::BuildingData())
+        EXPECT_EQ(b->GlyphSprite(), "<sprite=" + std::to_string(GlyphNumber(b->GlyphSprite())) + ">");
 }
 
 TEST_F(GlyphTable, EverySpriteTagInTheDataNamesACell) {

@@ -25,7 +25,7 @@ protected:
         return region;
     }
     static float Units(const IRegion& r) {
-        return SystemArmyGate::GetArmies(*std::dynamic_pointer_cast<RegionArmyData>(r.GetMetaData(RegionMetaData::Army)));
+        return SystemArmyGate::GetArmies(*RegionTroops::Of(r));
     }
     std::filesystem::path _root;
 };
@@ -82,7 +82,7 @@ TEST_F(ArmyGate, ReturningTroopsFirstPayTheDebt) {
     auto region = RegionWith({{"inf", 1, 1}});
     SystemArmyGate gate(region);
     ASSERT_NE(gate.GetArmy(10), nullptr);  // pays 3, owes 7
-    auto troops = std::dynamic_pointer_cast<RegionArmyData>(region->GetMetaData(RegionMetaData::Army));
+    auto troops = RegionTroops::Of(*region);
     troops->Data[0].Amount = 10;
     auto* paid = gate.GetArmy(10);
     ASSERT_NE(paid, nullptr);

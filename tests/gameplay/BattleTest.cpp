@@ -5,19 +5,19 @@ using namespace GameplayTest;
 namespace {
 
 float Amount(const IRegion& region, size_t index = 0) {
-    auto troops = std::dynamic_pointer_cast<RegionArmyData>(region.GetMetaData(RegionMetaData::Army));
+    auto troops = RegionTroops::Of(region);
     return troops && index < troops->Data.size() ? troops->Data[index].Amount : -1.0f;
 }
 
 float Units(const IRegion& region) {
-    auto troops = std::dynamic_pointer_cast<RegionArmyData>(region.GetMetaData(RegionMetaData::Army));
+    auto troops = RegionTroops::Of(region);
     float sum = 0;
     if (troops)
         for (auto& e : troops->Data) sum += e.Amount;
     return sum;
 }
 
-bool Marked(const IRegion& region) { return region.GetMetaData(RegionMetaData::Battle) != nullptr; }
+bool Marked(const IRegion& region) { return RegionBattleMark::Has(region); }
 
 class Battle : public GameplayFixture {
 protected:

@@ -61,7 +61,7 @@ TEST_F(Drag, RefusedPressesGiveTheirHintOrNothing) {
     const std::vector<Case> cases = {
         {"own economic region", [](Drag& d) { d.a2->AddMetaData(RegionMetaData::Type, std::make_shared<EconomicRegionType>(), false); }, 1, 0,
          {"choose_factory"}},
-        {"own factory in battle", [](Drag& d) { d.a2->AddMetaData(RegionMetaData::Battle, std::make_shared<IntMetaData>(1), true); }, 1, 0,
+        {"own factory in battle", [](Drag& d) { RegionBattleMark::Set(*d.a2); }, 1, 0,
          {"region_in_battle"}},
         {"own factory without troops", [](Drag& d) { d.a2->RemoveMetaData(RegionMetaData::Army); }, 1, 0, {}},
         {"enemy region", [](Drag&) {}, 5, 0, {}},
@@ -98,7 +98,7 @@ TEST_F(Drag, ADragFromTwoFactoriesToAnEnemyStartsTwoRoutes) {
         ASSERT_NE(battles->BattleData(f), nullptr);
         EXPECT_EQ(battles->BattleData(f)->DefenderRegion, enemy);
     }
-    EXPECT_TRUE(enemy->GetMetaData(RegionMetaData::Battle));
+    EXPECT_TRUE(RegionBattleMark::Has(*enemy));
 }
 
 TEST_F(Drag, DropsThatAddNoTarget) {
@@ -136,7 +136,7 @@ TEST_F(Drag, AWhiteListedEnemyIsAccepted) {
 }
 
 TEST_F(Drag, AnOwnRegionInBattleGetsTheHintAndTheReinforcement) {
-    a2->AddMetaData(RegionMetaData::Battle, std::make_shared<IntMetaData>(1), true);
+    RegionBattleMark::Set(*a2);
     Press(0);
     Release(1);
     EXPECT_EQ(codes, (std::vector<std::string>{"this_your_region"}));

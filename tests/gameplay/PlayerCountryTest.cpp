@@ -65,14 +65,14 @@ TEST_F(Player, ApprovingMakesTheCountryThePlayersAndRaisesFirstApprove) {
         for (auto& a : region->Armies()) EXPECT_EQ(a->Level(), 0);
         auto type = region->GetMetaData(RegionMetaData::Type);
         if (region == capital) {
-            EXPECT_TRUE(std::dynamic_pointer_cast<FactoryRegionType>(type));
+            EXPECT_TRUE(RegionTypes::IsFactory(type));
             EXPECT_EQ(region->GetMetaData(RegionMetaData::Army), nullptr);
             auto& hall = region->Buildings().back();
             EXPECT_EQ(hall->Key(), "TOWN_HALL");
             EXPECT_EQ(hall->Level(), 1);
             EXPECT_EQ(hall->GetTransformData()->Position, capital->MiddlePosition());
         } else {
-            EXPECT_TRUE(std::dynamic_pointer_cast<EconomicRegionType>(type));
+            EXPECT_TRUE(RegionTypes::IsEconomic(type));
             for (auto& b : region->Buildings()) EXPECT_EQ(b->Level(), 0);
         }
     }
@@ -125,7 +125,7 @@ TEST_F(Player, ALaterStartGivesACapitalWithoutTownHallOne) {
     int halls = 0;
     for (auto& b : capital->Buildings()) halls += b->Key() == "TOWN_HALL" && b->Level() == 1;
     EXPECT_EQ(halls, 1);
-    EXPECT_TRUE(std::dynamic_pointer_cast<FactoryRegionType>(capital->GetMetaData(RegionMetaData::Type)));
+    EXPECT_TRUE(RegionTypes::IsFactory(*capital));
 }
 
 TEST_F(Player, ASavedKeyThatNamesNoCountryLeadsToSelection) {

@@ -1,4 +1,7 @@
 // The planet's save records through the real save observer, save manager and file.
+#include "world/Countries/RegionBattleMark.h"
+#include "world/Countries/RegionTroops.h"
+#include "world/Countries/RegionTypes.h"
 #include "PlanetFixture.h"
 
 #include <stdlib.h>
@@ -54,7 +57,7 @@ TEST_F(PlanetSaveFile, RecordsReachTheFileUnderSlotKeysAndComeBackNextSession) {
     auto troops = std::make_shared<RegionArmyData>();
     troops->Data = {{"INFANTRY", 3, 1}};
     region->AddMetaData(RegionMetaData::Army, troops, false);
-    region->AddMetaData(RegionMetaData::Battle, std::make_shared<IntMetaData>(1), true);
+    RegionBattleMark::Set(*region);
     handler->SwitchRegion(handler->GetCountry("BB"), region, handler->GetCountry("AA"), true);
     auto file = SavedFile();
     ASSERT_TRUE(Has(file, "Slot0_BB-2")) << file.dump();
@@ -71,8 +74,8 @@ TEST_F(PlanetSaveFile, RecordsReachTheFileUnderSlotKeysAndComeBackNextSession) {
     ASSERT_TRUE(save->Countries());
     EXPECT_EQ(save->Countries()->size(), 1u);  // listed once after many changes
     // Saved under a computer owner: troops back to the start strength.
-    auto army = std::dynamic_pointer_cast<RegionArmyData>(back->GetMetaData(RegionMetaData::Army));
+    auto army = RegionTroops::Of(*back);
     ASSERT_TRUE(army);
     EXPECT_EQ(army->Data[0].Amount, 40.0f);
-    EXPECT_EQ(back->GetMetaData(RegionMetaData::Battle), nullptr);
+    EXPECT_FALSE(RegionBattleMark::Has(*back));
 }

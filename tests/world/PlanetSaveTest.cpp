@@ -1,3 +1,6 @@
+#include "world/Countries/RegionBattleMark.h"
+#include "world/Countries/RegionTroops.h"
+#include "world/Countries/RegionTypes.h"
 #include "PlanetFixture.h"
 #include "world/Countries/Country.h"
 #include "world/Countries/Region.h"
@@ -72,7 +75,7 @@ TEST_F(PlanetSave, BattleMarksNeverReachARecordTroopsDo) {
     auto troops = std::make_shared<RegionArmyData>();
     troops->Data = {{"INFANTRY", 4, 1}};
     r->AddMetaData(RegionMetaData::Army, troops, false);
-    r->AddMetaData(RegionMetaData::Battle, std::make_shared<IntMetaData>(1), true);
+    RegionBattleMark::Set(*r);
     const auto& meta = observer.store["CC-1"]["MetaData"];
     EXPECT_TRUE(meta.contains("1"));
     EXPECT_FALSE(meta.contains("4"));
@@ -134,10 +137,10 @@ TEST_F(PlanetSave, LoadRestoresOwnersBuildingsAndResetsComputerTroops) {
     EXPECT_EQ(handler->GetCountryByRegion(region)->Key(), "CC");
     EXPECT_EQ(region->Buildings()[1]->Level(), 5);  // building levels always load
     EXPECT_EQ(region->Armies()[0]->Level(), 1);     // army levels only for the player's regions
-    auto troops = std::dynamic_pointer_cast<RegionArmyData>(region->GetMetaData(RegionMetaData::Army));
+    auto troops = RegionTroops::Of(*region);
     ASSERT_TRUE(troops);
     EXPECT_EQ(troops->Data[0].Amount, 30.0f);  // the start army power of BB-1
-    EXPECT_TRUE(std::dynamic_pointer_cast<FactoryRegionType>(region->GetMetaData(RegionMetaData::Type)));
+    EXPECT_TRUE(RegionTypes::IsFactory(*region));
     EXPECT_EQ(handler->GetCountry("AA")->Name(), "Renamed");
     EXPECT_EQ(Border("BB-1")->COUNTRY_KEY, "CC");  // the load-time announcement repainted it
     for (const auto& uv : Border("BB-1")->Meshes()[0]->UV2()) EXPECT_EQ(uv, glm::vec2(0.75f, 0));

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "world/Countries/RegionBattleMark.h"
+#include "world/Countries/RegionTroops.h"
+#include "world/Countries/RegionTypes.h"
 #include "world/Countries/Country.h"
 #include "world/Countries/CountryHolder.h"
 #include "world/Countries/ForcesCollector.h"
@@ -257,11 +260,11 @@ TEST(MetaDataCodec, RoundTripsTheClosedSetAndRefusesOtherTags) {
     auto back = MetaDataCodec::Read(json);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->size(), 3u);
-    auto a = std::dynamic_pointer_cast<RegionArmyData>(back->at(RegionMetaData::Army));
+    auto a = RegionTroops::Of(back->at(RegionMetaData::Army));
     ASSERT_TRUE(a);
     EXPECT_EQ(a->Data[0].ArmyKey, "INFANTRY");
     EXPECT_EQ(a->Data[0].Amount, 2.5f);
     EXPECT_EQ(a->Data[0].Level, 3);
-    EXPECT_TRUE(std::dynamic_pointer_cast<EconomicRegionType>(back->at(RegionMetaData::Type)));
+    EXPECT_TRUE(RegionTypes::IsEconomic(back->at(RegionMetaData::Type)));
     EXPECT_EQ(std::dynamic_pointer_cast<RebellionData>(back->at(RegionMetaData::Rebellion))->CurrentProgress, 0.25f);
 }

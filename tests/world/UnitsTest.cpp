@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Log.h"
 #include "engine/core/LogCapture.h"
+#include "engine/ui/RichText.h"
 #include "world/Countries/Region.h"
 #include "world/Units/UnitLoader.h"
 
@@ -94,7 +96,12 @@ TEST_F(UnitTables, BuildingTexts) {
     EXPECT_EQ(farm.GetIncome(0), 0.0f);
     EXPECT_EQ(farm.GetIncomeString(0, 1), "");
     EXPECT_EQ(farm.GetPriceString(3, 1), "");  // at the maximum level
-    EXPECT_NE(farm.GetPriceString(2, 1).find("<sprite=\"icons\" index=0>"), std::string::npos);
+    // The price ends in the coin as a tag the labels draw, not as literal text.
+    auto price = Engine::RichText::Parse(farm.GetPriceString(2, 1), glm::vec4(1));
+    ASSERT_EQ(price.size(), 2u);
+    EXPECT_EQ(price[0].kind, Engine::TextRun::Kind::Text);
+    EXPECT_EQ(price[1].kind, Engine::TextRun::Kind::Sprite);
+    EXPECT_EQ(price[1].sprite, 0);
     EXPECT_NE(farm.GetIncomeString(1, 0).find(" <sprite=0>/s"), std::string::npos);
     auto& works = *UnitLoader::BuildingsDictionary().at("WORKS");
     EXPECT_EQ(works.GetIncomeString(2, 0), "+4 <sprite=30>/s");  // earns nothing: power line only
@@ -140,4 +147,22 @@ TEST(ShippedBalance, ArmiesAndBuildingsLoadAndMeetTheGameRules) {
     }
     EXPECT_GE(economic, 1);
     UnitLoader::Reset();
+}
+
+TEST_F(UnitTables, TheGlyphIsASpriteTagMadeFromTheGlyphIndex) {
+    struct Case {
+        const char* field;
+        std::string glyph;
+    } cases[] = {{"31", "<sprite=31>"}, {"5", "<sprite=5>"}, {"<sprite=7>", "<sprite=7>"}, {"", ""}};
+    for (const auto& c : cases) {
+        auto army = Make<GenerationArmyData>("GenerationArmyData", {{"_key", "A"}, {"_Glyphindex", c.field}});
+        auto building = Make<GenerationBuildingData>("GenerationBuildingData", {{"_key", "B"}, {"_Glyphindex", c.field}});
+        EXPECT_EQ(army->GlyphSprite(), c.glyph) << c.field;
+        EXPECT_EQ(building->GlyphSprite(), c.glyph) << c.field;
+    }
+    // A label draws the tag as the cell, with no text around it.
+    auto runs = Engine::RichText::Parse(IGenerationData::GlyphTag("31"), glm::vec4(1));
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].kind, Engine::TextRun::Kind::Sprite);
+    EXPECT_EQ(runs[0].sprite, 31);
 }

@@ -2,12 +2,13 @@
 
 #include <stdexcept>
 
+#include "world/Countries/RegionTroops.h"
+
 namespace TQ::Gameplay::Base {
 
 RegionBattleData::RegionBattleData(std::shared_ptr<IRegion> attackerRegion) : _attackerRegion(std::move(attackerRegion)) {
-    auto army = _attackerRegion ? std::dynamic_pointer_cast<RegionArmyData>(_attackerRegion->GetMetaData(RegionMetaData::Army)) : nullptr;
-    if (!army) throw std::logic_error("the region doesn't have an army!");
-    _startRegionArmy = RegionArmyData::CopyFrom(*army);
+    _startRegionArmy = _attackerRegion ? RegionTroops::Snapshot(*_attackerRegion) : nullptr;
+    if (!_startRegionArmy) throw std::logic_error("the region doesn't have an army!");
 }
 
 }  // namespace TQ::Gameplay::Base

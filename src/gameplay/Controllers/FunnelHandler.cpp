@@ -5,6 +5,7 @@
 #include "engine/core/TypeReflection.h"
 #include "framework/EntitySystem/EntitySystem.h"
 #include "gameplay/Controllers/OrblingDragCollector.h"
+#include "world/Countries/RegionBattleMark.h"
 #include "world/Planet/CountryHandler.h"
 
 namespace TQ::Gameplay::Controllers {
@@ -64,7 +65,7 @@ void FunnelHandler::RegionsChanged(const std::vector<RegionPtr>& dragRegions) {
             if (it != _funnels.end()) first = *it;
             if (first) first->SetEndRegion(nullptr);
         }
-        const bool inBattle = r && r->GetMetaData(RegionMetaData::Battle) != nullptr;
+        const bool inBattle = r && RegionBattleMark::Has(*r);
         const FunnelList snapshot = _funnels;
         for (const auto& f : snapshot) {
             if (f->EndRegion() || f->StartRegion() == r) continue;

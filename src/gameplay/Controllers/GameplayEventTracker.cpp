@@ -3,6 +3,7 @@
 #include "engine/core/TypeReflection.h"
 #include "framework/EntitySystem/SystemHandlerExtension.h"
 #include "gameplay/Controllers/CountryStatusTracker.h"
+#include "gameplay/Controllers/Economy/UpgradeHandler.h"
 #include "gameplay/Controllers/ICollectableGenerator.h"
 #include "gameplay/Controllers/PlayerCountryHandler.h"
 #include "gameplay/Services/Neighbours.h"
@@ -23,6 +24,7 @@ void GameplayEventTracker::Initialize(EntitySystem& system) {
     }
     SubscribeToEventCreators(*systems);
     SubscribeToConquestEvent(*systems);
+    SubscribeToUnitUpgradeEvent(*systems);
     SubscribeToEndBattleVisualCutscene(*systems);
     SubscribeToCollectables(*systems);
     SubscribeToCountryStatusTracker(*systems);
@@ -38,6 +40,31 @@ void GameplayEventTracker::SubscribeToConquestEvent(SystemHandler& systems) {
     if (!handler) return;
     handler->OnRegionTerritoryChanged += [this](auto country, auto region) { RegionTerritoryChanged(country, region); };
     handler->OnRegionTerritoryChangeRequest += [this](auto ar, auto dr, auto ac, auto dc) { RegionTerritoryChangeRequest(ar, dr, ac, dc); };
+}
+
+void GameplayEventTracker::SubscribeToUnitUpgradeEvent(SystemHandler& systems) {
+    UpgradeHandler* upgrades = nullptr;
+    if (!SystemHandlerExtension::TryGetEntitySystemComponent(systems, upgrades) || !upgrades) return;
+    using UnitPtr = std::shared_ptr<IUnit>;
+    upgrades->OnUnitUpgrade += [this](const std::string& key, bool isCapital) {
+        if (isCapital) Raise("unit_" + key + "_upgrade_capital");
+        Raise("unit_" + key + "_upgrade");
+    };
+    upgrades->OnUnitMaxUpgrade += [this](const std::string& key, bool isCapital) {
+        if (isCapital) Raise("unit_max_" + key + "_upgrade_capital");
+        Raise("unit_max_" + key + "_upgrade");
+    };
+    upgrades->OnRegionArmiesMaxUpgrade += [this] { Raise("armies_max"); };
+    upgrades->OnRegionBuildingsMaxUpgrade += [this] { Raise("buildings_max"); };
+    upgrades->OnArmyCapitalUpgrade += [this](const std::string& key, const RegionPtr& capital) {
+        Raise("army_capital_upgrade", Base::MakeEventArgs(key, capital));
+    };
+    upgrades->OnArmyUpgrade += [this](const std::string& key, const UnitPtr& unit, const RegionPtr& region) {
+        Raise("army_upgrade", Base::MakeEventArgs(key, unit, region));
+    };
+    upgrades->OnBuildingUpgrade += [this](const std::string& key, const UnitPtr& unit, const RegionPtr& region) {
+        Raise("building_upgrade", Base::MakeEventArgs(key, unit, region));
+    };
 }
 
 void GameplayEventTracker::SubscribeToEndBattleVisualCutscene(SystemHandler& systems) {

@@ -32,6 +32,8 @@ private:
     void Raise(const std::string& code, Base::EventArgs args = nullptr) { OnEventTriggered.Invoke(code, args); }
     void SubscribeToEventCreators(SystemHandler& systems);
     void SubscribeToConquestEvent(SystemHandler& systems);
+    // The seven upgrade events, "unit_{key}_upgrade" and the rest.
+    void SubscribeToUnitUpgradeEvent(SystemHandler& systems);
     void SubscribeToEndBattleVisualCutscene(SystemHandler& systems);
     void SubscribeToCollectables(SystemHandler& systems);
     void SubscribeToCountryStatusTracker(SystemHandler& systems);

@@ -23,9 +23,9 @@ void IdleSubmodeController::Initialize(EntitySystem& system) {
         _planModePanel = ui->GetElementByType<IPlanModePanel>();
         if (auto* buttons = ui->GetElementByType<IPlanModeButtons>()) {
             buttons->AddNukeButtonListener([this] { SetIdleMode(); });
-            buttons->RegisterAttackCallback([this] { SetPlanModeAndShowPoint(); });
             buttons->RegisterSendArmyButton([this] { SetPlanModeAndShowPoint(); });
         }
+        if (auto* attack = ui->GetElementByType<IAttackPanel>()) attack->RegisterAttackCallback([this] { SetPlanModeAndShowPoint(); });
     }
     if (_gameModePanel) _gameModePanel->RegisterCallbacks([this] { SwitchMode(); }, [this] { SwitchMode(); });
     if (_countryHandler) {

@@ -9,6 +9,8 @@
 #include "gameplay/Controllers/IdleSubmodeController.h"
 #include "gameplay/Services/Neighbours.h"
 #include "gameplay/Services/PresentationServices.h"
+#include "world/Countries/RegionBattleMark.h"
+#include "world/Countries/RegionTypes.h"
 #include "world/Planet/CountryHandler.h"
 #include "world/Presentation/CountryBorderGroup.h"
 #include "world/Units/UnitLoader.h"
@@ -28,11 +30,9 @@ const std::vector<std::string>& OrblingDragCollector::EventNames() const {
     return names;
 }
 
-bool OrblingDragCollector::IsFactoryRegion(const IRegion& region) {
-    return std::dynamic_pointer_cast<FactoryRegionType>(region.GetMetaData(RegionMetaData::Type)) != nullptr;
-}
+bool OrblingDragCollector::IsFactoryRegion(const IRegion& region) { return RegionTypes::IsFactory(region); }
 
-bool OrblingDragCollector::RegionInBattle(const IRegion& region) { return region.GetMetaData(RegionMetaData::Battle) != nullptr; }
+bool OrblingDragCollector::RegionInBattle(const IRegion& region) { return RegionBattleMark::Has(region); }
 
 void OrblingDragCollector::Initialize(EntitySystem& system) {
     _dragRegions.clear();

@@ -12,6 +12,8 @@
 #include "gameplay/Services/PresentationServices.h"
 #include "world/Countries/Country.h"
 #include "world/Countries/CountryExceptor.h"
+#include "world/Countries/RegionTroops.h"
+#include "world/Countries/RegionTypes.h"
 #include "world/Planet/CountryHandler.h"
 #include "world/Planet/PlanetSystem.h"
 
@@ -93,7 +95,7 @@ void PlayerCountryHandler::EnsureCapitalTownHall(IRegion& capital) {
     auto& hall = capital.Buildings().back();
     hall->SetLevel(1);
     hall->SetTransformData(std::make_shared<TransformData>(capital.MiddlePosition(), glm::vec3(0.0f), glm::vec3(1.0f)));
-    capital.AddMetaData(RegionMetaData::Type, std::make_shared<FactoryRegionType>(), false);
+    RegionTypes::SetFactory(capital);
 }
 
 void PlayerCountryHandler::SelectCountryByKey(const std::string& key) {
@@ -143,13 +145,13 @@ void PlayerCountryHandler::ApprovePlayerCountry() {
         auto& hall = capital->Buildings().back();
         hall->SetLevel(1);
         hall->SetTransformData(std::make_shared<TransformData>(capital->MiddlePosition(), glm::vec3(0.0f), glm::vec3(1.0f)));
-        capital->RemoveMetaData(RegionMetaData::Army);
-        capital->AddMetaData(RegionMetaData::Type, std::make_shared<FactoryRegionType>(), false);
+        RegionTroops::Remove(*capital);
+        RegionTypes::SetFactory(*capital);
     }
     SetupPlayerCountry();
     for (const auto& region : _playerCountry->Regions()) {
         if (region == capital) continue;
-        region->AddMetaData(RegionMetaData::Type, std::make_shared<EconomicRegionType>(), false);
+        RegionTypes::SetEconomic(*region);
         region->TriggerChangeEvent();
     }
     if (capital && animation) animation->ShowPoint(capital->MiddlePosition(), -1.0f, nullptr);

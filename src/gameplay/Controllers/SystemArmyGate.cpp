@@ -3,34 +3,25 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "world/Countries/RegionTroops.h"
 #include "world/Units/UnitLoader.h"
 
 namespace TQ::Gameplay::Controllers {
 
-float SystemArmyGate::GetArmies(const RegionArmyData& army) {
-    float sum = 0;
-    for (const auto& e : army.Data) sum += e.Amount;
-    return sum;
-}
+float SystemArmyGate::GetArmies(const RegionArmyData& army) { return RegionTroops::Units(army); }
 
 RegionArmyData* SystemArmyGate::GetArmy(float requiredPower) {
     if (!_regionArmyData) {
-        if (_region) _regionArmyData = std::dynamic_pointer_cast<RegionArmyData>(_region->GetMetaData(RegionMetaData::Army));
+        if (_region) _regionArmyData = RegionTroops::Of(*_region);
         if (!_regionArmyData) return nullptr;
     }
-    auto& elements = _regionArmyData->Data;
-    if (elements.empty() || GetArmies(*_regionArmyData) == 0.0f) return nullptr;
+    if (_regionArmyData->Data.empty() || GetArmies(*_regionArmyData) == 0.0f) return nullptr;
 
-    const auto& table = UnitLoader::ArmiesDictionary();
     float p = _residualPower;
     while (p < requiredPower) {
         if (GetArmies(*_regionArmyData) <= 0.0f) break;
-        auto it = std::find_if(elements.begin(), elements.end(), [](const RegionArmyElementData& e) { return e.Amount > 0; });
-        RegionArmyElementData& element = it != elements.end() ? *it : elements.front();
-        element.Amount -= 1.0f;
-        auto type = table.find(element.ArmyKey);
-        if (type == table.end() || !type->second) throw std::out_of_range("No army type " + element.ArmyKey + " in the army table");
-        p += float(type->second->GetPower(element.Level));
+        const RegionArmyElementData* unit = RegionTroops::SilentTakeUnit(*_regionArmyData);
+        p += float(UnitLoader::UnitPower(unit->ArmyKey, unit->Level));
         _residualPower = p;
     }
     float paid = std::min(p, requiredPower);

@@ -20,6 +20,7 @@
 #include "framework/UI/Base/LocalizationTables.h"
 #include "gameplay/Controllers/Battle/BattleHandler.h"
 #include "gameplay/Controllers/FunnelHandler.h"
+#include "world/Countries/RegionTroops.h"
 
 namespace TQ::UI {
 
@@ -36,14 +37,6 @@ std::string ShownName(const IRegion& region) {
     return region.Name();
 }
 
-// Units: the amounts of the army entries (not their power through the army table).
-float Troops(const IRegion& region) {
-    auto army = std::dynamic_pointer_cast<RegionArmyData>(region.GetMetaData(RegionMetaData::Army));
-    float sum = 0;
-    if (army)
-        for (const auto& e : army->Data) sum += e.Amount;
-    return sum;
-}
 }  // namespace
 
 std::string BattleIndicator::Describe(const BattleHandler& battles, const FunnelHandler& funnels) {
@@ -59,10 +52,10 @@ std::string BattleIndicator::Describe(const BattleHandler& battles, const Funnel
         shown.push_back(target.get());
         float attack = 0;
         for (const auto& a : *attackers)
-            if (a.AttackerRegion()) attack += Troops(*a.AttackerRegion());
+            if (a.AttackerRegion()) attack += RegionTroops::Units(*a.AttackerRegion());
         if (!out.empty()) out += '\n';
         out += Engine::Format::Apply(pattern, ShownName(*target), Engine::Format::Number(attack, "0"),
-                                     Engine::Format::Number(Troops(*target), "0"));
+                                     Engine::Format::Number(RegionTroops::Units(*target), "0"));
     }
     return out;
 }

@@ -33,6 +33,8 @@ public:
     virtual void SetExplored(bool explored) = 0;
     virtual const std::string& Name() const = 0;
     virtual void SetName(const std::string& name) = 0;
+    // The strength the region was authored with; the power of its troops is
+    // UnitLoader::GetArmyPower, and the troops themselves are read through RegionTroops.
     virtual int ArmyPower() const = 0;
     virtual void SetArmyPower(int power) = 0;
     virtual const glm::vec3& MiddlePosition() const = 0;

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "world/Countries/RegionTroops.h"
+#include "world/Countries/RegionTypes.h"
 
 #include <nlohmann/json.hpp>
 
@@ -12,13 +14,13 @@ Json MetaDataCodec::Write(const MetaDataDictionary& metadata) {
     Json out = Json::object();
     for (const auto& [key, value] : metadata) {
         Json v;
-        if (auto army = std::dynamic_pointer_cast<RegionArmyData>(value)) {
+        if (auto army = RegionTroops::Of(value)) {
             Json data = Json::array();
             for (const auto& e : army->Data) data.push_back(Json{{"ArmyKey", e.ArmyKey}, {"Amount", e.Amount}, {"Level", e.Level}});
             v = Json{{"$t", "RegionArmyData"}, {"Data", data}};
-        } else if (std::dynamic_pointer_cast<FactoryRegionType>(value)) {
+        } else if (RegionTypes::IsFactory(value)) {
             v = Json{{"$t", "FactoryRegionType"}};
-        } else if (std::dynamic_pointer_cast<EconomicRegionType>(value)) {
+        } else if (RegionTypes::IsEconomic(value)) {
             v = Json{{"$t", "EconomicRegionType"}};
         } else if (auto rebellion = std::dynamic_pointer_cast<RebellionData>(value)) {
             v = Json{{"$t", "RebellionData"}, {"CurrentProgress", rebellion->CurrentProgress}};

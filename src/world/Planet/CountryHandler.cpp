@@ -9,6 +9,7 @@
 #include "framework/EntitySystem/SystemHandlerExtension.h"
 #include "framework/InputSystem/InputSystem.h"
 #include "world/Countries/CountryExceptor.h"
+#include "world/Countries/RegionTroops.h"
 #include "world/Planet/MeshImporterComponent.h"
 #include "world/Planet/PlanetSaveSubject.h"
 #include "world/Planet/PlanetSystem.h"
@@ -288,13 +289,9 @@ void CountryHandler::ApplySavedRecords(const std::vector<std::shared_ptr<Country
     for (const auto& rec : records) {
         if (rec->CountryKey.empty() || rec->CountryKey == playerKey) continue;
         auto start = GetStartRegionData(rec->RegionKey);
-        if (!start || !rec->MetaData) continue;
-        auto it = rec->MetaData->find(RegionMetaData::Army);
-        if (it == rec->MetaData->end()) continue;
+        if (!start || !rec->MetaData || !rec->MetaData->count(RegionMetaData::Army)) continue;
         if (CountryExceptor::IsBlacklistedByName(rec->CountryKey)) continue;
-        auto troops = std::dynamic_pointer_cast<RegionArmyData>(it->second);
-        if (!troops) continue;
-        for (auto& e : troops->Data) e.Amount = float(start->ArmyPower());
+        if (auto troops = RegionTroops::Of(*rec->MetaData)) RegionTroops::SilentSetAmounts(*troops, float(RegionTroops::BasePower(*start)));
     }
     const auto& buildingTypes = UnitLoader::BuildingsDictionary();
     // Pass 2: state and owner.

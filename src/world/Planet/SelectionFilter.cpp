@@ -2,6 +2,8 @@
 
 #include "engine/core/TypeReflection.h"
 #include "world/Planet/CountryHandler.h"
+#include "world/Countries/RegionTroops.h"
+#include "world/Countries/RegionTypes.h"
 #include "world/Planet/PlanetSystem.h"
 #include "world/Units/UnitLoader.h"
 #include "framework/SystemHandler/SystemHandler.h"
@@ -15,8 +17,7 @@ namespace {
 PlanetSystem* PlanetOf(SystemHandler* systems) { return systems ? systems->GetSystemOfType<PlanetSystem>() : nullptr; }
 
 bool IsArmedFactory(const IRegion& region) {
-    if (!std::dynamic_pointer_cast<FactoryRegionType>(region.GetMetaData(RegionMetaData::Type))) return false;
-    if (!std::dynamic_pointer_cast<RegionArmyData>(region.GetMetaData(RegionMetaData::Army))) return false;
+    if (!RegionTypes::IsFactory(region) || !RegionTroops::Has(region)) return false;
     return UnitLoader::GetArmyPower(region) > 0;
 }
 }  // namespace

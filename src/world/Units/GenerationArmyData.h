@@ -9,7 +9,7 @@ public:
     std::shared_ptr<Engine::Sprite> Icon() const override;
     const std::string& Key() const override { return _key; }
     const std::string& DisplayName() const override { return _displayName; }
-    const std::string& GlyphSprite() const override { return _Glyphindex; }
+    std::string GlyphSprite() const override { return GlyphTag(_Glyphindex); }
     int MaxLevel() const override { return _maxLevel; }
     // The power progression at x = level, truncated toward zero.
     int GetPower(int level) const;

@@ -46,7 +46,7 @@ std::string GenerationBuildingData::GetIncomeString(int level, int regions) cons
 std::string GenerationBuildingData::GetPriceString(int level, int regions) const {
     if (level >= _maxLevel) return {};
     BigNumber price(GetPrice(level) * BalanceMaster::GetValue("costmult", float(regions)));
-    return price.ToString() + "<sprite=\"icons\" index=0>";
+    return price.ToString() + "<sprite=0>";
 }
 
 void GenerationBuildingData::Reflect(Engine::TypeBuilder<GenerationBuildingData>& t) {

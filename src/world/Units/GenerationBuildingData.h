@@ -13,7 +13,7 @@ public:
     std::shared_ptr<Engine::Sprite> SmallIcon() const;
     const std::string& Key() const override { return _key; }
     const std::string& DisplayName() const override { return _displayName; }
-    const std::string& GlyphSprite() const override { return _Glyphindex; }
+    std::string GlyphSprite() const override { return GlyphTag(_Glyphindex); }
     int MaxLevel() const override { return _maxLevel; }
     const std::vector<Engine::TemplateRef>& Prefabs() const { return _prefabs; }
     // With an empty name the first template; else the first whose object is named so; null when none.
@@ -23,7 +23,7 @@ public:
     virtual float GetIncome(int level) const;
     // "+{income} <sprite=0>/s"; "" at level 0.
     std::string GetIncomeString(int level, int regions) const override;
-    // The price followed by <sprite="icons" index=0>; "" at or above the maximum level.
+    // The price followed by the coin, "<sprite=0>"; "" at or above the maximum level.
     std::string GetPriceString(int level, int regions) const override;
 
     static void Reflect(Engine::TypeBuilder<GenerationBuildingData>& t);

@@ -4,6 +4,8 @@
 #include <stdexcept>
 
 #include "engine/assets/Assets.h"
+#include "engine/core/Log.h"
+#include "world/Countries/RegionTroops.h"
 
 #include <nlohmann/json.hpp>
 
@@ -78,9 +80,16 @@ std::vector<std::string> UnitLoader::ArmyKeys() {
     return keys;
 }
 
+int UnitLoader::UnitPower(const std::string& armyKey, int level) {
+    const auto& armies = ArmiesDictionary();
+    auto it = armies.find(armyKey);
+    if (it == armies.end() || !it->second) throw std::out_of_range("No army type " + armyKey + " in the army table");
+    return it->second->GetPower(level);
+}
+
 float UnitLoader::GetArmyPower(const IRegion& region, float& maxPower) {
     maxPower = 0;
-    auto troops = std::dynamic_pointer_cast<RegionArmyData>(region.GetMetaData(RegionMetaData::Army));
+    auto troops = RegionTroops::Of(region);
     if (!troops) return 0;
     if (troops->IsPlainStrength()) return troops->Data[0].Amount;
     const auto& armies = ArmiesDictionary();

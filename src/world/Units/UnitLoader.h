@@ -24,6 +24,8 @@ public:
     static const std::map<std::string, std::shared_ptr<GenerationBuildingData>>& BuildingsDictionary();
     static std::vector<std::string> ArmyKeys();
 
+    // Power of one unit; throws std::out_of_range for a key the army table lacks.
+    static int UnitPower(const std::string& armyKey, int level);
     // Troop power of the region; maxPower gets the capacity of its built factories.
     static float GetArmyPower(const IRegion& region, float& maxPower);
     static float GetArmyPower(const IRegion& region) {

@@ -46,6 +46,9 @@
 #include "presentation/CameraSystem/CameraViewComponent.h"
 #include "screens/Battle/BattleIndicator.h"
 #include "world/Countries/CountryExceptor.h"
+#include "world/Countries/RegionBattleMark.h"
+#include "world/Countries/RegionTroops.h"
+#include "world/Countries/RegionTypes.h"
 #include "world/Planet/CountryHandler.h"
 #include "world/Planet/PlanetSystem.h"
 #include "world/Units/UnitLoader.h"
@@ -218,7 +221,7 @@ TEST_F(Road, ApproveDragConquerAndKeepTheConquestAcrossARestart) {
     auto* funnels = SystemHandlerExtension::GetEntitySystemComponent<FunnelHandler>(*systems);
     ASSERT_EQ(funnels->Funnels().size(), 1u) << "no route from " << capital->Key() << " to " << targetKey;
     EXPECT_EQ(funnels->Funnels()[0]->EndRegion(), target);
-    EXPECT_TRUE(target->GetMetaData(RegionMetaData::Battle));
+    EXPECT_TRUE(RegionBattleMark::Has(*target));
     EXPECT_FALSE(movement->ObjectLock);
     // The battle sounds its loop until the conquest.
     auto* battleSound = SystemHandlerExtension::GetEntitySystemComponent<BattleSound>(*systems);

@@ -9,6 +9,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "world/Countries/RegionBattleMark.h"
+#include "world/Countries/RegionTroops.h"
+#include "world/Countries/RegionTypes.h"
 #include "engine/assets/Assets.h"
 #include "engine/input/Input.h"
 #include "engine/io/DataDirectory.h"
@@ -163,7 +166,7 @@ TEST(RoadScreenshots, SelectionApprovalBattleAndConquest) {
     release(to);
     auto* funnels = SystemHandlerExtension::GetEntitySystemComponent<FunnelHandler>(*systems);
     ASSERT_EQ(funnels->Funnels().size(), 1u) << "no route from " << capital->Key() << " to " << target->Key();
-    EXPECT_TRUE(target->GetMetaData(RegionMetaData::Battle));
+    EXPECT_TRUE(RegionBattleMark::Has(*target));
     frames(60, "road_3_battle.png");
     auto* indicator = rt.FindObjectOfType<TQ::UI::BattleIndicator>();
     ASSERT_NE(indicator, nullptr);

@@ -11,6 +11,9 @@
 #include "gameplay/Services/Neighbours.h"
 #include "gameplay/Services/PresentationServices.h"
 #include "world/Countries/Conquer.h"
+#include "world/Countries/RegionBattleMark.h"
+#include "world/Countries/RegionTroops.h"
+#include "world/Countries/RegionTypes.h"
 #include "world/Planet/CountryHandler.h"
 #include "world/Planet/SelectionFilter.h"
 #include "world/Units/UnitLoader.h"
@@ -79,9 +82,7 @@ void BattleHandler::RemoveTarget(const RegionPtr& region) {
         if (e.data->DefenderRegion == region) e.data->armed = false;
 }
 
-void BattleHandler::MarkTarget(const RegionPtr& region) {
-    region->AddMetaData(RegionMetaData::Battle, std::make_shared<IntMetaData>(1), true);
-}
+void BattleHandler::MarkTarget(const RegionPtr& region) { RegionBattleMark::Set(*region); }
 
 std::unique_ptr<BattleHandler::BattleRecord> BattleHandler::TakeRecord(const FunnelPtr& funnel) {
     auto it = std::find_if(_funnelBattles.begin(), _funnelBattles.end(), [&](const FunnelEntry& e) { return e.funnel == funnel; });
@@ -98,12 +99,10 @@ bool BattleHandler::IsPlayerRegion(const RegionPtr& region) const {
     return std::find(regions.begin(), regions.end(), region) != regions.end();
 }
 
-bool BattleHandler::HasArmy(const RegionPtr& region) {
-    return region && std::dynamic_pointer_cast<RegionArmyData>(region->GetMetaData(RegionMetaData::Army)) != nullptr;
-}
+bool BattleHandler::HasArmy(const RegionPtr& region) { return region && RegionTroops::Has(*region); }
 
 void BattleHandler::ClearMarkIfFree(const RegionPtr& region) {
-    if (region && !InBattle(region)) region->RemoveMetaData(RegionMetaData::Battle);
+    if (region && !InBattle(region)) RegionBattleMark::Clear(*region);
 }
 
 float BattleHandler::ArcAngle(const glm::vec3& a, const glm::vec3& b) {
@@ -129,7 +128,7 @@ void BattleHandler::FunnelsChanged(const FunnelList& liveList) {
         RegionPtr start = funnel->StartRegion();
         RegionPtr defender = data->DefenderRegion;
         bool still = InBattle(defender);
-        if (!still && defender) defender->RemoveMetaData(RegionMetaData::Battle);
+        if (!still && defender) RegionBattleMark::Clear(*defender);
         ClearMarkIfFree(start);
         OnFunnelBattleEnd.Invoke(start, defender, IsPlayerRegion(start) && IsPlayerRegion(defender) ? false : still);
         if (superseded()) return;
@@ -234,29 +233,23 @@ void BattleHandler::Update(float delta, EntitySystem&) {
         if (d.DamageGenerationDelay >= 0.0f) continue;
 
         if (RegionArmyData* paid = d.InGate->GetArmy(std::max(_minTickDamage, d.TickDamage))) {
-            float power = 0;
-            for (const auto& e : paid->Data) power += e.Amount;
-            d.DamageQueue.push_back(power);
+            // A plain strength: its amount is the power paid.
+            d.DamageQueue.push_back(RegionTroops::Units(*paid));
             d.DamageGenerationDelay = _damageGenerationDelay;
         } else if (d.DamageQueue.empty()) {
             _cacheFunnelsToRemove.push_back(r);
         }
 
-        auto troops = std::dynamic_pointer_cast<RegionArmyData>(target->GetMetaData(RegionMetaData::Army));
-        if (!troops) {
-            _cacheFunnelsToRemove.push_back(r);
-            continue;
-        }
-        auto it = std::find_if(troops->Data.rbegin(), troops->Data.rend(), [](const RegionArmyElementData& e) { return e.Amount > 0; });
-        if (it == troops->Data.rend()) {
+        // No troop record, or no entry with units left: the route ends.
+        if (!RegionTroops::HasUnits(*target)) {
             _cacheFunnelsToRemove.push_back(r);
             continue;
         }
         if (d.DamageQueue.empty()) continue;
         float v = d.DamageQueue.front();
         d.DamageQueue.pop_front();
-        it->Amount = d.IsSupport ? it->Amount + v : std::max(0.0f, it->Amount - v);
-        if (it->Amount <= 0.0f) _cacheFunnelsToRemove.push_back(r);
+        float left = d.IsSupport ? RegionTroops::SilentReinforce(*target, v) : RegionTroops::SilentDamage(*target, v);
+        if (left <= 0.0f) _cacheFunnelsToRemove.push_back(r);
     }
     if (_cacheFunnelsToRemove.empty()) return;
     // Ending routes re-enters FunnelsChanged; walk a copy.
@@ -293,9 +286,9 @@ void BattleHandler::Conquer(const RegionPtr& start, const RegionPtr& end, const 
     auto attacker = _countryHandler->GetCountryByRegion(start);
     auto defender = _countryHandler->GetCountryByRegion(end);
     _countryHandler->RegionChangeRequest(start, end, attacker, defender);
-    end->RemoveMetaData(RegionMetaData::Army);
-    end->RemoveMetaData(RegionMetaData::Type);
-    end->RemoveMetaData(RegionMetaData::Battle);
+    RegionTroops::Remove(*end);
+    RegionTypes::Remove(*end);
+    RegionBattleMark::Clear(*end);
     _countryHandler->SwitchRegion(defender, end, attacker, false);
     _countryHandler->ApplyRegionChanges(BattleResult(false, {}, {}, start, end, attacker, defender));
     _countryHandler->Deselect();

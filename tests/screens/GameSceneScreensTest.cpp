@@ -1,0 +1,167 @@
+// The screens of the shipped game scene, headless: every view is found by type in
+// "MainContainer", the enemy region view opens the attack panel for a selected enemy region,
+// its attack button enters plan mode, and the screenshot switch fills the screens.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/assets/Assets.h"
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+#include "engine/core/LogOutput.h"
+#include "engine/io/DataDirectory.h"
+#include "engine/l10n/Localization.h"
+#include "engine/scene/Runtime.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/UITestDriver.h"
+#include "framework/EntitySystem/SystemHandlerExtension.h"
+#include "framework/SaveSystem/SaveLoad/SaveLoad.h"
+#include "framework/SaveSystem/SaveManager.h"
+#include "framework/UI/Base/UIService.h"
+#include "gameplay/Controllers/IdleSubmodeController.h"
+#include "gameplay/Controllers/PlayerCountryHandler.h"
+#include "gameplay/Services/ScreensServices.h"
+#include "screens/Attack/AttackPanel.h"
+#include "screens/Attack/EnemyRegionView.h"
+#include "screens/Battle/WinLosePanel.h"
+#include "screens/Rewards/RewardListPanel.h"
+#include "screens/ScreenshotMode/ScreenshotMode.h"
+#include "world/Countries/CountryExceptor.h"
+#include "world/Planet/CountryHandler.h"
+#include "world/Units/UnitLoader.h"
+#include "support/TempDir.h"
+
+using namespace TQ::Gameplay::Controllers;
+namespace Services = TQ::Gameplay::Services;
+
+namespace {
+
+class GameScreens : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::LogOutput::SetConsole(false);
+        previousRoot = Engine::Assets::Root();
+        Engine::Assets::SetRoot(std::getenv("ORB_ASSETS") ? std::getenv("ORB_ASSETS") : "assets");
+        Engine::DataDirectory::Set(temp.Path());
+        Engine::Localization::SetLocale("en");
+        Game::SaveSystem::Core::SaveManager::Shutdown();
+        TQ::Gameplay::SaveLoad::SaveLoad::ResetTimeStamp();
+        UnitLoader::Reset();
+        CountryExceptor::Reset();
+    }
+    void TearDown() override {
+        TQ::UI::ScreenshotMode::Request("");
+        driver.reset();
+        runtime.reset();
+        Engine::Localization::Reset();
+        Game::SaveSystem::Core::SaveManager::Shutdown();
+        Engine::Assets::SetRoot(previousRoot);
+        Engine::Assets::ClearCache();
+        Engine::LogOutput::SetConsole(true);
+    }
+    void Start() {
+        runtime = std::make_unique<Engine::Runtime>();
+        ASSERT_TRUE(runtime->LoadBuildScenes());
+        ASSERT_TRUE(runtime->LoadScene(1));
+        driver = std::make_unique<Engine::UITestDriver>(*runtime);
+        driver->PumpFrames(2);
+        systems = runtime->FindObjectOfType<SystemHandler>();
+        ASSERT_NE(systems, nullptr);
+        auto* service = systems->GetSystemOfType<TQ::UI::UIService>();
+        ASSERT_NE(service, nullptr);
+        ui = service->GetActiveContainer();
+        ASSERT_NE(ui, nullptr);
+        countries = TQ::Gameplay::Planet::CountryHandler::From(systems);
+        ASSERT_NE(countries, nullptr);
+    }
+
+    TestSupport::TempDir temp{"orb-game-screens"};
+    std::filesystem::path previousRoot;
+    std::unique_ptr<Engine::Runtime> runtime;
+    std::unique_ptr<Engine::UITestDriver> driver;
+    SystemHandler* systems = nullptr;
+    TQ::UI::UIContainer* ui = nullptr;
+    TQ::Gameplay::Planet::CountryHandler* countries = nullptr;
+};
+
+}  // namespace
+
+TEST_F(GameScreens, EveryViewIsInTheMainContainerAndClosedAtTheStart) {
+    Start();
+    EXPECT_EQ(ui->ContainerName(), "MainContainer");
+    auto* attack = ui->GetElementByType<Services::IAttackPanel>();
+    auto* planning = ui->GetElementByType<Services::IPlanningPanel>();
+    auto* nuke = ui->GetElementByType<Services::INukePanel>();
+    ASSERT_TRUE(attack && planning && nuke);
+    EXPECT_FALSE(attack->IsShown());
+    EXPECT_FALSE(planning->IsShown());
+    EXPECT_FALSE(nuke->IsShown());
+    EXPECT_NE(ui->GetElementByType<Services::IFightingPanel>(), nullptr);
+    EXPECT_NE(ui->GetElementByType<Services::IEnemyRegionAggressionPanel>(), nullptr);
+    EXPECT_NE(ui->GetElementByType<Services::IRewardLoadingPanel>(), nullptr);
+    EXPECT_NE(ui->GetElementByType<Services::IADSkipPanel>(), nullptr);
+    EXPECT_NE(ui->GetElementByType<TQ::UI::RewardListPanel>(), nullptr);
+    for (const char* path : {"UI/FightingPanel", "UI/WinLosePanel", "UI/RewardListPanel", "UI/RewardLoadingPanel", "UI/ADSkipPanel",
+                             "UI/InterstitialPopUp", "UI/LastCountryPopUP", "UI/AttackDescriptionPanel"})
+        EXPECT_FALSE(driver->Active(path)) << path;
+    EXPECT_EQ(SystemHandlerExtension::GetEntitiesOfType<TQ::UI::EnemyRegionView>(*systems).size(), 1u);
+}
+
+TEST_F(GameScreens, AnEnemyRegionOpensTheAttackPanelWhoseAttackButtonEntersPlanMode) {
+    Start();
+    auto* player = SystemHandlerExtension::GetEntitySystemComponent<PlayerCountryHandler>(*systems);
+    auto* idle = SystemHandlerExtension::GetEntitySystemComponent<IdleSubmodeController>(*systems);
+    ASSERT_TRUE(player && idle);
+    player->SelectCountryByKey("DE");
+    player->ApprovePlayerCountry();
+    // Approved here, not through the country choice's button, which would have closed it.
+    dynamic_cast<Engine::Component*>(ui->GetElementByType<Services::ISelectCountryPanel>())->gameObject()->SetActive(false);
+    driver->PumpFrames(2);
+    ASSERT_EQ(player->PlayerCountry()->Key(), "DE");
+    auto target = countries->GetCountry("FR")->Regions().front();
+    target->SetExplored(true);
+    countries->SelectCountryAndRegion("FR", target->Key());
+    driver->PumpFrames(1);
+    auto* attack = ui->GetElementByType<TQ::UI::AttackPanel>();
+    ASSERT_TRUE(attack->IsShown());
+    // The plain strength of a pristine region is its base power: a full bar.
+    const float power = UnitLoader::GetArmyPower(*target);
+    EXPECT_EQ(driver->Text("UI/AttackPanel/Power"), Engine::Format::Number(power, "0") + "<sprite=30>");
+    EXPECT_EQ(driver->Fill("UI/AttackPanel/PowerBar/Fill"), power > 0 ? std::min(1.0f, power / target->ArmyPower()) : 0.0f);
+
+    ASSERT_EQ(idle->CurrentState(), IdleSubstate::IDLE);
+    EXPECT_TRUE(driver->Click("UI/AttackPanel/Attack"));
+    EXPECT_EQ(idle->CurrentState(), IdleSubstate::PLAN);
+    // Plan mode starts by deselecting, which closes the panel.
+    EXPECT_FALSE(attack->IsShown());
+}
+
+TEST_F(GameScreens, ScreenshotModeFillsEachScreenOverTheCountryChoice) {
+    TQ::UI::ScreenshotMode::Request("fighting");
+    Start();
+    // The scene's runner applied the request once the systems had booted.
+    EXPECT_TRUE(driver->Active("UI/FightingPanel"));
+    EXPECT_EQ(driver->Text("UI/FightingPanel/Bar/LeftText"), "120");
+    EXPECT_EQ(driver->Text("UI/AttackPanel/Power"), "58<sprite=30>");
+    auto* choice = dynamic_cast<Engine::Component*>(ui->GetElementByType<Services::ISelectCountryPanel>());
+    ASSERT_NE(choice, nullptr);
+    EXPECT_FALSE(choice->gameObject()->ActiveInHierarchy());
+
+    struct Case {
+        const char* screen;
+        const char* shown;
+    } cases[] = {{"attack", "UI/AttackPanel"}, {"planning", "UI/PlanningPanel/Cards/Card1/Body"}, {"nuke", "UI/NukePanel"},
+                 {"win", "UI/WinLosePanel/Window/Win"}, {"lose", "UI/WinLosePanel/Window/Lose"}, {"rewards", "UI/RewardListPanel"},
+                 {"reward_loading", "UI/RewardLoadingPanel"}, {"ad_skip", "UI/ADSkipPanel"}, {"interstitial", "UI/InterstitialPopUp"}};
+    for (const auto& c : cases) {
+        const auto* fixture = TQ::UI::ScreenshotMode::Find(c.screen);
+        ASSERT_NE(fixture, nullptr) << c.screen;
+        TQ::UI::ScreenshotMode::Scene scene{*runtime, *ui, *systems};
+        (*fixture)(scene);
+        driver->PumpFrames(1);
+        EXPECT_TRUE(driver->Active(c.shown)) << c.screen;
+    }
+    EXPECT_EQ(driver->Text("UI/NukePanel/Power"), "120<sprite=30 tint>");
+    EXPECT_EQ(driver->Find("UI/RewardListPanel/Window/Content")->ChildCount(), 3u);
+    EXPECT_EQ(driver->Text("UI/PlanningPanel/Cards/Card1/Body/Name"), "Unexplored");
+}
