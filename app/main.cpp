@@ -8,6 +8,7 @@
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/scene/Runtime.h"
 #include "engine/sdl/SdlBackend.h"
+#include "screens/ScreenshotMode/ScreenshotMode.h"
 
 #include <nlohmann/json.hpp>
 
@@ -37,6 +38,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "orbconquest: --screenshot needs the window; leave out --headless\n");
         return 2;
     }
+    if (!options.screenshotMode.empty()) {
+        if (!TQ::UI::ScreenshotMode::Find(options.screenshotMode)) {
+            std::string known;
+            for (const auto& name : TQ::UI::ScreenshotMode::Names()) known += (known.empty() ? "" : ", ") + name;
+            std::fprintf(stderr, "orbconquest: no screen %s for --screenshot-mode; known: %s\n", options.screenshotMode.c_str(),
+                         known.c_str());
+            return 2;
+        }
+        TQ::UI::ScreenshotMode::Request(options.screenshotMode);
+    }
     if (!Engine::Application::Setup(options)) return 1;
 
     Engine::Runtime runtime;
@@ -48,7 +59,7 @@ int main(int argc, char** argv) {
     if (options.headless) {
         backend = std::make_unique<Engine::HeadlessBackend>(options.dt);
     } else {
-        auto window = std::make_unique<Engine::SdlBackend>();
+        auto window = std::make_unique<Engine::SdlBackend>(options.windowSize[0], options.windowSize[1]);
         if (options.fixedDt) window->SetFixedFrameTime(options.dt);
         window->SetShowFrameTime(options.showFps);
         backend = std::move(window);

@@ -10,6 +10,7 @@
 #include "gameplay/Controllers/FunnelHandler.h"
 #include "world/Countries/Region.h"
 #include "world/Countries/RegionTroops.h"
+#include "world/Planet/PlanetSystem.h"
 #include "world/Units/UnitLoader.h"
 
 using namespace TQ::Gameplay::Controllers;
@@ -33,11 +34,13 @@ void BattleFrame(benchmark::State& state) {
         "GenerationArmyData", {{"_key", "inf"}, {"_power", {{"type", 1}, {"startValue", 0}, {"denominator", 3}}}}));
     auto enemy = std::shared_ptr<GenerationArmyData>(
         registry.CreateAs<GenerationArmyData>("GenerationArmyData", {{"_key", "ENEMY"}, {"_power", {{"type", 0}, {"startValue", 1}}}}));
-    UnitLoader::SetData({inf, enemy}, {});
-
     Engine::Runtime runtime;
     auto* systemsObject = runtime.CreateObject("Systems");
     auto* systems = systemsObject->AddComponent<SystemHandler>();
+    // A bare planet that only carries the army table.
+    auto* planetObject = runtime.CreateObject("Planet");
+    planetObject->AddComponent<TQ::Gameplay::Planet::PlanetSystem>()->Units() = UnitLoader({inf, enemy}, {});
+    systems->AddSystem(planetObject);
     auto* hostObject = runtime.CreateObject("Gameplay");
     auto* host = hostObject->AddComponent<EntitySystem>();
     auto funnels = std::make_shared<FunnelHandler>();
@@ -63,7 +66,6 @@ void BattleFrame(benchmark::State& state) {
     }
     for (auto _ : state) battles->Update(0.016f, *host);
     state.counters["routes"] = double(funnels->Funnels().size());
-    UnitLoader::Reset();
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "world/Countries/Region.h"
 #include "world/Countries/RegionTroops.h"
 #include "world/Countries/RegionTypes.h"
+#include "world/Planet/PlanetSystem.h"
 #include "world/Units/UnitLoader.h"
 
 using namespace TQ::Gameplay::Controllers;
@@ -55,7 +56,7 @@ Engine::Json Prog(int type, float start, float denominator) {
     return {{"type", type}, {"startValue", start}, {"denominator", denominator}, {"multiplier", 1}};
 }
 
-void InstallTables() {
+UnitLoader Tables() {
     auto& registry = Engine::TypeRegistry::Instance();
     auto army = [&](const char* key, const Engine::Json& power) {
         return std::shared_ptr<GenerationArmyData>(
@@ -66,7 +67,7 @@ void InstallTables() {
         fields["_price"] = Prog(2, 100, 1.5f);
         return std::shared_ptr<GenerationBuildingData>(registry.CreateAs<GenerationBuildingData>(type, fields));
     };
-    UnitLoader::SetData({army("tank", Prog(1, 3, 2)), army("ship", Prog(0, 4, 1))},
+    return UnitLoader({army("tank", Prog(1, 3, 2)), army("ship", Prog(0, 4, 1))},
                         {building("GenerationFactoryData", {{"_key", "TANK_FACTORY"}, {"_armyKey", "tank"}, {"_maxUnitsCount", 1000000}}),
                          building("GenerationFactoryData", {{"_key", "SHIP_YARD"}, {"_armyKey", "ship"}, {"_maxUnitsCount", 1000000}}),
                          building("GenerationBuildingData", {{"_key", "FARM"}, {"_income", Prog(2, 10, 1.2f)}}),
@@ -78,11 +79,14 @@ void EconomySecond(benchmark::State& state) {
     auto data = std::filesystem::temp_directory_path() / "orb-bench-economy";
     std::filesystem::create_directories(data);
     Engine::DataDirectory::Set(data);
-    InstallTables();
 
     Engine::Runtime runtime;
     auto* systemsObject = runtime.CreateObject("Systems");
     auto* systems = systemsObject->AddComponent<SystemHandler>();
+    // A bare planet that only carries the tables.
+    auto* planetObject = runtime.CreateObject("Planet");
+    planetObject->AddComponent<TQ::Gameplay::Planet::PlanetSystem>()->Units() = Tables();
+    systems->AddSystem(planetObject);
     auto* ui = runtime.CreateObject("UI");
     auto* container = ui->AddComponent<TQ::UI::UIContainer>();
     auto* panel = runtime.CreateObject("FactoryUpgradePanel", ui)->AddComponent<SinkPanel>();
@@ -133,7 +137,6 @@ void EconomySecond(benchmark::State& state) {
     benchmark::DoNotOptimize(panel->items.size());
     state.counters["factories"] = double(growth->RegionFactories().size());
     state.counters["rows"] = double(panel->items.size());
-    UnitLoader::Reset();
     std::filesystem::remove_all(data);
 }
 

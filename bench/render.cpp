@@ -27,8 +27,8 @@
 #include "engine/render/RenderTarget.h"
 #include "engine/render/gl/GLRenderer.h"
 #include "engine/scene/Runtime.h"
+#include "presentation/Planet/CountryBorderGroup.h"
 #include "world/Planet/PlanetSystem.h"
-#include "world/Presentation/CountryBorderGroup.h"
 
 namespace {
 

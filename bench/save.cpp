@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -115,87 +116,87 @@ std::filesystem::path Setup() {
     char pattern[] = "/tmp/orb-bench-save-XXXXXX";
     std::filesystem::path dir = mkdtemp(pattern);
     Engine::DataDirectory::Set(dir);
-    SaveManager::Shutdown();
     return dir;
 }
 
-void QueueAll(const std::vector<std::shared_ptr<RegionRecord>>& regions, const std::vector<BigNumber>& wallet) {
+void QueueAll(SaveManager& saves, const std::vector<std::shared_ptr<RegionRecord>>& regions, const std::vector<BigNumber>& wallet) {
     std::vector<std::string> keys;
     for (const auto& r : regions) {
-        SaveManager::Save(r->RegionKey, Engine::SaveValue::From(r));
+        saves.Save(r->RegionKey, Engine::SaveValue::From(r));
         keys.push_back(r->RegionKey);
     }
-    SaveManager::Save("Earth", keys);
-    SaveManager::Save("Wallet", wallet);
+    saves.Save("Earth", keys);
+    saves.Save("Wallet", wallet);
 }
 
 void BM_Flush(benchmark::State& state) {
     auto dir = Setup();
+    SaveManager saves;
     auto regions = MakeRegions();
     std::vector<BigNumber> wallet{BigNumber(1.5e6f), BigNumber(250.0f), BigNumber(3.0f)};
-    QueueAll(regions, wallet);
-    SaveManager::SaveCacheToDisk();  // the file exists, as after the first minutes of play
+    QueueAll(saves, regions, wallet);
+    saves.SaveCacheToDisk();  // the file exists, as after the first minutes of play
     for (auto _ : state) {
         state.PauseTiming();
         for (auto& r : regions) r->Armies[0].Level++;
-        QueueAll(regions, wallet);
+        QueueAll(saves, regions, wallet);
         state.ResumeTiming();
-        SaveManager::SaveCacheToDisk();
+        saves.SaveCacheToDisk();
     }
     state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(dir / "save.json"));
-    SaveManager::Shutdown();
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_Flush)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_FlushFew(benchmark::State& state) {
     auto dir = Setup();
+    SaveManager saves;
     auto regions = MakeRegions();
     std::vector<BigNumber> wallet{BigNumber(1.5e6f), BigNumber(250.0f), BigNumber(3.0f)};
-    QueueAll(regions, wallet);
-    SaveManager::SaveCacheToDisk();
+    QueueAll(saves, regions, wallet);
+    saves.SaveCacheToDisk();
     int next = 0;
     for (auto _ : state) {
         state.PauseTiming();
         for (int i = 0; i < 10; ++i) {
             auto& r = regions[static_cast<size_t>(next++ % Regions)];
             r->Armies[0].Level++;
-            SaveManager::Save(r->RegionKey, Engine::SaveValue::From(r));
+            saves.Save(r->RegionKey, Engine::SaveValue::From(r));
         }
-        SaveManager::Save("Wallet", wallet);
+        saves.Save("Wallet", wallet);
         state.ResumeTiming();
-        SaveManager::SaveCacheToDisk();
+        saves.SaveCacheToDisk();
     }
     state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(dir / "save.json"));
-    SaveManager::Shutdown();
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_FlushFew)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ColdLoad(benchmark::State& state) {
     auto dir = Setup();
+    SaveManager saves;
     auto regions = MakeRegions();
-    QueueAll(regions, {BigNumber(1.5e6f), BigNumber(250.0f), BigNumber(3.0f)});
-    SaveManager::SaveCacheToDisk();
+    QueueAll(saves, regions, {BigNumber(1.5e6f), BigNumber(250.0f), BigNumber(3.0f)});
+    saves.SaveCacheToDisk();
     size_t loaded = 0;
+    std::optional<SaveManager> fresh;
     for (auto _ : state) {
         // A new start: nothing of the file in memory (freeing the last run's copy is not timed).
         state.PauseTiming();
-        SaveManager::Shutdown();
+        fresh.emplace();
         Engine::DataDirectory::Set(dir);
         Engine::SaveFile::Reset();
         state.ResumeTiming();
-        auto keys = SaveManager::Load("Earth", std::vector<std::string>{});
+        auto keys = fresh->Load("Earth", std::vector<std::string>{});
         for (const auto& key : keys) {
-            auto record = SaveManager::Load(key, RegionRecord{});
+            auto record = fresh->Load(key, RegionRecord{});
             loaded += record.Buildings.size();
         }
-        auto wallet = SaveManager::Load("Wallet", std::vector<BigNumber>{});
+        auto wallet = fresh->Load("Wallet", std::vector<BigNumber>{});
         benchmark::DoNotOptimize(wallet);
     }
     if (loaded == 0) state.SkipWithError("nothing loaded");
     state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(dir / "save.json"));
-    SaveManager::Shutdown();
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_ColdLoad)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -25,13 +25,14 @@
 #include "engine/physics/Physics.h"
 #include "engine/scene/Runtime.h"
 #include "framework/SystemHandler/SystemHandler.h"
+#include "presentation/Planet/CountryBorderGroup.h"
+#include "presentation/Planet/PlanetMeshFactory.h"
 #include "presentation/Planet/SelectionBorderMaterialController.h"
 #include "world/Countries/CountryExceptor.h"
 #include "world/Planet/CountryHandler.h"
 #include "world/Planet/MeshImporterComponent.h"
 #include "world/Planet/PlanetSystem.h"
 #include "world/Planet/SelectionFilter.h"
-#include "world/Presentation/CountryBorderGroup.h"
 
 using namespace TQ::Gameplay::Planet;
 namespace fs = std::filesystem;
@@ -119,17 +120,18 @@ struct World {
     explicit World(const char* planetName = "Bench") {
         Engine::Assets::SetRoot(std::string(planetName) == "Bench" ? Content() : fs::path(ORB_SOURCE_ASSETS));
         Engine::Assets::ClearCache();
-        auto black = std::make_shared<CountryBlacklist>();
-        black->SetIdentifiers({"UNDEFINED"});
-        CountryExceptor::SetLists(black, std::make_shared<CountryVoidList>());
         auto* systemsObject = runtime.CreateObject("Systems");
         systems = systemsObject->AddComponent<SystemHandler>();
         planetObject = runtime.CreateObject("Planet");
         planet = planetObject->AddComponent<PlanetSystem>();
+        auto black = std::make_shared<CountryBlacklist>();
+        black->SetIdentifiers({"UNDEFINED"});
+        planet->Exceptor().SetLists(black, std::make_shared<CountryVoidList>());
         auto loader = std::make_shared<MeshImporterComponent>();
         loader->SetPlanetName(planetName);
         loader->SetCreatePhysics(true);
         planet->Add(loader);
+        planet->Add(std::make_shared<PlanetMeshFactory>());
         handler = planet->Add(std::make_shared<CountryHandler>());
         systems->AddSystem(planetObject);
     }
@@ -280,7 +282,7 @@ void BM_EarthBorderMaterialChange(benchmark::State& state) {
     auto first = countries[0]->Regions().front()->Key(), second = countries[1]->Regions().front()->Key();
     auto material = [&](const std::string& key) {
         for (auto* b : world.planet->CountryBorders)
-            if (b->REGION_KEY == key) return b->Renderers[0]->SharedMaterial();
+            if (b->Key() == key) return CountryBorderGroup::Of(b)->Renderers[0]->SharedMaterial();
         return std::shared_ptr<Engine::Material>();
     };
     if (material(first) == material(second)) state.SkipWithError("the turns did not move the borders");

@@ -10,7 +10,7 @@
 
 namespace TQ::Gameplay {
 
-int GlobalEventStatistics::Count(const std::string& code) {
+int GlobalEventStatistics::Count(const std::string& code) const {
     auto it = _statistics.find(code);
     return it == _statistics.end() ? 0 : it->second;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Saved counts of every code raised on the gameplay event bus since the save began. The
-// table is class-wide so any code can read the named counters without a reference.
+// Saved counts of every code raised on the gameplay event bus since the save began. Each
+// scene's component holds its own table; readers reach it through the entity hosts.
 #include <map>
 #include <string>
 
@@ -18,14 +18,14 @@ public:
     static constexpr const char* SaveKey = "GlobalEventStatistics";
 
     // Queries: 0 for a code never raised.
-    static int Count(const std::string& code);
-    static int PlayerFightsCount() { return Count("player_fight"); }
-    static int PlayerLevel() { return Count("player_fight_win"); }
-    static int PlanesShootDown() { return Count("shoot_down_plane"); }
-    static int DestroyedCountries() { return Count("country_destroyed"); }
-    static int InspectedRegions() { return Count("region_inspected"); }
-    static int NukeUses() { return Count("nuke"); }
-    static const Statistics& All() { return _statistics; }
+    int Count(const std::string& code) const;
+    int PlayerFightsCount() const { return Count("player_fight"); }
+    int PlayerLevel() const { return Count("player_fight_win"); }
+    int PlanesShootDown() const { return Count("shoot_down_plane"); }
+    int DestroyedCountries() const { return Count("country_destroyed"); }
+    int InspectedRegions() const { return Count("region_inspected"); }
+    int NukeUses() const { return Count("nuke"); }
+    const Statistics& All() const { return _statistics; }
 
     std::string Key() const override { return SaveKey; }
     int Slot() const override { return 0; }
@@ -42,7 +42,7 @@ public:
 
 private:
     bool _debug = false;
-    static inline Statistics _statistics;
+    Statistics _statistics;
 };
 
 }  // namespace TQ::Gameplay

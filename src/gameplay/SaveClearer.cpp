@@ -7,8 +7,9 @@
 #include "engine/scene/Runtime.h"
 #include "engine/ui/Button.h"
 #include "framework/EntitySystem/EntitySystem.h"
+#include "framework/EntitySystem/SystemHandlerExtension.h"
 #include "framework/Gameplay/Currency/Wallet.h"
-#include "framework/SaveSystem/SaveManager.h"
+#include "framework/SaveSystem/SaveLoad/SaveLoad.h"
 #include "framework/SystemHandler/SystemHandler.h"
 #include "framework/UI/Base/LocalizationTables.h"
 #include "framework/UI/Base/UIService.h"
@@ -18,7 +19,6 @@
 
 namespace TQ::Gameplay {
 namespace {
-using Game::SaveSystem::Core::SaveManager;
 
 const std::vector<std::string> kEventNames{"reset_save", "reset_save_from_offer", "reject_save_reset"};
 
@@ -45,6 +45,7 @@ void SaveClearer::Initialize(EntitySystem& system) {
     if (auto* runtime = Engine::Runtime::Current())
         runtime->StartSequence(Localize(_alive, &_message, _messageLocalizationkey, &_confirm, _confirmLocalizationKey));
     SystemHandler* systems = system.Systems();
+    if (systems) SystemHandlerExtension::TryGetEntitySystemComponent(*systems, _statistics);
     auto* service = systems ? systems->GetSystemOfType<TQ::UI::UIService>() : nullptr;
     auto* panel = service ? service->GetElementByType<TQ::UI::SettingsPanel>() : nullptr;
     Engine::Button* button = panel ? panel->ClearSavesButton() : nullptr;
@@ -74,17 +75,19 @@ void SaveClearer::RejectSaveClear() { Raise("reject_save_reset"); }
 
 void SaveClearer::Raise(const std::string& name) {
     if (_onEvent.Empty()) return;
-    _onEvent.Invoke(name, Base::MakeEventArgs(GlobalEventStatistics::PlayerFightsCount()));
+    _onEvent.Invoke(name, Base::MakeEventArgs(_statistics ? _statistics->PlayerFightsCount() : 0));
 }
 
 void SaveClearer::Reset(const std::string& eventName) {
     Raise(eventName);
-    SaveManager::DeleteAll(nullptr);
-    // The wallet keeps its balances; without a record of them a quit now would lose them.
-    if (auto* wallet = Currency::Wallet::Instance(); wallet && wallet->Active()) {
-        SaveLoad::SaveData data = wallet->GetData();
-        SaveManager::Save(data.Key, data.Data, nullptr);
-        SaveManager::SaveCacheToDisk(nullptr);
+    if (auto* saves = SaveLoad::SaveLoad::Saves()) {
+        saves->DeleteAll(nullptr);
+        // The wallet keeps its balances; without a record of them a quit now would lose them.
+        if (auto* wallet = Currency::Wallet::Instance(); wallet && wallet->Active()) {
+            SaveLoad::SaveData data = wallet->GetData();
+            saves->Save(data.Key, data.Data, nullptr);
+            saves->SaveCacheToDisk(nullptr);
+        }
     }
     if (auto* runtime = Engine::Runtime::Current()) runtime->LoadScene(runtime->ActiveScene().BuildIndex());
 }

@@ -18,6 +18,8 @@ class ConfirmationPanel;
 
 namespace TQ::Gameplay {
 
+class GlobalEventStatistics;
+
 class SaveClearer : public Engine::Object, public IEntityComponentInit, public Base::IEventCreator {
 public:
     SaveClearer() = default;
@@ -44,6 +46,7 @@ private:
     void Raise(const std::string& name);
     void Reset(const std::string& eventName);
 
+    GlobalEventStatistics* _statistics = nullptr;
     std::string _message = "Are you sure?";
     std::string _messageLocalizationkey = "[AreYouSure]";
     std::string _confirm = "Yes";

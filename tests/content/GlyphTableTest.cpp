@@ -31,15 +31,9 @@ protected:
         root = std::getenv("ORB_ASSETS") ? fs::path(std::getenv("ORB_ASSETS")) : fs::path(ORB_SOURCE_ASSETS);
         Engine::Assets::SetRoot(root);
         Engine::Assets::ClearCache();
-        UnitLoader::Reset();
-        Resource::ClearCache();
         atlas = Engine::SpriteAtlas::Default();
         ASSERT_TRUE(atlas);
         ASSERT_TRUE(atlas->Texture());
-    }
-    void TearDown() override {
-        UnitLoader::Reset();
-        Resource::ClearCache();
     }
 
     // Opaque pixels of entry i; 0 for an entry the atlas does not have.
@@ -71,8 +65,9 @@ protected:
 // Armies first, then buildings: key and glyph number.
 std::vector<std::pair<std::string, int>> UnitGlyphs(int (*number)(const std::string&)) {
     std::vector<std::pair<std::string, int>> out;
-    for (const auto& a : UnitLoader::ArmyData()) out.emplace_back(a->Key(), number(a->GlyphSprite()));
-    for (const auto& b : UnitLoader::BuildingData()) out.emplace_back(b->Key(), number(b->GlyphSprite()));
+    const UnitLoader units;  // the shipped tables
+    for (const auto& a : units.ArmyData()) out.emplace_back(a->Key(), number(a->GlyphSprite()));
+    for (const auto& b : units.BuildingData()) out.emplace_back(b->Key(), number(b->GlyphSprite()));
     return out;
 }
 
@@ -103,8 +98,8 @@ TEST_F(GlyphTable, FixedNumbersDrawTheirPictures) {
 
 TEST_F(GlyphTable, EveryArmyAndBuildingHasACellOfItsOwn) {
     auto units = UnitGlyphs(&GlyphTable::GlyphNumber);
-    ASSERT_FALSE(UnitLoader::ArmyData().empty());
-    ASSERT_FALSE(UnitLoader::BuildingData().empty());
+    ASSERT_FALSE(UnitLoader().ArmyData().empty());
+    ASSERT_FALSE(UnitLoader().BuildingData().empty());
     std::map<int, std::string> owner;
     for (const auto& [key, index] : units) {
         SCOPED_TRACE(key);
@@ -119,9 +114,21 @@ TEST_F(GlyphTable, EveryArmyAndBuildingHasACellOfItsOwn) {
         EXPECT_GT(Ink(index), 200);
     }
     // The views put the glyph straight into rich text: it is the tag of that cell.
-    for (const auto& a : UnitLoader::ArmyData()) EXPECT_EQ(a->GlyphSprite(), "<sprite=" + std::to_string(GlyphNumber(a->GlyphSprite())) + ">");
-    for (const auto& b : UnitLoader::BuildingData())
+    const UnitLoader tables;
+    for (const auto& a : tables.ArmyData()) EXPECT_EQ(a->GlyphSprite(), "<sprite=" + std::to_string(GlyphNumber(a->GlyphSprite())) + ">");
+    for (const auto& b : tables.BuildingData())
         EXPECT_EQ(b->GlyphSprite(), "<sprite=" + std::to_string(GlyphNumber(b->GlyphSprite())) + ">");
+}
+
+TEST_F(GlyphTable, EveryBuildingsIconIsItsOwnCell) {
+    // The upgrade rows show it beside the building's name.
+    const UnitLoader tables;
+    for (const auto& building : tables.BuildingData()) {
+        SCOPED_TRACE(building->Key());
+        auto icon = building->Icon();
+        ASSERT_TRUE(icon);
+        EXPECT_EQ(icon->Name(), Lower(building->Key()));
+    }
 }
 
 TEST_F(GlyphTable, EverySpriteTagInTheDataNamesACell) {

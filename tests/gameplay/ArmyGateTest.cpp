@@ -12,10 +12,8 @@ protected:
         _root = Engine::Assets::Root();
         Engine::Assets::SetRoot(FixtureRoot());
         Engine::Assets::ClearCache();
-        UnitLoader::Reset();
     }
     void TearDown() override {
-        UnitLoader::Reset();
         Engine::Assets::SetRoot(_root);
         Engine::Assets::ClearCache();
     }
@@ -28,6 +26,8 @@ protected:
         return SystemArmyGate::GetArmies(*RegionTroops::Of(r));
     }
     std::filesystem::path _root;
+    // The fixture's army table: "inf" worth 3 a unit, "ENEMY" 1.
+    const UnitLoader units;
 };
 
 // Each request in turn: asked power, expected payment (-1: nothing), units left, residual after.
@@ -58,7 +58,7 @@ TEST_F(ArmyGate, PaysOutOfWholeUnitsAndKeepsTheSurplus) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto region = RegionWith(c.troops);
-        SystemArmyGate gate(region);
+        SystemArmyGate gate(region, units);
         for (size_t i = 0; i < c.steps.size(); ++i) {
             SCOPED_TRACE(i);
             const Step& s = c.steps[i];
@@ -80,7 +80,7 @@ TEST_F(ArmyGate, PaysOutOfWholeUnitsAndKeepsTheSurplus) {
 
 TEST_F(ArmyGate, ReturningTroopsFirstPayTheDebt) {
     auto region = RegionWith({{"inf", 1, 1}});
-    SystemArmyGate gate(region);
+    SystemArmyGate gate(region, units);
     ASSERT_NE(gate.GetArmy(10), nullptr);  // pays 3, owes 7
     auto troops = RegionTroops::Of(*region);
     troops->Data[0].Amount = 10;
@@ -93,7 +93,7 @@ TEST_F(ArmyGate, ReturningTroopsFirstPayTheDebt) {
 
 TEST_F(ArmyGate, ResidualCoversARequestWithoutTakingUnits) {
     auto region = RegionWith({{"inf", 10, 1}});
-    SystemArmyGate gate(region);
+    SystemArmyGate gate(region, units);
     gate.GetArmy(2);   // one unit taken, residual 1
     gate.GetArmy(0.5f);  // paid from the residual
     EXPECT_FLOAT_EQ(Units(*region), 9);
@@ -102,7 +102,7 @@ TEST_F(ArmyGate, ResidualCoversARequestWithoutTakingUnits) {
 
 TEST_F(ArmyGate, TwoGatesDrawFromOneRecordWithTheirOwnResiduals) {
     auto region = RegionWith({{"inf", 10, 1}});
-    SystemArmyGate a(region), b(region);
+    SystemArmyGate a(region, units), b(region, units);
     a.GetArmy(10);
     b.GetArmy(10);
     EXPECT_FLOAT_EQ(Units(*region), 2);
@@ -112,11 +112,11 @@ TEST_F(ArmyGate, TwoGatesDrawFromOneRecordWithTheirOwnResiduals) {
 
 TEST_F(ArmyGate, KeepsTheRecordItBoundAndPaysNothingWithoutOne) {
     auto empty = std::make_shared<::Region>("E");
-    SystemArmyGate none(empty);
+    SystemArmyGate none(empty, units);
     EXPECT_EQ(none.GetArmy(10), nullptr);
 
     auto region = RegionWith({{"inf", 4, 1}});
-    SystemArmyGate gate(region);
+    SystemArmyGate gate(region, units);
     gate.GetArmy(10);  // binds the record and empties it
     region->AddMetaData(RegionMetaData::Army, Troops({{"inf", 10, 1}}), false);
     EXPECT_EQ(gate.GetArmy(10), nullptr);  // the old record is empty
@@ -124,6 +124,6 @@ TEST_F(ArmyGate, KeepsTheRecordItBoundAndPaysNothingWithoutOne) {
 
 TEST_F(ArmyGate, AKeyMissingFromTheArmyTableIsAnError) {
     auto region = RegionWith({{"tank", 3, 1}});
-    SystemArmyGate gate(region);
+    SystemArmyGate gate(region, units);
     EXPECT_THROW(gate.GetArmy(10), std::out_of_range);
 }

@@ -14,7 +14,7 @@
 #include "framework/AudioSystem/Core/AudioSystemBase.h"
 #include "framework/EntitySystem/EntitySystem.h"
 #include "gameplay/Controllers/Battle/BattleHandler.h"
-#include "gameplay/Controllers/BattleSound.h"
+#include "gameplay/Controllers/Battle/BattleSound.h"
 #include "support/TempDir.h"
 
 using namespace TQ::Gameplay::Controllers;

@@ -93,7 +93,7 @@ TEST_F(Boosters, ABoostAtNoonAddsFourUnitsATickUntilTheFirstFrameAfterFivePast) 
 TEST_F(Boosters, ABoostOutlivesARestartButAppliesOnlyFromTheFirstSelection) {
     clock->Set(At(12, 0, 0));
     BoostArmy();
-    SaveManager::SaveCacheToDisk();
+    Saves().SaveCacheToDisk();
     Restart();
     clock->Set(At(12, 2, 0));
     BuildEconomy();

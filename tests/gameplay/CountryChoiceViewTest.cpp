@@ -29,16 +29,15 @@ TEST_F(CountryChoice, TheScreenListsThePlayableCountriesAndApprovesThroughTheHan
     EXPECT_EQ(codes, (std::vector<std::string>{"country_approve"}));
 }
 
-TEST_F(CountryChoice, ATapOnThePlanetHighlightsTheTile) {
+TEST_F(CountryChoice, ASelectionOnThePlanetHighlightsTheTile) {
     countryPanel->calls.clear();
-    camera->ray = RayOnto(4);  // BB-3
-    countryHandler->PointerUp(InputType::Direct);
+    countryHandler->SelectCountryAndRegion("BB", "BB-3");  // as a tap on BB-3 does
     EXPECT_EQ(countryPanel->calls, (std::vector<std::string>{"highlight BB", "approve button"}));
 }
 
 TEST_F(CountryChoice, ALaterStartLeavesTheScreenAlone) {
     Approve("AA");
-    Game::SaveSystem::Core::SaveManager::SaveCacheToDisk();
+    Saves().SaveCacheToDisk();
     Restart();
     Build();
     EXPECT_TRUE(countryPanel->calls.empty());

@@ -110,7 +110,7 @@ TEST_F(Drag, DropsThatAddNoTarget) {
     };
     const std::vector<Case> cases = {
         {"unexplored enemy", [](Drag& d) { d.enemy->SetExplored(false); }, 5, {}},
-        {"enemy outside the white list", [](Drag&) { OrblingDragCollector::OUT_REGION_WHITE_LIST = {"BB-1"}; }, 5, {}},
+        {"enemy outside the white list", [this](Drag&) { drag->OUT_REGION_WHITE_LIST = {"BB-1"}; }, 5, {}},
         {"own region not under attack", [](Drag&) {}, 1, {"this_your_region"}},
         {"the pressed region itself", [](Drag&) {}, 0, {}},
     };
@@ -122,14 +122,13 @@ TEST_F(Drag, DropsThatAddNoTarget) {
         EXPECT_EQ(codes, c.codes);
         EXPECT_EQ(lists, (std::vector<std::string>{"changed AA-1", "changed AA-1", "stopped AA-1"}));
         EXPECT_TRUE(funnels->Funnels().empty());
-        OrblingDragCollector::OUT_REGION_WHITE_LIST.clear();
         TearDown();
         SetUp();
     }
 }
 
 TEST_F(Drag, AWhiteListedEnemyIsAccepted) {
-    OrblingDragCollector::OUT_REGION_WHITE_LIST = {"CC-1"};
+    drag->OUT_REGION_WHITE_LIST = {"CC-1"};
     Press(0);
     Release(5);
     EXPECT_EQ(lists.back(), "stopped AA-1,CC-1");

@@ -46,7 +46,7 @@ std::shared_ptr<T> MakeTyped(const char* type, const Engine::Json& fields) {
     return std::shared_ptr<T>(Engine::TypeRegistry::Instance().CreateAs<T>(type, fields));
 }
 
-inline void InstallEconomyTables() {
+inline UnitLoader EconomyTables() {
     auto army = [](const char* key, const Engine::Json& power) {
         return MakeTyped<GenerationArmyData>("GenerationArmyData", {{"_key", key}, {"_maxLevel", 10}, {"_power", power}});
     };
@@ -61,7 +61,7 @@ inline void InstallEconomyTables() {
                                                  {{"_key", key}, {"_displayName", key}, {"_maxLevel", maxLevel},
                                                   {"_Glyphindex", std::string("<b") + key + ">"}, {"_price", price}, {"_income", income}});
     };
-    UnitLoader::SetData({army("tank", Prog(1, 3, 2)), army("plane", Prog(0, 6, 1)), army("ship", Prog(0, 4, 1)),
+    return UnitLoader({army("tank", Prog(1, 3, 2)), army("plane", Prog(0, 6, 1)), army("ship", Prog(0, 4, 1)),
                          army("inf", Prog(1, 0, 3)), army("ENEMY", Prog(0, 1, 1))},
                         {factory("TANK_FACTORY", "tank", 50), factory("PLANE_FACTORY", "plane", 50), factory("SHIP_YARD", "ship", 50),
                          factory("BARRACKS", "inf", 20), building("FARM", 10, Prog(0, 10, 1), Prog(0, 100, 1)),
@@ -186,11 +186,11 @@ protected:
         return time_point_cast<microseconds>(day + hours(hour) + minutes(minute) + microseconds(static_cast<long long>(second * 1e6)));
     }
 
-    // Builds the scene with the economy controllers; the tables are installed again each time.
+    // Builds the scene with the economy controllers and the economy's tables on its planet.
     void BuildEconomy() {
-        InstallEconomyTables();
         withScreen = true;
         beforeInit = [this] {
+            planet->Units() = EconomyTables();
             auto* ui = runtime->Find("UI");
             factoryPanel = runtime->CreateObject("FactoryUpgradePanel", ui)->AddComponent<RecordingFactoryPanel>();
             economyPanel = runtime->CreateObject("EconomyUpgradePanel", ui)->AddComponent<RecordingEconomyPanel>();

@@ -146,34 +146,33 @@ TEST_F(Bus, WithoutAPlayerCountryHandlerTheBusFailsToStart) {
 }
 
 TEST_F(Bus, StatisticsCountEveryCodeAndSurviveARestart) {
-    EXPECT_EQ(GlobalEventStatistics::PlayerFightsCount(), 0);
-    EXPECT_EQ(GlobalEventStatistics::DestroyedCountries(), 0);
+    EXPECT_EQ(statistics->PlayerFightsCount(), 0);
+    EXPECT_EQ(statistics->DestroyedCountries(), 0);
     Approve("AA");
     Conquest("AA-1", "CC-1");
-    EXPECT_EQ(GlobalEventStatistics::PlayerFightsCount(), 1);
-    EXPECT_EQ(GlobalEventStatistics::PlayerLevel(), 1);
-    EXPECT_EQ(GlobalEventStatistics::Count("player_fight_start"), 1);
-    EXPECT_EQ(GlobalEventStatistics::Count("conquer_player"), 1);
-    EXPECT_EQ(GlobalEventStatistics::DestroyedCountries(), 1);
-    EXPECT_EQ(GlobalEventStatistics::Count("country_approve"), 1);
-    Game::SaveSystem::Core::SaveManager::SaveCacheToDisk();
+    EXPECT_EQ(statistics->PlayerFightsCount(), 1);
+    EXPECT_EQ(statistics->PlayerLevel(), 1);
+    EXPECT_EQ(statistics->Count("player_fight_start"), 1);
+    EXPECT_EQ(statistics->Count("conquer_player"), 1);
+    EXPECT_EQ(statistics->DestroyedCountries(), 1);
+    EXPECT_EQ(statistics->Count("country_approve"), 1);
+    Saves().SaveCacheToDisk();
 
     Restart();
     Build();
-    EXPECT_EQ(GlobalEventStatistics::PlayerFightsCount(), 1);
-    EXPECT_EQ(GlobalEventStatistics::PlayerLevel(), 1);
-    EXPECT_EQ(GlobalEventStatistics::Count("player_fight_start"), 1);
-    EXPECT_EQ(GlobalEventStatistics::Count("conquer_player"), 1);
-    EXPECT_EQ(GlobalEventStatistics::DestroyedCountries(), 1);
+    EXPECT_EQ(statistics->PlayerFightsCount(), 1);
+    EXPECT_EQ(statistics->PlayerLevel(), 1);
+    EXPECT_EQ(statistics->Count("player_fight_start"), 1);
+    EXPECT_EQ(statistics->Count("conquer_player"), 1);
+    EXPECT_EQ(statistics->DestroyedCountries(), 1);
 }
 
 TEST_F(Bus, StoredStatisticsOfAnotherShapeAreIgnored) {
-    GlobalEventStatistics::All();
     statistics->EventTriggered("nuke", nullptr);
     statistics->Load(TQ::Gameplay::SaveLoad::SaveData("GlobalEventStatistics", Engine::SaveValue::Record(Engine::Json::array({1, 2}))));
     statistics->Load(TQ::Gameplay::SaveLoad::SaveData("GlobalEventStatistics", Engine::SaveValue::Record(Engine::Json{{"nuke", "x"}})));
     statistics->Load(TQ::Gameplay::SaveLoad::SaveData("GlobalEventStatistics", Engine::SaveValue()));
-    EXPECT_EQ(GlobalEventStatistics::NukeUses(), 1);
+    EXPECT_EQ(statistics->NukeUses(), 1);
     statistics->Load(TQ::Gameplay::SaveLoad::SaveData("GlobalEventStatistics", Engine::SaveValue::Record(Engine::Json{{"nuke", 4}})));
-    EXPECT_EQ(GlobalEventStatistics::NukeUses(), 4);
+    EXPECT_EQ(statistics->NukeUses(), 4);
 }

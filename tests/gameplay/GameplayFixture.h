@@ -15,6 +15,7 @@
 #include "engine/core/LogOutput.h"
 #include "engine/io/DataDirectory.h"
 #include "engine/scene/Runtime.h"
+#include "engine/ui/Button.h"
 #include "framework/EntitySystem/EntitySystem.h"
 #include "framework/SaveSystem/SaveLoad/EntitySaveObserver.h"
 #include "framework/SaveSystem/SaveLoad/SaveLoad.h"
@@ -45,8 +46,8 @@
 #include "world/Planet/PlanetSaveSubject.h"
 #include "world/Planet/PlanetSystem.h"
 #include "world/Planet/SelectionFilter.h"
-#include "world/Presentation/CountryBorderPainter.h"
 #include "world/Units/UnitLoader.h"
+#include "support/PlainPlanetMeshes.h"
 #include "support/TempDir.h"
 
 namespace GameplayTest {
@@ -65,7 +66,7 @@ inline Engine::Ray RayOnto(int regionIndex, float offsetDegrees = 0.0f) {
     return Engine::Ray{dir * 20.0f, -dir};
 }
 
-class TestCamera : public Engine::Component, public RecordingCameraRaycaster {};
+class TestCamera : public Engine::Component, public Services::RecordingCameraRaycaster {};
 
 inline std::shared_ptr<RegionArmyData> Troops(std::vector<RegionArmyElementData> elements) {
     auto army = std::make_shared<RegionArmyData>();
@@ -80,7 +81,7 @@ public:
         for (auto& c : countries) calls.push_back("tile " + c.CountryKey);
     }
     void SetElementSelectedCallback(std::function<void(const std::string&)> callback) override { select = std::move(callback); }
-    void SetApproveCallback(std::function<void()> callback) override { approve = std::move(callback); }
+    void SetApproveSelectionCallback(std::function<void()> callback) override { approve = std::move(callback); }
     void SelectElementByKey(const std::string& key) override { calls.push_back("highlight " + key); }
     void ActivateButton() override { calls.push_back("approve button"); }
 
@@ -89,41 +90,38 @@ public:
     std::function<void()> approve;
 };
 
+// The HUD's main panel with a real nuke button.
+class RecordingMainPanel : public Engine::Component, public TQ::Gameplay::Services::IMainPanel {
+public:
+    Engine::Button* NukeButton() const override { return nuke; }
+    Engine::GameObject* NukeAttentionMark() const override { return nullptr; }
+    bool OpenMenu() const override { return true; }
+    void SetOpenMenu(bool) override {}
+    bool HasActiveMenus() const override { return true; }
+    bool HasAtLeastOne() const override { return false; }
+    bool HasAtLeastOneUpgradePanel() const override { return false; }
+    void SetNukeTimer(Engine::TimeSpan, bool, float) override {}
+
+    Engine::Button* nuke = nullptr;
+};
+
 class GameplayFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::LogOutput::SetConsole(false);
         _previousRoot = Engine::Assets::Root();
         Engine::Assets::SetRoot(FixtureRoot());
-        Engine::Assets::ClearCache();
-        Game::SaveSystem::Core::SaveManager::Shutdown();
         Engine::DataDirectory::Set(_dir / "data");
-        TQ::Gameplay::SaveLoad::SaveLoad::ResetTimeStamp();
-        auto black = std::make_shared<CountryBlacklist>();
-        black->SetIdentifiers({"UNDEFINED"});
-        CountryExceptor::SetLists(black, std::make_shared<CountryVoidList>());
-        UnitLoader::Reset();
-        OrblingDragCollector::OUT_REGION_WHITE_LIST.clear();
-        PlayerCountryHandler::PLAYER_START_REGIONS = 0;
     }
     void TearDown() override {
         runtime.reset();
-        SelectionFilter::OnFiltersChanged.Clear();
-        UnitLoader::Reset();
-        CountryExceptor::Reset();
-        Game::SaveSystem::Core::SaveManager::Shutdown();
         Engine::Assets::SetRoot(_previousRoot);
-        Engine::Assets::ClearCache();
         Engine::LogOutput::SetConsole(true);
     }
 
     // A new start of the program: the same data directory, nothing in memory.
     void Restart() {
         runtime.reset();
-        SelectionFilter::OnFiltersChanged.Clear();
-        Game::SaveSystem::Core::SaveManager::Shutdown();
-        TQ::Gameplay::SaveLoad::SaveLoad::ResetTimeStamp();
-        UnitLoader::Reset();
     }
 
     // Boots observer, planet and gameplay host in that order.
@@ -137,6 +135,8 @@ protected:
             auto* ui = runtime->CreateObject("UI");
             auto* container = ui->AddComponent<TQ::UI::UIContainer>();
             countryPanel = runtime->CreateObject("SelectCountryPanel", ui)->AddComponent<RecordingCountryPanel>();
+            mainPanel = runtime->CreateObject("MainPanel", ui)->AddComponent<RecordingMainPanel>();
+            mainPanel->nuke = runtime->CreateObject("Nuke", mainPanel->gameObject())->AddComponent<Engine::Button>();
             uiServiceObject = runtime->CreateObject("UIService");
             uiServiceObject->AddComponent<TQ::UI::UIService>()->AddContainer(container);
         }
@@ -148,11 +148,11 @@ protected:
         loader->SetPlanetName("Test");
         loader->SetCreatePhysics(true);
         planet->Add(loader);
+        planet->Add(std::make_shared<TestSupport::PlainPlanetMeshFactory>());
         planet->Add(std::make_shared<PlanetChunkSystem>());
-        planet->Add(std::make_shared<CountryBorderPainter>());
         countryHandler = planet->Add(std::make_shared<CountryHandler>());
         planet->Add(std::make_shared<PlanetSaveSubject>());
-        planet->Add(std::make_shared<SelectionFilter>());
+        filters = planet->Add(std::make_shared<SelectionFilter>());
         planet->Add(std::make_shared<BuildingsHandler>());
         auto* hostObject = runtime->CreateObject("Gameplay");
         host = hostObject->AddComponent<EntitySystem>();
@@ -189,6 +189,9 @@ protected:
         return c.get();
     }
 
+    // The running game's save manager (its SaveLoad is made in the runtime on first use).
+    Game::SaveSystem::Core::SaveManager& Saves() { return *TQ::Gameplay::SaveLoad::SaveLoad::Saves(); }
+
     // Approves the country through the selection, as a tap on the planet does.
     void Approve(const std::string& countryKey) {
         player->SelectCountryByKey(countryKey);
@@ -211,6 +214,7 @@ protected:
     TQ::Gameplay::SaveLoad::EntitySaveObserver* observer = nullptr;
     PlanetSystem* planet = nullptr;
     CountryHandler* countryHandler = nullptr;
+    SelectionFilter* filters = nullptr;
     EntitySystem* host = nullptr;
     PlayerSaveSubject* playerSave = nullptr;
     PlayerCountryHandler* player = nullptr;
@@ -225,6 +229,7 @@ protected:
     std::vector<std::string> codes;
     bool withScreen = false;
     RecordingCountryPanel* countryPanel = nullptr;
+    RecordingMainPanel* mainPanel = nullptr;
     // Runs after the components are listed, before the boot.
     std::function<void()> beforeInit;
 

@@ -30,17 +30,16 @@ TEST_F(Player, AFirstStartPutsThePlanetIntoCountrySelection) {
     EXPECT_TRUE(player->Selecting());
     EXPECT_EQ(player->PlayerCountry(), nullptr);
     EXPECT_EQ(countryHandler->PlayerCountry(), nullptr);
-    EXPECT_EQ(PlayerCountryHandler::PLAYER_START_REGIONS, 0);
+    EXPECT_EQ(player->PLAYER_START_REGIONS, 0);
     for (const char* call : {"SelectionType 1", "TargetZoomMultiplier 5", "PaintType 1", "SetActiveBalls 2 false", "CameraType 2", "CountryView false"})
         EXPECT_TRUE(Has(call)) << call;
 }
 
-TEST_F(Player, TappingACountryPicksItAndZoomsInTwoSteps) {
+TEST_F(Player, SelectingARegionOnThePlanetPicksItsCountryAndZoomsInTwoSteps) {
     std::vector<std::string> picked;
     player->OnCountrySelected += [&](auto c) { picked.push_back(c->Key()); };
     presentation->calls.clear();
-    camera->ray = RayOnto(3);  // BB-2
-    countryHandler->PointerUp(InputType::Direct);
+    countryHandler->SelectCountryAndRegion("BB", "BB-2");  // as a tap on BB-2 does
     EXPECT_EQ(picked, (std::vector<std::string>{"BB"}));
     EXPECT_EQ(player->CurrentCountry()->Key(), "BB");
     EXPECT_EQ(presentation->calls, (std::vector<std::string>{"SetActiveBalls 2 false", "SetActiveBall BB 2 true", "Zoom 1 10", "Zoom 0.27 0"}));
@@ -55,7 +54,7 @@ TEST_F(Player, ApprovingMakesTheCountryThePlayersAndRaisesFirstApprove) {
     EXPECT_EQ(player->PlayerCountry(), bb);
     EXPECT_EQ(countryHandler->PlayerCountry(), bb);
     EXPECT_EQ(order, (std::vector<std::string>{"selected BB", "approved BB", "first_approve"}));
-    EXPECT_EQ(PlayerCountryHandler::PLAYER_START_REGIONS, 3);
+    EXPECT_EQ(player->PLAYER_START_REGIONS, 3);
     EXPECT_EQ(player->PlayerNewRegions(), 0);
     auto capital = bb->Capital();
     ASSERT_EQ(capital->Key(), "BB-3");
@@ -83,16 +82,29 @@ TEST_F(Player, ApprovingMakesTheCountryThePlayersAndRaisesFirstApprove) {
     EXPECT_EQ(player->CurrentCountry()->Key(), "BB");
 }
 
+// The registry holds the one player country: every change the approval makes to the
+// country's regions already sees it there.
+TEST_F(Player, TheApprovalsRegionChangesSeeThePlayersCountryInTheRegistry) {
+    std::vector<std::string> seen;
+    countryHandler->OnRegionStatusChanged += [&](auto owner, auto region) {
+        auto held = countryHandler->PlayerCountry();
+        seen.push_back(region->Key() + (held && held == owner ? " player" : " none"));
+    };
+    Approve("BB");
+    ASSERT_FALSE(seen.empty());
+    for (const auto& s : seen) EXPECT_NE(s.find(" player"), std::string::npos) << s;
+}
+
 TEST_F(Player, ALaterStartSetsTheSavedCountryUpAndRaisesLoad) {
     Approve("BB");
-    SaveManager::SaveCacheToDisk();
+    Saves().SaveCacheToDisk();
     Restart();
     Build();
     auto bb = Country("BB");
     EXPECT_EQ(player->PlayerCountry(), bb);
     EXPECT_EQ(countryHandler->PlayerCountry(), bb);
     EXPECT_FALSE(player->Selecting());
-    EXPECT_EQ(PlayerCountryHandler::PLAYER_START_REGIONS, 3);
+    EXPECT_EQ(player->PLAYER_START_REGIONS, 3);
     EXPECT_FALSE(Has("CameraType 2"));
     EXPECT_TRUE(Has("ShowPoint " + fmt::format("{:.2f} {:.2f} {:.2f} 0", bb->Capital()->MiddlePosition().x,
                                                  bb->Capital()->MiddlePosition().y, bb->Capital()->MiddlePosition().z)));
@@ -100,7 +112,7 @@ TEST_F(Player, ALaterStartSetsTheSavedCountryUpAndRaisesLoad) {
 
 TEST_F(Player, ALaterStartRaisesSelectedThenLoadAndNeverApproved) {
     Approve("BB");
-    SaveManager::SaveCacheToDisk();
+    Saves().SaveCacheToDisk();
     Restart();
     beforeInit = [this] {
         codes.clear();
@@ -118,7 +130,7 @@ TEST_F(Player, ALaterStartGivesACapitalWithoutTownHallOne) {
     std::erase_if(buildings, [](auto& b) { return b->Key() == "TOWN_HALL"; });
     capital->RemoveMetaData(RegionMetaData::Type);
     capital->TriggerChangeEvent();  // records the region for the save
-    SaveManager::SaveCacheToDisk();
+    Saves().SaveCacheToDisk();
     Restart();
     Build();
     capital = Country("BB")->Capital();
@@ -129,8 +141,8 @@ TEST_F(Player, ALaterStartGivesACapitalWithoutTownHallOne) {
 }
 
 TEST_F(Player, ASavedKeyThatNamesNoCountryLeadsToSelection) {
-    SaveManager::Save("Player", PlayerSaveSubject::PlayerData{"ZZ"});
-    SaveManager::SaveCacheToDisk();
+    Saves().Save("Player", PlayerSaveSubject::PlayerData{"ZZ"});
+    Saves().SaveCacheToDisk();
     Restart();
     Build();
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "ZZ"));

@@ -38,7 +38,7 @@ bool Statistics(Json counts) {
     TQ::Gameplay::GlobalEventStatistics statistics;
     statistics.Load(SaveData("GlobalEventStatistics", SaveValue::Record(Json{{"nuke", 2}}), 0));
     statistics.Load(SaveData("GlobalEventStatistics", SaveValue::Record(std::move(counts)), 0));
-    return TQ::Gameplay::GlobalEventStatistics::NukeUses() == 2;  // the earlier counts stay
+    return statistics.NukeUses() == 2;  // the earlier counts stay
 }
 
 bool RegionRecord(Json record) {

@@ -89,7 +89,7 @@ protected:
             f.Expect(player && countries && player->Selecting(), "no country selection at the first start");
             if (!player || !countries) return;
             for (const auto& c : countries->Countries())
-                if (c->Regions().size() >= 2 && !CountryExceptor::IsBlacklisted(*c)) {
+                if (c->Regions().size() >= 2 && !countries->Exceptor().IsBlacklisted(*c)) {
                     player->SelectCountryByKey(c->Key());
                     break;
                 }
@@ -155,7 +155,7 @@ TEST_F(SaveReset, RefusingChangesNothingAndConfirmingWipesReloadsAndKeepsTheBala
         f.Expect(game.runtime.Find("SystemHandler") != sceneRoot, "the scene was not loaded again");
         player = game.Controller<PlayerCountryHandler>();
         f.Expect(player && player->Selecting() && !player->PlayerCountry(), "the reloaded scene does not choose a country");
-        f.Expect(game.driver.Active("UI/CountryChoice"), "the country choice is not shown");
+        f.Expect(game.driver.Active("UI/SelectCountryPanel"), "the country choice is not shown");
         f.Expect(Session::Soft() == "1.5K", "soft balance after the reset " + Session::Soft());
         // The reloaded settings start from their defaults again.
         f.Expect(Engine::Prefs::GetInt("Music_SETTING", -1) == 1, "the settings were not replayed after the reset");

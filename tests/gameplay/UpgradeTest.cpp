@@ -63,7 +63,7 @@ TEST_F(Upgrades, AFactoryRegionOpensTheFactoryPanelWithCaptionsPricesAndIncome) 
 }
 
 TEST_F(Upgrades, PricesAreTheCatalogueTimesCostmultAndTwoClicksBuyOneLevel) {
-    const auto& farm = *UnitLoader::BuildingsDictionary().at("FARM");
+    const auto& farm = *planet->Units().BuildingsDictionary().at("FARM");
     EXPECT_FLOAT_EQ(upgrades->GetPrice(farm, 4).Number(), 250);
     SetBuildings(*second, {{"FARM", 1}});
     Select("AA-2");
@@ -82,7 +82,7 @@ TEST_F(Upgrades, PricesAreTheCatalogueTimesCostmultAndTwoClicksBuyOneLevel) {
 TEST_F(Upgrades, AStrongerFactoryKeepsTheRegionsPowerWithFewerUnits) {
     SetBuildings(*capital, {{"TANK_FACTORY", 1}, {"PLANE_FACTORY", 1}, {"SHIP_YARD", 1}});
     RegionTroops::Replace(*capital, Troops({{"tank", 10, 1}, {"plane", 0, 1}, {"ship", 4, 1}}));
-    ASSERT_FLOAT_EQ(UnitLoader::GetArmyPower(*capital), 66);
+    ASSERT_FLOAT_EQ(planet->Units().GetArmyPower(*capital), 66);
     Select("AA-1");
     Pay(250);
     factoryPanel->Click(0, false);
@@ -93,7 +93,7 @@ TEST_F(Upgrades, AStrongerFactoryKeepsTheRegionsPowerWithFewerUnits) {
     EXPECT_FLOAT_EQ(troops->Data[2].Amount, 2);
     // Counted at the producing factories' levels: 8 x 7 + 2 x 4.
     float after = 0;
-    for (auto& e : troops->Data) after += e.Amount * float(UnitLoader::UnitPower(e.ArmyKey, e.ArmyKey == "tank" ? 2 : 1));
+    for (auto& e : troops->Data) after += e.Amount * float(planet->Units().UnitPower(e.ArmyKey, e.ArmyKey == "tank" ? 2 : 1));
     EXPECT_FLOAT_EQ(after, 64);
     // The panel's power follows at the refresh.
     Step();
@@ -210,7 +210,7 @@ TEST_F(Upgrades, AnIndexOutsideTheRowsChangesNothing) {
     Pay(1000);
     upgrades->Upgrade(5, false);
     upgrades->Upgrade(-1, true);
-    upgrades->UpgradeUnit(upgrades->RegionBuildings(), *UnitLoader::BuildingsDictionary().at("FARM"), 3);
+    upgrades->UpgradeUnit(upgrades->RegionBuildings(), *planet->Units().BuildingsDictionary().at("FARM"), 3);
     EXPECT_EQ(Level(second, 0), 1);
     EXPECT_DOUBLE_EQ(Soft(), 1000);
     EXPECT_TRUE(broker->requests.empty());
@@ -253,7 +253,7 @@ TEST_F(BuildingsUpgrades, CaptionsPricesAndIncomeOfEveryBuildingOfAFactoryRegion
     EXPECT_EQ(rows[0].Income, "");
     EXPECT_EQ(rows[1].Price.rfind("250<sprite", 0), 0u);
     EXPECT_EQ(rows[2].Price, "");
-    EXPECT_FLOAT_EQ(buildingsUpgrades->GetPrice(*UnitLoader::BuildingsDictionary().at("MINE"), 1), 250);
+    EXPECT_FLOAT_EQ(buildingsUpgrades->GetPrice(*planet->Units().BuildingsDictionary().at("MINE"), 1), 250);
     // Both controllers initialise both panels.
     EXPECT_EQ(factoryPanel->initializeCalls, 2);
 }

@@ -18,18 +18,17 @@ using namespace TQ::Gameplay::Planet;
 class BalanceNamesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        UnitLoader::Reset();
         Engine::Assets::ClearCache();
         config = Generators::GeneratorConfig::Load("Earth");
     }
-    void TearDown() override { UnitLoader::Reset(); }
     Generators::GeneratorConfig config;
+    const UnitLoader units;
 };
 
 TEST_F(BalanceNamesTest, MaskTypesAreKeysOfTheBalanceData) {
     std::set<std::string> armyKeys, buildingKeys;
-    for (const auto& a : UnitLoader::ArmyData()) armyKeys.insert(a->Key());
-    for (const auto& b : UnitLoader::BuildingData()) buildingKeys.insert(b->Key());
+    for (const auto& a : units.ArmyData()) armyKeys.insert(a->Key());
+    for (const auto& b : units.BuildingData()) buildingKeys.insert(b->Key());
     ASSERT_FALSE(armyKeys.empty());
     ASSERT_FALSE(buildingKeys.empty());
     for (const auto& m : config.armies) {
@@ -56,17 +55,17 @@ TEST_F(BalanceNamesTest, MaskTypesAreKeysOfTheBalanceData) {
 
 TEST_F(BalanceNamesTest, AssetNamesAreTheKeysInLoadOrder) {
     std::vector<std::string> armyKeys, buildingKeys;
-    for (const auto& a : UnitLoader::ArmyData()) armyKeys.push_back(a->Key());
-    for (const auto& b : UnitLoader::BuildingData()) buildingKeys.push_back(b->Key());
+    for (const auto& a : units.ArmyData()) armyKeys.push_back(a->Key());
+    for (const auto& b : units.BuildingData()) buildingKeys.push_back(b->Key());
     EXPECT_EQ(ArmyCreatorComponent::Names(), armyKeys);
     EXPECT_EQ(BuildingCreatorComponent::Names(), buildingKeys);
     // Keys are unique, or the dictionaries would refuse them.
-    EXPECT_EQ(UnitLoader::ArmiesDictionary().size(), armyKeys.size());
-    EXPECT_EQ(UnitLoader::BuildingsDictionary().size(), buildingKeys.size());
+    EXPECT_EQ(units.ArmiesDictionary().size(), armyKeys.size());
+    EXPECT_EQ(units.BuildingsDictionary().size(), buildingKeys.size());
 }
 
 TEST_F(BalanceNamesTest, TheTownHallEarnsFromLevelOne) {
-    const auto& table = UnitLoader::BuildingsDictionary();
+    const auto& table = units.BuildingsDictionary();
     auto it = table.find(config.allRegionsBuilding);
     ASSERT_NE(it, table.end());
     EXPECT_EQ(it->second->GetIncome(0), 0.0f);

@@ -5,7 +5,7 @@
 #include "GeneratorFixture.h"
 #include "world/Generation/BuildingCreatorComponent.h"
 #include "world/Generation/MaskSampling.h"
-#include "world/Presentation/TransformData.h"
+#include "world/Countries/TransformData.h"
 
 namespace GeneratorTest {
 namespace {

@@ -12,9 +12,8 @@
 #include "engine/assets/Assets.h"
 #include "engine/physics/Physics.h"
 #include "world/Countries/CountryExceptor.h"
+#include "world/Countries/TransformData.h"
 #include "world/Generation/CountriesDataWriter.h"
-#include "world/Presentation/CountryBorderGroup.h"
-#include "world/Presentation/TransformData.h"
 #include "world/Units/UnitLoader.h"
 
 namespace {
@@ -45,15 +44,11 @@ protected:
     static void SetUpTestSuite() {
         Engine::Assets::SetRoot(AssetRoot());
         Engine::Assets::ClearCache();
-        UnitLoader::Reset();
-        CountryExceptor::Reset();
         session = new Generators::PlanetSession("Earth", true);
     }
     static void TearDownTestSuite() {
         delete session;
         session = nullptr;
-        UnitLoader::Reset();
-        CountryExceptor::Reset();
     }
     PlanetSystem& Planet() { return session->Planet(); }
     static Generators::PlanetSession* session;
@@ -74,14 +69,14 @@ TEST_F(CommittedPlanetTest, TheLoaderBuildsOneBorderPerUniqueRegionWithBothLevel
     for (const auto& r : Planet().Regions) EXPECT_TRUE(keys.insert(r->Key()).second) << "twice: " << r->Key();
     ASSERT_EQ(Planet().CountryBorders.size(), Planet().Regions.size());
     for (auto* border : Planet().CountryBorders) {
-        EXPECT_TRUE(keys.count(border->REGION_KEY)) << border->REGION_KEY;
-        ASSERT_EQ(border->Meshes().size(), 2u) << border->REGION_KEY;
+        EXPECT_TRUE(keys.count(border->Key())) << border->Key();
+        ASSERT_EQ(border->Meshes().size(), 2u) << border->Key();
         for (const auto& mesh : border->Meshes())
-            EXPECT_TRUE(mesh && mesh->VertexCount() > 0 && !mesh->UV().empty()) << border->REGION_KEY;
+            EXPECT_TRUE(mesh && mesh->VertexCount() > 0 && !mesh->UV().empty()) << border->Key();
     }
     ASSERT_TRUE(Planet().CountryPalette);
     EXPECT_EQ(Planet().CountryPalette->Width(), int(Planet().Countries.size()));
-    EXPECT_EQ(CountryExceptor::GetUndefinedCountry(), "UNDEFINED");
+    EXPECT_EQ(Planet().Exceptor().GetUndefinedCountry(), "UNDEFINED");
     EXPECT_EQ(Planet().Countries.front()->Key(), "UNDEFINED");
     EXPECT_TRUE(Planet().Countries.front()->Regions().empty());
 
@@ -98,7 +93,7 @@ TEST_F(CommittedPlanetTest, TheLoaderBuildsOneBorderPerUniqueRegionWithBothLevel
 
 TEST_F(CommittedPlanetTest, EveryMiddlePositionLiesOnItsOwnRegion) {
     std::map<std::string, const Engine::GameObject*> objects;
-    for (auto* b : Planet().CountryBorders) objects[b->REGION_KEY] = b->gameObject();
+    for (auto* b : Planet().CountryBorders) objects[b->Key()] = b->Object();
     int outside = 0;
     for (const auto& r : Planet().Regions) {
         ASSERT_TRUE(Finite(r->MiddlePosition())) << r->Key();
@@ -110,16 +105,16 @@ TEST_F(CommittedPlanetTest, EveryMiddlePositionLiesOnItsOwnRegion) {
 
 TEST_F(CommittedPlanetTest, EveryRegionHasArmiesPowerAndPlacedBuildings) {
     std::map<std::string, const Engine::GameObject*> objects;
-    for (auto* b : Planet().CountryBorders) objects[b->REGION_KEY] = b->gameObject();
-    const auto& armies = UnitLoader::ArmiesDictionary();
-    const auto& buildings = UnitLoader::BuildingsDictionary();
+    for (auto* b : Planet().CountryBorders) objects[b->Key()] = b->Object();
+    const auto& armies = Planet().Units().ArmiesDictionary();
+    const auto& buildings = Planet().Units().BuildingsDictionary();
     int faults = 0;
     auto fault = [&](const std::string& text) {
         if (++faults <= 20) ADD_FAILURE() << text;
     };
     // The authored data as the loader hands it out.
     for (const auto& country : session->Importer().StartCountries()) {
-        const bool voided = CountryExceptor::IsVoidlisted(*country);
+        const bool voided = Planet().Exceptor().IsVoidlisted(*country);
         for (const auto& r : country->Regions()) {
             if (!voided && r->ArmyPower() <= 0) fault(r->Key() + ": no base army power");
             if (r->Armies().empty()) fault(r->Key() + ": no army types");

@@ -13,8 +13,8 @@
 #include "world/Countries/Country.h"
 #include "world/Countries/Region.h"
 #include "world/Planet/PlanetSystem.h"
-#include "world/Presentation/CountryBorderGroup.h"
 #include "world/Units/UnitLoader.h"
+#include "support/PlainPlanetMeshes.h"
 
 namespace GeneratorTest {
 
@@ -38,7 +38,7 @@ protected:
         planet = object->AddComponent<PlanetSystem>();
         country = std::make_shared<Country>("Testland", "TL", nullptr);
         planet->Countries.push_back(country);
-        UnitLoader::SetData(
+        planet->Units() = UnitLoader(
             {Asset<GenerationArmyData>("GenerationArmyData", {{"_key", "INFANTRY"}, {"_maxLevel", 10}}),
              Asset<GenerationArmyData>("GenerationArmyData", {{"_key", "ENEMY"}, {"_maxLevel", 1}})},
             {Asset<GenerationBuildingData>("GenerationBuildingData", {{"_key", "TOWN_HALL"}, {"_maxLevel", 10}}),
@@ -48,7 +48,6 @@ protected:
              Asset<GenerationBuildingData>("GenerationFactoryData", {{"_key", "TANK_FACTORY"}, {"_armyKey", "INFANTRY"}}),
              Asset<GenerationBuildingData>("GenerationFactoryData", {{"_key", "AIRFIELD"}, {"_armyKey", "INFANTRY"}})});
     }
-    void TearDown() override { UnitLoader::Reset(); }
 
     // A region at middle whose border mesh has the given vertices, each with texture coordinate uv.
     std::shared_ptr<Region> AddRegion(const std::string& key, glm::vec3 middle, std::vector<glm::vec3> vertices,
@@ -62,10 +61,10 @@ protected:
         mesh->SetVertices(std::move(vertices));
         auto* object = runtime.CreateObject(key);
         object->AddComponent<Engine::MeshFilter>();
-        auto* border = object->AddComponent<CountryBorderGroup>();
+        auto* border = object->AddComponent<TestSupport::PlainCountryBorder>();
         border->Initialize({mesh});
-        border->REGION_KEY = key;
-        border->COUNTRY_KEY = "TL";
+        border->regionKey = key;
+        border->countryKey = "TL";
         planet->CountryBorders.push_back(border);
         return region;
     }

@@ -53,7 +53,7 @@ protected:
         auto power = [](float start, float step) {
             return Engine::Json{{"type", 1}, {"startValue", start}, {"denominator", step}, {"multiplier", 1}};
         };
-        UnitLoader::SetData({Make<GenerationArmyData>("GenerationArmyData", {{"_key", "inf"}, {"_power", power(0, 3)}}),
+        planet->Units() = UnitLoader({Make<GenerationArmyData>("GenerationArmyData", {{"_key", "inf"}, {"_power", power(0, 3)}}),
                              Make<GenerationArmyData>("GenerationArmyData",
                                                       {{"_key", "ENEMY"}, {"_power", {{"type", 0}, {"startValue", 1}, {"denominator", 1}, {"multiplier", 1}}}})},
                             {Make<GenerationBuildingData>("GenerationBuildingData", {{"_key", "TOWN_HALL"}, {"_Glyphindex", "35"}}),
@@ -139,11 +139,11 @@ TEST_F(EnemyRegion, AnInspectedRegionHoldsExactlyOneSavedPlainStrengthOfItsBaseP
     ASSERT_TRUE(region->MetaData());
     auto saved = region->MetaData()->find(RegionMetaData::Army);
     ASSERT_NE(saved, region->MetaData()->end());
-    auto army = std::dynamic_pointer_cast<RegionArmyData>(saved->second);
+    auto army = RegionTroops::Of(saved->second);
     ASSERT_TRUE(army);
     ASSERT_EQ(army->Data.size(), 1u);
     EXPECT_EQ(army->Data[0].ArmyKey, "ENEMY");
     EXPECT_EQ(army->Data[0].Amount, 60.0f);
     EXPECT_EQ(army->Data[0].Level, 0);
-    EXPECT_EQ(UnitLoader::GetArmyPower(*region), 60.0f);
+    EXPECT_EQ(countryHandler->Units().GetArmyPower(*region), 60.0f);
 }

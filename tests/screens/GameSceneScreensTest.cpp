@@ -44,17 +44,12 @@ protected:
         Engine::Assets::SetRoot(std::getenv("ORB_ASSETS") ? std::getenv("ORB_ASSETS") : "assets");
         Engine::DataDirectory::Set(temp.Path());
         Engine::Localization::SetLocale("en");
-        Game::SaveSystem::Core::SaveManager::Shutdown();
-        TQ::Gameplay::SaveLoad::SaveLoad::ResetTimeStamp();
-        UnitLoader::Reset();
-        CountryExceptor::Reset();
     }
     void TearDown() override {
         TQ::UI::ScreenshotMode::Request("");
         driver.reset();
         runtime.reset();
         Engine::Localization::Reset();
-        Game::SaveSystem::Core::SaveManager::Shutdown();
         Engine::Assets::SetRoot(previousRoot);
         Engine::Assets::ClearCache();
         Engine::LogOutput::SetConsole(true);
@@ -125,7 +120,7 @@ TEST_F(GameScreens, AnEnemyRegionOpensTheAttackPanelWhoseAttackButtonEntersPlanM
     auto* attack = ui->GetElementByType<TQ::UI::AttackPanel>();
     ASSERT_TRUE(attack->IsShown());
     // The plain strength of a pristine region is its base power: a full bar.
-    const float power = UnitLoader::GetArmyPower(*target);
+    const float power = countries->Units().GetArmyPower(*target);
     EXPECT_EQ(driver->Text("UI/AttackPanel/Power"), Engine::Format::Number(power, "0") + "<sprite=30>");
     EXPECT_EQ(driver->Fill("UI/AttackPanel/PowerBar/Fill"), power > 0 ? std::min(1.0f, power / target->ArmyPower()) : 0.0f);
 

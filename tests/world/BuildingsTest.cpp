@@ -49,7 +49,7 @@ TEST_F(Buildings, EveryAuthoredBuildingGetsAnInactiveObjectOnItsRegion) {
 TEST_F(Buildings, AConquestSetsEveryBuildingToZeroAndAPlayerRegionAnnouncesEach) {
     auto aa = handler->GetCountry("AA");
     dynamic_cast<Country&>(*aa).SubscribeToRegions();
-    handler->PlayerCountrySelected(aa);
+    handler->SetPlayerCountry(aa);
     int changes = 0;
     handler->OnRegionStatusChanged += [&](auto, auto r) { changes += r->Key() == "BB-1"; };
     handler->SwitchRegion(handler->GetCountry("BB"), handler->GetRegionByKey("BB-1"), aa, true);

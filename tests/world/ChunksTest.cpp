@@ -41,9 +41,8 @@ TEST_F(Chunks, ObjectsFollowTheirBorderAndActiveChunksListShownRegions) {
     Border("BB-2")->SetActive(true);
     Border("AA-1")->SetActive(false);
     EXPECT_FALSE(a->ActiveSelf());
-    EXPECT_FALSE(Border("AA-1")->Renderers[0]->Enabled());
     ASSERT_EQ(chunks->ActiveChunks().size(), 1u);
-    EXPECT_EQ(chunks->ActiveChunks()[0]->Border->REGION_KEY, "BB-2");
+    EXPECT_EQ(chunks->ActiveChunks()[0]->Border->Key(), "BB-2");
 }
 
 TEST_F(Chunks, AReplacedObjectFollowsItsNewRegion) {
@@ -69,6 +68,7 @@ TEST_F(Chunks, AHandleListedBeforeTheChunkSystemIsNotHeard) {
     auto l = std::make_shared<MeshImporterComponent>();
     l->SetPlanetName("Test");
     p->Add(l);
+    p->Add(std::make_shared<TestSupport::PlainPlanetMeshFactory>());
     p->Add(maker);
     auto* c = p->Add(std::make_shared<PlanetChunkSystem>());
     p->Initialize(*systems);

@@ -1,4 +1,6 @@
 #include "PlanetFixture.h"
+#include "world/Countries/RegionTroops.h"
+#include "world/Countries/RegionTypes.h"
 
 using namespace WorldTest;
 
@@ -47,34 +49,13 @@ TEST_F(Handler, IndexesLiveAndStartRegionsByKey) {
     EXPECT_EQ(handler->GetStartRegionData("BB-2")->ArmyPower(), 40);
 }
 
-TEST_F(Handler, TapsTheSameRegionToggleTheSelection) {
-    camera->ray = RayOnto(3);  // BB-2
-    handler->PointerUp(InputType::Direct);
-    handler->PointerUp(InputType::Direct);
-    handler->PointerUp(InputType::Direct);
-    handler->PointerUp(InputType::Drag);  // not a tap
-    EXPECT_EQ(rec.events, (std::vector<std::string>{"selected BB BB-2", "deselected BB BB-2", "selected BB BB-2"}));
-    EXPECT_EQ(rec.lastAngle, 1.0f);  // no player country yet
-    EXPECT_EQ(handler->SelectedRegion()->Key(), "BB-2");
-}
-
-TEST_F(Handler, TapsFollowTheOwnerAfterAConquest) {
-    auto bb = handler->GetCountry("BB"), aa = handler->GetCountry("AA");
-    handler->SwitchRegion(bb, handler->GetRegionByKey("BB-2"), aa, true);
-    EXPECT_EQ(Border("BB-2")->COUNTRY_KEY, "AA");
-    rec.events.clear();
-    camera->ray = RayOnto(3);
-    handler->PointerUp(InputType::Direct);
-    EXPECT_EQ(rec.events, (std::vector<std::string>{"selected AA BB-2"}));
-}
-
 TEST_F(Handler, SelectionRules) {
     handler->SelectCountryAndRegion("CC", "");
     EXPECT_EQ(handler->SelectedRegion()->Key(), "CC-1");  // first region
     handler->SelectCountryAndRegion("UNDEFINED", "");     // no regions: refused
     handler->SelectCountryAndRegion("", "AA-1");
     EXPECT_EQ(handler->SelectedRegion()->Key(), "CC-1");
-    SelectionFilter::AddFilter(std::make_shared<WhiteListFilter>("AA-2"));
+    filters->AddFilter(std::make_shared<WhiteListFilter>("AA-2"));
     handler->SelectCountryAndRegion("AA", "AA-1");
     EXPECT_EQ(handler->SelectedRegion()->Key(), "CC-1");  // refused: previous stays
     handler->SelectCountryAndRegion("AA", "AA-2");
@@ -89,13 +70,13 @@ TEST_F(Handler, VoidListedCountriesCannotBeSelected) {
     voids->SetIdentifiers({"CC"});
     auto black = std::make_shared<CountryBlacklist>();
     black->SetIdentifiers({"UNDEFINED"});
-    CountryExceptor::SetLists(black, voids);
+    planet->Exceptor().SetLists(black, voids);
     handler->SelectCountryAndRegion("CC", "CC-1");
     EXPECT_TRUE(rec.events.empty());
 }
 
 TEST_F(Handler, AngleIsMeasuredFromThePlayersCapital) {
-    handler->PlayerCountrySelected(handler->GetCountry("BB"));  // capital BB-3 at longitude 60
+    handler->SetPlayerCountry(handler->GetCountry("BB"));  // capital BB-3 at longitude 60
     handler->SelectCountryAndRegion("CC", "CC-1");              // longitude 90
     EXPECT_NEAR(rec.lastAngle, 30.0f, 0.01f);
 }
@@ -114,21 +95,18 @@ TEST_F(Handler, SwitchRegionMovesAndAnnounces) {
     EXPECT_EQ(aa->Regions().back(), r);
 }
 
-TEST_F(Handler, ConquestProtocolAndUv2FollowTheNewOwner) {
+TEST_F(Handler, ConquestProtocol) {
     auto aa = handler->GetCountry("AA"), bb = handler->GetCountry("BB");
     auto target = handler->GetRegionByKey("BB-1");
     std::vector<std::string> transitions;
     handler->OnTransition() += [&](const std::string& key, const auto&) { transitions.push_back(key); };
     handler->RegionChangeRequest(handler->GetRegionByKey("AA-2"), target, aa, bb);
-    target->RemoveMetaData(RegionMetaData::Army);
+    RegionTroops::Remove(*target);
     handler->SwitchRegion(bb, target, aa, false);
     BattleResult result(false, {}, {}, handler->GetRegionByKey("AA-2"), target, aa, bb);
     handler->ApplyRegionChanges(result);
     EXPECT_EQ(transitions, (std::vector<std::string>{"battle_applying"}));
     EXPECT_EQ(rec.events, (std::vector<std::string>{"status BB BB-1", "territory AA BB-1", "territory BB -"}));
-    EXPECT_EQ(Border("BB-1")->COUNTRY_KEY, "AA");
-    for (const auto& mesh : Border("BB-1")->Meshes())
-        for (const auto& uv : mesh->UV2()) EXPECT_EQ(uv, glm::vec2(0, 0));
     EXPECT_EQ(handler->TransitionKeys(), (std::vector<std::string>{"battle_applying"}));
 }
 
@@ -136,7 +114,7 @@ TEST_F(Handler, RegionChangesAreReRaisedWithTheCurrentOwner) {
     auto r = handler->GetRegionByKey("CC-1");
     r->SetExplored(true);
     handler->SwitchRegion(handler->GetCountry("CC"), r, handler->GetCountry("AA"), false);
-    r->AddMetaData(RegionMetaData::Type, std::make_shared<FactoryRegionType>(), false);
+    RegionTypes::SetFactory(*r);
     EXPECT_EQ(rec.events, (std::vector<std::string>{"status CC CC-1", "status AA CC-1"}));
 }
 
@@ -165,7 +143,7 @@ TEST_F(Handler, ClosestRegionsAndRandomQueries) {
     EXPECT_EQ((*fromAA)[0]->Key(), "AA-2");
     EXPECT_EQ(handler->GetClosestStartRegionsTo(bb, 1).size(), 6u);  // start copies are other objects, BB's included
 
-    handler->PlayerCountrySelected(bb);
+    handler->SetPlayerCountry(bb);
     for (int i = 0; i < 50; ++i) {
         auto c = handler->GetRandomCountry(handler->GetCountry("AA"));
         ASSERT_TRUE(c);
@@ -183,7 +161,7 @@ TEST_F(Handler, RandomWeakRegionPicksAmongTheFourWeakestUnexplored) {
     for (const char* key : {"AA-1", "AA-2", "CC-1", "BB-1", "BB-2", "BB-3"}) {
         auto army = std::make_shared<RegionArmyData>();
         army->Data = {{"ENEMY", float(power++), 0}};
-        handler->GetRegionByKey(key)->AddMetaData(RegionMetaData::Army, army, false);
+        RegionTroops::Replace(*handler->GetRegionByKey(key), army);
     }
     handler->GetRegionByKey("AA-2")->SetExplored(true);
     std::set<std::string> seen;
@@ -193,34 +171,34 @@ TEST_F(Handler, RandomWeakRegionPicksAmongTheFourWeakestUnexplored) {
 
 TEST_F(Handler, FiltersGateSelection) {
     int changes = 0;
-    SelectionFilter::OnFiltersChanged += [&](const auto&) { ++changes; };
-    SelectionFilter::RemoveFilter<WhiteListFilter>();  // nothing to remove, still announced
+    filters->OnFiltersChanged += [&](const auto&) { ++changes; };
+    filters->RemoveFilter<WhiteListFilter>();  // nothing to remove, still announced
     EXPECT_EQ(changes, 1);
-    auto white = std::dynamic_pointer_cast<WhiteListFilter>(SelectionFilter::AddFilter(std::make_shared<WhiteListFilter>("AA-1")));
-    EXPECT_FALSE(SelectionFilter::Check("BB", "BB-1", systems));
-    EXPECT_TRUE(SelectionFilter::Check("AA", "AA-1", systems));
+    auto white = std::dynamic_pointer_cast<WhiteListFilter>(filters->AddFilter(std::make_shared<WhiteListFilter>("AA-1")));
+    EXPECT_FALSE(filters->Check("BB", "BB-1", systems));
+    EXPECT_TRUE(filters->Check("AA", "AA-1", systems));
     white->Clear();
-    EXPECT_TRUE(SelectionFilter::Check("BB", "BB-1", systems));
-    SelectionFilter::AddFilter(std::make_shared<UnexploredRegionFilter>());
+    EXPECT_TRUE(filters->Check("BB", "BB-1", systems));
+    filters->AddFilter(std::make_shared<UnexploredRegionFilter>());
     handler->GetRegionByKey("BB-1")->SetExplored(true);
-    EXPECT_FALSE(SelectionFilter::Check("BB", "BB-1", systems));
-    EXPECT_TRUE(SelectionFilter::Check("BB", "BB-2", systems));
-    EXPECT_FALSE(SelectionFilter::Check("BB", "NOPE", systems));
-    EXPECT_EQ(SelectionFilter::GetFilter<WhiteListFilter>(), white);
-    SelectionFilter::RemoveFilter<BaseFilter>();  // a base type removes every derived filter
-    EXPECT_TRUE(SelectionFilter::Filters().empty());
+    EXPECT_FALSE(filters->Check("BB", "BB-1", systems));
+    EXPECT_TRUE(filters->Check("BB", "BB-2", systems));
+    EXPECT_FALSE(filters->Check("BB", "NOPE", systems));
+    EXPECT_EQ(filters->GetFilter<WhiteListFilter>(), white);
+    filters->RemoveFilter<BaseFilter>();  // a base type removes every derived filter
+    EXPECT_TRUE(filters->Filters().empty());
     EXPECT_EQ(changes, 4);
 }
 
 TEST_F(Handler, FactoryAndEnemyFilters) {
     auto bb = handler->GetCountry("BB");
-    handler->PlayerCountrySelected(bb);
+    handler->SetPlayerCountry(bb);
     auto armed = handler->GetRegionByKey("BB-1");
-    armed->AddMetaData(RegionMetaData::Type, std::make_shared<FactoryRegionType>(), false);
+    RegionTypes::SetFactory(*armed);
     auto troops = std::make_shared<RegionArmyData>();
     troops->Data = {{"INFANTRY", 2, 1}};
-    armed->AddMetaData(RegionMetaData::Army, troops, false);
-    handler->GetRegionByKey("BB-2")->AddMetaData(RegionMetaData::Type, std::make_shared<FactoryRegionType>(), false);
+    RegionTroops::Replace(*armed, troops);
+    RegionTypes::SetFactory(*handler->GetRegionByKey("BB-2"));
 
     FactoryRegionFilter ignoring(true, nullptr), strict(false, nullptr);
     EXPECT_TRUE(ignoring.Check("AA", "AA-1", systems));   // any non-player region passes
@@ -241,47 +219,15 @@ TEST_F(Handler, FactoryAndEnemyFilters) {
 }
 
 TEST_F(Handler, PlanetStartEmptiesTheStackAndDisableDropsListeners) {
-    SelectionFilter::AddFilter(std::make_shared<WhiteListFilter>("X"));
+    filters->AddFilter(std::make_shared<WhiteListFilter>("X"));
     int changes = 0;
-    SelectionFilter::OnFiltersChanged += [&](const auto&) { ++changes; };
-    SelectionFilter().Init(*planet);
-    EXPECT_TRUE(SelectionFilter::Filters().empty());
+    filters->OnFiltersChanged += [&](const auto&) { ++changes; };
+    filters->Init(*planet);
+    EXPECT_TRUE(filters->Filters().empty());
     planetObject->SetActive(false);  // the planet's disable step
-    SelectionFilter::TriggerChangeEvent();
+    filters->TriggerChangeEvent();
     EXPECT_EQ(changes, 0);
 }
 
-#include "framework/InputSystem/InputSystem.h"
-
 class HandlerInput : public PlanetFixture {};
 
-TEST_F(HandlerInput, TapsArriveThroughTheInputSystemUntilThePlanetGoes) {
-    auto* input = runtime.CreateObject("Input")->AddComponent<InputSystem>();
-    ASSERT_EQ(InputSystem::Instance(), input);
-    Build();
-    std::vector<std::string> selected;
-    handler->OnRegionSelected += [&](auto, auto r, float) { selected.push_back(r->Key()); };
-    camera->ray = RayOnto(5);
-    input->OnPointerUp.Invoke(InputType::Direct);
-    EXPECT_EQ(selected, (std::vector<std::string>{"CC-1"}));
-    EXPECT_EQ(input->OnPointerUp.Count(), 1u);
-    runtime.DestroyImmediate(planetObject);
-    EXPECT_EQ(input->OnPointerUp.Count(), 0u);
-}
-
-namespace {
-class Chooser : public Engine::Object, public IPlanetComponent, public IPlayerCountrySelection {
-public:
-    Engine::Event<std::shared_ptr<ICountry>>& OnPlayerCountrySelected() override { return selected; }
-    Engine::Event<std::shared_ptr<ICountry>> selected;
-};
-}  // namespace
-
-TEST_F(HandlerInput, ThePlayersCountryComesFromTheSelectionSource) {
-    auto chooser = std::make_shared<Chooser>();
-    Build({chooser});
-    EXPECT_EQ(handler->PlayerCountry(), nullptr);
-    chooser->selected.Invoke(handler->GetCountry("CC"));
-    ASSERT_TRUE(handler->PlayerCountry());
-    EXPECT_EQ(handler->PlayerCountry()->Key(), "CC");
-}

@@ -3,7 +3,6 @@
 #include "engine/core/LogCapture.h"
 #include "world/Countries/Conquer.h"
 #include "world/Countries/Country.h"
-#include "world/Countries/CountryDataTranslator.h"
 #include "world/Countries/CountryExceptor.h"
 #include "world/Countries/Region.h"
 
@@ -16,9 +15,9 @@ protected:
         black->SetIdentifiers({"UNDEFINED", "ZZ"});
         auto voids = std::make_shared<CountryVoidList>();
         voids->SetIdentifiers({"AQ"});
-        CountryExceptor::SetLists(black, voids);
+        lists.SetLists(black, voids);
     }
-    void TearDown() override { CountryExceptor::Reset(); }
+    CountryExceptor lists;
     Engine::LogCapture log;
 };
 
@@ -28,44 +27,28 @@ TEST_F(Lists, MatchByKeyNeverByDisplayName) {
     Country renamed("UNDEFINED", "FR", nullptr);  // a player renamed France
     Country placeholder("UNDEFINED", "UNDEFINED", nullptr);
     Country listed("Zedland", "ZZ", nullptr);
-    EXPECT_FALSE(CountryExceptor::IsBlacklisted(renamed));
-    EXPECT_TRUE(CountryExceptor::IsBlacklisted(placeholder));
-    EXPECT_TRUE(CountryExceptor::IsBlacklisted(listed));
-    EXPECT_TRUE(CountryExceptor::IsBlacklistedByName("ZZ"));
+    EXPECT_FALSE(lists.IsBlacklisted(renamed));
+    EXPECT_TRUE(lists.IsBlacklisted(placeholder));
+    EXPECT_TRUE(lists.IsBlacklisted(listed));
+    EXPECT_TRUE(lists.IsBlacklistedByName("ZZ"));
     Country ice("Antarctica", "AQ", nullptr), iceNamed("AQ", "XX", nullptr);
-    EXPECT_TRUE(CountryExceptor::IsVoidlisted(ice));
-    EXPECT_FALSE(CountryExceptor::IsVoidlisted(iceNamed));
-    EXPECT_TRUE(CountryExceptor::IsVoidlistedByName("AQ"));
-    EXPECT_EQ(CountryExceptor::GetUndefinedCountry(), "UNDEFINED");
+    EXPECT_TRUE(lists.IsVoidlisted(ice));
+    EXPECT_FALSE(lists.IsVoidlisted(iceNamed));
+    EXPECT_TRUE(lists.IsVoidlistedByName("AQ"));
+    EXPECT_EQ(lists.GetUndefinedCountry(), "UNDEFINED");
 }
 
 TEST_F(Lists, NoListsMeansNothingIsExcluded) {
-    CountryExceptor::SetLists(nullptr, nullptr);
+    lists.SetLists(nullptr, nullptr);
     Country c("UNDEFINED", "UNDEFINED", nullptr);
-    EXPECT_FALSE(CountryExceptor::IsBlacklisted(c));
-    EXPECT_FALSE(CountryExceptor::IsVoidlisted(c));
-    EXPECT_EQ(CountryExceptor::GetUndefinedCountry(), "");
+    EXPECT_FALSE(lists.IsBlacklisted(c));
+    EXPECT_FALSE(lists.IsVoidlisted(c));
+    EXPECT_EQ(lists.GetUndefinedCountry(), "");
 }
 
 TEST_F(Lists, ShippedSettingsStartWithThePlaceholder) {
-    CountryExceptor::Reset();
-    EXPECT_EQ(CountryExceptor::GetUndefinedCountry(), "UNDEFINED");
-}
-
-TEST_F(Lists, CountryChoiceRowsSkipBlacklistedAndOptionallyEmptyCountries) {
-    auto a = std::make_shared<Country>("Aland", "AL", nullptr);
-    a->AddRegion(std::make_shared<Region>("AL-1"));
-    a->AddRegion(std::make_shared<Region>("AL-2"));
-    auto empty = std::make_shared<Country>("Bland", "BL", nullptr);
-    auto black = std::make_shared<Country>("Zedland", "ZZ", nullptr);
-    black->AddRegion(std::make_shared<Region>("ZZ-1"));
-    std::vector<std::shared_ptr<ICountry>> list{a, empty, black};
-    auto rows = CountryDataTranslator::GetUICountryData(list, false);
-    ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0].CountryKey, "AL");
-    EXPECT_EQ(rows[0].RegionsCount, 2);
-    EXPECT_EQ(rows[0].CountryName, "Aland");
-    EXPECT_EQ(CountryDataTranslator::GetUICountryData(list, true).size(), 1u);
+    const CountryExceptor shipped;  // read from the asset folder
+    EXPECT_EQ(shipped.GetUndefinedCountry(), "UNDEFINED");
 }
 
 namespace {

@@ -61,8 +61,7 @@ protected:
         PlanetFixture::SetUp();
         Engine::Assets::SetRoot(AssetRoot());
         Engine::Assets::ClearCache();
-        CountryExceptor::Reset();  // the shipped country lists
-        UnitLoader::Reset();       // the shipped balance data
+        withTestTables = false;  // the shipped balance data and country lists
     }
     static std::filesystem::path AssetRoot() {
         return std::getenv("ORB_ASSETS") ? std::getenv("ORB_ASSETS") : ORB_SOURCE_ASSETS;
@@ -73,17 +72,17 @@ protected:
         loader->SetPlanetName("Earth");
         planet->Initialize(*systems);
         ASSERT_TRUE(planet->Initialized) << "errors: " << log.Count(Engine::LogLevel::Error);
-        for (auto* b : planet->CountryBorders) regionOf[b->gameObject()] = b->REGION_KEY;
+        for (auto* b : planet->CountryBorders) regionOf[b->Object()] = b->Key();
     }
     // The coarse meshes get colliders of their own on a layer of their own.
     void AddCoarseColliders() {
         for (auto* b : planet->CountryBorders) {
             ASSERT_GE(b->Meshes().size(), 2u);
-            auto* child = runtime.CreateObject(b->REGION_KEY + " LOD1", b->gameObject());
+            auto* child = runtime.CreateObject(b->Key() + " LOD1", b->Object());
             auto* collider = child->AddComponent<Engine::MeshCollider>();
             collider->SetLayer(Lod1Layer);
             collider->SetSharedMesh(b->Meshes()[1]);
-            regionOf[child] = b->REGION_KEY;
+            regionOf[child] = b->Key();
         }
     }
     // The region a ray straight down onto p hits first at a detail level, "" for none; the
@@ -112,7 +111,7 @@ TEST_F(EarthContent, LoadsWithABorderPerRegionAndAPaletteColumnPerCountry) {
     EXPECT_EQ(planet->CountryBorders.size(), planet->Regions.size());
     EXPECT_GE(planet->Regions.size(), 1000u);
     EXPECT_EQ(planet->CountryPalette->Width(), int(planet->Countries.size()));
-    EXPECT_EQ(planet->Countries.front()->Key(), CountryExceptor::GetUndefinedCountry());
+    EXPECT_EQ(planet->Countries.front()->Key(), planet->Exceptor().GetUndefinedCountry());
     EXPECT_TRUE(planet->Countries.front()->Regions().empty());
 }
 

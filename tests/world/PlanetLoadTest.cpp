@@ -12,7 +12,7 @@ using namespace WorldTest;
 
 namespace {
 
-bool AllUv2(const CountryBorderGroup& border, glm::vec2 uv) {
+bool AllUv2(const ICountryBorder& border, glm::vec2 uv) {
     if (border.Meshes().empty()) return false;
     for (const auto& mesh : border.Meshes()) {
         if (!mesh || mesh->UV2().size() != mesh->VertexCount()) return false;
@@ -37,18 +37,17 @@ TEST_F(PlanetLoad, OneBorderObjectPerRegionWithTwoDetailLevels) {
     const char* order[] = {"AA-1", "AA-2", "BB-1", "BB-2", "BB-3", "CC-1"};
     for (size_t i = 0; i < 6; ++i) {
         auto* border = planet->CountryBorders[i];
-        EXPECT_EQ(border->REGION_KEY, order[i]);
-        EXPECT_EQ(border->gameObject()->Name(), order[i]);
-        EXPECT_EQ(border->gameObject()->Parent(), container);
-        ASSERT_EQ(border->Renderers.size(), 1u);
-        EXPECT_EQ(border->Renderers[0]->SharedMaterial(), planet->BorderMaterial);
+        EXPECT_EQ(border->Key(), order[i]);
+        EXPECT_EQ(border->Object()->Name(), order[i]);
+        EXPECT_EQ(border->Object()->Parent(), container);
         ASSERT_EQ(border->Meshes().size(), 2u);
         EXPECT_GT(border->Meshes()[0]->VertexCount(), border->Meshes()[1]->VertexCount());
         EXPECT_EQ(border->Filter()->SharedMesh(), border->Meshes()[0]);  // level 0 shown
-        EXPECT_NE(border->GetComponent<Engine::MeshCollider>(), nullptr);
+        EXPECT_NE(border->Object()->GetComponent<Engine::MeshCollider>(), nullptr);
         EXPECT_EQ(planet->Regions[i]->Key(), order[i]);
     }
-    EXPECT_EQ(Border("BB-2")->COUNTRY_KEY, "BB");
+    EXPECT_EQ(meshes->lastMaterial, planet->BorderMaterial);  // every border draws with it
+    EXPECT_EQ(Border("BB-2")->CountryKey(), "BB");
     EXPECT_EQ(loader->PlanetMeshFilter()->Meshes().size(), 2u);
     EXPECT_EQ(planet->UVs2.size(), loader->PlanetMeshFilter()->Meshes()[0]->VertexCount());
 }
@@ -74,6 +73,23 @@ TEST_F(PlanetLoad, OwnersColumnGoesIntoUv2AndThePaletteIsPointSampled) {
     // The stored meshes keep their own coordinates.
     auto stored = Engine::Mesh::Load("Planets/Test/LOD0/Borders/BB-1");
     EXPECT_EQ(stored->UV2()[0], glm::vec2(0, 0));
+}
+
+// Without authored sources the borders get the planet's own region fill, which tells
+// the renderer how it draws: before other opaque materials, rims as a second pass, the
+// far side left out, the centre of the sphere it lies on.
+TEST_F(PlanetLoad, WithoutSourcesTheBordersAreRegionFillsThatCarryTheirPasses) {
+    Build();
+    for (const auto& m : {planet->BorderMaterial, planet->SecondBorderMaterial}) {
+        ASSERT_TRUE(m);
+        EXPECT_EQ(m->Shader(), "Planet/Border");
+        EXPECT_EQ(m->RimShader(), "Planet/BorderLine");
+        EXPECT_TRUE(m->CullFarSide());
+        EXPECT_TRUE(m->DepthWrite());
+        EXPECT_LT(m->RenderQueue(), Engine::Material::GeometryQueue);
+        EXPECT_TRUE(m->Properties().HasVector("_PlanetCenter"));
+        EXPECT_EQ(m->GetVector("_PlanetCenter"), glm::vec3(0));
+    }
 }
 
 TEST_F(PlanetLoad, InvisibleModeCopiesTheInvisibleMaterialTwice) {
@@ -109,7 +125,7 @@ TEST_F(PlanetLoad, BorderCollidersArePickable) {
     for (int i = 0; i < 6; ++i) {
         auto hit = Engine::Physics::Raycast(RayOnto(i), 50.0f);
         ASSERT_TRUE(hit) << i;
-        auto* border = hit->GetComponent<CountryBorderGroup>();
+        auto* border = hit->GetComponent<ICountryBorder>();
         ASSERT_NE(border, nullptr);
         EXPECT_EQ(border, planet->CountryBorders[size_t(i)]);
     }
@@ -131,6 +147,20 @@ TEST_F(PlanetLoad, AnEmptyComponentListLeavesThePlanetUnset) {
     EXPECT_FALSE(empty->Initialized);
     EXPECT_TRUE(empty->Countries.empty());
     EXPECT_TRUE(empty->CountryBorders.empty());
+}
+
+TEST_F(PlanetLoad, APlanetWithoutAMeshFactoryStopsTheLoad) {
+    Build({}, false);
+    auto* o = runtime.CreateObject("Bare");
+    auto* bare = o->AddComponent<PlanetSystem>();
+    auto l = std::make_shared<MeshImporterComponent>();
+    l->SetPlanetName("Test");
+    bare->Add(l);
+    bare->Initialize(*systems);
+    EXPECT_FALSE(bare->Initialized);
+    EXPECT_TRUE(bare->Countries.empty());
+    EXPECT_EQ(o->FindChild("Borders"), nullptr);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "mesh factory"));
 }
 
 // Content that breaks the loader's rules, made from a copy of the fixture.

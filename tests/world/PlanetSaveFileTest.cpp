@@ -10,6 +10,7 @@
 
 #include "engine/io/DataDirectory.h"
 #include "framework/SaveSystem/SaveLoad/EntitySaveObserver.h"
+#include "framework/SaveSystem/SaveLoad/SaveLoad.h"
 #include "framework/SaveSystem/SaveManager.h"
 #include "support/TempDir.h"
 
@@ -19,15 +20,14 @@ using Game::SaveSystem::Core::SaveManager;
 class PlanetSaveFile : public PlanetFixture {
 protected:
     void SetUp() override {
-        SaveManager::Shutdown();
         Engine::DataDirectory::Set(dir);
-        // The save manager reads its configuration from the shipped assets on first use.
-        SaveManager::Module();
+        // The game's save manager (its SaveLoad is made in the fixture's runtime) reads its
+        // configuration from the shipped assets on first use.
+        Saves().Module();
         PlanetFixture::SetUp();
     }
     void TearDown() override {
         PlanetFixture::TearDown();
-        SaveManager::Shutdown();
     }
     // One session: the observer loads the planet's subject, then the planet starts.
     void StartSession() {
@@ -39,11 +39,12 @@ protected:
         planet->Initialize(*systems);
     }
     Engine::Json SavedFile() {
-        SaveManager::SaveCacheToDisk();
+        Saves().SaveCacheToDisk();
         std::ifstream in(dir / "save.json");
         if (!in) return Engine::Json::object();
         return Engine::Json::parse(in);
     }
+    static SaveManager& Saves() { return *TQ::Gameplay::SaveLoad::SaveLoad::Saves(); }
     static bool Has(const Engine::Json& file, const std::string& key) { return file.dump().find("\"" + key + "\"") != std::string::npos; }
     TestSupport::TempDir temp{"orb-world-save"};
     const std::filesystem::path dir = temp.Path();
@@ -66,7 +67,6 @@ TEST_F(PlanetSaveFile, RecordsReachTheFileUnderSlotKeysAndComeBackNextSession) {
 
     runtime.DestroyImmediate(planetObject);
     runtime.DestroyImmediate(systemsObject);
-    SaveManager::Shutdown();  // a new start of the program
     StartSession();
     auto back = handler->GetRegionByKey("BB-2");
     EXPECT_EQ(handler->GetCountryByRegion(back)->Key(), "AA");

@@ -74,7 +74,7 @@ TEST_F(PlanetSave, BattleMarksNeverReachARecordTroopsDo) {
     auto r = handler->GetRegionByKey("CC-1");
     auto troops = std::make_shared<RegionArmyData>();
     troops->Data = {{"INFANTRY", 4, 1}};
-    r->AddMetaData(RegionMetaData::Army, troops, false);
+    RegionTroops::Replace(*r, troops);
     RegionBattleMark::Set(*r);
     const auto& meta = observer.store["CC-1"]["MetaData"];
     EXPECT_TRUE(meta.contains("1"));
@@ -122,8 +122,8 @@ TEST_F(PlanetSave, LoadRestoresOwnersBuildingsAndResetsComputerTroops) {
         region->Armies()[0]->SilentSetLevel(4);
         auto troops = std::make_shared<RegionArmyData>();
         troops->Data = {{"INFANTRY", 1.5f, 1}};
-        region->AddMetaData(RegionMetaData::Army, troops, false);
-        region->AddMetaData(RegionMetaData::Type, std::make_shared<FactoryRegionType>(), false);
+        RegionTroops::Replace(*region, troops);
+        RegionTypes::SetFactory(*region);
         handler->SwitchRegion(handler->GetCountry("BB"), region, handler->GetCountry("CC"), true);
         handler->ChangeCountryName("AA", "Renamed");  // AA-1's record carries the new name
     }
@@ -142,8 +142,6 @@ TEST_F(PlanetSave, LoadRestoresOwnersBuildingsAndResetsComputerTroops) {
     EXPECT_EQ(troops->Data[0].Amount, 30.0f);  // the start army power of BB-1
     EXPECT_TRUE(RegionTypes::IsFactory(*region));
     EXPECT_EQ(handler->GetCountry("AA")->Name(), "Renamed");
-    EXPECT_EQ(Border("BB-1")->COUNTRY_KEY, "CC");  // the load-time announcement repainted it
-    for (const auto& uv : Border("BB-1")->Meshes()[0]->UV2()) EXPECT_EQ(uv, glm::vec2(0.75f, 0));
 }
 
 TEST_F(PlanetSave, ThePlayersArmyLevelsLoadAndBlacklistedOnesAreZeroed) {
@@ -156,7 +154,7 @@ TEST_F(PlanetSave, ThePlayersArmyLevelsLoadAndBlacklistedOnesAreZeroed) {
                               {"Buildings", Engine::Json::array()}, {"Armies", Engine::Json::array({{{"Level", 3}, {"Key", "INFANTRY"}}})},
                               {"MetaData", nullptr}};
     struct PlayerSave : Engine::Object, IPlanetComponent, IPlayerCountrySave {
-        std::string PlayerCountryKey() const override { return "AA"; }
+        std::optional<std::string> PlayerCountryKey() const override { return "AA"; }
     };
     auto subject = std::make_shared<PlanetSaveSubject>();
     observer.Watch(*subject);

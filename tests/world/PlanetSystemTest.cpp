@@ -16,14 +16,12 @@ struct Calls {
 class Probe : public Engine::Object,
               public IPlanetComponentInit,
               public IPlanetComponentUpdate,
-              public IPlanetComponentDisable,
-              public IPlanetComponentDispose {
+              public IPlanetComponentDisable {
 public:
     Probe(Calls& c, std::string n) : calls(c), name(std::move(n)) {}
     void Init(PlanetSystem&) override { calls.log.push_back("init " + name); }
     void Update(float, PlanetSystem&) override { calls.log.push_back("update " + name); }
     void Disable(PlanetSystem&) override { calls.log.push_back("disable " + name); }
-    void Dispose(PlanetSystem&) override { calls.log.push_back("dispose " + name); }
     Calls& calls;
     std::string name;
 };
@@ -58,7 +56,7 @@ TEST(PlanetSystem, HooksRunInListOrderAndUpdatesOncePerComponent) {
     EXPECT_EQ(calls.log, (std::vector<std::string>{"update a", "tick"}));
     calls.log.clear();
     o->SetActive(false);
-    EXPECT_EQ(calls.log, (std::vector<std::string>{"disable a", "disable a"}));  // never dispose
+    EXPECT_EQ(calls.log, (std::vector<std::string>{"disable a", "disable a"}));
 }
 
 TEST(PlanetSystem, DestroyObjectsWaitsForTheEndOfTheFrame) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <stb_image_write.h>
+
+#include "engine/assets/Assets.h"
+#include "support/TempDir.h"
 
 #include "world/Countries/RegionBattleMark.h"
 #include "world/Countries/RegionTroops.h"
@@ -141,7 +145,9 @@ TEST(Country, CapitalRules) {
     c.AddRegion(r2);
     c.AddRegion(r3);
     c.SetCapitalKey("GONE");
-    EXPECT_EQ(c.Capital(), r1);  // key names no region: first region, key stored
+    EXPECT_EQ(c.Capital(), r1);  // key names no region: the first region
+    EXPECT_EQ(c.CapitalKey(), "GONE") << "reading stores nothing";
+    EXPECT_EQ(c.SettleCapital(), r1);
     EXPECT_EQ(c.CapitalKey(), "R1");
     c.SetCapital(r2);
     EXPECT_TRUE(c.RemoveRegion(r2));
@@ -161,6 +167,34 @@ TEST(Country, CachedCapitalSurvivesAKeyChangeUntilCleared) {
     c.SetCapital(r1);
     c.SetCapitalKey("R2");
     EXPECT_EQ(c.Capital(), r1);
+    // A capital only read is not cached; a settled one is.
+    Country d("D", "D", nullptr);
+    d.AddRegion(r1);
+    d.AddRegion(r2);
+    d.SetCapitalKey("R1");
+    EXPECT_EQ(d.Capital(), r1);
+    d.SetCapitalKey("R2");
+    EXPECT_EQ(d.Capital(), r2);
+    d.SetCapitalKey("R1");
+    d.SettleCapital();
+    d.SetCapitalKey("R2");
+    EXPECT_EQ(d.Capital(), r1);
+}
+
+TEST(Country, AFlagFromAFileIsLoadedWhenAskedForOnly) {
+    TestSupport::TempDir temp{"orb-flag"};
+    const auto previous = Engine::Assets::Root();
+    Engine::Assets::SetRoot(temp.Path());
+    const unsigned char pixel[4] = {255, 0, 0, 255};
+    ASSERT_TRUE(stbi_write_png((temp.Path() / "FL.png").c_str(), 1, 1, 4, pixel, 4));
+    auto c = Country::FromJson({{"_countryName", "F"}, {"_countryKey", "FL"}, {"_countryFlag", "FL"}});
+    EXPECT_EQ(c->Flag(), nullptr);
+    auto flag = c->LoadFlag();
+    ASSERT_NE(flag, nullptr);
+    EXPECT_EQ(flag->Size(), glm::vec2(1, 1));
+    EXPECT_EQ(c->Flag(), flag);
+    EXPECT_EQ(c->LoadFlag(), flag) << "loaded once";
+    Engine::Assets::SetRoot(previous);
 }
 
 TEST(Country, SubscribedCountryHearsItsRegionsAndTheirNewUnitsOnly) {

@@ -31,9 +31,8 @@ protected:
             "GenerationFactoryData", {{"_key", "WORKS"}, {"_armyKey", "FOUR"}, {"_maxUnitsCount", 5}, {"_maxLevel", 5}, {"_income", Prog(0, 0, 1)}});
         auto farm = Make<GenerationBuildingData>(
             "GenerationBuildingData", {{"_key", "FARM"}, {"_maxLevel", 3}, {"_income", Prog(1, 1, 1)}, {"_price", Prog(0, 80, 1)}});
-        UnitLoader::SetData({gun, enemy, armyPower4}, {factory, farm});
+        units = UnitLoader({gun, enemy, armyPower4}, {factory, farm});
     }
-    void TearDown() override { UnitLoader::Reset(); }
 
     static std::shared_ptr<Region> WithTroops(std::vector<RegionArmyElementData> data) {
         auto r = std::make_shared<Region>("R");
@@ -42,6 +41,8 @@ protected:
         r->AddMetaData(RegionMetaData::Army, army, false);
         return r;
     }
+
+    UnitLoader units;
 };
 
 }  // namespace
@@ -61,12 +62,12 @@ TEST_F(UnitTables, ArmyPowerOfTroopForms) {
     for (const auto& c : cases) {
         auto r = WithTroops(c.troops);
         float max = -1;
-        EXPECT_FLOAT_EQ(UnitLoader::GetArmyPower(*r, max), c.power);
+        EXPECT_FLOAT_EQ(units.GetArmyPower(*r, max), c.power);
         EXPECT_EQ(max, 0.0f);
     }
     Region bare("B");
     float max = -1;
-    EXPECT_EQ(UnitLoader::GetArmyPower(bare, max), 0.0f);
+    EXPECT_EQ(units.GetArmyPower(bare, max), 0.0f);
     EXPECT_EQ(max, 0.0f);
 }
 
@@ -76,10 +77,10 @@ TEST_F(UnitTables, FactoryCapacityCountsBuiltFactoriesOnly) {
     r->AddBuildingType("FARM");
     r->AddBuildingType("UNKNOWN");
     float max = -1;
-    UnitLoader::GetArmyPower(*r, max);
+    units.GetArmyPower(*r, max);
     EXPECT_EQ(max, 0.0f);  // level 0 adds nothing
     for (auto& b : r->Buildings()) b->SetLevel(3);
-    UnitLoader::GetArmyPower(*r, max);
+    units.GetArmyPower(*r, max);
     EXPECT_EQ(max, 20.0f);  // 5 units x power 4
 }
 
@@ -90,9 +91,21 @@ TEST_F(UnitTables, PowerTruncatesTowardZero) {
     EXPECT_EQ(b->GetPower(1), -1);
 }
 
+// The tables hand each factory its army type when they are installed or loaded.
+TEST_F(UnitTables, AFactoryShowsThePowerOfItsTablesArmyType) {
+    auto& works = dynamic_cast<GenerationFactoryData&>(*units.BuildingsDictionary().at("WORKS"));
+    ASSERT_NE(works.Army(), nullptr);
+    EXPECT_EQ(works.Army()->Key(), "FOUR");
+    auto stronger = Make<GenerationArmyData>("GenerationArmyData", {{"_key", "FOUR"}, {"_power", Prog(0, 9, 1)}});
+    auto orphan = Make<GenerationBuildingData>("GenerationFactoryData", {{"_key", "LOST"}, {"_armyKey", "NONE"}, {"_maxLevel", 2}, {"_income", Prog(0, 0, 1)}});
+    UnitLoader other({stronger}, {units.BuildingsDictionary().at("WORKS"), orphan});
+    EXPECT_EQ(works.GetIncomeString(1, 0), "+9 <sprite=30>/s");
+    EXPECT_EQ(orphan->GetIncomeString(1, 0), "+0 <sprite=30>/s");
+}
+
 TEST_F(UnitTables, BuildingTexts) {
     Engine::LogCapture quiet;
-    auto& farm = *UnitLoader::BuildingsDictionary().at("FARM");
+    auto& farm = *units.BuildingsDictionary().at("FARM");
     EXPECT_EQ(farm.GetIncome(0), 0.0f);
     EXPECT_EQ(farm.GetIncomeString(0, 1), "");
     EXPECT_EQ(farm.GetPriceString(3, 1), "");  // at the maximum level
@@ -103,23 +116,23 @@ TEST_F(UnitTables, BuildingTexts) {
     EXPECT_EQ(price[1].kind, Engine::TextRun::Kind::Sprite);
     EXPECT_EQ(price[1].sprite, 0);
     EXPECT_NE(farm.GetIncomeString(1, 0).find(" <sprite=0>/s"), std::string::npos);
-    auto& works = *UnitLoader::BuildingsDictionary().at("WORKS");
+    auto& works = *units.BuildingsDictionary().at("WORKS");
     EXPECT_EQ(works.GetIncomeString(2, 0), "+4 <sprite=30>/s");  // earns nothing: power line only
-    EXPECT_EQ(UnitLoader::ArmyKeys(), (std::vector<std::string>{"GUN", "ENEMY", "FOUR"}));
+    EXPECT_EQ(units.ArmyKeys(), (std::vector<std::string>{"GUN", "ENEMY", "FOUR"}));
 }
 
 TEST_F(UnitTables, DuplicateKeysAreADataError) {
     auto a = Make<GenerationArmyData>("GenerationArmyData", {{"_key", "A"}});
     auto b = Make<GenerationArmyData>("GenerationArmyData", {{"_key", "A"}});
-    UnitLoader::SetData({a, b}, {});
-    EXPECT_THROW(UnitLoader::ArmiesDictionary(), std::runtime_error);
+    UnitLoader twice({a, b}, {});
+    EXPECT_THROW(twice.ArmiesDictionary(), std::runtime_error);
 }
 
 TEST(ShippedBalance, ArmiesAndBuildingsLoadAndMeetTheGameRules) {
-    UnitLoader::Reset();
     Engine::LogCapture quiet;
-    const auto& armies = UnitLoader::ArmiesDictionary();
-    const auto& buildings = UnitLoader::BuildingsDictionary();
+    const UnitLoader units;
+    const auto& armies = units.ArmiesDictionary();
+    const auto& buildings = units.BuildingsDictionary();
     int playable = 0;
     for (const auto& [key, a] : armies) playable += key != "ENEMY";
     EXPECT_GE(playable, 3);
@@ -146,7 +159,6 @@ TEST(ShippedBalance, ArmiesAndBuildingsLoadAndMeetTheGameRules) {
         }
     }
     EXPECT_GE(economic, 1);
-    UnitLoader::Reset();
 }
 
 TEST_F(UnitTables, TheGlyphIsASpriteTagMadeFromTheGlyphIndex) {

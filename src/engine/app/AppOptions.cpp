@@ -43,7 +43,8 @@ std::string Echo(const std::string& text) {
     return "\"" + out + "\"";
 }
 
-// Locale codes name a folder under assets/Localization, so only tag characters pass.
+// Locale codes name a folder under assets/Localization, so only tag characters pass; screen
+// names of the screenshot mode follow the same rule.
 bool ValidLocale(const std::string& code) {
     if (code.empty() || code.size() > 16) return false;
     for (char c : code)
@@ -113,6 +114,18 @@ AppOptions AppOptions::Parse(const std::vector<std::string>& args) {
             auto v = value();
             if (v && v->empty()) o.error = "--screenshot needs a file name";
             else if (v) o.screenshot = *v;
+        } else if (flag == "--screenshot-mode") {
+            auto v = value();
+            if (v && !ValidLocale(*v)) o.error = "--screenshot-mode needs a screen name such as hud, got " + Echo(*v);
+            else if (v) o.screenshotMode = *v;
+        } else if (flag == "--window-size") {
+            auto v = value();
+            auto x = v ? v->find('x') : std::string::npos;
+            int w = 0, h = 0;
+            if (v && (x == std::string::npos || !ParseNumber(v->substr(0, x), w) || !ParseNumber(v->substr(x + 1), h) || w < 64 ||
+                      h < 64 || w > 8192 || h > 8192))
+                o.error = "--window-size needs WIDTHxHEIGHT in pixels (64 to 8192), got " + Echo(*v);
+            else if (v) o.windowSize = {w, h};
         } else if (flag == "--show-fps") {
             noValue();
             o.showFps = true;
@@ -135,7 +148,11 @@ std::string AppOptions::Usage() {
            "  --seed N            seed of the random generator\n"
            "  --locale CODE       language of the texts, for example en\n"
            "  --screenshot FILE   write the window as PNG after the last frame (--frames, default 1)\n"
-           "  --show-fps          show the frame-time overlay (F3 in the window switches it)\n";
+           "  --show-fps          show the frame-time overlay (F3 in the window switches it)\n"
+           "  --window-size WxH   size of the window in pixels, default 540x960\n"
+           "  --screenshot-mode SCREEN\n"
+           "                      fill the screens of SCREEN with fixed values once the game has\n"
+           "                      started (developer switch; an unknown SCREEN lists the known ones)\n";
 }
 
 }  // namespace Engine

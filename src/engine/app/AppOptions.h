@@ -1,10 +1,11 @@
 #pragma once
 // Command line of the game:
 //   --help  --headless  --frames N  --dt SECONDS  --data-dir DIR  --seed N  --locale CODE
-//   --screenshot FILE  --show-fps
+//   --screenshot FILE  --show-fps  --window-size WxH  --screenshot-mode SCREEN
 // Values may follow as the next argument or after '=' (--frames=300).
 // Parse never exits; it reports the first problem in `error`, which quotes at most
 // EchoLimit characters of what was typed.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,6 +26,8 @@ struct AppOptions {
     std::string locale;                   // empty: the game's default
     std::optional<std::string> screenshot;  // PNG after the last frame (window only)
     bool showFps = false;                 // the window's frame-time overlay from the start
+    std::string screenshotMode;           // screens filled with fixed values; empty: off
+    std::array<int, 2> windowSize{540, 960};  // width, height of the window in pixels
     std::string error;                    // empty when the line was valid
 
     bool Ok() const { return error.empty(); }

@@ -52,6 +52,17 @@ void Application::CatchQuitSignals() {
 
 int Application::QuitSignal() { return g_quitSignal; }
 
+namespace {
+std::string& VersionText() {
+    static std::string v = ORB_VERSION;
+    return v;
+}
+}  // namespace
+
+const std::string& Application::Version() { return VersionText(); }
+
+void Application::SetVersion(std::string version) { VersionText() = version.empty() ? std::string(ORB_VERSION) : std::move(version); }
+
 bool Application::Setup(const AppOptions& options) {
     Current() = options;
     // Caught before the long scene load: a signal during it ends the run at the first frame.

@@ -8,6 +8,7 @@
 //     when the backend failed or a save did not reach the disk during the run (the reason
 //     is logged)
 #include <csignal>
+#include <string>
 
 #include "engine/app/AppOptions.h"
 #include "engine/app/Backend.h"
@@ -28,6 +29,10 @@ public:
     static void CatchQuitSignals();
     // The signal that asked to quit, or 0.
     static int QuitSignal();
+    // The game's version ("0.1.0", the CMake project's); SetVersion replaces it (tests),
+    // an empty text brings the built-in one back.
+    static const std::string& Version();
+    static void SetVersion(std::string version);
 };
 
 }  // namespace Engine

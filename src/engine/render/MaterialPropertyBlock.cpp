@@ -14,6 +14,11 @@ glm::vec4 MaterialPropertyBlock::GetColor(std::string_view name) const {
     return it == _colors.end() ? glm::vec4(0.0f) : it->second;
 }
 
+glm::vec3 MaterialPropertyBlock::GetVector(std::string_view name) const {
+    auto it = _vectors.find(name);
+    return it == _vectors.end() ? glm::vec3(0.0f) : it->second;
+}
+
 std::shared_ptr<Texture2D> MaterialPropertyBlock::GetTexture(std::string_view name) const {
     auto it = _textures.find(name);
     return it == _textures.end() ? nullptr : it->second;
@@ -22,6 +27,7 @@ std::shared_ptr<Texture2D> MaterialPropertyBlock::GetTexture(std::string_view na
 void MaterialPropertyBlock::Clear() {
     _floats.clear();
     _colors.clear();
+    _vectors.clear();
     _textures.clear();
 }
 

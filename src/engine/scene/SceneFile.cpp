@@ -65,8 +65,11 @@ GameObject* SceneFile::BuildObject(const Json& j, Scene& scene, GameObject* pare
         Json data = t->Data();
         for (const char* key : {"active", "transform"})
             if (j.contains(key)) data[key] = j[key];
-        // The template's own references start at its own root name, so the new name comes after.
-        GameObject* o = BuildTree(data, scene, parent);
+        // The template's own references start at its own root name, so the new name comes after;
+        // a path the template does not hold is looked up in the file that placed it.
+        auto inner = std::make_shared<RefTable>();
+        inner->fallback = table;
+        GameObject* o = BuildObject(data, scene, parent, inner, "");
         if (o && j.contains("name") && j["name"].is_string()) o->SetName(j["name"].get<std::string>());
         if (o) {
             std::string p = parentPath.empty() ? o->Name() : parentPath + "/" + o->Name();

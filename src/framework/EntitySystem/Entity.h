@@ -19,7 +19,7 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "engine/scene/Component.h"
-#include "framework/EntitySystem/TypeNames.h"
+#include "framework/GlobalUtils/TypeNames.h"
 #include "framework/SystemHandler/ISystem.h"
 
 template <class T = void>

@@ -8,35 +8,26 @@
 #include "framework/SystemHandler/SystemHandler.h"
 
 void EntitySystem::Initialize(SystemHandler& handler) {
-    BuildIndex();
-    _systems = &handler;
-    // Components added during this loop are neither initialised nor updated.
-    for (const auto& component : std::vector(_componentsList)) {
-        if (!component) continue;
-        if (auto* init = dynamic_cast<IEntityComponentInit*>(component.get())) init->Initialize(*this);
-        if (auto* update = dynamic_cast<IEntityComponentUpdate*>(component.get()))
-            if (_updateSet.insert(update).second) _updateComponents.push_back(update);
-    }
+    InitializeHost(handler, [this](IEntityComponentInit& c) { c.Initialize(*this); });
 }
 
 void EntitySystem::Update() {
     float delta = Engine::Time::DeltaTime();
-    for (size_t i = 0; i < _updateComponents.size(); ++i) _updateComponents[i]->Update(delta, *this);
+    UpdateEach([&](IEntityComponentUpdate& c) { c.Update(delta, *this); });
 }
 
 void EntitySystem::OnDisable() {
-    for (const auto& c : std::vector(_componentsList))
-        if (auto* disable = dynamic_cast<IEntityComponentDisable*>(c.get())) disable->Disable();
+    ForEach<IEntityComponentDisable>([](IEntityComponentDisable& c) { c.Disable(); });
 }
 
 void EntitySystem::OnDestroy() {
-    for (const auto& c : std::vector(_componentsList))
-        if (auto* destroy = dynamic_cast<IEntityComponentDestroy*>(c.get())) destroy->Destroy();
+    ForEach<IEntityComponentDestroy>([](IEntityComponentDestroy& c) { c.Destroy(); });
 }
 
 IEntityComponent* EntitySystem::FindElsewhere(std::type_index type) const {
-    if (!_systems) return nullptr;
-    for (EntitySystem* other : _systems->GetSystemsOfType<EntitySystem>()) {
+    SystemHandler* systems = Systems();
+    if (!systems) return nullptr;
+    for (EntitySystem* other : systems->GetSystemsOfType<EntitySystem>()) {
         if (other == this) continue;
         if (IEntityComponent* found = other->FindOwn(type)) return found;
     }

@@ -3,23 +3,16 @@
 // object wakes up), initialises them in list order and then updates the update components
 // every frame with the scaled frame time. A look-up that misses here can ask the other
 // EntitySystem hosts of the boot list.
-#include <unordered_set>
-#include <vector>
-
-#include "framework/EntitySystem/Entity.h"
+#include "framework/EntitySystem/ComponentHost.h"
 #include "framework/EntitySystem/IEntityComponent.h"
+#include "framework/EntitySystem/IEntityComponentInit.h"
 #include "framework/EntitySystem/IEntityComponentUpdate.h"
 
-class SystemHandler;
-
-class EntitySystem : public Entity<IEntityComponent> {
+class EntitySystem : public ComponentHost<IEntityComponent, IEntityComponentInit, IEntityComponentUpdate> {
 public:
     void Initialize(SystemHandler& handler) override;
-    // The handler that initialised the host; null before its turn.
-    SystemHandler* Systems() const { return _systems; }
     bool AllowDuplication() const override { return allowDuplication; }
     bool AllowInheritance() const override { return allowInheritance; }
-    const std::vector<IEntityComponentUpdate*>& UpdateComponents() const { return _updateComponents; }
 
     void SetAllowDuplication(bool on) { allowDuplication = on; }
     void SetAllowInheritance(bool on) { allowInheritance = on; }
@@ -41,8 +34,4 @@ private:
 
     bool allowDuplication = false;
     bool allowInheritance = true;
-    SystemHandler* _systems = nullptr;
-    // Insertion order, no repeats.
-    std::vector<IEntityComponentUpdate*> _updateComponents;
-    std::unordered_set<IEntityComponentUpdate*> _updateSet;
 };

@@ -5,6 +5,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "framework/EntitySystem/IEntityComponentUpdate.h"
 
+// SystemHandler::SetTickablesActive pauses every tickable of the scene at once.
 class TickableEntity : public Engine::Object, public IEntityComponentUpdate {
 public:
     bool IsTicking() const { return isTicking; }
@@ -16,8 +17,6 @@ public:
     static void Reflect(Engine::TypeBuilder<TickableEntity>& t);
 
     bool ResetTick = false;
-    // Pauses every tickable of the process at once.
-    static inline bool GlobalActive = true;
 
 protected:
     virtual float TickTime() = 0;

@@ -1,5 +1,6 @@
 #pragma once
-// Class-wide hub for typed world events: logs each one and hands it to every handler.
+// Hub for typed world events: logs each one and hands it to every handler. The scene's
+// system registry holds one (SystemHandler::Events).
 #include "engine/core/Event.h"
 #include "framework/EventSystem/EventData.h"
 
@@ -10,10 +11,10 @@ public:
     static constexpr bool Logging = true;
 
     // Handlers run synchronously inside RaiseEvent, in subscription order.
-    static inline Engine::Event<EventData&> OnNewEvent;
+    Engine::Event<EventData&> OnNewEvent;
 
-    static void RaiseEvent(EventData& eventData);
-    static void RaiseEvent(EventData&& eventData) { RaiseEvent(eventData); }
+    void RaiseEvent(EventData& eventData);
+    void RaiseEvent(EventData&& eventData) { RaiseEvent(eventData); }
 };
 
 }  // namespace TQ::Gameplay::EventSystem

@@ -1,12 +1,13 @@
 #pragma once
 // A scene component with one instance per type T, kept across scene loads. A second
-// object of the type destroys itself at set-up. After the application began to quit,
-// Instance() is null.
+// object of the type destroys itself at set-up. Once the instance's quit hook has run, and
+// after a runtime began to quit, Instance() is null. The instance belongs to the runtime
+// that made it: a later runtime finds or makes its own.
 #include <string>
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Runtime.h"
-#include "framework/EntitySystem/TypeNames.h"
+#include "framework/GlobalUtils/TypeNames.h"
 
 namespace TQ::Gameplay::Base {
 
@@ -18,14 +19,15 @@ public:
     static T* Instance();
 
     void Awake() override;
-    void OnApplicationQuit() override { isQuitting = true; }
+    void OnApplicationQuit() override { _quitting = true; }
 
 protected:
     // Set-up of the kept instance; runs once.
     virtual void Init() {}
 
+    // Only a link to the live object; it clears itself when the object goes.
     static inline Engine::WeakRef<T> instance;
-    static inline bool isQuitting = false;
+    bool _quitting = false;
 
 private:
     static bool WouldBeActive(const Engine::GameObject& object);
@@ -41,10 +43,9 @@ bool Singleton<T>::WouldBeActive(const Engine::GameObject& object) {
 
 template <class T>
 T* Singleton<T>::Instance() {
-    if (isQuitting) return nullptr;
-    if (T* known = instance.Get()) return known;
+    if (T* known = instance.Get()) return known->_quitting ? nullptr : known;
     Engine::Runtime* runtime = Engine::Runtime::Current();
-    if (!runtime) return nullptr;
+    if (!runtime || runtime->HasQuit()) return nullptr;
     for (T* candidate : runtime->FindObjectsOfType<T>(true)) {
         if (candidate->gameObject() && !candidate->gameObject()->IsDestroyed() && WouldBeActive(*candidate->gameObject())) {
             instance = candidate;

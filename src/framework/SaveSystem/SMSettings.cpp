@@ -7,28 +7,18 @@
 
 namespace Game::SaveSystem::Core {
 
-std::string SMSettings::_defaultSaveFile;
-
-const std::string& SMSettings::DefaultSaveFile() {
-    if (_defaultSaveFile.empty()) _defaultSaveFile = SMConfig::GetDefaultSaveFile();
-    return _defaultSaveFile;
-}
-
-SMSettings::SMSettings() : _filePath(DefaultSaveFile()) {}
+SMSettings::SMSettings() : _filePath(SMConfig::GetDefaultSaveFile()) {}
 
 SMSettings::SMSettings(const std::string& path) : _filePath(CheckCustomSaveFilePath(path)) {}
 
-const SMSettings* SMSettings::DefaultCacheSettings() {
-    static const std::unique_ptr<SMSettings> shared = [] {
-        auto s = std::make_unique<SMSettings>();
-        s->SetSaveLocation(Location::Cache);
-        return s;
-    }();
-    return shared.get();
+SMSettings SMSettings::OfDefaultFile(std::string fileName) {
+    SMSettings settings(".json");
+    settings._filePath = std::move(fileName);
+    return settings;
 }
 
 std::string SMSettings::CheckCustomSaveFilePath(const std::string& path) {
-    if (path.empty()) return DefaultSaveFile();
+    if (path.empty()) return SMConfig::GetDefaultSaveFile();
     if (path.size() >= 5 && path.compare(path.size() - 5, 5, ".json") == 0) return path;
     throw std::invalid_argument("File path must end with .json");
 }

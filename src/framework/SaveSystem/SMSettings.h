@@ -9,14 +9,15 @@ class SMSettings {
 public:
     enum class Location { PersistentData = 0, Cache = 1 };
 
-    // The default save file.
+    // The default save file of the configuration.
     SMSettings();
     // Throws std::invalid_argument "File path must end with .json" for other paths.
     explicit SMSettings(const std::string& path);
+    // Settings for the configuration's default file, whose name the caller has read.
+    static SMSettings OfDefaultFile(std::string fileName);
 
-    // The shared settings for values that must reach the disk at once (Cache).
-    static const SMSettings* DefaultCacheSettings();
-    // Empty gives the default file name; anything else must end with ".json".
+    // Empty gives the configuration's default file name; anything else must end with ".json".
+    // The save manager holds the shared write-through settings (SaveManager::DefaultCacheSettings).
     static std::string CheckCustomSaveFilePath(const std::string& path);
 
     // Carried only; the modules always use the store's default file.
@@ -28,9 +29,6 @@ public:
     void SetSaveSlot(int slot) { _saveSlot = slot; }
 
 private:
-    static const std::string& DefaultSaveFile();
-
-    static std::string _defaultSaveFile;
     std::string _filePath;
     Location _saveLocation = Location::PersistentData;
     int _saveSlot = 0;

@@ -5,14 +5,22 @@
 
 namespace Game::SaveSystem::Core {
 
-std::unique_ptr<SaveModuleBase> SaveManager::_saveModule;
-bool SaveManager::_initialized = false;
-bool SaveManager::_useBackupFilesProtection = false;
-std::unique_ptr<SMSettings> SaveManager::_defaultSettings;
+const std::string& SaveManager::DefaultSaveFile() {
+    if (!_defaultSaveFile) _defaultSaveFile = SMConfig::GetDefaultSaveFile();
+    return *_defaultSaveFile;
+}
+
+const SMSettings* SaveManager::DefaultCacheSettings() {
+    if (!_defaultCacheSettings) {
+        _defaultCacheSettings = std::make_unique<SMSettings>(SMSettings::OfDefaultFile(DefaultSaveFile()));
+        _defaultCacheSettings->SetSaveLocation(SMSettings::Location::Cache);
+    }
+    return _defaultCacheSettings.get();
+}
 
 void SaveManager::CheckDefaults(const SMSettings*& settings) {
     if (!_saveModule) _saveModule = SMConfig::GetNewSaveModuleInstance();
-    if (!_defaultSettings) _defaultSettings = std::make_unique<SMSettings>();
+    if (!_defaultSettings) _defaultSettings = std::make_unique<SMSettings>(SMSettings::OfDefaultFile(DefaultSaveFile()));
     if (!settings) settings = _defaultSettings.get();
     if (!_initialized) {
         _useBackupFilesProtection = SMConfig::UseBackupFilesProtection();
@@ -24,13 +32,6 @@ SaveModuleBase& SaveManager::Module() {
     const SMSettings* settings = nullptr;
     CheckDefaults(settings);
     return *_saveModule;
-}
-
-void SaveManager::Shutdown() {
-    _saveModule.reset();
-    _defaultSettings.reset();
-    _initialized = false;
-    _useBackupFilesProtection = false;
 }
 
 bool SaveManager::Guarded(const SMSettings* settings, const Operation& operation) {
@@ -70,8 +71,8 @@ void SaveManager::DeleteKey(const std::string& key, const SMSettings* settings) 
 }
 
 void SaveManager::DeleteAll(const SMSettings* settings) {
-    const SMSettings fresh("");
-    Guarded(settings ? settings : &fresh, [](SaveModuleBase& m, const SMSettings& s) { m.DeleteAll(s); });
+    // Null: the default settings, the same values as a fresh default object.
+    Guarded(settings, [](SaveModuleBase& m, const SMSettings& s) { m.DeleteAll(s); });
 }
 
 void SaveManager::SaveCacheToDisk(const SMSettings* settings) {

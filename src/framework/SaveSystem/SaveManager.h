@@ -2,9 +2,11 @@
 // The one door to stored values, by string key. Every call goes to the module
 // named by "SMConfig", created on first use. A null settings argument means the
 // default settings (deferred writes). Failures never reach the caller: they are
-// logged, and a load then gives the caller's default.
+// logged, and a load then gives the caller's default. The running game's manager
+// belongs to its SaveLoad (SaveLoad::Saves), which lives across scene loads.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/savefile/SaveValue.h"
@@ -16,7 +18,7 @@ namespace Game::SaveSystem::Core {
 class SaveManager {
 public:
     template <class T>
-    static void Save(const std::string& key, const T& value, const SMSettings* settings = nullptr) {
+    void Save(const std::string& key, const T& value, const SMSettings* settings = nullptr) {
         const Engine::SaveValue stored = Engine::SaveValue::From(value);
         const Engine::SaveType type = Engine::SaveType::Of<T>();
         Guarded(settings, [&](SaveModuleBase& m, const SMSettings& s) { m.Save(key, type, stored, s); });
@@ -24,7 +26,7 @@ public:
 
     // The stored value, or `defaultValue` when nothing is stored or the read failed.
     template <class T>
-    static T Load(const std::string& key, const T& defaultValue, const SMSettings* settings = nullptr) {
+    T Load(const std::string& key, const T& defaultValue, const SMSettings* settings = nullptr) {
         const Engine::SaveType type = Engine::SaveType::Of<T>();
         Engine::SaveValue def;
         if constexpr (std::is_arithmetic_v<T> || std::is_same_v<T, std::string>) def = Engine::SaveValue::From(defaultValue);
@@ -41,32 +43,36 @@ public:
         return result;
     }
 
-    static void DeleteKey(const std::string& key, const SMSettings* settings = nullptr);
-    static void DeleteAll(const SMSettings* settings = nullptr);
+    void DeleteKey(const std::string& key, const SMSettings* settings = nullptr);
+    void DeleteAll(const SMSettings* settings = nullptr);
     // Writes the deferred values.
-    static void SaveCacheToDisk(const SMSettings* settings = nullptr);
-    static void CreateBackup(const SMSettings* settings = nullptr);
-    static void RestoreBackup(const SMSettings* settings = nullptr);
+    void SaveCacheToDisk(const SMSettings* settings = nullptr);
+    void CreateBackup(const SMSettings* settings = nullptr);
+    void RestoreBackup(const SMSettings* settings = nullptr);
 
     // The module in use, created when there is none yet.
-    static SaveModuleBase& Module();
-    // Forgets the module and the configuration read; the next call starts afresh.
-    static void Shutdown();
+    SaveModuleBase& Module();
+    // The shared settings for values that must reach the disk at once (Cache).
+    const SMSettings* DefaultCacheSettings();
 
 private:
     using Operation = std::function<void(SaveModuleBase&, const SMSettings&)>;
 
-    static void CheckDefaults(const SMSettings*& settings);
+    void CheckDefaults(const SMSettings*& settings);
     // Runs the operation; on failure restores the backup and retries once when the
     // protection is on. False when it failed in the end.
-    static bool Guarded(const SMSettings* settings, const Operation& operation);
+    bool Guarded(const SMSettings* settings, const Operation& operation);
     // Logs failures only.
-    static void Logged(const SMSettings* settings, const Operation& operation);
+    void Logged(const SMSettings* settings, const Operation& operation);
+    // The configured default file name, read once.
+    const std::string& DefaultSaveFile();
 
-    static std::unique_ptr<SaveModuleBase> _saveModule;
-    static bool _initialized;
-    static bool _useBackupFilesProtection;
-    static std::unique_ptr<SMSettings> _defaultSettings;
+    std::unique_ptr<SaveModuleBase> _saveModule;
+    bool _initialized = false;
+    bool _useBackupFilesProtection = false;
+    std::optional<std::string> _defaultSaveFile;
+    std::unique_ptr<SMSettings> _defaultSettings;
+    std::unique_ptr<SMSettings> _defaultCacheSettings;
 };
 
 }  // namespace Game::SaveSystem::Core

@@ -6,7 +6,7 @@
 #include "engine/core/TypeReflection.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Runtime.h"
-#include "framework/EntitySystem/TypeNames.h"
+#include "framework/GlobalUtils/TypeNames.h"
 
 namespace {
 std::string ComponentText(const Engine::Component& component) {

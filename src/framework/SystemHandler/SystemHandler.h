@@ -10,6 +10,7 @@
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
 #include "engine/sequences/Sequence.h"
+#include "framework/EventSystem/EventManager.h"
 #include "framework/SystemHandler/ISystem.h"
 #include "framework/SystemHandler/SystemShell.h"
 
@@ -28,8 +29,13 @@ public:
     const std::vector<SystemShell>* SystemList() const { return _systems ? &*_systems : nullptr; }
     bool HasFrameSkip() const { return _hasFrameSkip; }
     bool IsInitialized() const { return _initialized; }
+    // The scene's typed world events.
+    TQ::Gameplay::EventSystem::EventManager& Events() { return _events; }
+    // The switch of every TickableEntity of the scene's hosts at once.
+    bool TickablesActive() const { return _tickablesActive; }
 
     void SetFrameSkip(bool on) { _hasFrameSkip = on; }
+    void SetTickablesActive(bool on) { _tickablesActive = on; }
 
     // List maintenance for authoring; the running game does not call these.
     void FindSystems();
@@ -54,6 +60,8 @@ private:
     Engine::WeakRef<Engine::Component> _lastFoundSystem;
     std::type_index _lastFoundType = typeid(void);
     bool _initialized = false;
+    TQ::Gameplay::EventSystem::EventManager _events;
+    bool _tickablesActive = true;
 };
 
 template <class T>

@@ -3,7 +3,7 @@
 #include <deque>
 #include <memory>
 
-#include "gameplay/Controllers/BaseGate.h"
+#include "gameplay/Base/BaseGate.h"
 #include "world/Countries/IRegion.h"
 
 namespace TQ::Gameplay::Base {

@@ -7,6 +7,10 @@
 #include "framework/EntitySystem/IEntityComponentInit.h"
 #include "world/Countries/ICountry.h"
 
+namespace TQ::Gameplay::Planet {
+class CountryHandler;
+}
+
 namespace TQ::Gameplay::Controllers {
 
 class CountryStatusTracker : public Engine::Object, public IEntityComponentInit {
@@ -15,6 +19,9 @@ public:
     void RegionTerritoryChanged(const std::shared_ptr<ICountry>& country, const std::shared_ptr<IRegion>& region);
 
     Engine::Event<std::shared_ptr<ICountry>> OnCountryDestroyed;
+
+private:
+    TQ::Gameplay::Planet::CountryHandler* _countryHandler = nullptr;
 };
 
 }  // namespace TQ::Gameplay::Controllers

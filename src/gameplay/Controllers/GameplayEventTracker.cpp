@@ -17,9 +17,8 @@ void GameplayEventTracker::Initialize(EntitySystem& system) {
     if (!systems) return;
     // Required: the look-up fails with the hosts' error when it is absent.
     auto* player = SystemHandlerExtension::GetEntitySystemComponent<PlayerCountryHandler>(*systems);
+    _countryHandler = TQ::Gameplay::Planet::CountryHandler::From(systems);
     if (player) {
-        _playerCountry = player->PlayerCountry();
-        player->OnPlayerCountrySelected() += [this](CountryPtr c) { _playerCountry = std::move(c); };
         player->OnPlayerCountryApproved += [this](CountryPtr c) { Raise("country_approve", Base::MakeEventArgs(c)); };
     }
     SubscribeToEventCreators(*systems);
@@ -90,21 +89,26 @@ void GameplayEventTracker::RegionTerritoryChangeRequest(const RegionPtr&, const 
     _attackerCountry = attackerCountry;
     _defenderCountry = defenderCountry;
     _defenderRegion = defenderRegion;
-    if (attackerCountry && attackerCountry == _playerCountry) Raise("player_fight_start");
+    if (attackerCountry && attackerCountry == PlayerCountry()) Raise("player_fight_start");
+}
+
+GameplayEventTracker::CountryPtr GameplayEventTracker::PlayerCountry() const {
+    return _countryHandler ? _countryHandler->PlayerCountry() : nullptr;
 }
 
 void GameplayEventTracker::RegionTerritoryChanged(const CountryPtr& country, const RegionPtr& region) {
-    const bool isPlayer = country && country == _playerCountry;
+    const CountryPtr player = PlayerCountry();
+    const bool isPlayer = country && country == player;
     if (isPlayer && region && country->GetRegion(region->Key())) {
-        if (_defenderCountry == _playerCountry || _attackerCountry != _playerCountry)
-            Raise("protect_player", Base::MakeEventArgs(_playerCountry));
+        if (_defenderCountry == player || _attackerCountry != player)
+            Raise("protect_player", Base::MakeEventArgs(player));
         else
-            Raise("conquer_player", Base::MakeEventArgs(_playerCountry));
+            Raise("conquer_player", Base::MakeEventArgs(player));
     }
     if (region && !isPlayer && _attackerCountry && _defenderCountry)
         Raise("conquer", Base::MakeEventArgs(_attackerCountry, _defenderCountry));
-    if (region && _playerCountry && _attackerCountry && _attackerCountry == _playerCountry) {
-        bool won = _defenderRegion && _playerCountry->GetRegion(_defenderRegion->Key()) != nullptr;
+    if (region && player && _attackerCountry && _attackerCountry == player) {
+        bool won = _defenderRegion && player->GetRegion(_defenderRegion->Key()) != nullptr;
         Raise("player_fight", Base::MakeEventArgs(_attackerCountry, _defenderCountry, won));
         if (won) Raise("player_fight_win");
     }

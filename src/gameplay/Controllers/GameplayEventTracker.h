@@ -11,6 +11,10 @@
 
 class SystemHandler;
 
+namespace TQ::Gameplay::Planet {
+class CountryHandler;
+}
+
 namespace TQ::Gameplay::Controllers {
 
 class GameplayEventTracker : public Engine::Object, public IEntityComponentInit {
@@ -38,7 +42,10 @@ private:
     void SubscribeToCollectables(SystemHandler& systems);
     void SubscribeToCountryStatusTracker(SystemHandler& systems);
 
-    CountryPtr _playerCountry;
+    // The player's country as the registry holds it now.
+    CountryPtr PlayerCountry() const;
+
+    TQ::Gameplay::Planet::CountryHandler* _countryHandler = nullptr;
     CountryPtr _attackerCountry;
     CountryPtr _defenderCountry;
     RegionPtr _defenderRegion;

@@ -21,13 +21,20 @@ void IdleModeConfig::Initialize(EntitySystem& system) {
 void IdleModeConfig::GameStateChanged(const std::string& state) {
     auto* view = FindNeighbour<ICameraViewComponent>(_systemHandler);
     if (state == _state) {
-        if (auto* handler = CountryHandler::From(_systemHandler)) handler->Deselect();
+        // A menu closing over idle play (the region type choice re-selecting its region, say)
+        // leaves the selection as it is; coming back from another mode drops it.
+        const bool fromMenu = _previousState.size() >= 4 && _previousState.compare(_previousState.size() - 4, 4, "Menu") == 0;
+        if (!fromMenu)
+            if (auto* handler = CountryHandler::From(_systemHandler)) handler->Deselect();
         if (auto* movement = FindNeighbour<ICameraMovementComponent>(_systemHandler)) movement->SetZoomLock(false);
         if (view) view->SetOrthographic(_lastCameraMode);
-        SelectionFilter::RemoveFilter<EnemyRegionFilter>();
-        SelectionFilter::RemoveFilter<FactoryRegionFilter>();
+        if (auto* filters = SelectionFilter::Of(_systemHandler)) {
+            filters->RemoveFilter<EnemyRegionFilter>();
+            filters->RemoveFilter<FactoryRegionFilter>();
+        }
     }
     _lastCameraMode = view && view->IsOrtho();
+    _previousState = state;
 }
 
 void IdleModeConfig::Reflect(Engine::TypeBuilder<IdleModeConfig>& t) { t.Field("_state", &IdleModeConfig::_state); }

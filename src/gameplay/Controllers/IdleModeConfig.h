@@ -23,6 +23,8 @@ private:
     SystemHandler* _systemHandler = nullptr;
     // The camera's projection as of the last state change.
     bool _lastCameraMode = false;
+    // The state left by the last change: closing a menu over idle play keeps the selection.
+    std::string _previousState;
 };
 
 }  // namespace TQ::Gameplay::Controllers

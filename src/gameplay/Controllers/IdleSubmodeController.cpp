@@ -1,7 +1,9 @@
 #include "gameplay/Controllers/IdleSubmodeController.h"
 
 #include "engine/core/TypeReflection.h"
+#include "engine/ui/Button.h"
 #include "framework/EntitySystem/EntitySystem.h"
+#include "gameplay/Services/IFactoryUpgradePanel.h"
 #include "gameplay/Services/Neighbours.h"
 #include "gameplay/Services/PresentationServices.h"
 #include "gameplay/Services/ScreensServices.h"
@@ -21,11 +23,11 @@ void IdleSubmodeController::Initialize(EntitySystem& system) {
     if (auto* ui = _systemHandler ? _systemHandler->GetSystemOfType<TQ::UI::UIService>() : nullptr) {
         _gameModePanel = ui->GetElementByType<IGameModePanel>();
         _planModePanel = ui->GetElementByType<IPlanModePanel>();
-        if (auto* buttons = ui->GetElementByType<IPlanModeButtons>()) {
-            buttons->AddNukeButtonListener([this] { SetIdleMode(); });
-            buttons->RegisterSendArmyButton([this] { SetPlanModeAndShowPoint(); });
-        }
+        if (auto* main = ui->GetElementByType<IMainPanel>())
+            if (auto* nuke = main->NukeButton()) nuke->onClick += [this] { SetIdleMode(); };
         if (auto* attack = ui->GetElementByType<IAttackPanel>()) attack->RegisterAttackCallback([this] { SetPlanModeAndShowPoint(); });
+        if (auto* factory = ui->GetElementByType<IFactoryUpgradePanel>())
+            factory->RegisterSendArmyButton([this] { SetPlanModeAndShowPoint(); });
     }
     if (_gameModePanel) _gameModePanel->RegisterCallbacks([this] { SwitchMode(); }, [this] { SwitchMode(); });
     if (_countryHandler) {
@@ -43,13 +45,16 @@ void IdleSubmodeController::SetPlanMode() {
     if (auto* movement = FindNeighbour<ICameraMovementComponent>(_systemHandler)) movement->SetMaxZoom(_planModeZoom);
     if (auto* animation = FindNeighbour<ICameraAnimationComponent>(_systemHandler)) animation->Zoom(_planModeZoom, nullptr, 12.0f);
     if (view) view->SetOrthographic(true);
+    auto* filters = SelectionFilter::Of(_systemHandler);
     if (_countryHandler) {
         _countryHandler->Deselect();
         std::string player = _countryHandler->PlayerCountry() ? _countryHandler->PlayerCountry()->Key() : std::string();
-        SelectionFilter::AddFilter(std::make_shared<EnemyRegionFilter>(player, _enemySelectionMaterial));
+        if (filters) filters->AddFilter(std::make_shared<EnemyRegionFilter>(player, _enemySelectionMaterial));
     }
-    SelectionFilter::AddFilter(std::make_shared<FactoryRegionFilter>(true, _factorySelectionMaterial));
-    SelectionFilter::AddFilter(std::make_shared<UnexploredRegionFilter>());
+    if (filters) {
+        filters->AddFilter(std::make_shared<FactoryRegionFilter>(true, _factorySelectionMaterial));
+        filters->AddFilter(std::make_shared<UnexploredRegionFilter>());
+    }
     if (_planModePanel) _planModePanel->SetShown(true);
     if (_gameModePanel) _gameModePanel->SetPlanMode();
 }
@@ -59,9 +64,11 @@ void IdleSubmodeController::SetIdleMode() {
     OnIdleMode.Invoke();
     _idleSubstate = IdleSubstate::IDLE;
     if (auto* movement = FindNeighbour<ICameraMovementComponent>(_systemHandler)) movement->SetMaxZoom(1.0f);
-    SelectionFilter::RemoveFilter<EnemyRegionFilter>();
-    SelectionFilter::RemoveFilter<FactoryRegionFilter>();
-    SelectionFilter::RemoveFilter<UnexploredRegionFilter>();
+    if (auto* filters = SelectionFilter::Of(_systemHandler)) {
+        filters->RemoveFilter<EnemyRegionFilter>();
+        filters->RemoveFilter<FactoryRegionFilter>();
+        filters->RemoveFilter<UnexploredRegionFilter>();
+    }
     if (_planModePanel) _planModePanel->SetShown(false);
     if (_gameModePanel) _gameModePanel->SetIdleMode();
 }
@@ -87,6 +94,9 @@ void IdleSubmodeController::Reflect(Engine::TypeBuilder<IdleSubmodeController>& 
     t.Field("_planModeZoom", &IdleSubmodeController::_planModeZoom).Custom([](IdleSubmodeController& c, const Engine::Json& fields) {
         auto it = fields.find("_selectionOffset");
         if (it != fields.end() && it->is_object()) c._selectionOffset = glm::vec2(it->value("x", 0.0f), it->value("y", 0.0f));
+        if (auto m = fields.find("_enemySelectionMaterial"); m != fields.end()) c._enemySelectionMaterial = Engine::Material::FromData(*m);
+        if (auto m = fields.find("_factorySelectionMaterial"); m != fields.end())
+            c._factorySelectionMaterial = Engine::Material::FromData(*m);
     });
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/TypeReflection.h"
 #include "engine/physics/Physics.h"
+#include "engine/scene/Transform.h"
 #include "framework/EntitySystem/EntitySystem.h"
 #include "framework/InputSystem/InputSystem.h"
 #include "gameplay/Controllers/IdleSubmodeController.h"
@@ -12,7 +13,7 @@
 #include "world/Countries/RegionBattleMark.h"
 #include "world/Countries/RegionTypes.h"
 #include "world/Planet/CountryHandler.h"
-#include "world/Presentation/CountryBorderGroup.h"
+#include "world/Services/PlanetPresentationServices.h"
 #include "world/Units/UnitLoader.h"
 
 namespace TQ::Gameplay::Controllers {
@@ -37,7 +38,7 @@ bool OrblingDragCollector::RegionInBattle(const IRegion& region) { return Region
 void OrblingDragCollector::Initialize(EntitySystem& system) {
     _dragRegions.clear();
     SystemHandler* systems = system.Systems();
-    _camera = systems ? systems->GetSystemOfType<TQ::Gameplay::Planet::ICameraRaycaster>() : nullptr;
+    _camera = systems ? systems->GetSystemOfType<ICameraRaycaster>() : nullptr;
     _cameraMovement = FindNeighbour<ICameraMovementComponent>(systems);
     _cameraStateHandler = FindNeighbour<ICameraStateHandlerComponent>(systems);
     _countryHandler = TQ::Gameplay::Planet::CountryHandler::From(systems);
@@ -68,11 +69,11 @@ OrblingDragCollector::RegionPtr OrblingDragCollector::GetRegionWithRange(float d
     // The camera's pick mask keeps the water sphere out of the cast.
     auto hit = Engine::Physics::SphereCast(*ray, _ballRange, CastDistance, _camera->LayerMask());
     if (!hit) return nullptr;
-    auto* border = hit->GetComponent<TQ::Gameplay::Planet::CountryBorderGroup>();
+    auto* border = hit->GetComponent<TQ::Gameplay::Planet::ICountryBorder>();
     if (!border) return nullptr;
-    auto region = _countryHandler->GetRegionByKey(border->REGION_KEY);
+    auto region = _countryHandler->GetRegionByKey(border->Key());
     if (!region) return nullptr;
-    glm::vec3 local = border->transform().InverseTransformPoint(hit->point);
+    glm::vec3 local = border->Object()->transform().InverseTransformPoint(hit->point);
     return glm::distance(local, region->MiddlePosition()) < distance ? region : nullptr;
 }
 
@@ -86,7 +87,7 @@ void OrblingDragCollector::PointerDown(int touchCount) {
     if (!region || !IsPlayerRegion(region)) return;
     if (!IsFactoryRegion(*region)) return Emit(ChooseFactory, region);
     if (RegionInBattle(*region)) return Emit(RegionInBattleHint, region);
-    if (UnitLoader::GetArmyPower(*region) <= 0) return;
+    if (_countryHandler->Units().GetArmyPower(*region) <= 0) return;
     if (_battleModeFromBall) _onTransition.Invoke("plan_mode_on", nullptr);
     if (_cameraMovement) _cameraMovement->SetObjectLock(true);
     _dragRegions.push_back(region);
@@ -98,7 +99,7 @@ void OrblingDragCollector::Update(float, EntitySystem&) {
     auto region = GetRegionWithRange(_ballRange);
     if (!region || std::find(_dragRegions.begin(), _dragRegions.end(), region) != _dragRegions.end()) return;
     if (!IsPlayerRegion(region) || !IsFactoryRegion(*region) || RegionInBattle(*region)) return;
-    if (UnitLoader::GetArmyPower(*region) <= 0) return;
+    if (_countryHandler->Units().GetArmyPower(*region) <= 0) return;
     _dragRegions.push_back(region);
     _onDragRegionsChanged.Invoke(_dragRegions);
 }

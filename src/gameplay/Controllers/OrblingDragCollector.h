@@ -20,9 +20,9 @@ class SystemHandler;
 
 namespace TQ::Gameplay::Planet {
 class CountryHandler;
-class ICameraRaycaster;
 }  // namespace TQ::Gameplay::Planet
 namespace TQ::Gameplay::Services {
+class ICameraRaycaster;
 class ICameraMovementComponent;
 class ICameraStateHandlerComponent;
 }  // namespace TQ::Gameplay::Services
@@ -41,8 +41,9 @@ public:
     using RegionList = std::vector<RegionPtr>;
     using RegionsCallback = std::function<void(const RegionList&)>;
 
-    // While it holds keys only those regions are accepted as enemy drop targets.
-    static inline std::vector<std::string> OUT_REGION_WHITE_LIST;
+    // While it holds keys only those regions are accepted as enemy drop targets (the
+    // planning tutorial writes it). Empty at every scene start.
+    std::vector<std::string> OUT_REGION_WHITE_LIST;
 
     // Queries
     bool InDrag() const { return !_dragRegions.empty(); }
@@ -85,7 +86,7 @@ private:
     TQ::Gameplay::Services::ICameraMovementComponent* _cameraMovement = nullptr;
     TQ::Gameplay::Services::ICameraStateHandlerComponent* _cameraStateHandler = nullptr;
     TQ::Gameplay::Planet::CountryHandler* _countryHandler = nullptr;
-    TQ::Gameplay::Planet::ICameraRaycaster* _camera = nullptr;
+    TQ::Gameplay::Services::ICameraRaycaster* _camera = nullptr;
     Engine::Event<const RegionList&> _onDragRegionsChanged;
     Engine::Event<const RegionList&> _onDragStopped;
     TransitionEvent _onTransition;

@@ -28,15 +28,23 @@ void PlanModeConfig::GameStateChanged(const std::string& state) {
     if (_changeToOrtho)
         if (auto* view = FindNeighbour<ICameraViewComponent>(_systemHandler)) view->SetOrthographic(true);
     std::string player = handler && handler->PlayerCountry() ? handler->PlayerCountry()->Key() : std::string();
-    SelectionFilter::AddFilter(std::make_shared<EnemyRegionFilter>(player, _enemySelectionMaterial));
-    SelectionFilter::AddFilter(std::make_shared<FactoryRegionFilter>(true, _factorySelectionMaterial));
+    if (auto* filters = SelectionFilter::Of(_systemHandler)) {
+        filters->AddFilter(std::make_shared<EnemyRegionFilter>(player, _enemySelectionMaterial));
+        filters->AddFilter(std::make_shared<FactoryRegionFilter>(true, _factorySelectionMaterial));
+    }
 }
 
 void PlanModeConfig::Reflect(Engine::TypeBuilder<PlanModeConfig>& t) {
     t.Field("_state", &PlanModeConfig::_state)
         .Field("_changeToOrtho", &PlanModeConfig::_changeToOrtho)
         .Field("_hasZoom", &PlanModeConfig::_hasZoom)
-        .Field("_zoom", &PlanModeConfig::_zoom);
+        .Field("_zoom", &PlanModeConfig::_zoom)
+        .Custom([](PlanModeConfig& c, const Engine::Json& fields) {
+            if (auto m = fields.find("_enemySelectionMaterial"); m != fields.end())
+                c._enemySelectionMaterial = Engine::Material::FromData(*m);
+            if (auto m = fields.find("_factorySelectionMaterial"); m != fields.end())
+                c._factorySelectionMaterial = Engine::Material::FromData(*m);
+        });
 }
 
 }  // namespace TQ::Gameplay::Controllers

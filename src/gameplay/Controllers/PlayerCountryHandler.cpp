@@ -6,8 +6,6 @@
 #include "engine/core/TypeReflection.h"
 #include "framework/EntitySystem/EntitySystem.h"
 #include "framework/SaveSystem/SaveLoad/SaveLoad.h"
-#include "framework/SaveSystem/SaveManager.h"
-#include "gameplay/Controllers/PlayerSaveSubject.h"
 #include "gameplay/Services/Neighbours.h"
 #include "gameplay/Services/PresentationServices.h"
 #include "world/Countries/Country.h"
@@ -20,37 +18,42 @@
 namespace TQ::Gameplay::Controllers {
 
 using namespace TQ::Gameplay::Services;
-using Game::SaveSystem::Core::SaveManager;
-using Game::SaveSystem::Core::SMSettings;
 
 template <class T>
 T* PlayerCountryHandler::Neighbour() const {
     return FindNeighbour<T>(_systems);
 }
 
+PlayerCountryHandler::CountryPtr PlayerCountryHandler::PlayerCountry() const {
+    return _countryHandler ? _countryHandler->PlayerCountry() : nullptr;
+}
+
 int PlayerCountryHandler::PlayerNewRegions() const {
-    return _playerCountry ? int(_playerCountry->Regions().size()) - PLAYER_START_REGIONS : 0;
+    auto player = PlayerCountry();
+    return player ? int(player->Regions().size()) - PLAYER_START_REGIONS : 0;
 }
 
 void PlayerCountryHandler::Initialize(EntitySystem& system) {
-    PLAYER_START_REGIONS = SaveManager::Load<int>(StartRegionsKey, 0, SMSettings::DefaultCacheSettings());
+    auto* saves = TQ::Gameplay::SaveLoad::SaveLoad::Saves();
+    PLAYER_START_REGIONS = saves ? saves->Load<int>(StartRegionsKey, 0, saves->DefaultCacheSettings()) : 0;
     _systems = system.Systems();
     _planet = _systems ? _systems->GetSystemOfType<TQ::Gameplay::Planet::PlanetSystem>() : nullptr;
     _countryHandler = TQ::Gameplay::Planet::CountryHandler::From(_systems);
 
-    PlayerSaveSubject* save = nullptr;
-    if (system.TryGetEntityComponent<PlayerSaveSubject>(save, true) && save && save->Data()) {
-        const std::string& key = save->Data()->CountryKey;
+    // The registry took the saved key from the player record when the planet started.
+    if (const auto key = _countryHandler ? _countryHandler->SavedPlayerCountryKey() : std::nullopt) {
+        CountryPtr saved;
         if (_planet) {
-            auto it = std::find_if(_planet->Countries.begin(), _planet->Countries.end(), [&](const CountryPtr& c) { return c->Key() == key; });
-            if (it != _planet->Countries.end()) _playerCountry = *it;
+            auto it = std::find_if(_planet->Countries.begin(), _planet->Countries.end(), [&](const CountryPtr& c) { return c->Key() == *key; });
+            if (it != _planet->Countries.end()) saved = *it;
         }
-        if (_playerCountry) {
+        if (saved) {
+            _countryHandler->SetPlayerCountry(saved);
             LoadCountry();
             return;
         }
         // A key that names no country must not stop every start: choose again.
-        Engine::Log::Error("PlayerCountryHandler: the saved player country {} is not on the planet; country selection starts", key);
+        Engine::Log::Error("PlayerCountryHandler: the saved player country {} is not on the planet; country selection starts", *key);
     }
     StartSelection();
 }
@@ -74,7 +77,7 @@ void PlayerCountryHandler::StartSelection() {
 
 void PlayerCountryHandler::LoadCountry() {
     SetupPlayerCountry();
-    if (auto capital = _playerCountry->Capital()) {
+    if (auto capital = PlayerCountry()->Capital()) {
         EnsureCapitalTownHall(*capital);
         if (auto* animation = Neighbour<ICameraAnimationComponent>()) animation->ShowPoint(capital->MiddlePosition(), 0.0f, nullptr);
     }
@@ -82,9 +85,10 @@ void PlayerCountryHandler::LoadCountry() {
 }
 
 void PlayerCountryHandler::SetupPlayerCountry() {
-    if (auto* country = dynamic_cast<Country*>(_playerCountry.get())) country->SubscribeToRegions();
-    for (const auto& region : _playerCountry->Regions()) region->SubscribeToUnits();
-    _onPlayerCountrySelected.Invoke(_playerCountry);
+    auto player = PlayerCountry();
+    if (auto* country = dynamic_cast<Country*>(player.get())) country->SubscribeToRegions();
+    for (const auto& region : player->Regions()) region->SubscribeToUnits();
+    _onPlayerCountrySelected.Invoke(player);
 }
 
 void PlayerCountryHandler::EnsureCapitalTownHall(IRegion& capital) {
@@ -103,7 +107,7 @@ void PlayerCountryHandler::SelectCountryByKey(const std::string& key) {
 }
 
 void PlayerCountryHandler::PlanetRegionSelected(const CountryPtr& country, const std::shared_ptr<IRegion>&) {
-    if (!country || CountryExceptor::IsBlacklisted(*country)) return;
+    if (!country || !_countryHandler || _countryHandler->Exceptor().IsBlacklisted(*country)) return;
     if (auto* o = Neighbour<IOrblingHandler>()) {
         o->SetActiveBalls(BallActiveCondition::EXPLORED_VIEW, false);
         o->SetActiveBall(country->Key(), BallActiveCondition::EXPLORED_VIEW, true);
@@ -117,10 +121,11 @@ void PlayerCountryHandler::PlanetRegionSelected(const CountryPtr& country, const
 }
 
 void PlayerCountryHandler::ApprovePlayerCountry() {
-    if (!_currentCountry || _playerCountry) return;
-    if (_countryHandler) _countryHandler->OnRegionSelected.Remove(_regionSelectedListener);
+    if (!_currentCountry || PlayerCountry() || !_countryHandler) return;
+    _countryHandler->OnRegionSelected.Remove(_regionSelectedListener);
     _selecting = false;
-    _playerCountry = _currentCountry;
+    const CountryPtr player = _currentCountry;
+    _countryHandler->SetPlayerCountry(player);
 
     if (auto* o = Neighbour<IOrblingHandler>()) o->SetActiveBalls(BallActiveCondition::EXPLORED_VIEW, false);
     if (auto* p = Neighbour<ICountryBorderPaintType>()) p->SetPaintType(CountrySelectionType::ONLY_REGION);
@@ -134,12 +139,12 @@ void PlayerCountryHandler::ApprovePlayerCountry() {
     if (animation) animation->ResetOffset();
     if (auto* view = Neighbour<ICountryView>()) view->SetEnabled(true);
 
-    for (const auto& region : _playerCountry->Regions()) {
+    for (const auto& region : player->Regions()) {
         region->SetExplored(true);
         for (const auto& army : region->Armies()) army->SetLevel(0);
         for (const auto& building : region->Buildings()) building->SetLevel(0);
     }
-    auto capital = _playerCountry->Capital();
+    auto capital = player->Capital();
     if (capital) {
         capital->AddBuildingType(_capitalTownHall);
         auto& hall = capital->Buildings().back();
@@ -149,15 +154,15 @@ void PlayerCountryHandler::ApprovePlayerCountry() {
         RegionTypes::SetFactory(*capital);
     }
     SetupPlayerCountry();
-    for (const auto& region : _playerCountry->Regions()) {
+    for (const auto& region : player->Regions()) {
         if (region == capital) continue;
         RegionTypes::SetEconomic(*region);
         region->TriggerChangeEvent();
     }
     if (capital && animation) animation->ShowPoint(capital->MiddlePosition(), -1.0f, nullptr);
-    PLAYER_START_REGIONS = int(_playerCountry->Regions().size());
-    SaveManager::Save<int>(StartRegionsKey, PLAYER_START_REGIONS);
-    OnPlayerCountryApproved.Invoke(_playerCountry);
+    PLAYER_START_REGIONS = int(player->Regions().size());
+    if (auto* saves = TQ::Gameplay::SaveLoad::SaveLoad::Saves()) saves->Save<int>(StartRegionsKey, PLAYER_START_REGIONS);
+    OnPlayerCountryApproved.Invoke(player);
     _onTransition.Invoke("first_approve", nullptr);
     // The choice must survive a kill soon after; the periodic flush may be minutes away.
     TQ::Gameplay::SaveLoad::SaveLoad::FlushAtEndOfFrame();

@@ -1,7 +1,9 @@
 #pragma once
 // The start of play. At the first start the planet goes into country selection until the
 // player approves a country; at later starts the saved player record names the country,
-// which is set up again at once. Either way OnPlayerCountrySelected is raised once.
+// which is set up again at once. Either way OnPlayerCountrySelected is raised once. The
+// country itself is held by the country registry (CountryHandler::PlayerCountry); this
+// controller decides it and sets it there.
 #include <glm/vec2.hpp>
 
 #include <memory>
@@ -31,11 +33,13 @@ public:
     using CountryPtr = std::shared_ptr<ICountry>;
 
     static constexpr const char* StartRegionsKey = "PlayerStartRegions";
-    // Regions the player's country had at approval; balance curves count conquests from it.
-    static inline int PLAYER_START_REGIONS = 0;
+    // Regions the player's country had at approval, loaded at initialisation; balance
+    // curves count conquests from it.
+    int PLAYER_START_REGIONS = 0;
 
     // Queries
-    const CountryPtr& PlayerCountry() const { return _playerCountry; }
+    // The country registry's; null without one.
+    CountryPtr PlayerCountry() const;
     const CountryPtr& CurrentCountry() const { return _currentCountry; }
     int PlayerNewRegions() const;
     bool Selecting() const { return _selecting; }
@@ -70,7 +74,6 @@ private:
     float _zoom = 0.27f;
     bool _selectFromStart = true;  // authored; read by nothing
     CountryPtr _currentCountry;
-    CountryPtr _playerCountry;
     TQ::Gameplay::Planet::PlanetSystem* _planet = nullptr;
     TQ::Gameplay::Planet::CountryHandler* _countryHandler = nullptr;
     SystemHandler* _systems = nullptr;

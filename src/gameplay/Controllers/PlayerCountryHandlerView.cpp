@@ -4,9 +4,9 @@
 #include "framework/EntitySystem/EntitySystem.h"
 #include "framework/SystemHandler/SystemHandler.h"
 #include "framework/UI/Base/UIService.h"
+#include "gameplay/Controllers/CountryDataTranslator.h"
 #include "gameplay/Controllers/PlayerCountryHandler.h"
 #include "gameplay/Services/ScreensServices.h"
-#include "world/Countries/CountryDataTranslator.h"
 #include "world/Planet/PlanetSystem.h"
 
 namespace TQ::Gameplay::Controllers {
@@ -18,9 +18,9 @@ void PlayerCountryHandlerView::Initialize(EntitySystem& system) {
     system.TryGetEntityComponent<PlayerCountryHandler>(_playerCountryHandler, true);
     if (!_playerCountryHandler || _playerCountryHandler->PlayerCountry() || !_countryPanel) return;
     if (auto* planet = systems->GetSystemOfType<TQ::Gameplay::Planet::PlanetSystem>())
-        _countryPanel->GeneratePanels(CountryDataTranslator::GetUICountryData(planet->Countries, true));
+        _countryPanel->GeneratePanels(CountryDataTranslator::GetUICountryData(planet->Exceptor(), planet->Countries, true));
     _countryPanel->SetElementSelectedCallback([this](const std::string& key) { ElementCountrySelected(key); });
-    _countryPanel->SetApproveCallback([this] { ApproveSelection(); });
+    _countryPanel->SetApproveSelectionCallback([this] { ApproveSelection(); });
     _playerCountryHandler->OnCountrySelected += [this](const std::shared_ptr<ICountry>& c) { CountrySelected(c); };
 }
 

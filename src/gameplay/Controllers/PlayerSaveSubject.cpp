@@ -5,6 +5,7 @@
 #include "framework/EntitySystem/EntitySystem.h"
 #include "framework/SaveSystem/SMLogger.h"
 #include "gameplay/Controllers/PlayerCountryHandler.h"
+#include "world/Planet/CountryHandler.h"
 
 namespace TQ::Gameplay::Controllers {
 
@@ -12,16 +13,15 @@ void to_json(Engine::Json& j, const PlayerSaveSubject::PlayerData& d) { j = Engi
 
 void from_json(const Engine::Json& j, PlayerSaveSubject::PlayerData& d) { d.CountryKey = j.at("CountryKey").get<std::string>(); }
 
-std::string PlayerSaveSubject::PlayerCountryKey() const {
-    // Loading replaces the record only; the subject stays the same object.
-    auto& self = const_cast<PlayerSaveSubject&>(*this);
-    self.OnLoadRequest.Invoke(self);
-    return _playerData ? _playerData->CountryKey : std::string();
+std::optional<std::string> PlayerSaveSubject::PlayerCountryKey() const {
+    if (!_playerData) return std::nullopt;
+    return _playerData->CountryKey;
 }
 
 void PlayerSaveSubject::Initialize(EntitySystem& system) {
-    if (!system.TryGetEntityComponent<PlayerCountryHandler>(_countryHandler, true) || !_countryHandler) return;
-    _countryHandler->OnPlayerCountrySelected() += [this](const std::shared_ptr<ICountry>&) { OnDataChanged.Invoke(*this); };
+    _countryHandler = TQ::Gameplay::Planet::CountryHandler::From(system.Systems());
+    if (!system.TryGetEntityComponent<PlayerCountryHandler>(_playerCountryHandler, true) || !_playerCountryHandler) return;
+    _playerCountryHandler->OnPlayerCountrySelected() += [this](const std::shared_ptr<ICountry>&) { OnDataChanged.Invoke(*this); };
 }
 
 void PlayerSaveSubject::Load(const SaveLoad::SaveData& data) {

@@ -1,5 +1,6 @@
 #pragma once
-// The saved player record: the key of the player's country.
+// The saved player record: the key of the player's country. It reads the country from the
+// country registry, its one holder, and hands the loaded key to it; it holds no country itself.
 #include <memory>
 #include <string>
 
@@ -8,6 +9,10 @@
 #include "framework/SaveSystem/SaveLoad/ISaveSubject.h"
 #include "framework/SaveSystem/SaveLoad/SaveData.h"
 #include "world/Services/PlanetPresentationServices.h"
+
+namespace TQ::Gameplay::Planet {
+class CountryHandler;
+}
 
 namespace TQ::Gameplay::Controllers {
 
@@ -27,8 +32,8 @@ public:
     bool Active() const override { return _active; }
     // Null when nothing is stored.
     const std::shared_ptr<PlayerData>& Data() const { return _playerData; }
-    // Asks the observer to load the record first; "" when nothing is stored.
-    std::string PlayerCountryKey() const override;
+    // The loaded record's key; none when nothing is stored.
+    std::optional<std::string> PlayerCountryKey() const override;
 
     void Initialize(EntitySystem& system) override;
     void Load(const SaveLoad::SaveData& data) override;
@@ -40,7 +45,8 @@ private:
     bool _active = true;
     std::string _playerKey = "Player";
     int _defaultSlot = 0;
-    PlayerCountryHandler* _countryHandler = nullptr;
+    PlayerCountryHandler* _playerCountryHandler = nullptr;
+    TQ::Gameplay::Planet::CountryHandler* _countryHandler = nullptr;
     std::shared_ptr<PlayerData> _playerData;
 };
 

@@ -21,7 +21,7 @@ RegionArmyData* SystemArmyGate::GetArmy(float requiredPower) {
     while (p < requiredPower) {
         if (GetArmies(*_regionArmyData) <= 0.0f) break;
         const RegionArmyElementData* unit = RegionTroops::SilentTakeUnit(*_regionArmyData);
-        p += float(UnitLoader::UnitPower(unit->ArmyKey, unit->Level));
+        p += float(_units->UnitPower(unit->ArmyKey, unit->Level));
         _residualPower = p;
     }
     float paid = std::min(p, requiredPower);

@@ -7,10 +7,12 @@
 #include <glm/vec3.hpp>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/core/Event.h"
-#include "world/Presentation/CountryBorderPainter.h"
+#include "engine/physics/Physics.h"
+#include "world/Services/CountrySelectionType.h"
 
 namespace TQ::Gameplay::Services {
 
@@ -18,6 +20,27 @@ using TQ::Gameplay::Planet::CountrySelectionType;
 
 enum class CameraParameterType { CLASSIC = 0, SHOP = 1, COUNTRY_SELECT = 2, CUTSCENE = 3, PLANNING = 4 };
 enum class BallActiveCondition { ZOOM_VIEW = 0, DUPLICATE_VIEW = 1, EXPLORED_VIEW = 2, NOT_BATTLE = 3 };
+
+// The camera's ray under the pointer (the camera's raycast component).
+class ICameraRaycaster {
+public:
+    virtual ~ICameraRaycaster() = default;
+    // Null while locked or when there is no pointer.
+    virtual std::optional<Engine::Ray> PointerRay() const = 0;
+    virtual float MaxRayDistance() const { return 50.0f; }
+    virtual unsigned LayerMask() const { return Engine::Physics::AllLayers; }
+};
+
+// A raycaster whose ray is set by hand; it counts the rays asked for.
+class RecordingCameraRaycaster : public ICameraRaycaster {
+public:
+    std::optional<Engine::Ray> ray;
+    mutable int requests = 0;
+    std::optional<Engine::Ray> PointerRay() const override {
+        ++requests;
+        return ray;
+    }
+};
 
 // The camera's flights (CameraAnimationComponent).
 class ICameraAnimationComponent {

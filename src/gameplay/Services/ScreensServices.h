@@ -5,11 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "world/Screens/UICountryData.h"
+#include "engine/core/Format.h"
+#include "gameplay/Services/UICountryData.h"
 
 namespace Engine {
 class Button;
-}
+class GameObject;
+class InputField;
+}  // namespace Engine
 
 namespace TQ::Gameplay::Services {
 
@@ -20,12 +23,64 @@ public:
     virtual void GeneratePanels(const std::vector<UICountryData>& countries) = 0;
     // Called with a country key when a tile is clicked.
     virtual void SetElementSelectedCallback(std::function<void(const std::string&)> callback) = 0;
-    // Called by the approve button.
-    virtual void SetApproveCallback(std::function<void()> callback) = 0;
+    // Run by the approve button.
+    virtual void SetApproveSelectionCallback(std::function<void()> callback) = 0;
     // Highlights the tile and turns to its page.
     virtual void SelectElementByKey(const std::string& key) = 0;
     // Shows the approve button.
     virtual void ActivateButton() = 0;
+};
+
+// The HUD's main panel (MainPanel): the nuke button and the two side bars.
+class IMainPanel {
+public:
+    virtual ~IMainPanel() = default;
+    // Controllers add click listeners; hidden until the strike controller shows it.
+    virtual Engine::Button* NukeButton() const = 0;
+    virtual Engine::GameObject* NukeAttentionMark() const = 0;
+    // The side bars are wanted (the panel's open flag, set per game state).
+    virtual bool OpenMenu() const = 0;
+    virtual void SetOpenMenu(bool open) = 0;
+    // Open flag set and no listed menu open: the side bars are in.
+    virtual bool HasActiveMenus() const = 0;
+    virtual bool HasAtLeastOne() const = 0;
+    virtual bool HasAtLeastOneUpgradePanel() const = 0;
+    // Interactable: the ad mark and an empty time; otherwise "hh:mm:ss" of the time left.
+    virtual void SetNukeTimer(Engine::TimeSpan eta, bool interactable, float fill) = 0;
+};
+
+// The HUD's top bar (TopPanel): calendar, read-outs and three controls. Authored hidden;
+// its driver shows it once the player has a country.
+class ITopPanel {
+public:
+    virtual ~ITopPanel() = default;
+    virtual int Day() const = 0;
+    virtual int Month() const = 0;
+    virtual int Year() const = 0;
+    virtual Engine::Button* QuizButton() const = 0;
+    virtual Engine::Button* InspectionListButton() const = 0;
+    virtual Engine::InputField* PlyerNameTextField() const = 0;
+    virtual void SetShown(bool shown) = 0;
+    virtual void NextDay() = 0;
+    virtual void StatsUpdate(const std::string& forces, int regions, const std::string& income) = 0;
+    virtual void UpdateIncome(const std::string& income) = 0;
+};
+
+// The name of the selected region and its owner line (CountryPanel).
+class ICountryPanel {
+public:
+    virtual ~ICountryPanel() = default;
+    virtual void SetShown(bool shown) = 0;
+    // A title may start with a rich-text tag (the capital mark) and a blank.
+    virtual void SetCountryInfo(const std::string& title, const std::string& ownerCountryName) = 0;
+};
+
+// The on-screen log (GameplayLogPanel).
+class IGameplayLogPanel {
+public:
+    virtual ~IGameplayLogPanel() = default;
+    // One more line; shows the panel for `seconds` after its fade-in.
+    virtual void ShowLog(const std::string& text, float seconds) = 0;
 };
 
 // The two mode buttons and the mode icon (GameModePanel); every registration stays active.
@@ -42,15 +97,6 @@ class IPlanModePanel {
 public:
     virtual ~IPlanModePanel() = default;
     virtual void SetShown(bool shown) = 0;
-};
-
-// Buttons of other screens that lead into or out of plan mode: the factory upgrade panel's
-// send-army button and the main panel's nuke button.
-class IPlanModeButtons {
-public:
-    virtual ~IPlanModeButtons() = default;
-    virtual void RegisterSendArmyButton(std::function<void()> callback) = 0;
-    virtual void AddNukeButtonListener(std::function<void()> callback) = 0;
 };
 
 // The attack panel of a selected enemy region (AttackPanel), open while its object is on.

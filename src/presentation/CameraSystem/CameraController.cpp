@@ -27,14 +27,7 @@ CameraRaycastComponent* CameraController::Raycaster() {
 }
 
 void CameraController::Initialize(SystemHandler& handler) {
-    _systemHandler = &handler;
-    BuildIndex();
-    for (const auto& component : std::vector(_componentsList)) {
-        if (!component) continue;
-        if (auto* init = dynamic_cast<ICameraComponentInit*>(component.get())) init->Init(*this);
-        if (auto* update = dynamic_cast<ICameraComponentUpdate*>(component.get()))
-            if (_updateSet.insert(update).second) _updateComponents.push_back(update);
-    }
+    InitializeHost(handler, [this](ICameraComponentInit& c) { c.Init(*this); });
     _initialized = true;
 }
 
@@ -73,7 +66,7 @@ unsigned CameraController::LayerMask() const { return CameraRaycastComponent::De
 bool CameraController::ConsumeKeyDown(Engine::KeyCode key) { return _pressed.erase(key) > 0; }
 
 void CameraController::StepComponents(float delta) {
-    for (size_t i = 0; i < _updateComponents.size(); ++i) _updateComponents[i]->Step(delta, *this);
+    UpdateEach([&](ICameraComponentUpdate& c) { c.Step(delta, *this); });
 }
 
 void CameraController::FixedUpdate() {
@@ -119,16 +112,6 @@ void CameraController::ResetCamera() {
     StartSequence(EnableNextFrame(camera));
 }
 
-void CameraController::Validate() {
-    for (const auto& c : _componentsList)
-        if (auto* v = dynamic_cast<ICameraComponentValidate*>(c.get())) v->Validate(*this);
-}
-
-void CameraController::DrawGizmos() {
-    for (const auto& c : _componentsList)
-        if (auto* g = dynamic_cast<ICameraComponentGizmos*>(c.get())) g->DrawGizmos(*this);
-}
-
 void CameraController::Reflect(Engine::TypeBuilder<CameraController>& t) {
     t.Field("_camera", &CameraController::_camera).Custom([](CameraController& host, const Engine::Json& fields) {
         ReadComponentsList(host, fields);
@@ -141,6 +124,4 @@ using namespace TQ::Gameplay::CameraSystem;
 ENGINE_TYPE(ICameraComponent, "TQ.Gameplay.CameraSystem.ICameraComponent");
 ENGINE_TYPE(ICameraComponentInit, "TQ.Gameplay.CameraSystem.ICameraComponentInit", ICameraComponent);
 ENGINE_TYPE(ICameraComponentUpdate, "TQ.Gameplay.CameraSystem.ICameraComponentUpdate", ICameraComponent);
-ENGINE_TYPE(ICameraComponentValidate, "TQ.Gameplay.CameraSystem.ICameraComponentValidate", ICameraComponent);
-ENGINE_TYPE(ICameraComponentGizmos, "TQ.Gameplay.CameraSystem.ICameraComponentGizmos", ICameraComponent);
 ENGINE_TYPE(CameraController, "TQ.Gameplay.CameraSystem.CameraController", Entity<>);

@@ -7,18 +7,14 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <set>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/input/KeyCode.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Ref.h"
-#include "framework/EntitySystem/Entity.h"
+#include "framework/EntitySystem/ComponentHost.h"
+#include "gameplay/Services/PresentationServices.h"
 #include "presentation/CameraSystem/ICameraComponent.h"
-// Declared globally first: the services header names them with "class X" inside its namespace.
-class ICountry;
-class IRegion;
-#include "world/Services/PlanetPresentationServices.h"
 
 class SystemHandler;
 
@@ -26,15 +22,15 @@ namespace TQ::Gameplay::CameraSystem {
 
 class CameraRaycastComponent;
 
-class CameraController : public Entity<ICameraComponent>, public Planet::ICameraRaycaster {
+class CameraController : public ComponentHost<ICameraComponent, ICameraComponentInit, ICameraComponentUpdate>,
+                         public Services::ICameraRaycaster {
 public:
     bool AllowDuplication() const override { return false; }
     bool AllowInheritance() const override { return false; }
 
     Engine::Camera* Camera() const { return _camera.Get(); }
-    SystemHandler* GlobalSystems() const { return _systemHandler; }
+    SystemHandler* GlobalSystems() const { return Systems(); }
     CameraRaycastComponent* Raycaster();
-    const std::vector<ICameraComponentUpdate*>& UpdateComponents() const { return _updateComponents; }
     // True once per press of the key: the first fixed step after the frame it went down in.
     bool ConsumeKeyDown(Engine::KeyCode key);
     // Wheel notches (x 0.1, up positive) of the frames since the last call.
@@ -50,9 +46,6 @@ public:
     void StepComponents(float delta);
     // Stops the controller's own sequences, then hides the camera for one frame.
     void ResetCamera();
-    // Passes validation and scene drawing to the components of those kinds.
-    void Validate();
-    void DrawGizmos();
     void SetCamera(Engine::Camera* camera) { _camera = camera; }
 
     void Awake() override {}
@@ -66,9 +59,6 @@ private:
     void Latch();
 
     Engine::Ref<Engine::Camera> _camera;
-    SystemHandler* _systemHandler = nullptr;
-    std::vector<ICameraComponentUpdate*> _updateComponents;
-    std::unordered_set<ICameraComponentUpdate*> _updateSet;
     bool _initialized = false;
     // Key latch.
     long _latchedFrame = -1;

@@ -39,6 +39,10 @@ void CameraMovementComponent::Init(CameraController& cameraSystem) {
     Engine::GameObject* point = cameraSystem.runtime().CreateObject("StartAdapterPoint", cameraSystem.gameObject());
     point->transform().SetPosition(camera ? camera->transform().Position() : rig);
     _startAdapterPoint = point;
+    if (IZoomPanel* panel = _zoomPanel.Get()) {
+        panel->SetMinusCallback([this](float delta) { ZoomMinus(delta); });
+        panel->SetPlusCallback([this](float delta) { ZoomPlus(delta); });
+    }
     _targetZoom = _currentZoom;
     if (InputSystem* input = InputSystem::Instance()) {
         input->OnPointerDown += [this] { PointerDown(); };
@@ -155,7 +159,8 @@ void CameraMovementComponent::Reflect(Engine::TypeBuilder<CameraMovementComponen
         .Field("_inertia", &CameraMovementComponent::_inertia)
         .Field("_offsetSpeed", &CameraMovementComponent::_offsetSpeed)
         .Field("_angleX", &CameraMovementComponent::_angleX)
-        .Field("_angleY", &CameraMovementComponent::_angleY);
+        .Field("_angleY", &CameraMovementComponent::_angleY)
+        .Field("_zoomPanel", &CameraMovementComponent::_zoomPanel);
 }
 
 }  // namespace TQ::Gameplay::CameraSystem

@@ -11,6 +11,7 @@
 #include "gameplay/Services/PresentationServices.h"
 #include "presentation/CameraSystem/CustomCameraOffset.h"
 #include "presentation/CameraSystem/ICameraComponent.h"
+#include "presentation/CameraSystem/IZoomPanel.h"
 
 namespace TQ::Gameplay::CameraSystem {
 
@@ -54,6 +55,8 @@ public:
     void ResetMovement() { _mouseVector = _lastMouseVector = glm::vec2(0.0f); }
     void SetTarget(Engine::GameObject* target) { _target = target; }
     void SetPivot(Engine::GameObject* pivot) { _pivot = pivot; }
+    // Optional; its buttons are bound at Init.
+    void SetZoomPanel(IZoomPanel* panel) { _zoomPanel = panel; }
 
     // Drags no longer turn the camera (tutorial; orbling drag).
     bool Lock = false;
@@ -83,6 +86,7 @@ private:
     float _inertia = 3.0f;
     float _offsetSpeed = 10.0f;
     CustomCameraOffset _customCameraOffset;
+    Engine::Ref<IZoomPanel> _zoomPanel;
 
     CameraParameters* _cameraParameters = nullptr;
     float _angleX = 0.0f;

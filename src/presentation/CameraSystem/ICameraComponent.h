@@ -22,17 +22,4 @@ public:
     virtual void Step(float delta, CameraController& cameraSystem) = 0;
 };
 
-// Authoring checks of the controller's data.
-class ICameraComponentValidate : public virtual ICameraComponent {
-public:
-    virtual void Validate(CameraController& cameraSystem) = 0;
-};
-
-// Authoring scene drawing; the controller calls only DrawGizmos.
-class ICameraComponentGizmos : public virtual ICameraComponent {
-public:
-    virtual void DrawGizmos(CameraController& cameraSystem) = 0;
-    virtual void DrawGizmosSelected(CameraController& cameraSystem) = 0;
-};
-
 }  // namespace TQ::Gameplay::CameraSystem

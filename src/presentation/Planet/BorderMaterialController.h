@@ -10,8 +10,8 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture2D.h"
+#include "presentation/Planet/CountryBorderPainter.h"
 #include "world/Planet/IPlanetComponent.h"
-#include "world/Presentation/CountryBorderPainter.h"
 
 namespace TQ::Gameplay::CameraSystem {
 class CameraMovementComponent;

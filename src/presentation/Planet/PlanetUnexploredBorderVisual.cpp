@@ -12,6 +12,7 @@
 namespace TQ::Gameplay::Planet {
 
 void PlanetUnexploredBorderVisual::Init(PlanetSystem& planet) {
+    _filters = SelectionFilter::Of(planet);
     SystemHandler* systems = planet.Systems();
     if (!systems) return;
     auto selections = SystemHandlerExtension::GetEntitiesOfType<IPlayerCountrySelection>(*systems);
@@ -23,10 +24,12 @@ void PlanetUnexploredBorderVisual::Init(PlanetSystem& planet) {
 }
 
 void PlanetUnexploredBorderVisual::PlayerCountrySelected() {
-    SelectionFilter::AddFilter(std::make_shared<VisualUnexploredRegionFilter>(_unexploredMaterial));
+    if (auto* filters = _filters.Get()) filters->AddFilter(std::make_shared<VisualUnexploredRegionFilter>(_unexploredMaterial));
 }
 
-void PlanetUnexploredBorderVisual::RegionInspected() { SelectionFilter::TriggerChangeEvent(); }
+void PlanetUnexploredBorderVisual::RegionInspected() {
+    if (auto* filters = _filters.Get()) filters->TriggerChangeEvent();
+}
 
 void PlanetUnexploredBorderVisual::Reflect(Engine::TypeBuilder<PlanetUnexploredBorderVisual>& t) {
     t.Custom([](PlanetUnexploredBorderVisual& v, const Engine::Json& j) {

@@ -5,7 +5,9 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Material.h"
+#include "engine/scene/WeakRef.h"
 #include "world/Planet/IPlanetComponent.h"
+#include "world/Planet/SelectionFilter.h"
 
 namespace TQ::Gameplay::Planet {
 
@@ -19,6 +21,7 @@ public:
     static void Reflect(Engine::TypeBuilder<PlanetUnexploredBorderVisual>& t);
 
 private:
+    Engine::WeakRef<SelectionFilter> _filters;
     std::shared_ptr<Engine::Material> _unexploredMaterial;
 };
 

@@ -3,18 +3,22 @@
 #include "engine/core/TypeReflection.h"
 #include "framework/Settings/SettingsSystem.h"
 #include "framework/SystemHandler/SystemHandler.h"
+#include "presentation/Planet/CountryBorderGroup.h"
 #include "world/Countries/ICountry.h"
 #include "world/Countries/IRegion.h"
 #include "world/Planet/PlanetSystem.h"
-#include "world/Presentation/CountryBorderGroup.h"
 
 namespace TQ::Gameplay::Planet {
 
 void SelectionBorderMaterialController::Init(PlanetSystem& planet) {
     _planet = &planet;
     _systems = planet.Systems();
-    _listener = SelectionFilter::OnFiltersChanged.Add([this](const SelectionFilter::FilterList& f) { FiltersChanged(f); });
-    _borders = planet.CountryBorders;
+    if (auto* filters = SelectionFilter::Of(planet)) {
+        _filters = filters;
+        _listener = filters->OnFiltersChanged.Add([this](const SelectionFilter::FilterList& f) { FiltersChanged(f); });
+    }
+    _borders.clear();
+    for (auto* border : planet.CountryBorders) _borders.push_back(CountryBorderGroup::Of(border));
     _bordersByKey.clear();
     // The first border of a key wins, as a walk of the list would find it.
     for (auto* b : _borders)
@@ -42,14 +46,14 @@ void SelectionBorderMaterialController::Init(PlanetSystem& planet) {
 }
 
 SelectionBorderMaterialController::~SelectionBorderMaterialController() {
-    if (_listener) SelectionFilter::OnFiltersChanged.Remove(_listener);
+    if (auto* filters = _filters.Get(); filters && _listener) filters->OnFiltersChanged.Remove(_listener);
     if (auto* settings = _settings.Get()) settings->OnValueChanged.Remove(_settingsListener);
 }
 
 void SelectionBorderMaterialController::SettingsChanged(bool graphicsOn) {
     if (!_planet) return;
     _defaultMaterial = graphicsOn ? _planet->BorderMaterial : _planet->SecondBorderMaterial;
-    SelectionFilter::TriggerChangeEvent();
+    if (auto* filters = _filters.Get()) filters->TriggerChangeEvent();
 }
 
 CountryBorderGroup* SelectionBorderMaterialController::Border(const std::string& key) const {

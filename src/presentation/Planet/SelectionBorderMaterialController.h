@@ -53,6 +53,7 @@ private:
     std::vector<char> _inFilter;  // per entry of _allRegions, reused by every change
     SystemHandler* _systems = nullptr;
     PlanetSystem* _planet = nullptr;
+    Engine::WeakRef<SelectionFilter> _filters;
     Engine::ListenerId _listener = 0;
     // The graphics switch ("_graphicSetting") of the scene's settings system.
     Engine::WeakRef<TQ::Settings::SettingsSystem> _settings;

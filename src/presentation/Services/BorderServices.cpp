@@ -4,8 +4,8 @@
 #include "framework/EntitySystem/EntitySystem.h"
 #include "framework/SystemHandler/SystemHandler.h"
 #include "presentation/Planet/BorderMaterialController.h"
+#include "presentation/Planet/CountryBorderPainter.h"
 #include "world/Planet/PlanetSystem.h"
-#include "world/Presentation/CountryBorderPainter.h"
 
 namespace TQ::Presentation::Services {
 

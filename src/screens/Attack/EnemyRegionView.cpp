@@ -9,6 +9,7 @@
 #include "framework/UI/Base/UIService.h"
 #include "gameplay/Controllers/PlayerCountryHandler.h"
 #include "screens/Attack/AttackPanel.h"
+#include "world/Countries/RegionTroops.h"
 #include "world/Planet/CountryHandler.h"
 #include "world/Services/PlanetPresentationServices.h"
 #include "world/Units/UnitLoader.h"
@@ -40,10 +41,10 @@ void EnemyRegionView::RegionSelected(const std::shared_ptr<ICountry>& country, c
     const auto& own = player->Regions();
     if (std::find(own.begin(), own.end(), region) != own.end() || !region->Explored()) return;
     _selectedRegion = region;
-    if (!_attackMenu) return;
+    if (!_attackMenu || !_countryhandler) return;
     _attackMenu->SetShown(true);
-    _attackMenu->UpdateEconomicsInfo(EconomicsString(*region));
-    _attackMenu->UpdateFlag(country ? country->Flag() : nullptr);
+    _attackMenu->UpdateEconomicsInfo(EconomicsString(*region, _countryhandler->Units()));
+    _attackMenu->UpdateFlag(country ? country->LoadFlag() : nullptr);
 }
 
 void EnemyRegionView::RegionDeselected() {
@@ -53,14 +54,14 @@ void EnemyRegionView::RegionDeselected() {
 
 void EnemyRegionView::Update(float, EntitySystem&) {
     if (!_selectedRegion || !_attackMenu || !_countryhandler) return;
-    float power = UnitLoader::GetArmyPower(*_selectedRegion);
+    float power = _countryhandler->Units().GetArmyPower(*_selectedRegion);
     auto start = _countryhandler->GetStartRegionData(_selectedRegion->Key());
-    _attackMenu->UpdateRegionPower(power, start ? static_cast<float>(start->ArmyPower()) : 0.0f);
+    _attackMenu->UpdateRegionPower(power, start ? static_cast<float>(RegionTroops::BasePower(*start)) : 0.0f);
 }
 
-std::string EnemyRegionView::EconomicsString(IRegion& region) {
+std::string EnemyRegionView::EconomicsString(IRegion& region, const UnitLoader& units) {
     std::string out;
-    const auto& table = UnitLoader::BuildingsDictionary();
+    const auto& table = units.BuildingsDictionary();
     for (const auto& building : region.Buildings()) {
         if (!building) continue;
         auto it = table.find(building->Key());
@@ -71,9 +72,7 @@ std::string EnemyRegionView::EconomicsString(IRegion& region) {
 
 void EnemyRegionView::RegionInspected(const std::shared_ptr<IRegion>& region) {
     if (!region) return;
-    auto army = std::make_shared<RegionArmyData>();
-    army->Data.emplace_back(RegionArmyData::EnemyKey, static_cast<float>(region->ArmyPower()), 0);
-    region->AddMetaData(RegionMetaData::Army, army, false);
+    RegionTroops::Replace(*region, RegionTroops::PlainStrength(static_cast<float>(RegionTroops::BasePower(*region))));
 }
 
 }  // namespace TQ::UI

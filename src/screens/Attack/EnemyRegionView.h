@@ -22,6 +22,8 @@ namespace TQ::Gameplay::Services {
 class IAttackPanel;
 }
 
+class UnitLoader;
+
 namespace TQ::UI {
 
 class AttackPanel;
@@ -32,7 +34,7 @@ public:
 
     const std::shared_ptr<IRegion>& SelectedRegion() const { return _selectedRegion; }
     // The region's building icons: the glyph tag of every building the building table knows.
-    static std::string EconomicsString(IRegion& region);
+    static std::string EconomicsString(IRegion& region, const UnitLoader& units);
 
     void Initialize(EntitySystem& system) override;
     void Update(float delta, EntitySystem& system) override;

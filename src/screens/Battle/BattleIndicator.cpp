@@ -8,19 +8,18 @@
 #include "engine/core/Format.h"
 #include "engine/core/TypeReflection.h"
 #include "engine/l10n/Localization.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Runtime.h"
-#include "engine/render/Camera.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
-#include "presentation/CameraSystem/CameraController.h"
-#include "world/Planet/PlanetSystem.h"
-#include "world/Presentation/CountryBorderGroup.h"
 #include "framework/EntitySystem/SystemHandlerExtension.h"
 #include "framework/UI/Base/LocalizationTables.h"
 #include "gameplay/Controllers/Battle/BattleHandler.h"
 #include "gameplay/Controllers/FunnelHandler.h"
+#include "presentation/CameraSystem/CameraController.h"
 #include "world/Countries/RegionTroops.h"
+#include "world/Planet/PlanetSystem.h"
 
 namespace TQ::UI {
 
@@ -64,8 +63,8 @@ std::optional<glm::vec2> BattleIndicator::ScreenPoint(const IRegion& region, con
                                                       const Engine::Camera& camera) {
     glm::vec3 world = region.MiddlePosition();
     for (auto* border : planet.CountryBorders)
-        if (border->REGION_KEY == region.Key()) {
-            world = border->transform().TransformPoint(region.MiddlePosition());
+        if (border->Key() == region.Key()) {
+            world = border->Object()->transform().TransformPoint(region.MiddlePosition());
             break;
         }
     glm::vec3 centre = planet.transform().Position();

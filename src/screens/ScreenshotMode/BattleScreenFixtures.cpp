@@ -46,7 +46,7 @@ struct Example {
         }
     }
     static Engine::SpritePtr Flag(const std::shared_ptr<ICountry>& country) {
-        auto flag = country ? country->Flag() : nullptr;
+        auto flag = country ? country->LoadFlag() : nullptr;
         return flag ? flag : Engine::Sprite::Find("UI/SpriteAtlas:flag_unknown");
     }
     // The region's name in the current locale.
@@ -60,13 +60,15 @@ struct Example {
     }
 };
 
+// From the authored tables, read for the few example rows.
 std::string Glyph(bool army, const std::string& key) {
+    const UnitLoader units;
     if (army) {
-        const auto& armies = UnitLoader::ArmiesDictionary();
+        const auto& armies = units.ArmiesDictionary();
         auto it = armies.find(key);
         return it != armies.end() && it->second ? it->second->GlyphSprite() : std::string();
     }
-    const auto& buildings = UnitLoader::BuildingsDictionary();
+    const auto& buildings = units.BuildingsDictionary();
     auto it = buildings.find(key);
     return it != buildings.end() && it->second ? it->second->GlyphSprite() : std::string();
 }

@@ -10,6 +10,7 @@
 #include "gameplay/Controllers/Economy/IncomeHandler.h"
 #include "gameplay/Services/IEconomyUpgradePanel.h"
 #include "world/Planet/CountryHandler.h"
+#include "world/Planet/PlanetSystem.h"
 #include "world/Units/UnitLoader.h"
 
 namespace TQ::UI {
@@ -18,8 +19,9 @@ using TQ::Gameplay::Base::BalanceMaster;
 using TQ::Gameplay::Base::BigNumber;
 
 void RegionIncomeView::Initialize(EntitySystem& system) {
-    _buildings = UnitLoader::BuildingsDictionary();
     SystemHandler* systems = system.Systems();
+    const UnitLoader* units = TQ::Gameplay::Planet::PlanetSystem::UnitsIn(systems);
+    _buildings = units ? units->BuildingsDictionary() : decltype(_buildings)();
     if (auto* ui = systems ? systems->GetSystemOfType<UIService>() : nullptr)
         _economyUpgradePanel = ui->GetElementByType<TQ::Gameplay::Services::IEconomyUpgradePanel>();
     if (auto* handler = TQ::Gameplay::Planet::CountryHandler::From(systems)) {
@@ -31,12 +33,13 @@ void RegionIncomeView::Initialize(EntitySystem& system) {
         handler->OnRegionDeselected += [this](const CountryPtr&, const RegionPtr&) { _selectedRegion = nullptr; };
     }
     if (systems) SystemHandlerExtension::TryGetEntitySystemComponent(*systems, _incomeHandler);
+    if (systems) SystemHandlerExtension::TryGetEntitySystemComponent(*systems, _playerCountryHandler);
 }
 
 void RegionIncomeView::Recompute(const CountryPtr& country, const RegionPtr& region) {
     if (!region || region != _selectedRegion) return;
     const float multiplier = _incomeHandler ? _incomeHandler->IncomeMultiplier() : 1.0f;
-    const float point = BalanceMaster::GetValue("incomemult", TQ::Gameplay::Controllers::BalancePoint(country.get()));
+    const float point = BalanceMaster::GetValue("incomemult", TQ::Gameplay::Controllers::BalancePoint(country.get(), _playerCountryHandler));
     BigNumber sum;
     for (const auto& building : region->Buildings()) {
         auto it = _buildings.find(building->Key());

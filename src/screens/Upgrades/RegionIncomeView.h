@@ -13,6 +13,7 @@
 
 namespace TQ::Gameplay::Controllers {
 class IncomeHandler;
+class PlayerCountryHandler;
 }
 namespace TQ::Gameplay::Services {
 class IEconomyUpgradePanel;
@@ -38,6 +39,7 @@ private:
     std::string _secondsPrefix = "/s";
     TQ::Gameplay::Services::IEconomyUpgradePanel* _economyUpgradePanel = nullptr;
     TQ::Gameplay::Controllers::IncomeHandler* _incomeHandler = nullptr;
+    TQ::Gameplay::Controllers::PlayerCountryHandler* _playerCountryHandler = nullptr;
     std::map<std::string, std::shared_ptr<GenerationBuildingData>> _buildings;
     RegionPtr _selectedRegion;
 };

@@ -41,7 +41,7 @@ std::shared_ptr<Country> Country::FromJson(const Json& j) {
     return c;
 }
 
-std::shared_ptr<Engine::Sprite> Country::Flag() const {
+std::shared_ptr<Engine::Sprite> Country::LoadFlag() {
     if (!_flagResolved) {
         _flagResolved = true;
         if (_flagReference.find_first_of(":#") != std::string::npos) {
@@ -59,21 +59,21 @@ void Country::SetFlag(std::shared_ptr<Engine::Sprite> flag) {
     _onChanged.Invoke(*this);
 }
 
-std::shared_ptr<IRegion> Country::Capital() {
+std::shared_ptr<IRegion> Country::Capital() const {
     if (_countryRegions.empty()) return nullptr;
-    if (_capitalKey.empty()) {
-        SetCapital(_countryRegions.front());
-        return _countryRegions.front();
-    }
+    if (_capitalKey.empty()) return _countryRegions.front();
     if (auto cached = _capital.lock()) return cached;
-    for (const auto& r : _countryRegions) {
-        if (r->Key() == _capitalKey) {
-            _capital = r;
-            return r;
-        }
-    }
-    SetCapital(_countryRegions.front());
+    for (const auto& r : _countryRegions)
+        if (r->Key() == _capitalKey) return r;
     return _countryRegions.front();
+}
+
+std::shared_ptr<IRegion> Country::SettleCapital() {
+    auto capital = Capital();
+    if (!capital) return nullptr;
+    _capital = capital;
+    _capitalKey = capital->Key();
+    return capital;
 }
 
 void Country::SetCapital(std::shared_ptr<IRegion> region) {

@@ -19,13 +19,14 @@ public:
 
     const std::string& Key() const override { return _countryKey; }
     const std::string& Name() const override { return _countryName; }
-    // Resolved from the authored reference on first read.
-    std::shared_ptr<Engine::Sprite> Flag() const override;
+    std::shared_ptr<Engine::Sprite> Flag() const override { return _countryFlag; }
+    // Resolves the authored reference (an atlas sprite or an image resource) once.
+    std::shared_ptr<Engine::Sprite> LoadFlag() override;
     const std::string& FlagReference() const { return _flagReference; }
     const glm::vec4& Color() const override { return _color; }
     const glm::vec3& MiddlePosition() const override { return _middlePosition; }
     const std::string& CapitalKey() const { return _capitalKey; }
-    std::shared_ptr<IRegion> Capital() override;
+    std::shared_ptr<IRegion> Capital() const override;
     const std::vector<std::shared_ptr<IRegion>>& Regions() const override { return _countryRegions; }
     std::shared_ptr<IRegion> GetRegion(const std::string& key) const override;
     bool Subscribed() const { return _subscribed; }
@@ -37,6 +38,10 @@ public:
     void SetCapital(std::shared_ptr<IRegion> region) override;
     // Changes the key only; the cached capital stays until the key is cleared.
     void SetCapitalKey(const std::string& key) { _capitalKey = key; }
+    // Stores Capital() as the cache and its key as the capital key; returns it. The load
+    // of saved records settles capitals between key changes, so that a cache it made
+    // survives them.
+    std::shared_ptr<IRegion> SettleCapital();
     void AddRegion(std::shared_ptr<IRegion> region) override;
     bool RemoveRegion(const std::shared_ptr<IRegion>& region) override;
     // Chains every region to the country (not their units).
@@ -52,9 +57,9 @@ private:
     std::string _countryName;
     std::string _countryKey;
     std::string _capitalKey;
-    mutable std::shared_ptr<Engine::Sprite> _countryFlag;
+    std::shared_ptr<Engine::Sprite> _countryFlag;
     std::string _flagReference;
-    mutable bool _flagResolved = false;
+    bool _flagResolved = false;
     glm::vec4 _color{1.0f};
     glm::vec3 _middlePosition{0.0f};
     std::vector<std::shared_ptr<IRegion>> _countryRegions;

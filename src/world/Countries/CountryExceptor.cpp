@@ -9,18 +9,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeReflection.h"
 
-namespace {
-struct Lists {
-    bool loaded = false;
-    std::shared_ptr<CountryBlacklist> black;
-    std::shared_ptr<CountryVoidList> voids;
-};
-Lists& State() {
-    static Lists lists;
-    return lists;
-}
-}  // namespace
-
 const std::string& CountryBlacklist::Get(int index) const {
     static const std::string none;
     return index >= 0 && size_t(index) < _countryIdentifiers.size() ? _countryIdentifiers[index] : none;
@@ -42,56 +30,48 @@ void CountryVoidList::Reflect(Engine::TypeBuilder<CountryVoidList>& t) {
     t.Field("_countryIdentifiers", &CountryVoidList::_countryIdentifiers);
 }
 
-void CountryExceptor::Load() {
-    auto& s = State();
-    if (s.loaded) return;
-    s.loaded = true;
-    if (!s.black) {
+void CountryExceptor::Load() const {
+    if (_loaded) return;
+    _loaded = true;
+    if (!_black) {
         auto all = Engine::Assets::LoadAll<CountryBlacklist>(Folder);
-        if (!all.empty()) s.black = all.front();
+        if (!all.empty()) _black = all.front();
     }
-    if (!s.voids) {
+    if (!_voids) {
         auto all = Engine::Assets::LoadAll<CountryVoidList>(Folder);
-        if (!all.empty()) s.voids = all.front();
+        if (!all.empty()) _voids = all.front();
     }
 }
 
-bool CountryExceptor::IsBlacklisted(const ICountry& country) {
+bool CountryExceptor::IsBlacklisted(const ICountry& country) const {
     Load();
-    auto& s = State();
-    return s.black && s.black->Contains(country.Key());
+    return _black && _black->Contains(country.Key());
 }
 
-bool CountryExceptor::IsBlacklistedByName(const std::string& countryName) {
+bool CountryExceptor::IsBlacklistedByName(const std::string& countryName) const {
     Load();
-    auto& s = State();
-    if (!s.black) return false;
-    Engine::Log::Message("Blacklist: {}", fmt::join(s.black->Identifiers(), ", "));
-    return s.black->Contains(countryName);
+    if (!_black) return false;
+    Engine::Log::Message("Blacklist: {}", fmt::join(_black->Identifiers(), ", "));
+    return _black->Contains(countryName);
 }
 
-bool CountryExceptor::IsVoidlisted(const ICountry& country) { return IsVoidlistedByName(country.Key()); }
+bool CountryExceptor::IsVoidlisted(const ICountry& country) const { return IsVoidlistedByName(country.Key()); }
 
-bool CountryExceptor::IsVoidlistedByName(const std::string& countryName) {
+bool CountryExceptor::IsVoidlistedByName(const std::string& countryName) const {
     Load();
-    auto& s = State();
-    return s.voids && s.voids->Contains(countryName);
+    return _voids && _voids->Contains(countryName);
 }
 
-std::string CountryExceptor::GetUndefinedCountry() {
+std::string CountryExceptor::GetUndefinedCountry() const {
     Load();
-    auto& s = State();
-    return s.black ? s.black->Get(0) : std::string();
+    return _black ? _black->Get(0) : std::string();
 }
 
 void CountryExceptor::SetLists(std::shared_ptr<CountryBlacklist> blackList, std::shared_ptr<CountryVoidList> voidList) {
-    auto& s = State();
-    s.black = std::move(blackList);
-    s.voids = std::move(voidList);
-    s.loaded = true;
+    _black = std::move(blackList);
+    _voids = std::move(voidList);
+    _loaded = true;
 }
-
-void CountryExceptor::Reset() { State() = Lists{}; }
 
 ENGINE_TYPE(CountryBlacklist, "CountryBlacklist");
 ENGINE_TYPE(CountryVoidList, "CountryVoidList");

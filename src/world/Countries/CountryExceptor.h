@@ -32,24 +32,29 @@ private:
     std::vector<std::string> _countryIdentifiers;
 };
 
+// The planet holds one (PlanetSystem::Exceptor); its lists are read on first use.
 class CountryExceptor {
 public:
     static constexpr const char* Folder = "CountrySettings";
 
     // The lists match a country by its key, never by its display name: a player may
     // rename a country to any text, a key cannot be chosen.
-    static bool IsBlacklisted(const ICountry& country);
+    bool IsBlacklisted(const ICountry& country) const;
     // Writes the list to the debug log first. Callers pass keys.
-    static bool IsBlacklistedByName(const std::string& countryName);
-    static bool IsVoidlisted(const ICountry& country);
-    static bool IsVoidlistedByName(const std::string& countryName);
+    bool IsBlacklistedByName(const std::string& countryName) const;
+    bool IsVoidlisted(const ICountry& country) const;
+    bool IsVoidlistedByName(const std::string& countryName) const;
     // The placeholder country's key; "" when there is no blacklist.
-    static std::string GetUndefinedCountry();
+    std::string GetUndefinedCountry() const;
 
-    // Tests and reloads: replace or drop the loaded lists.
-    static void SetLists(std::shared_ptr<CountryBlacklist> blackList, std::shared_ptr<CountryVoidList> voidList);
-    static void Reset();
+    // Lists given instead of the folder's (tests).
+    void SetLists(std::shared_ptr<CountryBlacklist> blackList, std::shared_ptr<CountryVoidList> voidList);
 
 private:
-    static void Load();
+    void Load() const;
+
+    // Read from the folder on first use; reading does not change the answers.
+    mutable bool _loaded = false;
+    mutable std::shared_ptr<CountryBlacklist> _black;
+    mutable std::shared_ptr<CountryVoidList> _voids;
 };

@@ -20,7 +20,7 @@ void CountryHolder::SetCountries(const std::vector<std::shared_ptr<Country>>& co
     _countries.clear();
     for (const auto& c : countries) {
         auto copy = Country::CopyFrom(*c);
-        if (copy->Name() == "UNDEFINED") copy->UpdateValues(copy->Name(), copy->Name(), copy->Flag());
+        if (copy->Name() == "UNDEFINED") copy->UpdateValues(copy->Name(), copy->Name(), copy->LoadFlag());
         _countries.push_back(copy);
     }
 }

@@ -4,7 +4,7 @@
 
 #include "framework/Gameplay/Base/IChangeNotifier.h"
 #include "framework/Gameplay/Base/IItem.h"
-#include "world/Presentation/TransformData.h"
+#include "world/Countries/TransformData.h"
 
 class IUnit : public virtual TQ::Gameplay::Base::IItem, public virtual TQ::Gameplay::Base::IChangeNotifier {
 public:

@@ -11,7 +11,7 @@
 #include "world/Countries/Unit.h"
 #include "world/Generation/MaskSampling.h"
 #include "world/Planet/PlanetSystem.h"
-#include "world/Presentation/CountryBorderGroup.h"
+#include "world/Services/PlanetPresentationServices.h"
 #include "world/Units/UnitLoader.h"
 
 namespace TQ::Gameplay::Planet {
@@ -39,7 +39,8 @@ bool HasArmy(IRegion& region, const std::string& key) {
 std::vector<std::string> ArmyCreatorComponent::Names() {
     std::vector<std::string> names;
     // Balance assets carry no name of their own: their name is their key.
-    for (const auto& army : UnitLoader::ArmyData()) names.push_back(army->Key());
+    const UnitLoader units;  // the authored tables
+    for (const auto& army : units.ArmyData()) names.push_back(army->Key());
     return names;
 }
 
@@ -61,7 +62,7 @@ float ArmyCreatorComponent::RegionGrey(const Engine::Texture2D& texture, const s
 void ArmyCreatorComponent::GenerateArmies(PlanetSystem& planet) {
     auto regions = IndexRegions(planet);
     for (auto& [key, region] : regions) region->Armies().clear();
-    for (const auto& asset : UnitLoader::ArmyData()) {
+    for (const auto& asset : planet.Units().ArmyData()) {
         const VisualBuildingData* entry = nullptr;
         for (const auto& e : _armiesData)
             if (e.Type == asset->Key()) {
@@ -74,9 +75,9 @@ void ArmyCreatorComponent::GenerateArmies(PlanetSystem& planet) {
             if (!mesh) continue;
             for (const auto& uv : mesh->UV()) {
                 if (!entry->IncludeToAll && !MaskSampling::Marked(entry->GenerationTexture.get(), uv)) continue;
-                auto it = regions.find(border->REGION_KEY);
+                auto it = regions.find(border->Key());
                 if (it == regions.end())
-                    throw std::runtime_error("Border " + border->REGION_KEY + " names no region");
+                    throw std::runtime_error("Border " + border->Key() + " names no region");
                 if (HasArmy(*it->second, asset->Key())) continue;
                 auto army = std::make_shared<Army>(asset->Key());
                 army->SilentSetLevel(_defaultLevel);
@@ -93,7 +94,7 @@ void ArmyCreatorComponent::GenerateArmies(PlanetSystem& planet) {
 }
 
 void ArmyCreatorComponent::RandomLevels(PlanetSystem& planet) {
-    const auto& table = UnitLoader::ArmyData();
+    const auto& table = planet.Units().ArmyData();
     for (const auto& region : planet.Regions)
         for (const auto& army : region->Armies()) {
             std::shared_ptr<GenerationArmyData> type;
@@ -114,9 +115,9 @@ void ArmyCreatorComponent::RandomArmyPower(PlanetSystem& planet) {
 
 void ArmyCreatorComponent::GenerateArmyPowerFromTexture(PlanetSystem& planet) {
     for (const auto& region : planet.Regions) {
-        CountryBorderGroup* border = nullptr;
+        ICountryBorder* border = nullptr;
         for (auto* b : planet.CountryBorders)
-            if (b->REGION_KEY == region->Key()) {
+            if (b->Key() == region->Key()) {
                 border = b;
                 break;
             }

@@ -11,11 +11,11 @@
 #include "engine/core/Random.h"
 #include "engine/core/TypeReflection.h"
 #include "engine/physics/Physics.h"
+#include "world/Countries/TransformData.h"
 #include "world/Countries/Unit.h"
 #include "world/Generation/MaskSampling.h"
 #include "world/Planet/PlanetSystem.h"
-#include "world/Presentation/CountryBorderGroup.h"
-#include "world/Presentation/TransformData.h"
+#include "world/Services/PlanetPresentationServices.h"
 #include "world/Units/UnitLoader.h"
 
 namespace TQ::Gameplay::Planet {
@@ -33,9 +33,9 @@ RegionIndex IndexRegions(const PlanetSystem& planet) {
     return byKey;
 }
 
-IRegion& RegionOf(const RegionIndex& regions, const CountryBorderGroup& border) {
-    auto it = regions.find(border.REGION_KEY);
-    if (it == regions.end()) throw std::runtime_error("Border " + border.REGION_KEY + " names no region");
+IRegion& RegionOf(const RegionIndex& regions, const ICountryBorder& border) {
+    auto it = regions.find(border.Key());
+    if (it == regions.end()) throw std::runtime_error("Border " + border.Key() + " names no region");
     return *it->second;
 }
 
@@ -45,8 +45,8 @@ std::shared_ptr<IBuilding> FirstOfKey(IRegion& region, const std::string& key) {
     return nullptr;
 }
 
-std::shared_ptr<GenerationBuildingData> TypeOf(const std::string& key) {
-    for (const auto& t : UnitLoader::BuildingData())
+std::shared_ptr<GenerationBuildingData> TypeOf(const UnitLoader& units, const std::string& key) {
+    for (const auto& t : units.BuildingData())
         if (t->Key() == key) return t;
     return nullptr;
 }
@@ -82,7 +82,8 @@ std::shared_ptr<TransformData> Beside(const TransformData& anchor) {
 std::vector<std::string> BuildingCreatorComponent::Names() {
     std::vector<std::string> names;
     // Balance assets carry no name of their own: their name is their key.
-    for (const auto& b : UnitLoader::BuildingData()) names.push_back(b->Key());
+    const UnitLoader units;  // the authored tables
+    for (const auto& b : units.BuildingData()) names.push_back(b->Key());
     return names;
 }
 
@@ -105,21 +106,21 @@ float BuildingCreatorComponent::RegionScale(const Engine::Mesh& mesh) const {
 }
 
 void BuildingCreatorComponent::GenerateBuildings(PlanetSystem& planet) {
-    std::map<std::string, CountryBorderGroup*> borders;
-    for (auto* b : planet.CountryBorders) borders[b->REGION_KEY] = b;
+    std::map<std::string, ICountryBorder*> borders;
+    for (auto* b : planet.CountryBorders) borders[b->Key()] = b;
     auto regions = IndexRegions(planet);
     for (auto& [key, region] : regions) region->Buildings().clear();
 
-    for (const auto& asset : UnitLoader::BuildingData()) {
+    for (const auto& asset : planet.Units().BuildingData()) {
         const auto* entry = Entry(asset->Key());
         if (!entry) continue;
-        MaskSampling::ForEachMarkedVertex(planet.CountryBorders, entry->GenerationTexture.get(), [&](CountryBorderGroup& border) {
+        MaskSampling::ForEachMarkedVertex(planet.CountryBorders, entry->GenerationTexture.get(), [&](ICountryBorder& border) {
             IRegion& region = RegionOf(regions, border);
             if (!FirstOfKey(region, asset->Key())) region.Buildings().push_back(NewBuilding(asset->Key(), _defaultLevel));
         });
     }
     if (_includeAllRegionsBuilding)
-        if (auto all = TypeOf(_allRegionsBuilding))
+        if (auto all = TypeOf(planet.Units(), _allRegionsBuilding))
             for (auto& [key, region] : regions)
                 if (!FirstOfKey(*region, all->Key())) region->Buildings().push_back(NewBuilding(all->Key(), _defaultLevel));
 
@@ -136,7 +137,7 @@ void BuildingCreatorComponent::GenerateBuildings(PlanetSystem& planet) {
         }
 }
 
-bool BuildingCreatorComponent::UpdateTransformData(IRegion& region, const CountryBorderGroup& border) const {
+bool BuildingCreatorComponent::UpdateTransformData(IRegion& region, const ICountryBorder& border) const {
     const Engine::Mesh* mesh = MaskSampling::ShownMesh(border);
     if (!mesh || mesh->Vertices().empty()) return false;
     const glm::vec3 middle = region.MiddlePosition();
@@ -177,16 +178,16 @@ void BuildingCreatorComponent::ResetBuildingsScales(PlanetSystem& planet) {
 
 void BuildingCreatorComponent::UpdateBuildings(PlanetSystem& planet) {
     auto regions = IndexRegions(planet);
-    for (const auto& asset : UnitLoader::BuildingData()) {
+    for (const auto& asset : planet.Units().BuildingData()) {
         const auto* entry = Entry(asset->Key());
         if (!entry) continue;
         const bool factory = IsFactory(asset.get());
-        MaskSampling::ForEachMarkedVertex(planet.CountryBorders, entry->GenerationTexture.get(), [&](CountryBorderGroup& border) {
+        MaskSampling::ForEachMarkedVertex(planet.CountryBorders, entry->GenerationTexture.get(), [&](ICountryBorder& border) {
             IRegion& region = RegionOf(regions, border);
             if (FirstOfKey(region, asset->Key())) return;
             int others = 0;  // a region takes at most four buildings besides its factories
             for (const auto& b : region.Buildings()) {
-                auto type = TypeOf(b->Key());
+                auto type = TypeOf(planet.Units(), b->Key());
                 if (!type || !IsFactory(type.get())) ++others;
             }
             if (others >= 4 && !factory) return;
@@ -206,11 +207,11 @@ void BuildingCreatorComponent::UpdateBuildings(PlanetSystem& planet) {
 
 void BuildingCreatorComponent::UpdateFactoriesTypes(PlanetSystem& planet) {
     auto regions = IndexRegions(planet);
-    for (const auto& asset : UnitLoader::BuildingData()) {
+    for (const auto& asset : planet.Units().BuildingData()) {
         if (!IsFactory(asset.get())) continue;
         const auto* entry = Entry(asset->Key());
         if (!entry) continue;
-        MaskSampling::ForEachMarkedVertex(planet.CountryBorders, entry->GenerationTexture.get(), [&](CountryBorderGroup& border) {
+        MaskSampling::ForEachMarkedVertex(planet.CountryBorders, entry->GenerationTexture.get(), [&](ICountryBorder& border) {
             IRegion& region = RegionOf(regions, border);
             if (FirstOfKey(region, asset->Key())) return;
             auto b = NewBuilding(asset->Key(), 0);
@@ -222,7 +223,7 @@ void BuildingCreatorComponent::UpdateFactoriesTypes(PlanetSystem& planet) {
     for (const auto& region : planet.Regions) {
         std::vector<std::shared_ptr<GenerationBuildingData>> factories, others;
         for (const auto& b : region->Buildings()) {
-            auto type = TypeOf(b->Key());
+            auto type = TypeOf(planet.Units(), b->Key());
             if (!type) throw std::runtime_error("Building " + b->Key() + " of " + region->Key() + " names no building type");
             if (IsFactory(type.get())) factories.push_back(type);
             else if (std::find(others.begin(), others.end(), type) == others.end()) others.push_back(type);
@@ -246,9 +247,9 @@ void BuildingCreatorComponent::UpdateFactoriesTypes(PlanetSystem& planet) {
 }
 
 void BuildingCreatorComponent::RemoveNoMapBuildings(PlanetSystem& planet) {
-    std::map<std::string, CountryBorderGroup*> borders;
-    for (auto* b : planet.CountryBorders) borders[b->REGION_KEY] = b;
-    const auto& table = UnitLoader::BuildingsDictionary();
+    std::map<std::string, ICountryBorder*> borders;
+    for (auto* b : planet.CountryBorders) borders[b->Key()] = b;
+    const auto& table = planet.Units().BuildingsDictionary();
     for (const auto& region : planet.Regions) {
         auto it = borders.find(region->Key());
         if (it == borders.end()) throw std::runtime_error("Region " + region->Key() + " has no border object");
@@ -276,13 +277,13 @@ void BuildingCreatorComponent::UpdateBuildingsPositions(PlanetSystem& planet) {
     std::map<std::string, std::shared_ptr<IRegion>> regions;
     for (const auto& r : planet.Regions) regions[r->Key()] = r;
     for (auto* border : planet.CountryBorders) {
-        auto it = regions.find(border->REGION_KEY);
-        if (it == regions.end()) throw std::runtime_error("Border " + border->REGION_KEY + " names no region");
+        auto it = regions.find(border->Key());
+        if (it == regions.end()) throw std::runtime_error("Border " + border->Key() + " names no region");
         UpdateRegionBuildingsPositions(*it->second, *border, planet);
     }
 }
 
-void BuildingCreatorComponent::UpdateRegionBuildingsPositions(IRegion& region, const CountryBorderGroup& countryBorder,
+void BuildingCreatorComponent::UpdateRegionBuildingsPositions(IRegion& region, const ICountryBorder& countryBorder,
                                                               PlanetSystem& planet) {
     // A non-positive step would never leave the scan.
     if (!(_buildingsDistanceScale > 0.0f)) throw std::runtime_error("The building distance scale must be above 0");
@@ -303,7 +304,7 @@ void BuildingCreatorComponent::UpdateRegionBuildingsPositions(IRegion& region, c
 
     const Engine::Mesh* mesh = MaskSampling::LevelMesh(countryBorder, 0);
     if (!mesh || mesh->Vertices().empty()) return;
-    auto& borderTransform = countryBorder.transform();
+    auto& borderTransform = countryBorder.Object()->transform();
     glm::vec2 lo(std::numeric_limits<float>::infinity()), hi(-std::numeric_limits<float>::infinity());
     for (const auto& v : mesh->Vertices()) {
         glm::vec3 local = toLocal * (borderTransform.TransformPoint(v) - middle);
@@ -318,7 +319,7 @@ void BuildingCreatorComponent::UpdateRegionBuildingsPositions(IRegion& region, c
         for (float y = lo.y + pad; y < hi.y - pad; y += step) {
             Engine::Ray ray{middle + frame * glm::vec3(x, y, -1.0f), forward};
             auto hit = Engine::Physics::Raycast(ray);
-            if (hit && hit->gameObject() == countryBorder.gameObject()) hits.push_back(*hit);
+            if (hit && hit->gameObject() == countryBorder.Object()) hits.push_back(*hit);
         }
     std::erase_if(hits, [&](const Engine::RaycastHit& h) { return glm::distance(h.point, middle) < 2.0f * step; });
 

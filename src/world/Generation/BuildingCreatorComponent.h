@@ -14,7 +14,7 @@
 
 namespace TQ::Gameplay::Planet {
 
-class CountryBorderGroup;
+class ICountryBorder;
 
 class BuildingCreatorComponent : public Engine::Object, public IPlanetComponent {
 public:
@@ -32,7 +32,7 @@ public:
     // Rebuilds every region's buildings from the masks, then rings them around the centre.
     void GenerateBuildings(PlanetSystem& planet);
     // Places the region's buildings on a ring; false when the border mesh has no vertices.
-    bool UpdateTransformData(IRegion& region, const CountryBorderGroup& border) const;
+    bool UpdateTransformData(IRegion& region, const ICountryBorder& border) const;
     void ResetBuildingsScales(PlanetSystem& planet);
     // Adds building types the masks show and a region lacks, next to existing buildings.
     void UpdateBuildings(PlanetSystem& planet);
@@ -42,7 +42,7 @@ public:
     void RemoveNoMapBuildings(PlanetSystem& planet);
     // Moves every building to a random free spot on its region's surface.
     void UpdateBuildingsPositions(PlanetSystem& planet);
-    void UpdateRegionBuildingsPositions(IRegion& region, const CountryBorderGroup& countryBorder, PlanetSystem& planet);
+    void UpdateRegionBuildingsPositions(IRegion& region, const ICountryBorder& countryBorder, PlanetSystem& planet);
 
     void SetDefaultLevel(int level) { _defaultLevel = level; }
     void SetMaxScale(float scale) { _maxScale = scale; }

@@ -4,8 +4,8 @@
 #include <map>
 #include <stdexcept>
 
+#include "world/Countries/TransformData.h"
 #include "world/Countries/Unit.h"
-#include "world/Presentation/TransformData.h"
 
 #include <nlohmann/json.hpp>
 

@@ -4,7 +4,8 @@
 
 #include <cmath>
 
-#include "world/Presentation/CountryBorderGroup.h"
+#include "engine/render/MeshFilter.h"
+#include "world/Services/PlanetPresentationServices.h"
 
 namespace TQ::Gameplay::Planet {
 
@@ -19,12 +20,12 @@ bool MaskSampling::Marked(const Engine::Texture2D* texture, const glm::vec2& uv)
     return texture && !IsWhite(Pixel(*texture, uv));
 }
 
-const Engine::Mesh* MaskSampling::ShownMesh(const CountryBorderGroup& border) {
+const Engine::Mesh* MaskSampling::ShownMesh(const ICountryBorder& border) {
     if (border.Filter() && border.Filter()->SharedMesh()) return border.Filter()->SharedMesh().get();
     return LevelMesh(border, 0);
 }
 
-const Engine::Mesh* MaskSampling::LevelMesh(const CountryBorderGroup& border, int level) {
+const Engine::Mesh* MaskSampling::LevelMesh(const ICountryBorder& border, int level) {
     const auto& meshes = border.Meshes();
     return size_t(level) < meshes.size() ? meshes[size_t(level)].get() : nullptr;
 }

@@ -12,7 +12,7 @@
 
 namespace TQ::Gameplay::Planet {
 
-class CountryBorderGroup;
+class ICountryBorder;
 
 class MaskSampling {
 public:
@@ -22,8 +22,8 @@ public:
     // A null texture reads white.
     static bool Marked(const Engine::Texture2D* texture, const glm::vec2& uv);
     // The mesh the border shows now, else its level-0 mesh; null when it has none.
-    static const Engine::Mesh* ShownMesh(const CountryBorderGroup& border);
-    static const Engine::Mesh* LevelMesh(const CountryBorderGroup& border, int level);
+    static const Engine::Mesh* ShownMesh(const ICountryBorder& border);
+    static const Engine::Mesh* LevelMesh(const ICountryBorder& border, int level);
     // A rotation whose forward (+z) is forward and whose up leans to up; when the two are
     // parallel (a pole) another reference axis is used, so the result never degenerates.
     static glm::quat Facing(const glm::vec3& forward, const glm::vec3& up);
@@ -31,7 +31,7 @@ public:
     static glm::vec3 EulerDegrees(const glm::quat& rotation);
     // Calls f(border) once for every vertex of each border's shown mesh that the mask marks.
     template <class F>
-    static void ForEachMarkedVertex(const std::vector<CountryBorderGroup*>& borders, const Engine::Texture2D* mask, F&& f) {
+    static void ForEachMarkedVertex(const std::vector<ICountryBorder*>& borders, const Engine::Texture2D* mask, F&& f) {
         for (auto* border : borders) {
             const Engine::Mesh* mesh = ShownMesh(*border);
             if (!mesh) continue;

@@ -12,7 +12,7 @@ namespace TQ::Gameplay::Planet {
 
 void BuildingsHandler::Init(PlanetSystem& planet) {
     _parent = planet.gameObject();
-    _generationBuildingData = UnitLoader::BuildingsDictionary();
+    _generationBuildingData = planet.Units().BuildingsDictionary();
     _buildings.clear();
     _objects.clear();
     for (const auto& region : planet.Regions) {

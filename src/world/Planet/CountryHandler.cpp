@@ -7,14 +7,12 @@
 #include "engine/core/Random.h"
 #include "engine/core/TypeReflection.h"
 #include "framework/EntitySystem/SystemHandlerExtension.h"
-#include "framework/InputSystem/InputSystem.h"
 #include "world/Countries/CountryExceptor.h"
 #include "world/Countries/RegionTroops.h"
 #include "world/Planet/MeshImporterComponent.h"
 #include "world/Planet/PlanetSaveSubject.h"
 #include "world/Planet/PlanetSystem.h"
 #include "world/Planet/SelectionFilter.h"
-#include "world/Presentation/CountryBorderGroup.h"
 #include "world/Units/UnitLoader.h"
 
 namespace TQ::Gameplay::Planet {
@@ -28,18 +26,14 @@ CountryHandler* CountryHandler::From(SystemHandler* systems) {
 }
 
 void CountryHandler::Init(PlanetSystem& planet) {
+    _planet = &planet;
     _systems = planet.Systems();
-    if (_systems) _cameraSystem = _systems->GetSystemOfType<ICameraRaycaster>();
 
-    std::string playerKey;
-    std::vector<IPlayerCountrySelection*> selections;
+    // The save observer, earlier in the boot, has loaded the player record already.
     if (_systems) {
         auto saves = SystemHandlerExtension::GetEntitiesOfType<IPlayerCountrySave>(*_systems);
-        if (!saves.empty()) playerKey = saves.front()->PlayerCountryKey();
-        selections = SystemHandlerExtension::GetEntitiesOfType<IPlayerCountrySelection>(*_systems);
+        if (!saves.empty()) _savedPlayerCountryKey = saves.front()->PlayerCountryKey();
     }
-    if (!selections.empty())
-        selections.front()->OnPlayerCountrySelected() += [this](std::shared_ptr<ICountry> c) { PlayerCountrySelected(c); };
 
     MeshImporterComponent* loader = nullptr;
     if (planet.TryGetEntityComponent<MeshImporterComponent>(loader) && loader) _startCountries = loader->StartCountries();
@@ -61,17 +55,12 @@ void CountryHandler::Init(PlanetSystem& planet) {
 
     PlanetSaveSubject* save = nullptr;
     if (planet.TryGetEntityComponent<PlanetSaveSubject>(save) && save && save->Countries())
-        ApplySavedRecords(*save->Countries(), playerKey);
-
-    if (auto* input = InputSystem::Instance()) {
-        _input = input;
-        _pointerUpListener = input->OnPointerUp.Add([this](InputType type) { PointerUp(type); });
-    }
+        ApplySavedRecords(*save->Countries(), _savedPlayerCountryKey.value_or(std::string()));
 }
 
-CountryHandler::~CountryHandler() {
-    if (auto* input = _input.Get()) input->OnPointerUp.Remove(_pointerUpListener);
-}
+const UnitLoader& CountryHandler::Units() const { return _planet->Units(); }
+
+const CountryExceptor& CountryHandler::Exceptor() const { return _planet->Exceptor(); }
 
 CountryHandler::CountryPtr CountryHandler::GetCountry(const std::string& countryKey) const {
     auto it = _countries.find(countryKey);
@@ -146,8 +135,8 @@ void CountryHandler::SelectCountryAndRegion(const std::string& countryKey, const
     if (it == _countries.end()) return;
     const auto& country = it->second;
     if (country->Regions().empty()) return;
-    if (!SelectionFilter::Check(countryKey, regionKey, _systems)) return;
-    if (CountryExceptor::IsVoidlistedByName(countryKey)) return;
+    if (auto* filters = _planet ? SelectionFilter::Of(*_planet) : nullptr; filters && !filters->Check(countryKey, regionKey, _systems)) return;
+    if (Exceptor().IsVoidlistedByName(countryKey)) return;
     if (_lastSelectedRegion && OnRegionDeselected.Count() > 0)
         OnRegionDeselected.Invoke(GetCountryByRegion(_lastSelectedRegion), _lastSelectedRegion);
     RegionPtr chosen = regionKey.empty() ? country->Regions().front() : country->GetRegion(regionKey);
@@ -212,7 +201,7 @@ std::vector<std::shared_ptr<IRegion>> ByAngle(const glm::vec3& from, const Pool&
 std::vector<CountryHandler::RegionPtr> CountryHandler::GetClosestRegionsTo(const CountryPtr& country, int regionsRequired) const {
     std::vector<RegionPtr> pool;
     for (const auto& c : _countryList) {
-        if (c == country || CountryExceptor::IsBlacklisted(*c) || int(c->Regions().size()) < regionsRequired) continue;
+        if (c == country || Exceptor().IsBlacklisted(*c) || int(c->Regions().size()) < regionsRequired) continue;
         pool.insert(pool.end(), c->Regions().begin(), c->Regions().end());
     }
     auto capital = country ? country->Capital() : nullptr;
@@ -233,7 +222,7 @@ std::optional<std::vector<CountryHandler::RegionPtr>> CountryHandler::GetClosest
 std::vector<CountryHandler::RegionPtr> CountryHandler::GetClosestStartRegionsTo(const CountryPtr& country, int regionsRequired) const {
     std::vector<RegionPtr> pool;
     for (const auto& c : _startCountries) {
-        if (c == country || CountryExceptor::IsBlacklisted(*c) || int(c->Regions().size()) < regionsRequired) continue;
+        if (c == country || Exceptor().IsBlacklisted(*c) || int(c->Regions().size()) < regionsRequired) continue;
         pool.insert(pool.end(), c->Regions().begin(), c->Regions().end());
     }
     auto capital = country ? country->Capital() : nullptr;
@@ -246,7 +235,7 @@ CountryHandler::RegionPtr CountryHandler::GetRandomWeakRegion() const {
         if (c == _playerCountry) continue;
         for (const auto& r : c->Regions()) {
             if (r->Explored()) continue;
-            float power = UnitLoader::GetArmyPower(*r);
+            float power = Units().GetArmyPower(*r);
             // Before the first region whose power is not lower: later equals come first.
             auto at = std::find_if(ranked.begin(), ranked.end(), [&](const auto& e) { return !(e.first < power); });
             ranked.insert(at, {power, r});
@@ -260,7 +249,7 @@ CountryHandler::RegionPtr CountryHandler::GetRandomWeakRegion() const {
 CountryHandler::CountryPtr CountryHandler::GetRandomCountry(const CountryPtr& except) const {
     std::vector<CountryPtr> pool;
     for (const auto& c : _countryList)
-        if (c != _playerCountry && !c->Regions().empty() && !CountryExceptor::IsBlacklisted(*c) && c != except) pool.push_back(c);
+        if (c != _playerCountry && !c->Regions().empty() && !Exceptor().IsBlacklisted(*c) && c != except) pool.push_back(c);
     if (pool.empty()) return nullptr;
     return pool[size_t(Engine::Random::Global().Range(0, int(pool.size())))];
 }
@@ -268,20 +257,9 @@ CountryHandler::CountryPtr CountryHandler::GetRandomCountry(const CountryPtr& ex
 CountryHandler::CountryPtr CountryHandler::GetRandomCountry(int regionsRequired) const {
     std::vector<CountryPtr> pool;
     for (const auto& c : _countryList)
-        if (c != _playerCountry && int(c->Regions().size()) >= regionsRequired && !CountryExceptor::IsBlacklisted(*c)) pool.push_back(c);
+        if (c != _playerCountry && int(c->Regions().size()) >= regionsRequired && !Exceptor().IsBlacklisted(*c)) pool.push_back(c);
     if (pool.empty()) return nullptr;
     return pool[size_t(Engine::Random::Global().Range(0, int(pool.size())))];
-}
-
-void CountryHandler::PointerUp(InputType type) {
-    if (type != InputType::Direct || !_cameraSystem) return;
-    auto ray = _cameraSystem->PointerRay();
-    if (!ray) return;
-    auto hit = Engine::Physics::Raycast(*ray, _cameraSystem->MaxRayDistance(), _cameraSystem->LayerMask());
-    if (!hit) return;
-    auto* border = hit->GetComponent<CountryBorderGroup>();
-    if (!border) return;
-    SelectCountryAndRegion(border->COUNTRY_KEY, border->REGION_KEY);
 }
 
 void CountryHandler::ApplySavedRecords(const std::vector<std::shared_ptr<CountrySaveData>>& records, const std::string& playerKey) {
@@ -289,11 +267,11 @@ void CountryHandler::ApplySavedRecords(const std::vector<std::shared_ptr<Country
     for (const auto& rec : records) {
         if (rec->CountryKey.empty() || rec->CountryKey == playerKey) continue;
         auto start = GetStartRegionData(rec->RegionKey);
-        if (!start || !rec->MetaData || !rec->MetaData->count(RegionMetaData::Army)) continue;
-        if (CountryExceptor::IsBlacklistedByName(rec->CountryKey)) continue;
-        if (auto troops = RegionTroops::Of(*rec->MetaData)) RegionTroops::SilentSetAmounts(*troops, float(RegionTroops::BasePower(*start)));
+        auto troops = start && rec->MetaData ? RegionTroops::Of(*rec->MetaData) : nullptr;
+        if (!troops || Exceptor().IsBlacklistedByName(rec->CountryKey)) continue;
+        RegionTroops::SilentSetAmounts(*troops, float(RegionTroops::BasePower(*start)));
     }
-    const auto& buildingTypes = UnitLoader::BuildingsDictionary();
+    const auto& buildingTypes = Units().BuildingsDictionary();
     // Pass 2: state and owner.
     for (const auto& rec : records) {
         if (rec->CountryKey.empty()) continue;
@@ -302,7 +280,7 @@ void CountryHandler::ApplySavedRecords(const std::vector<std::shared_ptr<Country
         if (!owner || targetIt == _countries.end()) continue;
         auto region = owner->GetRegion(rec->RegionKey);
         const auto& target = targetIt->second;
-        bool blacklisted = CountryExceptor::IsBlacklisted(*target);
+        bool blacklisted = Exceptor().IsBlacklisted(*target);
         for (size_t i = 0; i < rec->Buildings.size(); ++i) {
             const auto& saved = rec->Buildings[i];
             if (!buildingTypes.count(saved.Key)) continue;
@@ -320,9 +298,10 @@ void CountryHandler::ApplySavedRecords(const std::vector<std::shared_ptr<Country
         }
         if (blacklisted)
             for (size_t i = 0; i < rec->Armies.size() && i < region->Armies().size(); ++i) region->Armies()[i]->SetLevel(0);
-        if (auto* country = dynamic_cast<Country*>(target.get()); country && target->GetRegion(rec->CapitalKey))
-            country->SetCapitalKey(rec->CapitalKey);
-        if (target->Capital() == region) target->SetName(rec->CountryName);
+        auto* country = dynamic_cast<Country*>(target.get());
+        if (country && target->GetRegion(rec->CapitalKey)) country->SetCapitalKey(rec->CapitalKey);
+        // Settled here, so that the capital this record finds stays cached across the later key changes.
+        if ((country ? country->SettleCapital() : target->Capital()) == region) target->SetName(rec->CountryName);
         region->SetExplored(rec->Explored);
         region->InitMetaData(rec->MetaData);
         SwitchRegion(owner, region, target, false);
@@ -335,11 +314,12 @@ void CountryHandler::ApplySavedRecords(const std::vector<std::shared_ptr<Country
         if (!owner || targetIt == _countries.end()) continue;
         const auto& target = targetIt->second;
         auto region = owner->GetRegion(rec->RegionKey);
+        auto* country = dynamic_cast<Country*>(target.get());
         if (auto capital = target->GetRegion(rec->CapitalKey)) {
-            if (auto* country = dynamic_cast<Country*>(target.get())) country->SetCapitalKey(rec->CapitalKey);
+            if (country) country->SetCapitalKey(rec->CapitalKey);
             target->SetCapital(capital);
         }
-        if (target->Capital() == region) target->SetName(rec->CountryName);
+        if ((country ? country->SettleCapital() : target->Capital()) == region) target->SetName(rec->CountryName);
         region->SetExplored(rec->Explored);
         OnRegionTerritoryChanged.Invoke(target, region);
     }

@@ -4,22 +4,22 @@
 // selection and the world queries.
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/Event.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/scene/WeakRef.h"
 #include "framework/GameStateSystem/IGameStateTransition.h"
-#include "framework/InputSystem/InputType.h"
 #include "world/Countries/Conquer.h"
+#include "world/Countries/CountryExceptor.h"
 #include "world/Countries/ICountry.h"
 #include "world/Planet/IPlanetComponent.h"
 #include "world/Services/PlanetPresentationServices.h"
 
 class SystemHandler;
-class InputSystem;
+class UnitLoader;
 
 namespace TQ::Gameplay::Planet {
 
@@ -34,12 +34,13 @@ public:
     // The handler of the planet listed in these systems; null when there is none.
     static CountryHandler* From(SystemHandler* systems);
 
-    CountryHandler() = default;
-    ~CountryHandler() override;
     void Init(PlanetSystem& planet) override;
 
     // Queries
+    // The one holder of the player's country: null until the player-country controller sets it.
     const CountryPtr& PlayerCountry() const { return _playerCountry; }
+    // The key the save named when the planet started; none when nothing was stored.
+    const std::optional<std::string>& SavedPlayerCountryKey() const { return _savedPlayerCountryKey; }
     // Throws std::out_of_range for a key that is not a live country's.
     CountryPtr GetCountry(const std::string& countryKey) const;
     RegionPtr GetRegionByKey(const std::string& key) const;
@@ -47,6 +48,9 @@ public:
     CountryPtr GetCountryByRegion(const RegionPtr& region) const;
     CountryPtr GetCountryByRegion(const IRegion* region) const;
     const std::vector<CountryPtr>& Countries() const { return _countryList; }
+    // The planet's army tables and country lists (valid once the handler started).
+    const UnitLoader& Units() const;
+    const CountryExceptor& Exceptor() const;
     const RegionPtr& SelectedRegion() const { return _lastSelectedRegion; }
     std::vector<RegionPtr> GetClosestRegionsTo(const CountryPtr& country, int regionsRequired) const;
     // All of fromCountry's regions but its capital by angle to the region; none when only the capital is left.
@@ -71,9 +75,10 @@ public:
     void ChangeCountryFlag(const std::string& countryKey, std::shared_ptr<Engine::Sprite> flag);
     void SetLoadOnlyPlayerUnits(bool on) { _loadOnlyPlayerUnits = on; }
 
+    // Set once per scene, when the player approves a country or a save names it.
+    void SetPlayerCountry(const CountryPtr& country) { _playerCountry = country; }
+
     // Handlers
-    void PlayerCountrySelected(const CountryPtr& country) { _playerCountry = country; }
-    void PointerUp(InputType type);
 
     // Events
     Engine::Event<CountryPtr, RegionPtr> OnRegionStatusChanged;
@@ -93,9 +98,10 @@ private:
     static float Angle(const glm::vec3& a, const glm::vec3& b);
 
     bool _loadOnlyPlayerUnits = true;
-    ICameraRaycaster* _cameraSystem = nullptr;
+    PlanetSystem* _planet = nullptr;
     std::vector<CountryPtr> _startCountries;
     CountryPtr _playerCountry;
+    std::optional<std::string> _savedPlayerCountryKey;
     std::vector<CountryPtr> _countryList;  // registry order
     std::unordered_map<std::string, CountryPtr> _countries;
     std::unordered_map<std::string, RegionPtr> _regions;
@@ -105,9 +111,6 @@ private:
     RegionPtr _lastSelectedRegion;
     TransitionEvent _onTransition;
     std::vector<std::pair<IRegion*, Engine::ListenerId>> _regionListeners;
-    // The input outlives the planet on a scene change; the tap listener goes with the handler.
-    Engine::WeakRef<InputSystem> _input;
-    Engine::ListenerId _pointerUpListener = 0;
 };
 
 }  // namespace TQ::Gameplay::Planet

@@ -35,29 +35,6 @@ public:
     virtual void Disable(PlanetSystem& planet) = 0;
 };
 
-// Declared; nothing calls it.
-class IPlanetComponentDispose : public virtual IPlanetComponent {
-public:
-    virtual void Dispose(PlanetSystem& planet) = 0;
-};
-
-// Authoring only.
-class IPlanetComponentValidate : public virtual IPlanetComponent {
-public:
-    virtual void Validate(PlanetSystem& planet) = 0;
-};
-
-class IPlanetComponentGizmos : public virtual IPlanetComponent {
-public:
-    virtual void DrawGizmos(PlanetSystem& planet) = 0;
-    virtual void DrawGizmosSelected(PlanetSystem& planet) = 0;
-};
-
-class IPlanetComponentEditor : public virtual IPlanetComponent {
-public:
-    virtual void Event(PlanetSystem& planet, const std::string& editorEvent) = 0;
-};
-
 // A component that makes one scene object per region and reports them.
 class IChunkHandle : public virtual IPlanetComponent {
 public:

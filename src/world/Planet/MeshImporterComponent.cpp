@@ -7,11 +7,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeReflection.h"
 #include "engine/physics/MeshCollider.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Runtime.h"
 #include "world/Planet/GeneratorUtils.h"
 #include "world/Planet/PlanetSystem.h"
-#include "world/Presentation/CountryBorderGroup.h"
 
 namespace TQ::Gameplay::Planet {
 
@@ -32,8 +30,19 @@ struct LevelBorders {
     std::unordered_map<std::string, std::string> pathByKey;
 };
 
+// A region fill: drawn after the sea (queue 1900 in the scene) and before the rest, its
+// rims as a second pass, its far side left out, shrunk and lit about the planet's centre.
+std::shared_ptr<Engine::Material> RegionFill(const char* name) {
+    auto m = std::make_shared<Engine::Material>(name, "Planet/Border");
+    m->SetRenderQueue(Engine::Material::GeometryQueue - 50);
+    m->SetRimShader("Planet/BorderLine");
+    m->SetCullFarSide(true);
+    m->SetVector("_PlanetCenter", glm::vec3(0.0f));
+    return m;
+}
+
 std::shared_ptr<Engine::Material> MaterialOrDefault(const std::shared_ptr<Engine::Material>& source, const char* name) {
-    return source ? Engine::Material::CopyFrom(*source) : std::make_shared<Engine::Material>(name, "Planet/Border");
+    return source ? Engine::Material::CopyFrom(*source) : RegionFill(name);
 }
 
 }  // namespace
@@ -65,6 +74,9 @@ bool MeshImporterComponent::Load(PlanetSystem& planet) {
     };
 
     // Everything is read and checked before the planet is touched.
+    auto factories = planet.GetEntitiesOfType<IPlanetMeshFactory>();
+    if (factories.empty()) return fail("the planet lists no mesh factory for its borders");
+    IPlanetMeshFactory& factory = *factories.front();
     if (_LODLevels.empty()) return fail("no detail levels are named");
     std::vector<std::shared_ptr<Engine::Mesh>> levelMeshes;
     for (size_t i = 0; i < _LODLevels.size(); ++i) {
@@ -117,11 +129,9 @@ bool MeshImporterComponent::Load(PlanetSystem& planet) {
 
     // Load.
     _countryHolder = holder;
-    _mainMesh = planetObject->GetComponent<PlanetMeshLODGroup>();
-    if (!_mainMesh) _mainMesh = planetObject->AddComponent<PlanetMeshLODGroup>();
     _materials.assign(2, nullptr);
     planet.UVs2 = levelMeshes[0]->UV2();
-    _mainMesh->Initialize(levelMeshes);
+    _mainMesh = &factory.ShowLevels(*planetObject, levelMeshes);
 
     Engine::Runtime& runtime = planetObject->runtime();
     if (auto* old = planetObject->FindChild(ContainerName)) {
@@ -185,20 +195,14 @@ bool MeshImporterComponent::Load(PlanetSystem& planet) {
             Engine::GameObject* border = borderTemplate ? runtime.Instantiate(*borderTemplate, container)
                                                         : runtime.CreateObject(region->Key(), container);
             border->SetName(region->Key());
-            if (!border->GetComponent<Engine::MeshFilter>()) border->AddComponent<Engine::MeshFilter>();
-            auto* group = border->AddComponent<CountryBorderGroup>();
-            group->Initialize(meshes);
-            group->COUNTRY_KEY = country->Key();
-            group->REGION_KEY = region->Key();
-            auto* renderer = border->AddComponent<Engine::MeshRenderer>();
-            renderer->SetSharedMaterial(planet.BorderMaterial);
-            if (_createPhysics && meshes[0]) {
+            auto level0 = meshes[0];
+            ICountryBorder& group = factory.AddBorder(*border, std::move(meshes), country->Key(), region->Key(), planet.BorderMaterial);
+            if (_createPhysics && level0) {
                 auto* collider = border->AddComponent<Engine::MeshCollider>();
                 collider->SetLayer(_colliderLayer);
-                collider->SetSharedMesh(meshes[0]);
+                collider->SetSharedMesh(level0);
             }
-            group->Renderers = {renderer};
-            planet.CountryBorders.push_back(group);
+            planet.CountryBorders.push_back(&group);
         }
     }
     planet.Initialized = true;

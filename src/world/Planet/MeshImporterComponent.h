@@ -1,8 +1,9 @@
 #pragma once
 // Loads one planet from "Planets/<name>/": the planet mesh of every detail level, the
-// country data, the palettes and one border object per region. Content that breaks
-// the loader's requirements stops the load with one error naming the region and file;
-// the planet then stays not Initialized.
+// country data, the palettes and one border object per region. The drawn parts (the
+// detail-level groups and the borders) come from the planet's mesh factory. Content that
+// breaks the loader's requirements, or a planet without a mesh factory, stops the load
+// with one error; the planet then stays not Initialized.
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,7 +13,7 @@
 #include "engine/scene/Template.h"
 #include "world/Countries/CountryHolder.h"
 #include "world/Planet/IPlanetComponent.h"
-#include "world/Presentation/PlanetMeshLODGroup.h"
+#include "world/Services/PlanetPresentationServices.h"
 
 namespace TQ::Gameplay::Planet {
 
@@ -28,7 +29,7 @@ public:
     void UpdateCountries(PlanetSystem&) {}
 
     const std::string& PlanetName() const { return _planetName; }
-    PlanetMeshLODGroup* PlanetMeshFilter() const { return _mainMesh; }
+    IMeshLevels* PlanetMeshFilter() const { return _mainMesh; }
     const std::vector<std::shared_ptr<Engine::Material>>& Materials() const { return _materials; }
     // A new deep copy of the authored countries at every read.
     std::vector<std::shared_ptr<ICountry>> StartCountries() const;
@@ -55,7 +56,7 @@ private:
     int _colliderLayer = 0;  // layer of the border colliders
     std::vector<std::shared_ptr<Engine::Material>> _materials;
     std::shared_ptr<CountryHolder> _countryHolder;
-    PlanetMeshLODGroup* _mainMesh = nullptr;
+    IMeshLevels* _mainMesh = nullptr;
 };
 
 }  // namespace TQ::Gameplay::Planet

@@ -5,7 +5,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeReflection.h"
 #include "world/Planet/PlanetSystem.h"
-#include "world/Presentation/CountryBorderGroup.h"
 
 namespace TQ::Gameplay::Planet {
 
@@ -13,8 +12,8 @@ void PlanetChunkSystem::Init(PlanetSystem& planet) {
     _activeChunks.clear();
     _chunks.clear();
     for (auto* border : planet.CountryBorders) {
-        _chunks[border->REGION_KEY] = ChunkData{false, {}, border};
-        border->OnActiveChanged += [this](const std::string& key, bool active) { BorderActiveChanged(key, active); };
+        _chunks[border->Key()] = ChunkData{false, {}, border};
+        border->ActiveChanged() += [this](const std::string& key, bool active) { BorderActiveChanged(key, active); };
     }
     for (auto* handle : planet.GetEntitiesOfType<IChunkHandle>()) {
         handle->OnRegionObjectGenerated() += [this](const std::string& key, Engine::GameObject* o) { AddObject(key, o); };

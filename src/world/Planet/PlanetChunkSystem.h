@@ -11,14 +11,14 @@
 
 namespace TQ::Gameplay::Planet {
 
-class CountryBorderGroup;
+class ICountryBorder;
 
 class PlanetChunkSystem : public Engine::Object, public IPlanetComponentInit {
 public:
     struct ChunkData {
         bool Active = false;  // not maintained: membership of ActiveChunks is the state
         std::vector<Engine::GameObject*> ChunkObjects;
-        CountryBorderGroup* Border = nullptr;
+        ICountryBorder* Border = nullptr;
     };
 
     void Init(PlanetSystem& planet) override;

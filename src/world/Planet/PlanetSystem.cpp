@@ -2,45 +2,27 @@
 
 #include "engine/core/TypeReflection.h"
 #include "engine/scene/Runtime.h"
+#include "framework/SystemHandler/SystemHandler.h"
 #include "engine/time/Time.h"
 
 namespace TQ::Gameplay::Planet {
 
+const UnitLoader* PlanetSystem::UnitsIn(SystemHandler* systems) {
+    auto* planet = systems ? systems->GetSystemOfType<PlanetSystem>() : nullptr;
+    return planet ? &planet->Units() : nullptr;
+}
+
 void PlanetSystem::Initialize(SystemHandler& handler) {
-    BuildIndex();
-    _systems = &handler;
-    for (const auto& component : std::vector(_componentsList)) {
-        if (!component) continue;
-        if (auto* init = dynamic_cast<IPlanetComponentInit*>(component.get())) init->Init(*this);
-        if (auto* update = dynamic_cast<IPlanetComponentUpdate*>(component.get()))
-            if (_updateSet.insert(update).second) _updateComponents.push_back(update);
-    }
+    InitializeHost(handler, [this](IPlanetComponentInit& c) { c.Init(*this); });
 }
 
 void PlanetSystem::Update() {
     float delta = Engine::Time::DeltaTime();
-    for (size_t i = 0; i < _updateComponents.size(); ++i) _updateComponents[i]->Update(delta, *this);
+    UpdateEach([&](IPlanetComponentUpdate& c) { c.Update(delta, *this); });
 }
 
 void PlanetSystem::OnDisable() {
-    for (const auto& c : std::vector(_componentsList))
-        if (auto* disable = dynamic_cast<IPlanetComponentDisable*>(c.get())) disable->Disable(*this);
-}
-
-void PlanetSystem::Validate() {
-    for (const auto& c : std::vector(_componentsList))
-        if (auto* v = dynamic_cast<IPlanetComponentValidate*>(c.get())) v->Validate(*this);
-    Initialized = true;
-}
-
-void PlanetSystem::InvokeEditorEvent(const std::string& editorEvent) {
-    for (const auto& c : std::vector(_componentsList))
-        if (auto* e = dynamic_cast<IPlanetComponentEditor*>(c.get())) e->Event(*this, editorEvent);
-}
-
-void PlanetSystem::DrawGizmos() {
-    for (const auto& c : std::vector(_componentsList))
-        if (auto* g = dynamic_cast<IPlanetComponentGizmos*>(c.get())) g->DrawGizmos(*this);
+    ForEach<IPlanetComponentDisable>([this](IPlanetComponentDisable& c) { c.Disable(*this); });
 }
 
 void PlanetSystem::DestroyObject(Engine::GameObject* gameObject) {

@@ -3,21 +3,21 @@
 // world the loader creates: countries, the flat region list, one border object per
 // region, the owner-colour palette and the two border materials.
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/Texture2D.h"
-#include "framework/EntitySystem/Entity.h"
+#include "framework/EntitySystem/ComponentHost.h"
+#include "world/Countries/CountryExceptor.h"
 #include "world/Countries/ICountry.h"
 #include "world/Planet/IPlanetComponent.h"
+#include "world/Services/PlanetPresentationServices.h"
+#include "world/Units/UnitLoader.h"
 
 namespace TQ::Gameplay::Planet {
 
-class CountryBorderGroup;
-
-class PlanetSystem : public Entity<IPlanetComponent> {
+class PlanetSystem : public ComponentHost<IPlanetComponent, IPlanetComponentInit, IPlanetComponentUpdate> {
 public:
     // Builds the registry, runs every component's Init in list order, collects update components.
     void Initialize(SystemHandler& handler) override;
@@ -28,26 +28,28 @@ public:
     void Update() override;
     void OnDisable() override;
 
-    // Authoring hooks.
-    void Validate();
-    void InvokeEditorEvent(const std::string& editorEvent);
-    void DrawGizmos();
-
     // Destroyed at the end of the current frame.
     void DestroyObject(Engine::GameObject* gameObject);
     void DestroyObjects(const std::vector<Engine::GameObject*>& gameObjects);
 
-    SystemHandler* Systems() const { return _systems; }
     Engine::MeshFilter* Filter();
     std::vector<std::shared_ptr<ICountry>> Countries;
     std::vector<std::shared_ptr<IRegion>> Regions;
-    std::vector<CountryBorderGroup*> CountryBorders;
+    std::vector<ICountryBorder*> CountryBorders;
     std::shared_ptr<Engine::Texture2D> CountryPalette;
     std::shared_ptr<Engine::Texture2D> RegionsPalette;
     std::shared_ptr<Engine::Material> SecondBorderMaterial;
     std::shared_ptr<Engine::Material> BorderMaterial;
     std::vector<glm::vec2> UVs2;
     bool Initialized = false;
+    // The planet's army and building tables and its country lists, read from the assets on
+    // first use; tests may put their own in before the planet starts.
+    UnitLoader& Units() { return _units; }
+    const UnitLoader& Units() const { return _units; }
+    CountryExceptor& Exceptor() { return _exceptor; }
+    const CountryExceptor& Exceptor() const { return _exceptor; }
+    // The army tables of the planet listed in these systems; null when there is none.
+    static const UnitLoader* UnitsIn(SystemHandler* systems);
 
     // Tests and authoring: append a component to the list.
     template <class TC>
@@ -58,9 +60,8 @@ public:
 private:
     bool _allowDuplication = true;
     Engine::MeshFilter* _meshFilter = nullptr;
-    SystemHandler* _systems = nullptr;
-    std::vector<IPlanetComponentUpdate*> _updateComponents;
-    std::unordered_set<IPlanetComponentUpdate*> _updateSet;
+    UnitLoader _units;
+    CountryExceptor _exceptor;
 };
 
 }  // namespace TQ::Gameplay::Planet

@@ -10,23 +10,31 @@
 
 namespace TQ::Gameplay::Planet {
 
-Engine::Event<const SelectionFilter::FilterList&> SelectionFilter::OnFiltersChanged;
-SelectionFilter::FilterList SelectionFilter::_filters;
-
 namespace {
 PlanetSystem* PlanetOf(SystemHandler* systems) { return systems ? systems->GetSystemOfType<PlanetSystem>() : nullptr; }
 
-bool IsArmedFactory(const IRegion& region) {
+bool IsArmedFactory(const IRegion& region, const UnitLoader& units) {
     if (!RegionTypes::IsFactory(region) || !RegionTroops::Has(region)) return false;
-    return UnitLoader::GetArmyPower(region) > 0;
+    return units.GetArmyPower(region) > 0;
 }
 }  // namespace
+
+SelectionFilter* SelectionFilter::Of(PlanetSystem& planet) {
+    SelectionFilter* filters = nullptr;
+    planet.TryGetEntityComponent<SelectionFilter>(filters);
+    return filters;
+}
+
+SelectionFilter* SelectionFilter::Of(SystemHandler* systems) {
+    auto* planet = PlanetOf(systems);
+    return planet ? Of(*planet) : nullptr;
+}
 
 void SelectionFilter::Init(PlanetSystem&) { _filters = FilterList(); }
 
 void SelectionFilter::Disable(PlanetSystem&) { OnFiltersChanged.Clear(); }
 
-bool SelectionFilter::Check(const std::string& countryKey, const std::string& regionKey, SystemHandler* systems) {
+bool SelectionFilter::Check(const std::string& countryKey, const std::string& regionKey, SystemHandler* systems) const {
     bool passed = true;
     // A copy: a filter may change the stack while it is asked.
     for (const auto& f : FilterList(_filters))
@@ -59,14 +67,14 @@ bool FactoryRegionFilter::Check(const std::string& countryKey, const std::string
         if (countryKey != player->Key()) return true;
     }
     auto region = handler->GetRegionByKey(regionKey);
-    return region && IsArmedFactory(*region);
+    return region && IsArmedFactory(*region, handler->Units());
 }
 
 std::optional<std::vector<std::string>> FactoryRegionFilter::GetRegions(SystemHandler* systems) {
     std::vector<std::string> out;
     if (auto* planet = PlanetOf(systems))
         for (const auto& r : planet->Regions)
-            if (IsArmedFactory(*r)) out.push_back(r->Key());
+            if (IsArmedFactory(*r, planet->Units())) out.push_back(r->Key());
     return out;
 }
 

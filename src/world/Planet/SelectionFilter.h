@@ -1,6 +1,7 @@
 #pragma once
-// One stack of selection filters for the whole planet (process-wide): CountryHandler
-// asks it before every selection, the presentation redraws borders when it changes.
+// The planet's stack of selection filters: CountryHandler asks it before every selection,
+// the presentation redraws borders when it changes. It belongs to its planet component
+// (SelectionFilter::Of finds it); every planet start empties it.
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Material.h"
+#include "engine/scene/WeakRef.h"
 #include "world/Planet/IPlanetComponent.h"
 
 class SystemHandler;
@@ -24,36 +26,43 @@ public:
     virtual std::shared_ptr<Engine::Material> GetBorderMaterial() = 0;
 };
 
-class SelectionFilter : public Engine::Object, public IPlanetComponentInit, public IPlanetComponentDisable {
+class SelectionFilter : public Engine::Object,
+                        public Engine::Tracked,
+                        public IPlanetComponentInit,
+                        public IPlanetComponentDisable {
 public:
     using FilterList = std::vector<std::shared_ptr<BaseFilter>>;
-    static Engine::Event<const FilterList&> OnFiltersChanged;
+    // The stack of the planet listed in these systems, or of this planet; null without one.
+    static SelectionFilter* Of(SystemHandler* systems);
+    static SelectionFilter* Of(PlanetSystem& planet);
+
+    Engine::Event<const FilterList&> OnFiltersChanged;
 
     // A new empty stack at every planet start.
     void Init(PlanetSystem& planet) override;
     // Drops every listener; the filters stay.
     void Disable(PlanetSystem& planet) override;
 
-    static const FilterList& Filters() { return _filters; }
+    const FilterList& Filters() const { return _filters; }
     // True with an empty stack; otherwise every filter is asked, also after a refusal.
-    static bool Check(const std::string& countryKey, const std::string& regionKey, SystemHandler* systems);
-    static std::shared_ptr<BaseFilter> AddFilter(std::shared_ptr<BaseFilter> filter);
+    bool Check(const std::string& countryKey, const std::string& regionKey, SystemHandler* systems) const;
+    std::shared_ptr<BaseFilter> AddFilter(std::shared_ptr<BaseFilter> filter);
     // Removes every T (derived ones too) and announces, also when nothing was removed.
     template <class T>
-    static void RemoveFilter() {
+    void RemoveFilter() {
         std::erase_if(_filters, [](const std::shared_ptr<BaseFilter>& f) { return dynamic_cast<T*>(f.get()) != nullptr; });
         OnFiltersChanged.Invoke(_filters);
     }
     template <class T>
-    static std::shared_ptr<T> GetFilter() {
+    std::shared_ptr<T> GetFilter() const {
         for (const auto& f : _filters)
             if (auto t = std::dynamic_pointer_cast<T>(f)) return t;
         return nullptr;
     }
-    static void TriggerChangeEvent() { OnFiltersChanged.Invoke(_filters); }
+    void TriggerChangeEvent() { OnFiltersChanged.Invoke(_filters); }
 
 private:
-    static FilterList _filters;
+    FilterList _filters;
 };
 
 // Highlights the explored regions of every other country.

@@ -3,7 +3,6 @@
 #include "engine/core/TypeReflection.h"
 #include "framework/Gameplay/Base/BalanceMaster.h"
 #include "framework/Gameplay/Base/BigNumber.h"
-#include "world/Units/UnitLoader.h"
 
 using TQ::Gameplay::Base::BalanceMaster;
 using TQ::Gameplay::Base::BigNumber;
@@ -61,15 +60,11 @@ void GenerationBuildingData::Reflect(Engine::TypeBuilder<GenerationBuildingData>
         .Field("_income", &GenerationBuildingData::_income);
 }
 
-std::vector<std::string> GenerationFactoryData::ArmyKeys() { return UnitLoader::ArmyKeys(); }
-
 std::string GenerationFactoryData::GetIncomeString(int level, int regions) const {
     if (level == 0) return {};
     std::string out;
     if (GetIncome(level) > 0) out = IncomeLine(level, regions) + "\n";
-    int power = 0;
-    const auto& armies = UnitLoader::ArmiesDictionary();
-    if (auto it = armies.find(_armyKey); it != armies.end() && it->second) power = it->second->GetPower(level);
+    const int power = _army ? _army->GetPower(level) : 0;
     return out + "+" + std::to_string(power) + " <sprite=30>/s";
 }
 

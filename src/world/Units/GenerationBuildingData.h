@@ -1,10 +1,12 @@
 #pragma once
 // A building type: price and income per level and the model templates it can show.
+#include <memory>
 #include <vector>
 
 #include "engine/core/TypeRegistry.h"
 #include "engine/scene/Template.h"
 #include "framework/Gameplay/Base/Progression.h"
+#include "world/Units/GenerationArmyData.h"
 #include "world/Units/IGenerationData.h"
 
 class GenerationBuildingData : public Engine::Object, public IGenerationData {
@@ -47,8 +49,10 @@ class GenerationFactoryData : public GenerationBuildingData {
 public:
     const std::string& ArmyKey() const { return _armyKey; }
     int MaxUnitsCount() const { return _maxUnitsCount; }
-    // Every army key of the unit tables.
-    static std::vector<std::string> ArmyKeys();
+    // The army type of ArmyKey in the unit tables that hold this factory; null when they
+    // have none (the tables set it when they load).
+    const GenerationArmyData* Army() const { return _army.get(); }
+    void SetArmy(std::shared_ptr<const GenerationArmyData> army) { _army = std::move(army); }
     // The income line (when it earns) then "+{power} <sprite=30>/s".
     std::string GetIncomeString(int level, int regions) const override;
 
@@ -57,4 +61,5 @@ public:
 private:
     std::string _armyKey;
     int _maxUnitsCount = 0;
+    std::shared_ptr<const GenerationArmyData> _army;
 };

@@ -1,5 +1,6 @@
 #include "world/Units/UnitLoader.h"
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 
@@ -10,18 +11,6 @@
 #include <nlohmann/json.hpp>
 
 namespace {
-
-struct Tables {
-    std::optional<std::vector<std::shared_ptr<GenerationArmyData>>> armies;
-    std::optional<std::vector<std::shared_ptr<GenerationBuildingData>>> buildings;
-    std::optional<std::map<std::string, std::shared_ptr<GenerationArmyData>>> armiesByKey;
-    std::optional<std::map<std::string, std::shared_ptr<GenerationBuildingData>>> buildingsByKey;
-};
-
-Tables& State() {
-    static Tables t;
-    return t;
-}
 
 template <class T>
 std::vector<std::shared_ptr<T>> LoadTable(const char* path) {
@@ -48,46 +37,60 @@ std::map<std::string, std::shared_ptr<T>> ByKey(const std::vector<std::shared_pt
     return out;
 }
 
+// Every factory of the table gets the army type its key names (the first with that key).
+void BindArmies(const std::vector<std::shared_ptr<GenerationBuildingData>>& buildings,
+                const std::vector<std::shared_ptr<GenerationArmyData>>& armies) {
+    for (const auto& building : buildings) {
+        auto* factory = dynamic_cast<GenerationFactoryData*>(building.get());
+        if (!factory) continue;
+        auto army = std::find_if(armies.begin(), armies.end(), [&](const auto& a) { return a && a->Key() == factory->ArmyKey(); });
+        factory->SetArmy(army == armies.end() ? nullptr : *army);
+    }
+}
+
 }  // namespace
 
-const std::vector<std::shared_ptr<GenerationArmyData>>& UnitLoader::ArmyData() {
-    auto& s = State();
-    if (!s.armies) s.armies = LoadTable<GenerationArmyData>(ArmiesPath);
-    return *s.armies;
+UnitLoader::UnitLoader(Armies armies, Buildings buildings) : _armyData(std::move(armies)), _buildingData(std::move(buildings)) {
+    BindArmies(*_buildingData, *_armyData);
 }
 
-const std::vector<std::shared_ptr<GenerationBuildingData>>& UnitLoader::BuildingData() {
-    auto& s = State();
-    if (!s.buildings) s.buildings = LoadTable<GenerationBuildingData>(BuildingsPath);
-    return *s.buildings;
+const UnitLoader::Armies& UnitLoader::ArmyData() const {
+    if (!_armyData) _armyData = LoadTable<GenerationArmyData>(ArmiesPath);
+    return *_armyData;
 }
 
-const std::map<std::string, std::shared_ptr<GenerationArmyData>>& UnitLoader::ArmiesDictionary() {
-    auto& s = State();
-    if (!s.armiesByKey) s.armiesByKey = ByKey(ArmyData(), "army");
-    return *s.armiesByKey;
+const UnitLoader::Buildings& UnitLoader::BuildingData() const {
+    if (!_buildingData) {
+        _buildingData = LoadTable<GenerationBuildingData>(BuildingsPath);
+        BindArmies(*_buildingData, ArmyData());
+    }
+    return *_buildingData;
 }
 
-const std::map<std::string, std::shared_ptr<GenerationBuildingData>>& UnitLoader::BuildingsDictionary() {
-    auto& s = State();
-    if (!s.buildingsByKey) s.buildingsByKey = ByKey(BuildingData(), "building");
-    return *s.buildingsByKey;
+const std::map<std::string, std::shared_ptr<GenerationArmyData>>& UnitLoader::ArmiesDictionary() const {
+    if (!_armiesDictionary) _armiesDictionary = ByKey(ArmyData(), "army");
+    return *_armiesDictionary;
 }
 
-std::vector<std::string> UnitLoader::ArmyKeys() {
+const std::map<std::string, std::shared_ptr<GenerationBuildingData>>& UnitLoader::BuildingsDictionary() const {
+    if (!_buildingsDictionary) _buildingsDictionary = ByKey(BuildingData(), "building");
+    return *_buildingsDictionary;
+}
+
+std::vector<std::string> UnitLoader::ArmyKeys() const {
     std::vector<std::string> keys;
     for (const auto& a : ArmyData()) keys.push_back(a->Key());
     return keys;
 }
 
-int UnitLoader::UnitPower(const std::string& armyKey, int level) {
+int UnitLoader::UnitPower(const std::string& armyKey, int level) const {
     const auto& armies = ArmiesDictionary();
     auto it = armies.find(armyKey);
     if (it == armies.end() || !it->second) throw std::out_of_range("No army type " + armyKey + " in the army table");
     return it->second->GetPower(level);
 }
 
-float UnitLoader::GetArmyPower(const IRegion& region, float& maxPower) {
+float UnitLoader::GetArmyPower(const IRegion& region, float& maxPower) const {
     maxPower = 0;
     auto troops = RegionTroops::Of(region);
     if (!troops) return 0;
@@ -114,12 +117,4 @@ float UnitLoader::GetArmyPower(const IRegion& region, float& maxPower) {
     return power;
 }
 
-void UnitLoader::SetData(std::vector<std::shared_ptr<GenerationArmyData>> armies,
-                         std::vector<std::shared_ptr<GenerationBuildingData>> buildings) {
-    auto& s = State();
-    s = Tables{};
-    s.armies = std::move(armies);
-    s.buildings = std::move(buildings);
-}
 
-void UnitLoader::Reset() { State() = Tables{}; }

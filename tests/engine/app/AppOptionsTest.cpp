@@ -31,7 +31,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ArgCase{{"--seed", "-1"}, "--seed"}, ArgCase{{"--seed", "18446744073709551615"}, ""},
                       ArgCase{{"--locale", "../../etc"}, "--locale"}, ArgCase{{"--locale", "pt-BR"}, ""},
                       ArgCase{{"--headless=yes"}, "takes no value"}, ArgCase{{"--data-dir", ""}, "--data-dir"},
-                      ArgCase{{"--fullscreen"}, "unknown argument \"--fullscreen\""}, ArgCase{{"extra"}, "unknown argument"}));
+                      ArgCase{{"--fullscreen"}, "unknown argument \"--fullscreen\""}, ArgCase{{"extra"}, "unknown argument"},
+                      ArgCase{{"--window-size", "960x540"}, ""}, ArgCase{{"--window-size", "960"}, "WIDTHxHEIGHT"},
+                      ArgCase{{"--window-size", "10x540"}, "WIDTHxHEIGHT"}, ArgCase{{"--window-size", "960x-5"}, "WIDTHxHEIGHT"},
+                      ArgCase{{"--screenshot-mode", "hud"}, ""}, ArgCase{{"--screenshot-mode", "../x"}, "--screenshot-mode"}));
 
 TEST(AppOptionsTest, ReadsEveryFlag) {
     auto o = AppOptions::Parse({"--headless", "--frames", "300", "--dt", "0.25", "--data-dir", "/tmp/x", "--seed", "42",
@@ -53,6 +56,11 @@ TEST(AppOptionsTest, ReadsEveryFlag) {
     EXPECT_FALSE(d.fixedDt);  // the window then runs on real frame times
     EXPECT_FALSE(d.frames.has_value());
     EXPECT_TRUE(AppOptions::Parse({"--show-fps"}).showFps);
+    EXPECT_TRUE(d.screenshotMode.empty());
+    EXPECT_EQ(d.windowSize, (std::array<int, 2>{540, 960}));
+    auto shots = AppOptions::Parse({"--screenshot-mode", "hud", "--window-size=960x540"});
+    EXPECT_EQ(shots.screenshotMode, "hud");
+    EXPECT_EQ(shots.windowSize, (std::array<int, 2>{960, 540}));
 }
 
 // Whatever was typed is quoted at most EchoLimit characters long, never cut inside a

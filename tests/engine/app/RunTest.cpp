@@ -144,6 +144,25 @@ TEST(GameExecutableTest, BadArgumentsExitTwoWithTheUsage) {
     EXPECT_NE(out.find("Usage: orbconquest"), std::string::npos);
     EXPECT_EQ(RunCommand(std::string(ORB_GAME_EXE) + " --help", &out), 0);
     EXPECT_NE(out.find("--screenshot FILE"), std::string::npos);
+    // An unknown screen of the screenshot mode names the known ones.
+    EXPECT_EQ(RunCommand(std::string(ORB_GAME_EXE) + " --headless --frames 1 --screenshot-mode nosuch", &out), 2);
+    EXPECT_NE(out.find("no screen nosuch for --screenshot-mode; known: "), std::string::npos) << out;
+    EXPECT_NE(out.find("hud"), std::string::npos) << out;
+}
+
+TEST(GameExecutableTest, AWindowOfTheAskedSize) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    auto shot = TempFile("landscape.png");
+    auto dir = TempFile("landscape-data");
+    std::string out;
+    int code = RunCommand(std::string(ORB_GAME_EXE) + " --window-size 320x200 --frames 2 --dt 0.05 --data-dir " + dir.string() +
+                              " --screenshot " + shot.string(), &out);
+    EXPECT_EQ(code, 0) << out;
+    Image img = LoadPng(shot);
+    EXPECT_EQ(img.w, 320);
+    EXPECT_EQ(img.h, 200);
+    std::filesystem::remove(shot);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(WindowTest, ScreenshotShowsTheBackgroundAndTheRenderersDrawing) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/TypeRegistry.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
@@ -45,6 +46,38 @@ TEST(Material, CopyIsIndependentOfItsSource) {
     EXPECT_FALSE(source.HasProperty("_CountryColor"));
     EXPECT_EQ(copy->GetFloat("_FullLine"), 1);
     EXPECT_EQ(copy->Shader(), "Borders/Region");
+}
+
+// How a material draws is authored with it and goes with its copies.
+TEST(Material, ReadsItsQueuePassesAndVectorsAndCopiesKeepThem) {
+    Material plain;
+    EXPECT_EQ(plain.RenderQueue(), Material::GeometryQueue);
+    EXPECT_TRUE(plain.DepthWrite());
+    EXPECT_TRUE(plain.RimShader().empty());
+    EXPECT_FALSE(plain.CullFarSide());
+    Material m;
+    TypeRegistry::Instance().ReadFields(m, Json::parse(R"({"name": "Fill", "shader": "Fill/Shader", "renderQueue": 1950,
+        "depthWrite": false, "rimShader": "Fill/Rim", "cullFarSide": true,
+        "vectors": {"_Center": [1, 2, 3], "_Short": [1, 2]}, "colors": {"_Color": [0, 0, 1, 1]}})"));
+    EXPECT_EQ(m.RenderQueue(), 1950);
+    EXPECT_FALSE(m.DepthWrite());
+    EXPECT_EQ(m.RimShader(), "Fill/Rim");
+    EXPECT_TRUE(m.CullFarSide());
+    EXPECT_EQ(m.GetVector("_Center"), glm::vec3(1, 2, 3));
+    EXPECT_FALSE(m.Properties().HasVector("_Short"));
+    EXPECT_TRUE(m.HasProperty("_Center"));
+    auto copy = Material::CopyFrom(m);
+    EXPECT_EQ(copy->RenderQueue(), 1950);
+    EXPECT_FALSE(copy->DepthWrite());
+    EXPECT_EQ(copy->RimShader(), "Fill/Rim");
+    EXPECT_TRUE(copy->CullFarSide());
+    EXPECT_EQ(copy->GetVector("_Center"), glm::vec3(1, 2, 3));
+    // A vector alone makes a property block non-empty, so its renderer draws on its own.
+    MaterialPropertyBlock block;
+    block.SetVector("_Center", glm::vec3(0));
+    EXPECT_FALSE(block.IsEmpty());
+    block.Clear();
+    EXPECT_TRUE(block.IsEmpty());
 }
 
 TEST(Texture2D, PointAndBilinearSampling) {

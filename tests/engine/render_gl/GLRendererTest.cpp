@@ -48,7 +48,12 @@ protected:
         const glm::vec4 colors[4] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 0, 1}};
         for (int i = 0; i < 4; ++i) palette->SetPixel(i, 0, colors[i]);
         palette->SetFilter(FilterMode::Point);
+        // A region fill as the planet authors it: before other opaque materials, with rims,
+        // its far side left out.
         border = std::make_shared<Material>("Border", "Planet/Border");
+        border->SetRenderQueue(Material::GeometryQueue - 50);
+        border->SetRimShader("Planet/BorderLine");
+        border->SetCullFarSide(true);
         border->SetTexture("_CountryColor", palette);
         border->SetFloat("_LineWidth", 0.0f);
     }
@@ -323,6 +328,8 @@ TEST_F(GLRendererTest, TheKeptGroupingFollowsMovesSwitchesAndNewRenderers) {
 
 TEST_F(GLRendererTest, TheSkyIsBehindEverythingAndLeavesDepthAlone) {
     auto sky = std::make_shared<Material>("Sky", "Sky/Space");
+    sky->SetRenderQueue(Material::BackgroundQueue);
+    sky->SetDepthWrite(false);
     sky->SetColor("_TopColor", {0, 0.5f, 0, 1});
     sky->SetColor("_BottomColor", {0, 0.5f, 0, 1});
     sky->SetFloat("_Stars", 0.0f);
@@ -345,7 +352,8 @@ TEST_F(GLRendererTest, TheSkyIsBehindEverythingAndLeavesDepthAlone) {
     // it is green, this one blue.
     sky->SetColor("_TopColor", {0, 0, 1, 1});
     sky->SetColor("_BottomColor", {0, 0, 1, 1});
-    auto behind = std::make_shared<Material>("Behind", "Sky/Space");
+    auto behind = Material::CopyFrom(*sky);
+    behind->SetName("Behind");
     behind->SetColor("_TopColor", {0, 1, 0, 1});
     behind->SetColor("_BottomColor", {0, 1, 0, 1});
     // One hemisphere mesh per half, so each has its own material.
@@ -391,6 +399,60 @@ std::shared_ptr<Mesh> SurfacePatch(const glm::vec3& direction, float half, float
     m->SetUV2(std::vector<glm::vec2>(4, glm::vec2(ownerU, 0)));
     m->SetIndices({0, 1, 2, 0, 2, 3});
     return m;
+}
+
+// The draw order and the depth writes are the material's, whatever its shader.
+TEST_F(GLRendererTest, QueueAndDepthWriteComeFromTheMaterial) {
+    struct Case {
+        int nearQueue;
+        bool nearWritesDepth;
+        bool nearShows;
+    };
+    const Case cases[] = {
+        {Material::BackgroundQueue, false, false},  // drawn first, leaves no depth: the far quad covers it
+        {Material::BackgroundQueue, true, true},
+        {Material::GeometryQueue, true, true},
+        {Material::GeometryQueue + 100, false, true},  // drawn last, over the far quad
+    };
+    for (const Case& c : cases) {
+        auto nearMaterial = std::make_shared<Material>("Near", "Lit/Color");
+        nearMaterial->SetColor("_Color", {1, 0, 0, 1});
+        nearMaterial->SetFloat("_Ambient", 1.0f);
+        nearMaterial->SetRenderQueue(c.nearQueue);
+        nearMaterial->SetDepthWrite(c.nearWritesDepth);
+        auto farMaterial = std::make_shared<Material>("Far", "Lit/Color");
+        farMaterial->SetColor("_Color", {0, 1, 0, 1});
+        farMaterial->SetFloat("_Ambient", 1.0f);
+        auto* nearQuad = AddRegion(Quad(0, 1, 0), nearMaterial);
+        nearQuad->transform().SetPosition({0, 0, -1});
+        auto* farQuad = AddRegion(Quad(0, 1, 0), farMaterial);
+        farQuad->transform().SetPosition({0, 0, 1});
+        renderer.Render(*camera, W, H, &target);
+        auto px = At({0, 0, -1});
+        runtime.DestroyImmediate(nearQuad->gameObject());
+        runtime.DestroyImmediate(farQuad->gameObject());
+        if (c.nearShows) {
+            EXPECT_GT(px.r, 250) << c.nearQueue << " " << c.nearWritesDepth;
+            EXPECT_LT(px.g, 5) << c.nearQueue << " " << c.nearWritesDepth;
+        } else {
+            EXPECT_GT(px.g, 250) << c.nearQueue << " " << c.nearWritesDepth;
+            EXPECT_LT(px.r, 5) << c.nearQueue << " " << c.nearWritesDepth;
+        }
+    }
+}
+
+// Rims are a pass the material asks for: a fill without a rim shader draws once.
+TEST_F(GLRendererTest, ARimPassRunsOnlyForMaterialsThatNameOne) {
+    AddThreeRegions();
+    renderer.Render(*camera, W, H, &target);
+    EXPECT_EQ(renderer.Stats().drawCalls, 2);
+    border->SetRimShader("");
+    renderer.Render(*camera, W, H, &target);
+    EXPECT_EQ(renderer.Stats().drawCalls, 1);
+    ExpectThreeRegionsInTheirOwnersColours();
+    border->SetRimShader("Planet/BorderLine");
+    renderer.Render(*camera, W, H, &target);
+    EXPECT_EQ(renderer.Stats().drawCalls, 2);
 }
 
 TEST_F(GLRendererTest, RegionsOnTheFarSideOrOutsideTheViewAreNotSent) {

@@ -35,6 +35,7 @@ protected:
         Template::ClearCache();
         Write("Templates/Orb", R"({"name": "Orb", "components": [{"$type": "Tests.Scene.Pointer", "_target": {"$ref": "Orb/Body"}}],
                                    "children": [{"name": "Body", "transform": {"position": [0, 1, 0], "scale": 2}}]})");
+        Write("Templates/Leash", R"({"name": "Leash", "components": [{"$type": "Tests.Scene.Pointer", "_target": {"$ref": "Spawner"}}]})");
     }
     void TearDown() override {
         Assets::SetRoot(previous);
@@ -63,7 +64,9 @@ TEST_F(TemplateFileTest, SceneFilesNestTemplatesWithOverrides) {
             {"$template": "Templates/Orb", "name": "First", "transform": {"position": [5, 0, 0]}},
             {"$template": "Templates/Orb", "name": "Second", "active": false}]},
         {"name": "Spawner", "components": [{"$type": "Tests.Scene.Pointer", "_target": {"$ref": "World/First"},
-                                            "_spawn": "Templates/Orb"}]}]})"),
+                                            "_spawn": "Templates/Orb"}]},
+        {"name": "Inner", "components": [{"$type": "Tests.Scene.Pointer", "_target": {"$ref": "World/Second/Body"}}]},
+        {"$template": "Templates/Leash"}]})"),
                     "S");
     GameObject* first = rt.Find("World/First");
     ASSERT_NE(first, nullptr);
@@ -73,6 +76,10 @@ TEST_F(TemplateFileTest, SceneFilesNestTemplatesWithOverrides) {
     EXPECT_NE(rt.Find("World/Second", true), nullptr);
     auto* spawner = rt.Find("Spawner")->GetComponent<Pointer>();
     EXPECT_EQ(spawner->_target.Get(), first);
+    // An object inside a nested template is reached by its path through the template's copy.
+    EXPECT_EQ(rt.Find("Inner")->GetComponent<Pointer>()->_target.Get(), rt.Find("World/Second/Body", true));
+    // A path the template does not hold leads into the file that placed it.
+    EXPECT_EQ(rt.Find("Leash")->GetComponent<Pointer>()->_target.Get(), rt.Find("Spawner"));
     ASSERT_TRUE(spawner->_spawn);
     GameObject* spawned = rt.Instantiate(*spawner->_spawn.Get(), rt.Find("World"));
     ASSERT_NE(spawned, nullptr);

@@ -12,7 +12,6 @@
 #include "engine/core/TypeReflection.h"
 #include "framework/SystemHandler/LoadingProcessHandler.h"
 #include "framework/SystemHandler/SceneSwitcher.h"
-#include "framework/SystemHandler/SystemExample.h"
 #include "framework/SystemHandler/SystemHandler.h"
 
 namespace {
@@ -40,6 +39,12 @@ public:
 };
 
 class DerivedRecordingSystem : public RecordingSystem {};
+
+// A system with nothing to start.
+class IdleSystem : public Engine::Component, public ISystem {
+public:
+    void Initialize(SystemHandler&) override {}
+};
 
 // A plain scene component that notes its first per-frame update.
 class UpdateProbe : public Engine::Component {
@@ -91,6 +96,7 @@ protected:
 
 ENGINE_TYPE(RecordingSystem, "Tests.RecordingSystem", ISystem);
 ENGINE_TYPE(DerivedRecordingSystem, "Tests.DerivedRecordingSystem", RecordingSystem);
+ENGINE_TYPE(IdleSystem, "Tests.IdleSystem", Engine::Component, ISystem);
 ENGINE_TYPE(UpdateProbe, "Tests.UpdateProbe");
 ENGINE_TYPE(InitializedProbe, "Tests.InitializedProbe");
 
@@ -153,7 +159,7 @@ TEST_F(Boot, LookUpsReachSwitchedOffObjectsAndAnswerTheFirstListedSystem) {
                       R"({"name": "Off", "active": false, "components": [{"$type": "LoadingProcessHandler"}]},
                          {"name": "Base", "components": [)" + System("base") + R"(]},
                          {"name": "Derived", "components": [{"$type": "Tests.DerivedRecordingSystem", "label": "derived"}]},
-                         {"name": "Example", "components": [{"$type": "SystemExample"}, {"$type": "SystemExample"}]})")});
+                         {"name": "Example", "components": [{"$type": "Tests.IdleSystem"}, {"$type": "Tests.IdleSystem"}]})")});
     Step();
     SystemHandler* h = Handler();
     ASSERT_NE(h, nullptr);
@@ -200,8 +206,8 @@ TEST_F(Boot, MaintenanceKeepsTheListInStepWithTheScene) {
     LoadScenes({R"({"name": "Game", "objects": [
         {"name": "SystemHandler", "components": [{"$type": "SystemHandler"}]},
         {"name": "A", "components": [)" + System("a1") + "," + System("a2") + R"(]},
-        {"name": "B", "components": [{"$type": "SystemExample"}]},
-        {"name": "Off", "active": false, "components": [{"$type": "SystemExample"}]}]})"});
+        {"name": "B", "components": [{"$type": "Tests.IdleSystem"}]},
+        {"name": "Off", "active": false, "components": [{"$type": "Tests.IdleSystem"}]}]})"});
     Step();
     SystemHandler* h = Handler();
     Engine::LogCapture log;

@@ -25,8 +25,6 @@ TEST(DevConsoleScreenshot, TheWalletPageOverTheGame) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     TestSupport::TempDir temp("orb-dev-shot");
     Engine::DataDirectory::Set(temp.Path());
-    Game::SaveSystem::Core::SaveManager::Shutdown();
-    TQ::Gameplay::SaveLoad::SaveLoad::ResetTimeStamp();
     const std::string shot = (std::filesystem::current_path() / "dev_console.png").string();
     std::array<unsigned char, 3> inside{}, outside{};
     {

@@ -9,8 +9,8 @@
 #include "engine/core/LogCapture.h"
 #include "engine/core/TypeRegistry.h"
 #include "framework/Gameplay/Base/BalanceMaster.h"
-#include "framework/Gameplay/Base/Buyable.h"
 #include "framework/Gameplay/Base/Progression.h"
+#include "framework/Gameplay/Currency/Buyable.h"
 
 namespace {
 

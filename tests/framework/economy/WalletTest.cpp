@@ -196,7 +196,6 @@ TEST(ResourceValue, NegativeValuesAreZeroedAndEqualityRounds) {
 }
 
 TEST(Resource, TheThreeCurrenciesHaveAssets) {
-    Resource::ClearCache();
     for (int i = 0; i < 3; ++i) {
         auto r = Resource::GetResource(static_cast<ResourceType>(i));
         ASSERT_NE(r, nullptr) << i;

@@ -79,7 +79,6 @@ protected:
         handler = runtime->CreateObject("SystemHandler")->AddComponent<SystemHandler>();
     }
     void TearDown() override {
-        TickableEntity::GlobalActive = true;
         runtime.reset();
     }
 

@@ -40,11 +40,11 @@ TEST_F(Tickables, GlobalSwitchStopsAllAndOverdueOnesTickOnceWhenItComesBack) {
     auto b = Add<Pulse>(host);
     Boot();
     Frames(1);
-    TickableEntity::GlobalActive = false;
+    handler->SetTickablesActive(false);
     Frames(12);
     EXPECT_EQ(a->ticks, (std::vector<long>{1}));
     EXPECT_EQ(b->ticks, 1);
-    TickableEntity::GlobalActive = true;
+    handler->SetTickablesActive(true);
     Frames(1);
     EXPECT_EQ(a->ticks, (std::vector<long>{1, 14}));
     EXPECT_EQ(b->ticks, 2);

@@ -43,7 +43,6 @@ protected:
     }
     void TearDown() override {
         runtime.reset();
-        Game::SaveSystem::Core::SaveManager::Shutdown();
         Engine::Assets::SetRoot(previousRoot);
         Engine::Assets::ClearCache();
         Engine::LogOutput::SetConsole(true);
@@ -51,11 +50,6 @@ protected:
     // A start of the game on the data directory, as a phone would start it again.
     void Start() {
         runtime.reset();
-        Game::SaveSystem::Core::SaveManager::Shutdown();
-        TQ::Gameplay::SaveLoad::SaveLoad::ResetTimeStamp();
-        Engine::Assets::ClearCache();
-        UnitLoader::Reset();
-        CountryExceptor::Reset();
         runtime = std::make_unique<Engine::Runtime>();
         ASSERT_TRUE(runtime->LoadBuildScenes());
         ASSERT_TRUE(runtime->LoadScene(1));
@@ -73,7 +67,7 @@ protected:
     void Frames(int n) {
         for (int i = 0; i < n; ++i) runtime->Step(1.0 / 60.0);
     }
-    bool Playable(const ICountry& c) const { return !CountryExceptor::IsBlacklisted(c) && !c.Regions().empty(); }
+    bool Playable(const ICountry& c) const { return !planet->Exceptor().IsBlacklisted(c) && !c.Regions().empty(); }
     // The foreign region whose middle lies nearest to the region's.
     std::shared_ptr<IRegion> ForeignNeighbour(const ICountry& home, const IRegion& region) const {
         std::shared_ptr<IRegion> nearest;

@@ -34,20 +34,21 @@ std::vector<int> BlobFor(int gen) { return std::vector<int>(static_cast<size_t>(
 [[noreturn]] void RunChild(const char* dir) {
     Engine::LogOutput::SetConsole(false);
     Engine::DataDirectory::Set(dir);
-    int gen = SaveManager::Load("Gen", 0);
+    Game::SaveSystem::Core::SaveManager saves;
+    int gen = saves.Load("Gen", 0);
     const char ready = 'R';
     if (::write(3, &ready, 1) != 1) _exit(2);
     for (;;) {
         ++gen;
-        SaveManager::Save("Gen", gen);
-        SaveManager::Save("Blob", BlobFor(gen));
-        SaveManager::Save("Check", gen * 7 + 1);
-        for (int r = 0; r < RegionCount; ++r) SaveManager::Save("R" + std::to_string(r), gen);
-        SaveManager::SaveCacheToDisk();
+        saves.Save("Gen", gen);
+        saves.Save("Blob", BlobFor(gen));
+        saves.Save("Check", gen * 7 + 1);
+        for (int r = 0; r < RegionCount; ++r) saves.Save("R" + std::to_string(r), gen);
+        saves.SaveCacheToDisk();
         const char flushed = 'F';
         if (::write(3, &flushed, 1) != 1) _exit(2);
         // Write-through values take the other path to the disk.
-        SaveManager::Save("Through", gen, SMSettings::DefaultCacheSettings());
+        saves.Save("Through", gen, saves.DefaultCacheSettings());
     }
 }
 
@@ -137,15 +138,15 @@ TEST_F(SaveCrashTest, KilledWritersAlwaysLeaveACompleteSave) {
 
         Restart();
         log.Clear();
-        const int gen = SaveManager::Load("Gen", 0);
+        const int gen = Saves().Load("Gen", 0);
         SCOPED_TRACE("run " + std::to_string(run) + ", seed " + std::to_string(seed) + ", gen " + std::to_string(gen));
         ASSERT_GE(gen, lastGen) << "an older save came back";
         if (gen > 0) {
-            EXPECT_EQ(SaveManager::Load("Check", 0), gen * 7 + 1);
-            EXPECT_EQ(SaveManager::Load("Blob", std::vector<int>{}), BlobFor(gen));
-            for (int r = 0; r < RegionCount; ++r) ASSERT_EQ(SaveManager::Load("R" + std::to_string(r), 0), gen);
+            EXPECT_EQ(Saves().Load("Check", 0), gen * 7 + 1);
+            EXPECT_EQ(Saves().Load("Blob", std::vector<int>{}), BlobFor(gen));
+            for (int r = 0; r < RegionCount; ++r) ASSERT_EQ(Saves().Load("R" + std::to_string(r), 0), gen);
             // Written after the flush of its generation, so never ahead of it.
-            const int through = SaveManager::Load("Through", -1);
+            const int through = Saves().Load("Through", -1);
             EXPECT_LE(through, gen);
             EXPECT_GE(through, lastThrough);
             lastThrough = through;

@@ -64,7 +64,7 @@ protected:
 };
 
 TEST_F(ObserverTest, EntityObserverLoadsEverySubjectOfEveryHostOnce) {
-    SaveManager::Save("A", 11, Game::SaveSystem::Core::SMSettings::DefaultCacheSettings());
+    Saves().Save("A", 11, Cache());
     auto* first = AddHost("First");
     auto* second = AddHost("Second");
     auto a = Hosted(first, "A");
@@ -86,9 +86,9 @@ TEST_F(ObserverTest, ThreeChangesBetweenFlushesReachTheFileOnceWithTheLast) {
     a->Set(1);
     a->Set(2);
     a->Set(3);
-    EXPECT_EQ(dynamic_cast<Game::SaveSystem::Core::FileSaveModule&>(SaveManager::Module()).QueuedCount(), 1u);
-    SaveManager::SaveCacheToDisk();
-    EXPECT_EQ(SaveManager::Load("A", 0), 3);
+    EXPECT_EQ(dynamic_cast<Game::SaveSystem::Core::FileSaveModule&>(Saves().Module()).QueuedCount(), 1u);
+    Saves().SaveCacheToDisk();
+    EXPECT_EQ(Saves().Load("A", 0), 3);
 }
 
 TEST_F(ObserverTest, LoadRequestBeforeTheFlushGetsTheFlushedState) {
@@ -99,7 +99,7 @@ TEST_F(ObserverTest, LoadRequestBeforeTheFlushGetsTheFlushedState) {
     a->OnLoadRequest.Invoke(*a);
     EXPECT_EQ(a->value, 99) << "nothing flushed yet: null data keeps the state";
     EXPECT_TRUE(a->lastLoadWasNull);
-    SaveManager::SaveCacheToDisk();
+    Saves().SaveCacheToDisk();
     a->Set(6);
     a->OnLoadRequest.Invoke(*a);
     EXPECT_EQ(a->value, 5);
@@ -111,8 +111,8 @@ TEST_F(ObserverTest, InactiveSubjectIsNeitherLoadedNorSaved) {
     AddEntityObserver()->Initialize(*handler);
     EXPECT_EQ(a->loads, 0);
     a->Set(4);
-    SaveManager::SaveCacheToDisk();
-    EXPECT_EQ(SaveManager::Load("A", -1), -1);
+    Saves().SaveCacheToDisk();
+    EXPECT_EQ(Saves().Load("A", -1), -1);
     a->OnLoadRequest.Invoke(*a);
     EXPECT_EQ(a->loads, 0);
 }
@@ -124,9 +124,9 @@ TEST_F(ObserverTest, HandlersActOnTheSender) {
     record.key = "Region_7";
     record.value = 70;
     a->OnDataChanged.Invoke(record);
-    SaveManager::SaveCacheToDisk();
-    EXPECT_EQ(SaveManager::Load("Region_7", 0), 70);
-    EXPECT_EQ(SaveManager::Load("A", -1), -1);
+    Saves().SaveCacheToDisk();
+    EXPECT_EQ(Saves().Load("Region_7", 0), 70);
+    EXPECT_EQ(Saves().Load("A", -1), -1);
     record.value = 0;
     a->OnLoadRequest.Invoke(record);
     EXPECT_EQ(record.value, 70);
@@ -161,13 +161,13 @@ TEST_F(ObserverTest, EnabledModeLoadsAgainOnEveryEnable) {
     observer->SetEnabled(false);
     EXPECT_FALSE(observer->IsSubscribed());
     a->Set(3);
-    SaveManager::SaveCacheToDisk();
-    EXPECT_EQ(SaveManager::Load("A", -1), -1) << "unsubscribed while disabled";
+    Saves().SaveCacheToDisk();
+    EXPECT_EQ(Saves().Load("A", -1), -1) << "unsubscribed while disabled";
     observer->SetEnabled(true);
     EXPECT_EQ(a->loads, 2);
     a->Set(4);
-    SaveManager::SaveCacheToDisk();
-    EXPECT_EQ(SaveManager::Load("A", -1), 4);
+    Saves().SaveCacheToDisk();
+    EXPECT_EQ(Saves().Load("A", -1), 4);
 }
 
 TEST_F(ObserverTest, CreatedModeOnlySubscribesAgain) {
@@ -179,8 +179,8 @@ TEST_F(ObserverTest, CreatedModeOnlySubscribesAgain) {
     EXPECT_TRUE(observer->IsSubscribed());
     a->Set(8);
     a->Set(9);
-    SaveManager::SaveCacheToDisk();
-    EXPECT_EQ(SaveManager::Load("A", -1), 9);
+    Saves().SaveCacheToDisk();
+    EXPECT_EQ(Saves().Load("A", -1), 9);
 }
 
 TEST_F(ObserverTest, StartedModeWaitsForTheFirstFrame) {
@@ -197,6 +197,6 @@ TEST_F(ObserverTest, DestroyedObserverNoLongerSavesItsSubject) {
     runtime->DestroyImmediate(observer->gameObject());
     EXPECT_EQ(a->OnDataChanged.Count(), 0u);
     a->Set(2);
-    SaveManager::SaveCacheToDisk();
-    EXPECT_EQ(SaveManager::Load("A", -1), -1);
+    Saves().SaveCacheToDisk();
+    EXPECT_EQ(Saves().Load("A", -1), -1);
 }

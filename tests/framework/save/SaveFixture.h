@@ -1,6 +1,7 @@
 #pragma once
 // A fresh data directory and save manager per test, the shipped SMConfig unless
-// a test writes its own.
+// a test writes its own. Saves() is the manager the code under test uses: the running
+// game's (its SaveLoad holds it) while a runtime is up, else the fixture's own.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -15,6 +16,7 @@
 #include "engine/io/DataDirectory.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/savefile/SaveFile.h"
+#include "engine/scene/Runtime.h"
 #include "framework/SaveSystem/SaveLoad/SaveLoad.h"
 #include "framework/SaveSystem/SaveManager.h"
 #include "support/TempDir.h"
@@ -25,10 +27,9 @@ protected:
         originalAssets = Engine::Assets::Root();
         Engine::LogOutput::SetConsole(false);
         Restart();
-        TQ::Gameplay::SaveLoad::SaveLoad::ResetTimeStamp();
     }
     void TearDown() override {
-        Game::SaveSystem::Core::SaveManager::Shutdown();
+        _own.reset();
         Engine::Assets::SetRoot(originalAssets);
         Engine::Assets::ClearCache();
         Engine::LogOutput::SetConsole(true);
@@ -36,9 +37,15 @@ protected:
 
     // A new start of the program: nothing remembered in memory.
     void Restart() {
-        Game::SaveSystem::Core::SaveManager::Shutdown();
+        _own = std::make_unique<Game::SaveSystem::Core::SaveManager>();
         Engine::DataDirectory::Set(dir / "data");
     }
+    Game::SaveSystem::Core::SaveManager& Saves() {
+        if (Engine::Runtime::Current())
+            if (auto* game = TQ::Gameplay::SaveLoad::SaveLoad::Saves()) return *game;
+        return *_own;
+    }
+    const Game::SaveSystem::Core::SMSettings* Cache() { return Saves().DefaultCacheSettings(); }
     // Replaces the assets with a folder holding only this SMConfig text ("" for none).
     void UseConfig(const std::string& json) {
         auto assets = dir / "assets";
@@ -69,4 +76,7 @@ protected:
     const std::filesystem::path dir = temp.Path();
     std::filesystem::path originalAssets;
     Engine::LogCapture log;
+
+private:
+    std::unique_ptr<Game::SaveSystem::Core::SaveManager> _own;
 };

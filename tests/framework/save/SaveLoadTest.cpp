@@ -3,6 +3,7 @@
 #include "SaveFixture.h"
 #include "engine/scene/Runtime.h"
 #include "engine/time/Time.h"
+#include "framework/Gameplay/Currency/Wallet.h"
 
 using Engine::LogLevel;
 using Game::SaveSystem::Core::SaveManager;
@@ -20,7 +21,7 @@ protected:
     }
     // Queues a value, runs one frame, and tells whether the file was written in it.
     bool StepWithQueuedValue() {
-        SaveManager::Save("Frame", static_cast<int>(Engine::Time::FrameCount() + 1));
+        Saves().Save("Frame", static_cast<int>(Engine::Time::FrameCount() + 1));
         const auto before = SaveInode();
         runtime->Step(1.0 / 60);
         return SaveInode() != before;
@@ -47,37 +48,38 @@ TEST_F(SaveLoadTest, StartingLaterFlushesFromThatFrame) {
 
 TEST_F(SaveLoadTest, DeferredValueReadsOldBeforeTheFlushAndNewAfter) {
     runtime->CreateObject("SaveLoad")->AddComponent<SaveLoad>();
-    SaveManager::Save("Score", 1);
+    Saves().Save("Score", 1);
     runtime->Step(1.0 / 60);  // frame 1 flushes
-    SaveManager::Save("Score", 2);
+    Saves().Save("Score", 2);
     while (Engine::Time::FrameCount() < 301) runtime->Step(1.0 / 60);
-    EXPECT_EQ(SaveManager::Load("Score", 0), 1);
+    EXPECT_EQ(Saves().Load("Score", 0), 1);
     runtime->Step(1.0 / 60);  // frame 302
-    EXPECT_EQ(SaveManager::Load("Score", 0), 2);
-    EXPECT_EQ(SaveManager::Load("Score", 0, Game::SaveSystem::Core::SMSettings::DefaultCacheSettings()), 2);
+    EXPECT_EQ(Saves().Load("Score", 0), 2);
+    EXPECT_EQ(Saves().Load("Score", 0, Cache()), 2);
 }
 
 TEST_F(SaveLoadTest, BackgroundFocusLossAndQuitFlush) {
     runtime->CreateObject("SaveLoad")->AddComponent<SaveLoad>();
     runtime->Step(1.0 / 60);
-    const long stamp = SaveLoad::SaveTimeStamp();
+    const long stamp = SaveLoad::Instance()->SaveTimeStamp();
 
-    SaveManager::Save("K", 1);
+    Saves().Save("K", 1);
     runtime->SetApplicationPause(true);
-    EXPECT_EQ(SaveManager::Load("K", 0), 1);
+    EXPECT_EQ(Saves().Load("K", 0), 1);
     runtime->SetApplicationPause(false);
 
-    SaveManager::Save("K", 2);
+    Saves().Save("K", 2);
     runtime->SetApplicationFocus(true);
-    EXPECT_EQ(SaveManager::Load("K", 0), 1) << "gaining focus writes nothing";
+    EXPECT_EQ(Saves().Load("K", 0), 1) << "gaining focus writes nothing";
     runtime->SetApplicationFocus(false);
-    EXPECT_EQ(SaveManager::Load("K", 0), 2);
+    EXPECT_EQ(Saves().Load("K", 0), 2);
 
-    SaveManager::Save("K", 3);
-    runtime->Quit();
-    EXPECT_EQ(SaveManager::Load("K", 0), 3);
     // The periodic schedule is left as it was.
-    EXPECT_EQ(SaveLoad::SaveTimeStamp(), stamp);
+    EXPECT_EQ(SaveLoad::Instance()->SaveTimeStamp(), stamp);
+
+    Saves().Save("K", 3);
+    runtime->Quit();
+    EXPECT_EQ(Saves().Load("K", 0), 3);
 }
 
 TEST_F(SaveLoadTest, FlushAlsoWritesChangedPreferences) {
@@ -112,12 +114,35 @@ TEST_F(SaveLoadTest, ASceneLoadedAgainDoesNotLeaveASecondFlusher) {
 
 TEST_F(SaveLoadTest, ClearSavesWipesTheQueueToo) {
     auto* saveLoad = SaveLoad::Instance();
-    SaveManager::Save("A", 1, Game::SaveSystem::Core::SMSettings::DefaultCacheSettings());
-    SaveManager::Save("B", 2);
+    Saves().Save("A", 1, Cache());
+    Saves().Save("B", 2);
     Engine::Prefs::SetInt("X_SETTING", 1);
     saveLoad->ClearSaves();
-    SaveManager::SaveCacheToDisk();
-    EXPECT_EQ(SaveManager::Load("A", 0), 0);
-    EXPECT_EQ(SaveManager::Load("B", 0), 0);
+    Saves().SaveCacheToDisk();
+    EXPECT_EQ(Saves().Load("A", 0), 0);
+    EXPECT_EQ(Saves().Load("B", 0), 0);
     EXPECT_FALSE(Engine::Prefs::HasKey("X_SETTING"));
+}
+
+TEST_F(SaveLoadTest, ClearSavesZeroesTheWalletThroughItsEvent) {
+    using TQ::Gameplay::Currency::ResourceType;
+    using TQ::Gameplay::Currency::Wallet;
+    const Engine::Json scene{{"objects",
+                              {{{"name", "SaveLoad"}, {"components", {{{"$type", "TQ.Gameplay.SaveLoad.SaveLoad"}}}}},
+                               {{"name", "Wallet"}, {"components", {{{"$type", "TQ.Gameplay.Currency.Wallet"}}}}}}}};
+    runtime->LoadSceneNow(scene, "Game");
+    Wallet* wallet = Wallet::Instance();
+    ASSERT_NE(wallet, nullptr);
+    wallet->Add(ResourceType::Soft, 50.0f);
+    int changes = 0;
+    wallet->OnDataChanged += [&](Wallet&) { ++changes; };
+    SaveLoad::Instance()->ClearSaves();
+    EXPECT_EQ(wallet->Get(ResourceType::Soft).Value(), 0.0f);
+    EXPECT_EQ(changes, 1) << "the zero balances are queued like any change";
+    // Both live on across a scene load; the next clear still reaches the wallet.
+    runtime->LoadSceneNow(scene, "Game");
+    wallet->Add(ResourceType::Soft, 5.0f);
+    SaveLoad::Instance()->ClearSaves();
+    EXPECT_EQ(Wallet::Instance(), wallet);
+    EXPECT_EQ(wallet->Get(ResourceType::Soft).Value(), 0.0f);
 }

@@ -102,7 +102,7 @@ TEST_F(TimeActionTest, ActionSurvivesARestart) {
     Boot();
     system->Start(10.0f, {{"region", "north"}});
     for (int i = 0; i < 5; ++i) Frame(1.0);  // the fifth second queues the table
-    SaveManager::SaveCacheToDisk();
+    Saves().SaveCacheToDisk();
     runtime.reset();
     Restart();
 
@@ -120,8 +120,8 @@ TEST_F(TimeActionTest, TheFlushWritesTheTableAsItIsThen) {
     Boot();
     system->Start(10.0f, nullptr);
     for (int i = 0; i < 7; ++i) Frame(1.0);  // queued at 5 s, flushed at 7 s
-    SaveManager::SaveCacheToDisk();
-    auto stored = SaveManager::Load(TimeActionHandler::SaveKey, Engine::Json());
+    Saves().SaveCacheToDisk();
+    auto stored = Saves().Load(TimeActionHandler::SaveKey, Engine::Json());
     EXPECT_FLOAT_EQ(stored[0]["actions"][0]["_currentTime"].get<float>(), 3.0f);
 }
 
@@ -155,20 +155,20 @@ TEST_F(TimeActionTest, SecondSystemOfATypeRequestsButIsNeverCalled) {
 }
 
 TEST_F(TimeActionTest, StoredTypeWithoutSystemIsKeptAndSkipped) {
-    SaveManager::Save(TimeActionHandler::SaveKey,
+    Saves().Save(TimeActionHandler::SaveKey,
                       Engine::Json::array({{{"type", "battle"},
                                             {"actions", {{{"_type", "battle"}, {"_startTime", 3.0}, {"_currentTime", 2.0}, {"_data", nullptr}}}}},
                                            {{"type", "inspection"},
                                             {"actions", {{{"_type", "inspection"}, {"_startTime", 4.0}, {"_currentTime", 1.0}, {"_data", "x"}}}}}}),
-                      Game::SaveSystem::Core::SMSettings::DefaultCacheSettings());
+                      Cache());
     Restart();
     Boot();
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "Stored time actions of type \"battle\" have no system"));
     ASSERT_EQ(system->loaded.size(), 1u);
     for (int i = 0; i < 5; ++i) Frame(1.0);
     EXPECT_EQ(system->finished, std::vector<Engine::Json>{"x"});
-    SaveManager::SaveCacheToDisk();
-    auto stored = SaveManager::Load(TimeActionHandler::SaveKey, Engine::Json());
+    Saves().SaveCacheToDisk();
+    auto stored = Saves().Load(TimeActionHandler::SaveKey, Engine::Json());
     ASSERT_EQ(stored.size(), 2u);
     EXPECT_EQ(stored[0]["type"], "battle");
     EXPECT_FLOAT_EQ(stored[0]["actions"][0]["_currentTime"].get<float>(), 2.0f);
@@ -187,8 +187,8 @@ TEST_F(TimeActionTest, CallbackStartingANewTypeDuringTheWalk) {
 }
 
 TEST_F(TimeActionTest, MalformedStoredTableKeepsTheEmptyOne) {
-    SaveManager::Save(TimeActionHandler::SaveKey, std::string("not a table"),
-                      Game::SaveSystem::Core::SMSettings::DefaultCacheSettings());
+    Saves().Save(TimeActionHandler::SaveKey, std::string("not a table"),
+                      Cache());
     Restart();
     Boot();
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Save record TimeActions could not be read"));

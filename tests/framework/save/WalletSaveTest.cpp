@@ -48,7 +48,7 @@ TEST_F(WalletSaveTest, BalancesAreSavedUnderSlot0WalletAndLoadedAtTheNextStart) 
     Wallet& wallet = Start();
     wallet.Add(ResourceType::Soft, BigNumber(1500.0f));
     wallet.Add(ResourceType::Hard, 7.0f);
-    SaveManager::SaveCacheToDisk();
+    Saves().SaveCacheToDisk();
     EXPECT_NE(SaveText().find("\"Slot0_Wallet\""), std::string::npos);
 
     Wallet& again = Start();
@@ -60,47 +60,47 @@ TEST_F(WalletSaveTest, BalancesAreSavedUnderSlot0WalletAndLoadedAtTheNextStart) 
 TEST_F(WalletSaveTest, UnflushedChangesAreLostAtACrashButNotTheFlushedOnes) {
     Wallet& wallet = Start();
     wallet.Add(ResourceType::Soft, 10.0f);
-    SaveManager::SaveCacheToDisk();
+    Saves().SaveCacheToDisk();
     wallet.Add(ResourceType::Soft, 5.0f);  // never flushed
     EXPECT_EQ(Soft(Start()), "10");
 }
 
 struct WrongWallet {
     const char* name;
-    std::function<void()> store;
+    std::function<void(Game::SaveSystem::Core::SaveManager&)> store;
 };
 
 class WalletWrongRecordTest : public WalletSaveTest, public ::testing::WithParamInterface<WrongWallet> {};
 
 TEST_P(WalletWrongRecordTest, FallsBackToZeroBalancesWithAnError) {
-    GetParam().store();
+    GetParam().store(Saves());
     Wallet& wallet = Start();
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Save record Wallet is not a list of balances"));
     for (int i = 0; i < wallet.ResourcesCount(); ++i)
         EXPECT_EQ(wallet.Get(static_cast<ResourceType>(i)).Value().ToString(), "0");
     // The wallet goes on working and saving.
     wallet.Add(ResourceType::Soft, 3.0f);
-    SaveManager::SaveCacheToDisk();
+    Saves().SaveCacheToDisk();
     EXPECT_EQ(Soft(Start()), "3");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, WalletWrongRecordTest,
     ::testing::Values(
-        WrongWallet{"Int", [] { SaveManager::Save("Wallet", 12, SMSettings::DefaultCacheSettings()); }},
-        WrongWallet{"Text", [] { SaveManager::Save("Wallet", std::string("rich"), SMSettings::DefaultCacheSettings()); }},
+        WrongWallet{"Int", [](Game::SaveSystem::Core::SaveManager& saves) { saves.Save("Wallet", 12, saves.DefaultCacheSettings()); }},
+        WrongWallet{"Text", [](Game::SaveSystem::Core::SaveManager& saves) { saves.Save("Wallet", std::string("rich"), saves.DefaultCacheSettings()); }},
         WrongWallet{"OtherRecord",
-                    [] { SaveManager::Save("Wallet", std::map<std::string, int>{{"gold", 5}}, SMSettings::DefaultCacheSettings()); }},
+                    [](Game::SaveSystem::Core::SaveManager& saves) { saves.Save("Wallet", std::map<std::string, int>{{"gold", 5}}, saves.DefaultCacheSettings()); }},
         WrongWallet{"ListOfText",
-                    [] { SaveManager::Save("Wallet", std::vector<std::string>{"a"}, SMSettings::DefaultCacheSettings()); }}),
+                    [](Game::SaveSystem::Core::SaveManager& saves) { saves.Save("Wallet", std::vector<std::string>{"a"}, saves.DefaultCacheSettings()); }}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(WalletSaveTest, InactiveWalletObjectIsNeitherSavedNorLoaded) {
     Wallet& wallet = Start();
     wallet.Add(ResourceType::Soft, 4.0f);
-    SaveManager::SaveCacheToDisk();
+    Saves().SaveCacheToDisk();
     wallet.gameObject()->SetActive(false);
     wallet.Add(ResourceType::Soft, 4.0f);
-    SaveManager::SaveCacheToDisk();
+    Saves().SaveCacheToDisk();
     EXPECT_EQ(Soft(Start()), "4");
 }

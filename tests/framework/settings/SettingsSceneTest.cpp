@@ -29,7 +29,7 @@
 #include "presentation/Planet/SelectionBorderMaterialController.h"
 #include "support/TempDir.h"
 #include "world/Planet/PlanetSystem.h"
-#include "world/Presentation/CountryBorderGroup.h"
+#include "presentation/Planet/CountryBorderGroup.h"
 
 using TQ::Settings::SettingsSystem;
 using TQ::UI::SettingsItemPanel;
@@ -46,14 +46,11 @@ protected:
         Engine::Assets::SetRoot(std::getenv("ORB_ASSETS") ? std::getenv("ORB_ASSETS") : ORB_SOURCE_ASSETS);
         Engine::Assets::ClearCache();
         Engine::DataDirectory::Set(dir.Path());
-        Game::SaveSystem::Core::SaveManager::Shutdown();
-        TQ::Gameplay::SaveLoad::SaveLoad::ResetTimeStamp();
         Engine::Localization::SetLocale("en");
     }
     void TearDown() override {
         driver.reset();
         runtime.reset();
-        Game::SaveSystem::Core::SaveManager::Shutdown();
         Engine::Localization::Reset();
         Engine::Assets::SetRoot(previousRoot);
         Engine::LogOutput::SetConsole(true);
@@ -138,7 +135,7 @@ TEST_F(SettingsScene, TheGraphicsSwitchSwapsTheBordersDefaultMaterial) {
     ASSERT_TRUE(planet->TryGetEntityComponent(borders));
     EXPECT_EQ(borders->DefaultMaterial(), planet->BorderMaterial);
     ASSERT_FALSE(planet->CountryBorders.empty());
-    auto* renderer = planet->CountryBorders.front()->Renderers.front();
+    auto* renderer = TQ::Gameplay::Planet::CountryBorderGroup::Of(planet->CountryBorders.front())->Renderers.front();
 
     ASSERT_TRUE(driver->Click("UI/SettingsButton"));
     ASSERT_TRUE(driver->Click(Row("Graphics")->gameObject()));

@@ -67,8 +67,6 @@ TEST(SettingsScreenshot, TheGroupWithIndentedMembersAndMarksInEnglishAndRussian)
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     TestSupport::TempDir temp("orb-settings-shots");
     Engine::DataDirectory::Set(temp.Path());
-    Game::SaveSystem::Core::SaveManager::Shutdown();
-    TQ::Gameplay::SaveLoad::SaveLoad::ResetTimeStamp();
     // One member off: its mark is hidden and so is the header's.
     Engine::Prefs::SetInt("Planet_SETTING", 0);
     Engine::Localization::SetLocale("en");

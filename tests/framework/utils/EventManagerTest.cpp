@@ -13,13 +13,13 @@ namespace {
 struct Sender : Engine::Object {};
 
 struct EventManagerTest : testing::Test {
-    void TearDown() override { EventManager::OnNewEvent.Clear(); }
+    EventManager events;
 };
 }  // namespace
 
 TEST_F(EventManagerTest, RaiseWithoutHandlersOnlyLogs) {
     Engine::LogCapture log;
-    EventManager::RaiseEvent(EventData(nullptr, EventType::Nuke));
+    events.RaiseEvent(EventData(nullptr, EventType::Nuke));
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_EQ(log.Lines()[0].text, "New event raised! Nuke");
 }
@@ -29,30 +29,30 @@ TEST_F(EventManagerTest, HandlersGetTheSameEventInSubscriptionOrder) {
     std::vector<std::string> seen;
     const EventData* first = nullptr;
     Engine::LogCapture log;
-    EventManager::OnNewEvent += [&](EventData& e) {
+    events.OnNewEvent += [&](EventData& e) {
         EXPECT_TRUE(log.Contains("New event raised! Nuke")) << "logged before the handlers run";
         first = &e;
         seen.push_back("a");
     };
-    EventManager::OnNewEvent += [&](EventData& e) {
+    events.OnNewEvent += [&](EventData& e) {
         EXPECT_EQ(&e, first);
         EXPECT_EQ(e.Sender(), static_cast<const Engine::Object*>(&sender));
         ASSERT_NE(e.Data(), nullptr);
         EXPECT_EQ(std::any_cast<std::string>(e.Data()->at("nukedRegion")), "FR-75");
         seen.push_back("b");
     };
-    EventManager::RaiseEvent(EventData(&sender, EventType::Nuke, EventData::Dictionary{{"nukedRegion", std::string("FR-75")}}));
+    events.RaiseEvent(EventData(&sender, EventType::Nuke, EventData::Dictionary{{"nukedRegion", std::string("FR-75")}}));
     EXPECT_EQ(seen, (std::vector<std::string>{"a", "b"}));
 }
 
 TEST_F(EventManagerTest, EventWithoutDataHasNullData) {
     bool called = false;
-    EventManager::OnNewEvent += [&](EventData& e) {
+    events.OnNewEvent += [&](EventData& e) {
         called = true;
         EXPECT_EQ(e.Data(), nullptr);
         EXPECT_EQ(e.Type(), EventType::Trade);
     };
-    EventManager::RaiseEvent(EventData(nullptr, EventType::Trade));
+    events.RaiseEvent(EventData(nullptr, EventType::Trade));
     EXPECT_TRUE(called);
 }
 

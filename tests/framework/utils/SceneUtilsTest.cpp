@@ -20,10 +20,6 @@ namespace {
 
 class TestSingleton : public TQ::Gameplay::Base::Singleton<TestSingleton> {
 public:
-    static void Forget() {
-        instance.Reset();
-        isQuitting = false;
-    }
     int inits = 0;
 
 protected:
@@ -44,14 +40,8 @@ class KeyedPool : public DictionaryPool<Keyed> {};
 
 class SceneUtils : public testing::Test {
 protected:
-    void SetUp() override {
-        TestSingleton::Forget();
-        runtime = std::make_unique<Engine::Runtime>();
-    }
-    void TearDown() override {
-        runtime.reset();
-        TestSingleton::Forget();
-    }
+    void SetUp() override { runtime = std::make_unique<Engine::Runtime>(); }
+    void TearDown() override { runtime.reset(); }
     void Load(const char* json) { ASSERT_TRUE(runtime->LoadSceneNow(Engine::Json::parse(json), "Scene", 1)); }
     void Frame() { runtime->Step(0.1); }
 
@@ -101,6 +91,20 @@ TEST_F(SceneUtils, SingletonIsCreatedWhenMissingAndNullAfterQuit) {
     EXPECT_EQ(TestSingleton::Instance(), made);
     runtime->Quit();
     EXPECT_EQ(TestSingleton::Instance(), nullptr);
+}
+
+// Each runtime has its own: the next one, after a quit, finds none and makes one.
+TEST_F(SceneUtils, ASingletonBelongsToTheRuntimeThatMadeIt) {
+    TestSingleton* first = TestSingleton::Instance();
+    ASSERT_NE(first, nullptr);
+    first->inits = 7;
+    runtime->Quit();
+    runtime.reset();
+    runtime = std::make_unique<Engine::Runtime>();
+    TestSingleton* second = TestSingleton::Instance();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->inits, 1);
+    EXPECT_EQ(runtime->Find("TestSingleton"), second->gameObject());
 }
 
 TEST_F(SceneUtils, PoolHandsOutActiveInstancesAndTakesThemBackInactive) {

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -16,7 +17,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/input/Input.h"
 #include "framework/InputSystem/InputSystem.h"
-#include "world/Presentation/CountryBorderGroup.h"
+#include "presentation/Planet/CountryBorderGroup.h"
 #include "engine/scene/Runtime.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -31,7 +32,7 @@
 #include "framework/AudioSystem/Core/AudioSystemBase.h"
 #include "framework/AudioSystem/Extensions/AudioSystemSingletonAccess.h"
 #include "gameplay/Controllers/Battle/BattleHandler.h"
-#include "gameplay/Controllers/BattleSound.h"
+#include "gameplay/Controllers/Battle/BattleSound.h"
 #include "gameplay/Controllers/FunnelHandler.h"
 #include "gameplay/Controllers/OrblingDragCollector.h"
 #include "gameplay/Controllers/PlayerCountryHandler.h"
@@ -42,9 +43,16 @@
 #include "presentation/CameraSystem/CameraMovementComponent.h"
 #include "presentation/CameraSystem/CameraParameters.h"
 #include "presentation/Planet/BorderMaterialController.h"
-#include "world/Presentation/CountryBorderPainter.h"
+#include "presentation/Planet/CountryBorderPainter.h"
 #include "presentation/CameraSystem/CameraViewComponent.h"
 #include "screens/Battle/BattleIndicator.h"
+#include "screens/CountrySelection/SelectCountryPanel.h"
+#include "screens/CountrySelection/SelectCountryPanelElement.h"
+#include "screens/ScreenshotMode/ScreenshotMode.h"
+#include "screens/HUD/MainPanel.h"
+#include "framework/GameStateSystem/GameStateHandler.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Label.h"
 #include "world/Countries/CountryExceptor.h"
 #include "world/Countries/RegionBattleMark.h"
 #include "world/Countries/RegionTroops.h"
@@ -71,18 +79,13 @@ protected:
     void TearDown() override {
         runtime.reset();
         Engine::Localization::Reset();
-        Game::SaveSystem::Core::SaveManager::Shutdown();
         Engine::Assets::SetRoot(previousRoot);
         Engine::Assets::ClearCache();
         Engine::LogOutput::SetConsole(true);
     }
     void Start() {
         runtime.reset();
-        Game::SaveSystem::Core::SaveManager::Shutdown();
-        TQ::Gameplay::SaveLoad::SaveLoad::ResetTimeStamp();
         Engine::Assets::ClearCache();
-        UnitLoader::Reset();
-        CountryExceptor::Reset();
         runtime = std::make_unique<Engine::Runtime>();
         ASSERT_TRUE(runtime->LoadBuildScenes());
         ASSERT_TRUE(runtime->LoadScene(1));
@@ -104,7 +107,7 @@ protected:
     // The region's middle in the world: middles are in the space of the region's border object.
     glm::vec3 World(const IRegion& region) const {
         for (auto* border : planet->CountryBorders)
-            if (border->REGION_KEY == region.Key()) return border->transform().TransformPoint(region.MiddlePosition());
+            if (border->Key() == region.Key()) return border->Object()->transform().TransformPoint(region.MiddlePosition());
         return region.MiddlePosition();
     }
     glm::vec2 Screen(const IRegion& region) const {
@@ -134,7 +137,7 @@ protected:
         std::shared_ptr<ICountry> home;
         float best = -2;
         for (const auto& c : countries->Countries()) {
-            if (c->Regions().size() < 2 || CountryExceptor::IsBlacklisted(*c) || !OnScreen(*c->Capital())) continue;
+            if (c->Regions().size() < 2 || countries->Exceptor().IsBlacklisted(*c) || !OnScreen(*c->Capital())) continue;
             if (Facing(*c->Capital()) > best) best = Facing(*c->Capital()), home = c;
         }
         return home;
@@ -149,13 +152,17 @@ protected:
     std::shared_ptr<IRegion> ForeignNeighbour(const ICountry& home, const IRegion& region, float within = 0.6f) const {
         std::shared_ptr<IRegion> near;
         for (const auto& other : countries->Countries()) {
-            if (other.get() == &home || CountryExceptor::IsBlacklisted(*other)) continue;
+            if (other.get() == &home || countries->Exceptor().IsBlacklisted(*other)) continue;
             for (const auto& r : other->Regions()) {
                 float d = glm::distance(World(*r), World(region));
                 if (d < within && OnScreen(*r) && PressHits(*r)) within = d, near = r;
             }
         }
         return near;
+    }
+    TQ::UI::SelectCountryPanel* GetGrid() const {
+        auto* o = runtime->Find("UI/SelectCountryPanel", true);
+        return o ? o->GetComponent<TQ::UI::SelectCountryPanel>() : nullptr;
     }
     float Facing(const IRegion& region) const {
         return glm::dot(glm::normalize(World(region)), glm::normalize(camera->transform().Position()));
@@ -265,7 +272,7 @@ TEST_F(Road, ApproveDragConquerAndKeepTheConquestAcrossARestart) {
     EXPECT_EQ(countries->GetCountryByRegion(target), home);
     EXPECT_EQ(countries->SelectedRegion(), target);
     EXPECT_EQ(battleSound->CurrentController(), nullptr);
-    EXPECT_EQ(GlobalEventStatistics::PlayerLevel(), 1);
+    EXPECT_EQ(SystemHandlerExtension::GetEntitySystemComponent<GlobalEventStatistics>(*systems)->PlayerLevel(), 1);
 
     Engine::DataDirectory::Set(afterTheConquest);
     Start();
@@ -276,7 +283,7 @@ TEST_F(Road, ApproveDragConquerAndKeepTheConquestAcrossARestart) {
     // The load flies the camera to the capital too.
     Settle();
     EXPECT_LT(FromCentre(*player->PlayerCountry()->Capital()), 0.05f);
-    EXPECT_EQ(GlobalEventStatistics::PlayerFightsCount(), 1);
+    EXPECT_EQ(SystemHandlerExtension::GetEntitySystemComponent<GlobalEventStatistics>(*systems)->PlayerFightsCount(), 1);
 }
 
 TEST_F(Road, TheSceneIsHeardFromTheCameraAndPlaysItsTwoMusicLoopsAtRandom) {
@@ -350,12 +357,20 @@ TEST_F(Road, PlanModeNarrowsAndFlattensTheRealCameraAndIdleGivesItBack) {
     EXPECT_EQ(view->IsOrtho(), orthoBefore);
 }
 
-TEST_F(Road, TheCountryBarChoosesTheTappedCountryAndGoesAfterApproval) {
+TEST_F(Road, TheGridFollowsTheCountryTappedOnThePlanetAndGoesAfterApproval) {
     Start();
     Engine::UITestDriver driver(*runtime);
-    ASSERT_TRUE(driver.Active("UI/CountryChoice"));
-    EXPECT_FALSE(driver.Active("UI/CountryChoice/Approve"));
-    EXPECT_EQ(driver.Text("UI/CountryChoice/Title"), "Choose your country");
+    ASSERT_TRUE(driver.Active("UI/SelectCountryPanel"));
+    EXPECT_FALSE(driver.Active("UI/MainPanel"));
+    EXPECT_FALSE(driver.Active("UI/SelectCountryPanel/Footer/Approve"));
+    EXPECT_EQ(driver.Text("UI/SelectCountryPanel/Title"), "Choose your country");
+    auto* grid = GetGrid();
+    ASSERT_NE(grid, nullptr);
+    // One tile for every playable country, five to a page.
+    size_t playable = 0;
+    for (const auto& c : countries->Countries()) playable += !planet->Exceptor().IsBlacklisted(*c) && !c->Regions().empty();
+    EXPECT_EQ(grid->Elements().size(), playable);
+    EXPECT_EQ(driver.Text("UI/SelectCountryPanel/Footer/Page"), fmt::format("1/{}", (playable + 4) / 5));
     // Selection look on the real camera and borders.
     TQ::Gameplay::CameraSystem::CameraParameters* parameters = nullptr;
     TQ::Gameplay::Planet::BorderMaterialController* materials = nullptr;
@@ -369,19 +384,26 @@ TEST_F(Road, TheCountryBarChoosesTheTappedCountryAndGoesAfterApproval) {
     std::shared_ptr<ICountry> home = FacingCountry();
     ASSERT_TRUE(home);
 
-    // A tap on the capital through the input path selects its country.
+    // A tap on the capital through the input path selects its country, and the grid turns
+    // to the country's page and underlines its tile.
     driver.ClickAt(Screen(*home->Capital()));
     driver.PumpFrames(2);
     ASSERT_EQ(player->CurrentCountry(), home) << "the tap on " << home->Capital()->Key() << " chose another country";
-    EXPECT_EQ(driver.Text("UI/CountryChoice/Name"), home->Name());
-    EXPECT_EQ(driver.Active("UI/CountryChoice/Flag"), home->Flag() != nullptr);
-    ASSERT_TRUE(driver.Active("UI/CountryChoice/Approve"));
+    auto* tile = grid->Highlighted();
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->Key(), home->Key());
+    EXPECT_TRUE(tile->NameText()->Underline());
+    EXPECT_EQ(grid->CurrentPage(), grid->PageOf(tile));
+    EXPECT_TRUE(tile->gameObject()->ActiveInHierarchy());
+    EXPECT_EQ(tile->NameText()->Text(), home->Name());
+    ASSERT_TRUE(driver.Active("UI/SelectCountryPanel/Footer/Approve"));
     Settle();
 
-    EXPECT_TRUE(driver.Click("UI/CountryChoice/Approve"));
+    EXPECT_TRUE(driver.Click("UI/SelectCountryPanel/Footer/Approve"));
     EXPECT_EQ(player->PlayerCountry(), home);
     EXPECT_FALSE(player->Selecting());
-    EXPECT_FALSE(driver.Active("UI/CountryChoice"));
+    EXPECT_FALSE(driver.Active("UI/SelectCountryPanel"));
+    EXPECT_TRUE(driver.Active("UI/MainPanel"));
     EXPECT_EQ(parameters->Type(), TQ::Gameplay::CameraSystem::CameraParameterType::CLASSIC);
     EXPECT_EQ(materials->SelectionType(), CountrySelectionType::ONLY_REGION);
     EXPECT_EQ(painter->PaintType(), CountrySelectionType::ONLY_REGION);
@@ -389,10 +411,32 @@ TEST_F(Road, TheCountryBarChoosesTheTappedCountryAndGoesAfterApproval) {
     EXPECT_LT(FromCentre(*home->Capital()), 0.05f);
     driver.PumpFrames(310);  // the next periodic flush
 
-    // A later start keeps the bar hidden.
+    // A later start keeps the grid hidden and shows the HUD.
     Start();
     EXPECT_EQ(player->PlayerCountry()->Key(), home->Key());
-    EXPECT_FALSE(Engine::UITestDriver(*runtime).Active("UI/CountryChoice"));
+    EXPECT_FALSE(Engine::UITestDriver(*runtime).Active("UI/SelectCountryPanel"));
+    EXPECT_TRUE(Engine::UITestDriver(*runtime).Active("UI/MainPanel"));
+}
+
+TEST_F(Road, ATapOnATileSelectsItsCountryOnThePlanet) {
+    Start();
+    Engine::UITestDriver driver(*runtime);
+    auto* grid = GetGrid();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_GE(grid->Elements().size(), 8u);
+    // The third tile of the second page, reached with the arrow.
+    auto* tile = grid->Elements()[7];
+    EXPECT_TRUE(driver.Click("UI/SelectCountryPanel/Footer/Next"));
+    EXPECT_EQ(driver.Text("UI/SelectCountryPanel/Footer/Page").substr(0, 2), "2/");
+    EXPECT_TRUE(driver.Click(tile->gameObject()));
+    driver.PumpFrames(1);
+    ASSERT_TRUE(player->CurrentCountry());
+    EXPECT_EQ(player->CurrentCountry()->Key(), tile->Key());
+    EXPECT_EQ(grid->Highlighted(), tile);
+    EXPECT_TRUE(driver.Active("UI/SelectCountryPanel/Footer/Approve"));
+    EXPECT_TRUE(driver.Click("UI/SelectCountryPanel/Footer/Approve"));
+    ASSERT_TRUE(player->PlayerCountry());
+    EXPECT_EQ(player->PlayerCountry()->Key(), tile->Key());
 }
 
 // A quick click or tap delivers press and release before the same frame (at low frame
@@ -408,7 +452,7 @@ TEST_F(Road, APressAndReleaseInOneFrameChooseTheTappedCountry) {
     runtime->Step(1.0 / 60.0);
     runtime->Step(1.0 / 60.0);
     EXPECT_EQ(player->CurrentCountry(), home) << "the tap on " << home->Capital()->Key() << " chose nothing";
-    EXPECT_TRUE(Engine::UITestDriver(*runtime).Active("UI/CountryChoice/Approve"));
+    EXPECT_TRUE(Engine::UITestDriver(*runtime).Active("UI/SelectCountryPanel/Footer/Approve"));
 }
 
 // The approval reaches the disk in its own frame: a kill right after it keeps the country.
@@ -419,7 +463,7 @@ TEST_F(Road, AKillRightAfterTheApprovalKeepsTheCountry) {
     player->SelectCountryByKey(home->Key());
     Settle();
     Engine::UITestDriver driver(*runtime);
-    ASSERT_TRUE(driver.Click("UI/CountryChoice/Approve"));
+    ASSERT_TRUE(driver.Click("UI/SelectCountryPanel/Footer/Approve"));
     ASSERT_EQ(player->PlayerCountry(), home);
     Engine::DataDirectory::Set(FilesAKillLeaves());
 
@@ -427,17 +471,15 @@ TEST_F(Road, AKillRightAfterTheApprovalKeepsTheCountry) {
     ASSERT_TRUE(player->PlayerCountry()) << "the approval was lost";
     EXPECT_EQ(player->PlayerCountry()->Key(), home->Key());
     EXPECT_FALSE(player->Selecting());
-    EXPECT_FALSE(Engine::UITestDriver(*runtime).Active("UI/CountryChoice"));
+    EXPECT_FALSE(Engine::UITestDriver(*runtime).Active("UI/SelectCountryPanel"));
 }
 
-// With the German tables the bar, the chosen country's name and the approve button speak
-// German.
-TEST_F(Road, TheCountryBarSpeaksTheLocaleOfTheGame) {
+// With the German tables the grid, the countries' names and the approve button speak German.
+TEST_F(Road, TheGridSpeaksTheLocaleOfTheGame) {
     ASSERT_TRUE(Engine::Localization::SetLocale("de"));
     Start();
     Engine::UITestDriver driver(*runtime);
-    EXPECT_EQ(driver.Text("UI/CountryChoice/Title"), "Wähle dein Land");
-    EXPECT_EQ(driver.Text("UI/CountryChoice/Name"), "Tippe auf ein Land auf dem Planeten");
+    EXPECT_EQ(driver.Text("UI/SelectCountryPanel/Title"), "Wähle dein Land");
     // A country whose German name differs from the stored one.
     std::shared_ptr<ICountry> home;
     for (const auto& c : countries->Countries())
@@ -445,6 +487,127 @@ TEST_F(Road, TheCountryBarSpeaksTheLocaleOfTheGame) {
     ASSERT_TRUE(home);
     player->SelectCountryByKey(home->Key());
     driver.PumpFrames(2);
-    EXPECT_EQ(driver.Text("UI/CountryChoice/Name"), "Deutschland");
-    EXPECT_EQ(driver.Text("UI/CountryChoice/Approve/Text"), "Bestätigen");
+    auto* grid = GetGrid();
+    ASSERT_TRUE(grid && grid->Highlighted());
+    EXPECT_EQ(grid->Highlighted()->NameText()->Text(), "Deutschland");
+    EXPECT_EQ(driver.Text("UI/SelectCountryPanel/Footer/Approve/Text"), "Bestätigen");
+}
+
+// The HUD's buttons in the game scene: the zoom buttons step the camera's zoom, the
+// projection button switches the projection and its picture, and the game-mode panel takes
+// play into plan mode (state, sub-mode and the authored plan look of the borders) and back.
+TEST_F(Road, TheHudButtonsDriveTheCameraAndThePlanMode) {
+    Start();
+    std::shared_ptr<ICountry> home = FacingCountry();
+    ASSERT_TRUE(home);
+    player->SelectCountryByKey(home->Key());
+    Engine::UITestDriver driver(*runtime);
+    ASSERT_TRUE(driver.Click("UI/SelectCountryPanel/Footer/Approve"));
+    Settle();
+    const std::string bar = "UI/MainPanel/Safe/RightBar/";
+    auto centre = [&](const std::string& path) {
+        glm::vec4 r = driver.ScreenRect(path);
+        return glm::vec2(r.x + r.z / 2, r.y + r.w / 2);
+    };
+    float before = movement->TargetZoom();
+    ASSERT_GT(before, 0.1f);
+    driver.Press(centre(bar + "ZoomPanel/ZoomIn"));
+    driver.PumpFrames(30);
+    driver.Release(centre(bar + "ZoomPanel/ZoomIn"));
+    EXPECT_NEAR(movement->TargetZoom(), before - 0.1f, 1e-4f);
+    Settle();
+
+    const bool ortho = view->IsOrtho();
+    EXPECT_TRUE(driver.Click(bar + "ProjectionSlot/Projection"));
+    EXPECT_EQ(view->IsOrtho(), !ortho);
+    EXPECT_EQ(driver.SpriteName(bar + "ProjectionSlot/Projection"), view->IsOrtho() ? "view_map" : "view_globe");
+    EXPECT_TRUE(driver.Click(bar + "ProjectionSlot/Projection"));
+    EXPECT_EQ(view->IsOrtho(), ortho);
+    EXPECT_EQ(driver.SpriteName(bar + "ProjectionSlot/Projection"), ortho ? "view_map" : "view_globe");
+
+    // An explored foreign region and an armed factory show in the plan look.
+    std::shared_ptr<IRegion> target = ForeignNeighbour(*home, *home->Capital());
+    ASSERT_TRUE(target);
+    target->SetExplored(true);
+    auto army = std::make_shared<RegionArmyData>();
+    army->Data.emplace_back("INFANTRY", 30, 1);
+    home->Capital()->AddMetaData(RegionMetaData::Army, army, false);
+    auto material = [&](const IRegion& r) -> std::string {
+        for (auto* border : planet->CountryBorders) {
+            auto* b = TQ::Gameplay::Planet::CountryBorderGroup::Of(border);
+            if (b && border->Key() == r.Key() && !b->Renderers.empty() && b->Renderers[0]->SharedMaterial())
+                return b->Renderers[0]->SharedMaterial()->Name();
+        }
+        return "";
+    };
+    auto* idle = SystemHandlerExtension::GetEntitySystemComponent<IdleSubmodeController>(*systems);
+    auto* states = SystemHandlerExtension::GetEntitySystemComponent<TQ::GameStates::GameStateHandler>(*systems);
+    ASSERT_TRUE(idle && states);
+    EXPECT_EQ(driver.SpriteName("UI/MainPanel/Safe/LeftBar/GameModePanel/Mode"), "mode_idle");
+    EXPECT_TRUE(driver.Click("UI/MainPanel/Safe/LeftBar/GameModePanel/Plan"));
+    EXPECT_EQ(idle->CurrentState(), IdleSubstate::PLAN);
+    EXPECT_EQ(states->CurrentState(), "PlanMode");
+    EXPECT_EQ(driver.SpriteName("UI/MainPanel/Safe/LeftBar/GameModePanel/Mode"), "mode_plan");
+    EXPECT_TRUE(driver.Active("UI/PlanModePanel"));
+    EXPECT_TRUE(view->IsOrtho());
+    EXPECT_EQ(material(*target), "PlanEnemy");
+    EXPECT_EQ(material(*home->Capital()), "PlanFactory");
+    Settle();
+
+    EXPECT_TRUE(driver.Click("UI/MainPanel/Safe/LeftBar/GameModePanel/Idle"));
+    EXPECT_EQ(idle->CurrentState(), IdleSubstate::IDLE);
+    EXPECT_EQ(states->CurrentState(), "Idle");
+    EXPECT_EQ(driver.SpriteName("UI/MainPanel/Safe/LeftBar/GameModePanel/Mode"), "mode_idle");
+    EXPECT_FALSE(driver.Active("UI/PlanModePanel"));
+    EXPECT_EQ(view->IsOrtho(), ortho);
+    EXPECT_NE(material(*target), "PlanEnemy");
+    EXPECT_FLOAT_EQ(movement->MaxZoom(), 1.0f);
+}
+
+// Screenshot mode fills the HUD once the scene has booted.
+TEST_F(Road, TheScreenshotModeFillsTheHud) {
+    TQ::UI::ScreenshotMode::Request("hud");
+    Start();
+    TQ::UI::ScreenshotMode::Request("");
+    Engine::UITestDriver driver(*runtime);
+    driver.PumpFrames(10);
+    EXPECT_FALSE(driver.Active("UI/SelectCountryPanel"));
+    EXPECT_TRUE(driver.Active("UI/MainPanel/Safe/RightBar/Nuke"));
+    EXPECT_EQ(driver.Text("UI/MainPanel/Safe/RightBar/Nuke/ETA"), "01:05:07");
+    EXPECT_TRUE(driver.Active("UI/Top/TopPanel"));
+    EXPECT_EQ(driver.Text("UI/Top/TopPanel/Date/Day"), "13");
+    EXPECT_EQ(driver.Text("UI/Top/TopPanel/Date/Month"), "FEB");
+    EXPECT_EQ(driver.Text("UI/Top/CountryPanel/Title"), "<sprite=5> Bavaria");
+    EXPECT_EQ(driver.Text("UI/Top/CountryPanel/Owner"), "owned by Germany");
+    EXPECT_EQ(driver.Text("UI/MainPanel/Safe/Wallet/Coins/Text"), "<sprite=0> 12.5K");
+    EXPECT_EQ(runtime->Find("UI/Top/GameplayLogPanel/Content", true)->ChildCount(), 3u);
+    EXPECT_TRUE(driver.Active("UI/PlanModePanel"));
+    auto names = TQ::UI::ScreenshotMode::Names();
+    EXPECT_NE(std::find(names.begin(), names.end(), "hud"), names.end());
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+}
+
+// The settings menu is one of the main panel's menus: while it is open the side bars are away.
+TEST_F(Road, TheSideBarsGoWhileTheSettingsAreOpen) {
+    Start();
+    auto* main = runtime->Find("UI/MainPanel", true)->GetComponent<TQ::UI::MainPanel>();
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(main->HasActiveMenus());
+    runtime->Find("UI/SettingsPanel", true)->SetActive(true);
+    EXPECT_TRUE(main->HasAtLeastOne());
+    EXPECT_FALSE(main->HasActiveMenus());
+}
+
+TEST_F(Road, TheScreenshotModeChoosesACountryInTheGrid) {
+    TQ::UI::ScreenshotMode::Request("select_country");
+    Start();
+    TQ::UI::ScreenshotMode::Request("");
+    Engine::UITestDriver driver(*runtime);
+    driver.PumpFrames(10);
+    auto* grid = GetGrid();
+    ASSERT_TRUE(grid && grid->Highlighted());
+    EXPECT_EQ(grid->Highlighted()->Key(), "CF");
+    EXPECT_EQ(player->CurrentCountry()->Key(), "CF");
+    EXPECT_EQ(grid->CurrentPage(), grid->PageOf(grid->Highlighted()));
+    EXPECT_TRUE(driver.Active("UI/SelectCountryPanel/Footer/Approve"));
 }

@@ -74,11 +74,7 @@ protected:
         Engine::Assets::SetRoot(std::getenv("ORB_ASSETS") ? std::getenv("ORB_ASSETS") : "assets");
         std::filesystem::copy_file(std::filesystem::path(ORB_TEST_DATA) / "fixtures" / "save.json", dir / "save.json");
         Engine::DataDirectory::Set(dir);
-        Game::SaveSystem::Core::SaveManager::Shutdown();
-        TQ::Gameplay::SaveLoad::SaveLoad::ResetTimeStamp();
         Engine::Assets::ClearCache();
-        UnitLoader::Reset();
-        CountryExceptor::Reset();
         runtime = std::make_unique<Engine::Runtime>();
         ASSERT_TRUE(runtime->LoadBuildScenes());
         ASSERT_TRUE(runtime->LoadScene(1));
@@ -91,7 +87,6 @@ protected:
     }
     void TearDown() override {
         runtime.reset();
-        Game::SaveSystem::Core::SaveManager::Shutdown();
         Engine::Assets::SetRoot(previousRoot);
         Engine::Assets::ClearCache();
         Engine::LogOutput::SetConsole(true);
@@ -149,7 +144,7 @@ TEST_F(SaveFixture, AnEarlierSaveLoadsTheSameState) {
             EXPECT_FLOAT_EQ(troops[i].amount, c.troops[i].amount);
             EXPECT_EQ(troops[i].level, c.troops[i].level);
         }
-        EXPECT_FLOAT_EQ(UnitLoader::GetArmyPower(*region), c.power);
+        EXPECT_FLOAT_EQ(countries->Units().GetArmyPower(*region), c.power);
         EXPECT_FALSE(RegionBattleMark::Has(*region));
     }
     auto rebellion = std::dynamic_pointer_cast<RebellionData>(Region("BE-FLEMISH")->GetMetaData(RegionMetaData::Rebellion));
@@ -165,8 +160,8 @@ TEST_F(SaveFixture, AnEarlierSaveLoadsTheSameState) {
     ASSERT_NE(wallet, nullptr);
     EXPECT_EQ(wallet->Get(ResourceType::Soft).Value().ToString(), "1.5K");
     EXPECT_EQ(wallet->Get(ResourceType::Hard).Value().ToString(), "25");
-    EXPECT_EQ(GlobalEventStatistics::PlayerFightsCount(), 1);
-    EXPECT_EQ(GlobalEventStatistics::PlayerLevel(), 1);
+    EXPECT_EQ(SystemHandlerExtension::GetEntitySystemComponent<GlobalEventStatistics>(*systems)->PlayerFightsCount(), 1);
+    EXPECT_EQ(SystemHandlerExtension::GetEntitySystemComponent<GlobalEventStatistics>(*systems)->PlayerLevel(), 1);
 }
 
 // Written again from the loaded state, the records are what the file held.

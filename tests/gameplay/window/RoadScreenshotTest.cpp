@@ -1,9 +1,10 @@
-// The main road in an offscreen window, through the real input path: a tap on a capital
-// chooses its country, the bar's approve button approves it, a drag from the capital to a
+// The main road in an offscreen window, through the real input path: the country grid of the
+// first start (road_0_grid.png), a tap on a country's tile chooses it on the planet, the
+// grid's approve button approves it, a drag from the capital to a
 // neighbouring enemy region starts the battle, which runs to the conquest. Screenshots of
 // the country selection, the approved country, the running battle and the conquered region;
 // the next start, in a new window, keeps the conquest (road_5_restarted.png). The game runs
-// in German (--locale de): the bar's texts, the country's name and the read-out are German.
+// in German (--locale de): the grid's texts, the country's name and the read-out are German.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -31,11 +32,14 @@
 #include "presentation/CameraSystem/CameraAnimationComponent.h"
 #include "presentation/CameraSystem/CameraController.h"
 #include "screens/Battle/BattleIndicator.h"
+#include "screens/CountrySelection/SelectCountryPanel.h"
+#include "screens/CountrySelection/SelectCountryPanelElement.h"
+#include "engine/ui/Label.h"
 #include "world/Countries/CountryExceptor.h"
 #include "world/Planet/CountryHandler.h"
 #include "world/Planet/PlanetSystem.h"
 #include "world/Units/UnitLoader.h"
-#include "world/Presentation/CountryBorderGroup.h"
+#include "presentation/Planet/CountryBorderGroup.h"
 #include "support/TempDir.h"
 
 using namespace TQ::Gameplay::Controllers;
@@ -45,7 +49,6 @@ TEST(RoadScreenshots, SelectionApprovalBattleAndConquest) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     TestSupport::TempDir temp("orb-road-shots");
     Engine::DataDirectory::Set(temp.Path());
-    Game::SaveSystem::Core::SaveManager::Shutdown();
     ASSERT_TRUE(Engine::Localization::SetLocale("de"));
     const auto out = std::filesystem::current_path();
     Engine::Runtime rt;
@@ -88,7 +91,7 @@ TEST(RoadScreenshots, SelectionApprovalBattleAndConquest) {
     };
     auto world = [&](const IRegion& r) {
         for (auto* b : planet->CountryBorders)
-            if (b->REGION_KEY == r.Key()) return b->transform().TransformPoint(r.MiddlePosition());
+            if (b->Key() == r.Key()) return b->Object()->transform().TransformPoint(r.MiddlePosition());
         return r.MiddlePosition();
     };
     auto screen = [&](const IRegion& r) {
@@ -104,34 +107,50 @@ TEST(RoadScreenshots, SelectionApprovalBattleAndConquest) {
         auto* border = hit && hit->gameObject() ? hit->gameObject()->GetComponent<TQ::Gameplay::Planet::CountryBorderGroup>() : nullptr;
         return border && border->REGION_KEY == r.Key();
     };
-    auto* bar = rt.Find("UI/CountryChoice", true);
-    ASSERT_TRUE(bar && bar->ActiveInHierarchy()) << "the first start shows the country bar";
+    auto* bar = rt.Find("UI/SelectCountryPanel", true);
+    ASSERT_TRUE(bar && bar->ActiveInHierarchy()) << "the first start shows the country grid";
+    auto* grid = bar->GetComponent<TQ::UI::SelectCountryPanel>();
+    ASSERT_NE(grid, nullptr);
+    frames(1, "road_0_grid.png");
+    auto click = [&](Engine::GameObject* o) {
+        Engine::Canvas::LayoutAll();
+        glm::vec2 at = Engine::RectTransform::Of(o)->ScreenCenter();
+        press(at);
+        release(at);
+    };
 
-    // The playable country whose capital faces the camera most; a tap on it chooses it.
+    // The playable country whose capital faces the camera most, chosen by its tile: the
+    // arrows turn to its page, a tap on the tile selects it on the planet.
     std::shared_ptr<ICountry> home;
     float best = -2;
     for (const auto& c : countries->Countries())
-        if (c->Regions().size() >= 2 && !CountryExceptor::IsBlacklisted(*c) && pressable(*c->Capital()) && facing(*c->Capital()) > best)
+        if (c->Regions().size() >= 2 && !countries->Exceptor().IsBlacklisted(*c) && pressable(*c->Capital()) && facing(*c->Capital()) > best)
             best = facing(*c->Capital()), home = c;
     ASSERT_TRUE(home);
     auto capital = home->Capital();
-    press(screen(*capital));
-    release(screen(*capital));
+    TQ::UI::SelectCountryPanelElement* tile = nullptr;
+    for (auto* e : grid->Elements())
+        if (e->Key() == home->Key()) tile = e;
+    ASSERT_NE(tile, nullptr);
+    const int page = grid->PageOf(tile), pages = grid->Pages();
+    auto* arrow = rt.Find(page <= pages / 2 ? "UI/SelectCountryPanel/Footer/Next" : "UI/SelectCountryPanel/Footer/Previous", true);
+    for (int i = 0; i < pages && grid->CurrentPage() != page; ++i) click(arrow);
+    ASSERT_EQ(grid->CurrentPage(), page);
+    click(tile->gameObject());
     settle();
     ASSERT_EQ(player->CurrentCountry(), home);
-    auto* approve = rt.Find("UI/CountryChoice/Approve", true);
+    EXPECT_EQ(grid->Highlighted(), tile);
+    EXPECT_TRUE(tile->NameText()->Underline());
+    auto* approve = rt.Find("UI/SelectCountryPanel/Footer/Approve", true);
     ASSERT_TRUE(approve && approve->ActiveInHierarchy());
     frames(1, "road_1_selection.png");
     Engine::UITestDriver texts(rt);
-    EXPECT_EQ(texts.Text("UI/CountryChoice/Title"), "Wähle dein Land");
-    EXPECT_EQ(texts.Text("UI/CountryChoice/Name"),
-              Engine::Localization::Find("Country Localization", "[" + home->Name() + "]").value_or(home->Name()));
-    EXPECT_EQ(texts.Text("UI/CountryChoice/Approve/Text"), "Bestätigen");
+    EXPECT_EQ(texts.Text("UI/SelectCountryPanel/Title"), "Wähle dein Land");
+    EXPECT_EQ(tile->NameText()->Text(),
+              Engine::Localization::Find("Country Localization", "[" + home->Name() + "]").value_or("[" + home->Name() + "]"));
+    EXPECT_EQ(texts.Text("UI/SelectCountryPanel/Footer/Approve/Text"), "Bestätigen");
 
-    Engine::Canvas::LayoutAll();
-    glm::vec2 button = Engine::RectTransform::Of(approve)->ScreenCenter();
-    press(button);
-    release(button);
+    click(approve);
     ASSERT_EQ(player->PlayerCountry(), home);
     EXPECT_FALSE(bar->ActiveInHierarchy());
     settle();
@@ -141,7 +160,7 @@ TEST(RoadScreenshots, SelectionApprovalBattleAndConquest) {
     std::shared_ptr<IRegion> target;
     float nearest = 0.6f;
     for (const auto& other : countries->Countries()) {
-        if (other == home || CountryExceptor::IsBlacklisted(*other)) continue;
+        if (other == home || countries->Exceptor().IsBlacklisted(*other)) continue;
         for (const auto& r : other->Regions()) {
             float d = glm::distance(world(*r), world(*capital));
             if (d < nearest && pressable(*r)) nearest = d, target = r;
@@ -184,11 +203,7 @@ TEST(RoadScreenshots, SelectionApprovalBattleAndConquest) {
     // Quit, as closing the window does, and start again on the same save.
     rt.Quit();
     backend.Close();
-    Game::SaveSystem::Core::SaveManager::Shutdown();
-    TQ::Gameplay::SaveLoad::SaveLoad::ResetTimeStamp();
     Engine::Assets::ClearCache();
-    UnitLoader::Reset();
-    CountryExceptor::Reset();
     {
         // The next start, in a window of its own.
         Engine::Runtime again;
@@ -208,13 +223,12 @@ TEST(RoadScreenshots, SelectionApprovalBattleAndConquest) {
         ASSERT_TRUE(restarted && restarted->PlayerCountry());
         EXPECT_EQ(restarted->PlayerCountry()->Key(), homeKey);
         EXPECT_EQ(registry->GetCountryByRegion(registry->GetRegionByKey(targetKey))->Key(), homeKey);
-        auto* restartedBar = again.Find("UI/CountryChoice", true);
+        auto* restartedBar = again.Find("UI/SelectCountryPanel", true);
         ASSERT_NE(restartedBar, nullptr);
         EXPECT_FALSE(restartedBar->ActiveInHierarchy());
         window.Close();
     }
-    Game::SaveSystem::Core::SaveManager::Shutdown();
     Engine::Localization::Reset();
-    for (const char* shot : {"road_1_selection.png", "road_2_approved.png", "road_3_battle.png", "road_4_conquered.png", "road_5_restarted.png"})
+    for (const char* shot : {"road_0_grid.png", "road_1_selection.png", "road_2_approved.png", "road_3_battle.png", "road_4_conquered.png", "road_5_restarted.png"})
         EXPECT_TRUE(std::filesystem::exists(out / shot)) << shot;
 }

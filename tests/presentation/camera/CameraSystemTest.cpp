@@ -334,6 +334,36 @@ TEST_F(CameraFixture, TheSphereRayPicksTheNearestHitCarryingTheType) {
     EXPECT_FALSE(raycast->GetObjectBySphereRay<Pickable>(glm::vec3(0.0f), 0.3f).first);
 }
 
+namespace {
+class StepProbe : public Engine::Object, public ICameraComponentInit, public ICameraComponentUpdate {
+public:
+    StepProbe(std::vector<std::string>& log, std::string name) : _log(log), _name(std::move(name)) {}
+    void Init(CameraController&) override { _log.push_back("init " + _name); }
+    void Step(float delta, CameraController&) override { _log.push_back("step " + _name + (delta == 0.02f ? "" : " odd")); }
+
+private:
+    std::vector<std::string>& _log;
+    std::string _name;
+};
+}  // namespace
+
+// The camera host shares the entity hosts' lifecycle but steps with the fixed loop.
+TEST_F(CameraFixture, ComponentsInitInListOrderAndStepOncePerFixedStep) {
+    std::vector<std::string> log;
+    auto a = std::make_shared<StepProbe>(log, "a");
+    controller->AddEntityComponent(a);
+    controller->AddEntityComponent(std::make_shared<StepProbe>(log, "b"));
+    controller->AddEntityComponent(a);  // listed twice
+    Frame();
+    EXPECT_TRUE(log.empty()) << "nothing before the boot turn";
+    controller->Initialize(*systems);
+    EXPECT_EQ(log, (std::vector<std::string>{"init a", "init b", "init a"}));
+    EXPECT_EQ(controller->GlobalSystems(), systems);
+    log.clear();
+    Frame(0.05f);  // two fixed steps
+    EXPECT_EQ(log, (std::vector<std::string>{"step a", "step b", "step a", "step b"}));
+}
+
 TEST(CameraStatesAsset, BandsLoadSortedAndEveryNameUsedExists) {
     Engine::Assets::SetRoot(std::getenv("ORB_ASSETS"));
     Engine::Assets::ClearCache();
@@ -375,6 +405,31 @@ TEST(CameraStatesAsset, BandsLoadSortedAndEveryNameUsedExists) {
     }
     EXPECT_FALSE(used.empty());  // the drag gate names its band
     for (const auto& name : used) EXPECT_TRUE(names.count(name)) << "unknown camera band '" << name << "'";
+}
+
+namespace {
+// Zoom buttons that keep the callbacks the camera gives them.
+class RecordedZoomButtons : public Engine::Component, public IZoomPanel {
+public:
+    void SetPlusCallback(std::function<void(float)> callback) override { plus = std::move(callback); }
+    void SetMinusCallback(std::function<void(float)> callback) override { minus = std::move(callback); }
+    std::function<void(float)> plus, minus;
+};
+}  // namespace
+
+TEST_F(CameraFixture, TheZoomPanelsButtonsMoveTheTargetZoomByTheirStep) {
+    auto* buttons = runtime.CreateObject("ZoomPanel")->AddComponent<RecordedZoomButtons>();
+    movement->SetZoomPanel(buttons);
+    Boot();
+    ASSERT_TRUE(buttons->plus && buttons->minus);
+    movement->SetTargetZoom(0.5f);
+    int zooms = 0;
+    movement->OnZoom += [&] { ++zooms; };
+    buttons->minus(0.1f);
+    EXPECT_FLOAT_EQ(movement->TargetZoom(), 0.4f);
+    buttons->plus(0.25f);
+    EXPECT_FLOAT_EQ(movement->TargetZoom(), 0.65f);
+    EXPECT_EQ(zooms, 2);
 }
 
 }  // namespace CameraTest

@@ -10,14 +10,20 @@
 
 #include "../../engine/render_gl/GLTestContext.h"
 #include "engine/assets/Assets.h"
+#include "engine/io/DataDirectory.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshOutline.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/gl/GLRenderer.h"
 #include "engine/scene/Runtime.h"
-#include "engine/ui/Canvas.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "framework/EntitySystem/EntitySystem.h"
+#include "framework/EntitySystem/SystemHandlerExtension.h"
+#include "framework/GlobalUtils/CanvasAdapterPoint.h"
+#include "framework/InputSystem/InputSystem.h"
+#include "framework/SystemHandler/SystemHandler.h"
 #include "presentation/CameraSystem/CameraAnimationComponent.h"
 #include "presentation/CameraSystem/CameraController.h"
 #include "presentation/CameraSystem/CameraMovementComponent.h"
@@ -25,21 +31,17 @@
 #include "presentation/CameraSystem/CameraRaycastComponent.h"
 #include "presentation/CameraSystem/CameraViewComponent.h"
 #include "presentation/Planet/BorderMaterialController.h"
-#include "presentation/Planet/SelectionBorderMaterialController.h"
-#include "world/Planet/SelectionFilter.h"
-#include "framework/GlobalUtils/CanvasAdapterPoint.h"
-#include "framework/InputSystem/InputSystem.h"
-#include "framework/SystemHandler/SystemHandler.h"
-#include "framework/EntitySystem/EntitySystem.h"
-#include "framework/EntitySystem/SystemHandlerExtension.h"
+#include "presentation/Planet/CountryBorderGroup.h"
+#include "presentation/Planet/CountryBorderPainter.h"
 #include "presentation/Planet/PlanetUnexploredBorderVisual.h"
+#include "presentation/Planet/SelectionBorderMaterialController.h"
 #include "presentation/Planet/Water.h"
 #include "world/Countries/ICountry.h"
 #include "world/Countries/IRegion.h"
 #include "world/Planet/CountryHandler.h"
-#include "world/Presentation/CountryBorderPainter.h"
 #include "world/Planet/PlanetSystem.h"
-#include "world/Presentation/CountryBorderGroup.h"
+#include "world/Planet/SelectionFilter.h"
+#include "support/TempDir.h"
 
 using namespace TQ::Gameplay;
 using namespace TQ::Gameplay::CameraSystem;
@@ -51,6 +53,8 @@ constexpr int W = 540, H = 960;
 class EarthView : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Its own data folder: a save or settings left by a test running alongside change the start.
+        Engine::DataDirectory::Set(data.Path());
         Engine::Assets::SetRoot(std::getenv("ORB_ASSETS"));
         Engine::Assets::ClearCache();
         ASSERT_TRUE(runtime.LoadBuildScenes());
@@ -90,12 +94,12 @@ protected:
         for (auto* b : planet->CountryBorders) {
             auto& mesh = b->Meshes()[0];
             float s = glm::length(mesh->GetBounds().Extents());
-            auto region = handler->GetRegionByKey(b->REGION_KEY);
+            auto region = handler->GetRegionByKey(b->Key());
             if (!region || s <= size || s > 1.0f) continue;
             glm::vec3 m = region->MiddlePosition();
             auto hit = Engine::Physics::Raycast({glm::normalize(m) * 20.0f, -glm::normalize(m)}, 40.0f);
             auto* group = hit ? hit->GetComponent<Planet::CountryBorderGroup>() : nullptr;
-            if (group != b) continue;
+            if (group != Planet::CountryBorderGroup::Of(b)) continue;
             best = region;
             size = s;
         }
@@ -103,7 +107,7 @@ protected:
     }
     Planet::CountryBorderGroup* BorderOf(const std::string& regionKey) const {
         for (auto* b : planet->CountryBorders)
-            if (b->REGION_KEY == regionKey) return b;
+            if (b->Key() == regionKey) return Planet::CountryBorderGroup::Of(b);
         return nullptr;
     }
     int OwnerIndex(const std::string& countryKey) const {
@@ -112,6 +116,7 @@ protected:
         return -1;
     }
 
+    TestSupport::TempDir data{"orb-earth-view"};
     Engine::Runtime runtime;
     Planet::PlanetSystem* planet = nullptr;
     Planet::CountryHandler* handler = nullptr;
@@ -300,15 +305,15 @@ private:
 TEST_F(EarthView, EachFiltersRegionsGetACopyOfItsMaterialAndTheRestTheDefault) {
     Planet::SelectionBorderMaterialController* controller = nullptr;
     ASSERT_TRUE(planet->TryGetEntityComponent(controller) && controller);
-    auto* a = planet->CountryBorders[0];
-    auto* b = planet->CountryBorders[1];
-    auto* c = planet->CountryBorders[2];
-    auto* other = planet->CountryBorders[3];
+    auto* a = Planet::CountryBorderGroup::Of(planet->CountryBorders[0]);
+    auto* b = Planet::CountryBorderGroup::Of(planet->CountryBorders[1]);
+    auto* c = Planet::CountryBorderGroup::Of(planet->CountryBorders[2]);
+    auto* other = Planet::CountryBorderGroup::Of(planet->CountryBorders[3]);
     auto marked = std::make_shared<Engine::Material>("Marked", "Planet/Border");
-    Planet::SelectionFilter::AddFilter(std::make_shared<ListFilter>(std::vector<std::string>{a->REGION_KEY, b->REGION_KEY, "NO-SUCH"}, marked));
-    Planet::SelectionFilter::AddFilter(std::make_shared<ListFilter>(std::vector<std::string>{c->REGION_KEY}, nullptr));
+    Planet::SelectionFilter::Of(*planet)->AddFilter(std::make_shared<ListFilter>(std::vector<std::string>{a->REGION_KEY, b->REGION_KEY, "NO-SUCH"}, marked));
+    Planet::SelectionFilter::Of(*planet)->AddFilter(std::make_shared<ListFilter>(std::vector<std::string>{c->REGION_KEY}, nullptr));
     c->Renderers[0]->SetSharedMaterial(marked);
-    Planet::SelectionFilter::TriggerChangeEvent();
+    Planet::SelectionFilter::Of(*planet)->TriggerChangeEvent();
     const auto& ma = a->Renderers[0]->SharedMaterial();
     EXPECT_EQ(ma->Name(), "Marked");
     EXPECT_NE(ma, marked);                                // a copy
@@ -317,7 +322,7 @@ TEST_F(EarthView, EachFiltersRegionsGetACopyOfItsMaterialAndTheRestTheDefault) {
     EXPECT_EQ(other->Renderers[0]->SharedMaterial(), controller->DefaultMaterial());
     controller->SettingsChanged(false);
     EXPECT_EQ(other->Renderers[0]->SharedMaterial(), planet->SecondBorderMaterial);
-    Planet::SelectionFilter::RemoveFilter<ListFilter>();
+    Planet::SelectionFilter::Of(*planet)->RemoveFilter<ListFilter>();
     EXPECT_EQ(a->Renderers[0]->SharedMaterial(), planet->SecondBorderMaterial);
 }
 
@@ -399,16 +404,16 @@ TEST_F(EarthView, TheShopLinesTheViewUpWithTheAnchorWhereverTheRigTurns) {
         }
 }
 
-// The filter event belongs to no planet: a controller that goes leaves it.
+// A controller that goes leaves the planet's filter event.
 TEST_F(EarthView, ADestroyedBorderMaterialControllerNoLongerHearsFilterChanges) {
-    size_t before = Planet::SelectionFilter::OnFiltersChanged.Count();
+    size_t before = Planet::SelectionFilter::Of(*planet)->OnFiltersChanged.Count();
     {
         Planet::SelectionBorderMaterialController extra;
         extra.Init(*planet);
-        EXPECT_EQ(Planet::SelectionFilter::OnFiltersChanged.Count(), before + 1);
+        EXPECT_EQ(Planet::SelectionFilter::Of(*planet)->OnFiltersChanged.Count(), before + 1);
     }
-    EXPECT_EQ(Planet::SelectionFilter::OnFiltersChanged.Count(), before);
-    Planet::SelectionFilter::TriggerChangeEvent();
+    EXPECT_EQ(Planet::SelectionFilter::Of(*planet)->OnFiltersChanged.Count(), before);
+    Planet::SelectionFilter::Of(*planet)->TriggerChangeEvent();
 }
 
 // The window's input path: presses on the full-screen touch area drag the planet, and a tap
@@ -482,7 +487,7 @@ TEST_F(EarthView, UnexploredRegionsGetTheirMaterialOnceThePlayerHasACountryAndLo
     region->SetExplored(false);
     auto border = [&](const std::string& key) {
         for (auto* b : planet->CountryBorders)
-            if (b->REGION_KEY == key) return b;
+            if (b->Key() == key) return Planet::CountryBorderGroup::Of(b);
         return static_cast<Planet::CountryBorderGroup*>(nullptr);
     };
     EXPECT_NE(border(region->Key())->Renderers[0]->SharedMaterial()->Name(), "Unexplored");
@@ -494,5 +499,5 @@ TEST_F(EarthView, UnexploredRegionsGetTheirMaterialOnceThePlayerHasACountryAndLo
     region->SetExplored(true);
     inspection->OnRegionInspected().Invoke(planet->Countries[0], region);
     EXPECT_NE(border(region->Key())->Renderers[0]->SharedMaterial()->Name(), "Unexplored");
-    Planet::SelectionFilter::RemoveFilter<Planet::VisualUnexploredRegionFilter>();
+    Planet::SelectionFilter::Of(*planet)->RemoveFilter<Planet::VisualUnexploredRegionFilter>();
 }

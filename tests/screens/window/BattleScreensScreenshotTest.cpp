@@ -10,6 +10,8 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <string_view>
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
@@ -39,9 +41,14 @@ namespace {
 struct Group {
     const char* screens;
     std::vector<const char*> roots;
+    // Frames before the shot: the HUD's side bars slide in.
+    int frames = 3;
 };
 
+// The grid first: it only shows on a start without a chosen country.
 const Group kGroups[] = {
+    {"select_country", {"UI/SelectCountryPanel"}, 10},
+    {"hud", {"UI/MainPanel", "UI/Top/TopPanel", "UI/Top/CountryPanel", "UI/Top/GameplayLogPanel", "UI/PlanModePanel"}, 120},
     {"fighting", {"UI/AttackPanel", "UI/FightingPanel"}},
     {"planning", {"UI/PlanningPanel"}},
     {"nuke", {"UI/NukePanel"}},
@@ -50,7 +57,9 @@ const Group kGroups[] = {
     {"rewards", {"UI/RewardListPanel"}},
 };
 
-const char* kAllRoots[] = {"UI/AttackPanel", "UI/FightingPanel", "UI/PlanningPanel", "UI/NukePanel", "UI/WinLosePanel", "UI/RewardListPanel"};
+const char* kAllRoots[] = {"UI/AttackPanel",       "UI/FightingPanel", "UI/PlanningPanel",   "UI/NukePanel",
+                           "UI/WinLosePanel",      "UI/RewardListPanel", "UI/SelectCountryPanel", "UI/MainPanel",
+                           "UI/Top/TopPanel",      "UI/Top/CountryPanel", "UI/Top/GameplayLogPanel", "UI/PlanModePanel"};
 
 struct Png {
     int w = 0, h = 0;
@@ -104,14 +113,11 @@ void CheckPanel(Engine::GameObject& root, glm::vec2 window, const std::string& w
     }
 }
 
-void Shoot(int width, int height, const std::filesystem::path& out) {
+void Shoot(int width, int height, const char* locale, const std::filesystem::path& out) {
     TestSupport::TempDir temp("orb-screens-shots");
     Engine::DataDirectory::Set(temp.Path());
-    Game::SaveSystem::Core::SaveManager::Shutdown();
-    TQ::Gameplay::SaveLoad::SaveLoad::ResetTimeStamp();
-    UnitLoader::Reset();
-    CountryExceptor::Reset();
-    ASSERT_TRUE(Engine::Localization::SetLocale("en"));
+    // The scene starts in the language: the grid's tiles take their names once.
+    ASSERT_TRUE(Engine::Localization::SetLocale(locale));
     Engine::Runtime rt;
     Engine::SdlBackend backend(width, height);
     backend.SetFixedFrameTime(1.0 / 60.0);
@@ -131,10 +137,11 @@ void Shoot(int width, int height, const std::filesystem::path& out) {
     ASSERT_NE(ui, nullptr);
     Engine::UITestDriver driver(rt);
     const glm::vec2 window(width, height);
-    for (const char* locale : {"en", "ru"}) {
-        ASSERT_TRUE(Engine::Localization::SetLocale(locale));
+    {
         for (const auto& group : kGroups) {
             for (const char* root : kAllRoots) driver.Find(root)->SetActive(false);
+            // The grid is up from the first start; its screen comes before the HUD's hides it.
+            if (std::string_view(group.screens) == "select_country") driver.Find("UI/SelectCountryPanel")->SetActive(true);
             const auto* fixture = TQ::UI::ScreenshotMode::Find(group.screens);
             ASSERT_NE(fixture, nullptr) << group.screens;
             TQ::UI::ScreenshotMode::Scene scene{rt, *ui, *systems};
@@ -142,7 +149,7 @@ void Shoot(int width, int height, const std::filesystem::path& out) {
             const std::string name = group.screens;
             const std::string file =
                 (out / ("screen_" + name + "_" + locale + "_" + std::to_string(width) + "x" + std::to_string(height) + ".png")).string();
-            frames(3, file);
+            frames(group.frames, file);
             const std::string where = std::string(group.screens) + " " + locale + " " + std::to_string(width) + "x" + std::to_string(height);
             for (const char* root : group.roots) {
                 ASSERT_TRUE(driver.Active(root)) << where << " " << root;
@@ -182,11 +189,15 @@ protected:
     }
     void TearDown() override {
         Engine::Localization::Reset();
-        Game::SaveSystem::Core::SaveManager::Shutdown();
         Engine::LogOutput::SetConsole(true);
     }
 };
 
-TEST_F(BattleScreensScreenshots, Portrait540x960InEnglishAndRussian) { Shoot(540, 960, std::filesystem::current_path()); }
+// Each screen's fixture fills it once per scene (the calendar and the log add up), so one scene per language.
+TEST_F(BattleScreensScreenshots, Portrait540x960InEnglish) { Shoot(540, 960, "en", std::filesystem::current_path()); }
 
-TEST_F(BattleScreensScreenshots, Landscape960x540InEnglishAndRussian) { Shoot(960, 540, std::filesystem::current_path()); }
+TEST_F(BattleScreensScreenshots, Portrait540x960InRussian) { Shoot(540, 960, "ru", std::filesystem::current_path()); }
+
+TEST_F(BattleScreensScreenshots, Landscape960x540InEnglish) { Shoot(960, 540, "en", std::filesystem::current_path()); }
+
+TEST_F(BattleScreensScreenshots, Landscape960x540InRussian) { Shoot(960, 540, "ru", std::filesystem::current_path()); }

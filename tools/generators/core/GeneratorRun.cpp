@@ -6,9 +6,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Physics.h"
+#include "world/Countries/TransformData.h"
 #include "world/Generation/MaskSampling.h"
-#include "world/Presentation/CountryBorderGroup.h"
-#include "world/Presentation/TransformData.h"
+#include "world/Services/PlanetPresentationServices.h"
 #include "world/Units/UnitLoader.h"
 
 namespace Generators {
@@ -23,19 +23,19 @@ std::shared_ptr<Engine::Texture2D> LoadMask(const std::string& planet, const std
     return texture;
 }
 
-bool IsFactoryKey(const std::string& key) {
-    const auto& table = UnitLoader::BuildingsDictionary();
+bool IsFactoryKey(const UnitLoader& units, const std::string& key) {
+    const auto& table = units.BuildingsDictionary();
     auto it = table.find(key);
     return it != table.end() && dynamic_cast<const GenerationFactoryData*>(it->second.get());
 }
 
 }  // namespace
 
-bool GeneratorRun::OverRegion(const glm::vec3& p, const CountryBorderGroup& border) {
+bool GeneratorRun::OverRegion(const glm::vec3& p, const ICountryBorder& border) {
     if (glm::length(p) <= 0.0f) return false;
     glm::vec3 dir = glm::normalize(p);
     for (const auto& hit : Engine::Physics::RaycastAll({dir * (glm::length(p) + 10.0f), -dir}))
-        if (hit.gameObject() == border.gameObject()) return true;
+        if (hit.gameObject() == border.Object()) return true;
     return false;
 }
 
@@ -45,7 +45,7 @@ int GeneratorRun::PlaceOnTriangles(PlanetSystem& planet, float normalScale) {
     int moved = 0;
     for (auto* border : planet.CountryBorders) {
         const Engine::Mesh* mesh = MaskSampling::LevelMesh(*border, 0);
-        auto it = regions.find(border->REGION_KEY);
+        auto it = regions.find(border->Key());
         if (!mesh || mesh->Indices().size() < 3 || it == regions.end()) continue;
         const auto& v = mesh->Vertices();
         const auto& idx = mesh->Indices();
@@ -87,8 +87,9 @@ BuildingCreatorComponent GeneratorRun::MakeBuildingCreator(const GeneratorConfig
     buildings.SetAllRegionsBuilding(!c.allRegionsBuilding.empty(), c.allRegionsBuilding);
     buildings.SetGrailBuilding(c.grailBuilding);
     std::vector<BuildingCreatorComponent::VisualBuildingData> masks;
+    const UnitLoader units;
     for (const auto& m : c.buildings)
-        if (factories || !IsFactoryKey(m.type)) masks.push_back({LoadMask(planet, m.file), m.type});
+        if (factories || !IsFactoryKey(units, m.type)) masks.push_back({LoadMask(planet, m.file), m.type});
     buildings.SetBuildingData(std::move(masks));
     return buildings;
 }

@@ -19,7 +19,7 @@ public:
     static TQ::Gameplay::Planet::BuildingCreatorComponent MakeBuildingCreator(const GeneratorConfig& config, const std::string& planet,
                                                         bool factories);
     // Whether the line from far out straight down through p crosses the border's own mesh.
-    static bool OverRegion(const glm::vec3& p, const TQ::Gameplay::Planet::CountryBorderGroup& border);
+    static bool OverRegion(const glm::vec3& p, const TQ::Gameplay::Planet::ICountryBorder& border);
     // Buildings the surface scan left off their region (scattered islets finer than its grid)
     // move to the centre of a random triangle of the region's own mesh; returns how many.
     static int PlaceOnTriangles(TQ::Gameplay::Planet::PlanetSystem& planet, float normalScale);

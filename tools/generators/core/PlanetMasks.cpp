@@ -11,7 +11,7 @@
 
 #include "framework/Noise/Perlin.h"
 #include "world/Generation/MaskSampling.h"
-#include "world/Presentation/CountryBorderGroup.h"
+#include "world/Services/PlanetPresentationServices.h"
 
 namespace Generators {
 
@@ -38,7 +38,7 @@ GreyImage PlanetMasks::Footprint(const PlanetSystem& planet, const std::set<std:
         image.At(((x % width) + width) % width, y) = 255;
     };
     for (auto* border : planet.CountryBorders) {
-        if (!keys.count(border->REGION_KEY)) continue;
+        if (!keys.count(border->Key())) continue;
         const Engine::Mesh* mesh = MaskSampling::LevelMesh(*border, 0);
         if (!mesh) continue;
         const auto& uv = mesh->UV();

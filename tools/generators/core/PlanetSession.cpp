@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/assets/Assets.h"
+#include "presentation/Planet/PlanetMeshFactory.h"
 #include "world/Generation/CountriesDataWriter.h"
 
 namespace Generators {
@@ -29,6 +30,7 @@ PlanetSession::PlanetSession(const std::string& planetName, bool withHandler) {
     _importer->SetPlanetName(planetName);
     _importer->SetCreatePhysics(true);
     _planet->Add(_importer);
+    _planet->Add(std::make_shared<PlanetMeshFactory>());
     if (withHandler) {
         _handler = _planet->Add(std::make_shared<CountryHandler>());
     }

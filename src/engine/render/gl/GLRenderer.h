@@ -1,43 +1,22 @@
 #pragma once
 // Draws the scene's mesh renderers, line renderers and outlines through one camera with
-// OpenGL 3.3 core (a context must be current). Meshes, textures and render targets get
-// GPU copies that follow their Version(); a region recoloured by new uv2 values re-uploads
-// only its own range. Renderers without a property block that share a material are drawn
-// as one batch (their meshes merged in world space), so a planet of a thousand regions
-// costs a handful of draw calls. The lists of drawables, the grouping and the world matrices
-// are kept between frames and checked cheaply (component set, transform stamps, enabled,
-// material, mesh), so an unchanged planet costs almost nothing to gather. A batch draws
-// only the members in view (and, for region fills and rims, not those on the planet's far
-// side) in one multi-range call; a member that leaves keeps its data as a spare. Sprites are
-// blended after the opaque scene, far to near, one draw per run of sprites on one texture.
-// The sky ("Sky/Space") comes first and writes no depth.
+// OpenGL 3.3 core (a context must be current). The coordinator of the GL backend: the
+// GPU caches (GLCaches, GLPrograms) keep copies that follow their sources' Version(), the
+// batcher (GLBatcher) merges renderers without a property block that share a material
+// and orders the draws by material queue, culling (GLCulling) leaves out batch members
+// that cannot show, and the passes (GLPasses) draw. How a material draws (queue, depth
+// writes, rim pass, far-side culling, uniform values) is the material's own data.
 #include <glm/glm.hpp>
 
-#include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
-#include <vector>
+
+#include "engine/render/gl/RenderStats.h"
 
 namespace Engine {
 
 class Camera;
-class Material;
-class Mesh;
-class MeshRenderer;
 class RenderTarget;
-class Texture2D;
-
-struct RenderStats {
-    int drawCalls = 0;
-    int batches = 0;          // merged draws of several renderers
-    int batchedRenderers = 0; // renderers drawn inside those
-    long triangles = 0;
-    int uploads = 0;          // buffers and textures sent this frame
-    double sceneMicros = 0;   // gathering and batching, the part before the first draw
-    double drawMicros = 0;    // inside the draw calls: the driver's share of the CPU time
-    double renderMicros = 0;  // the whole of Render(), draw calls included
-};
 
 class GLRenderer {
 public:
@@ -69,9 +48,6 @@ public:
     void Release();
 
 private:
-    // Sprite renderers over the opaque scene, blending on, depth writes off.
-    void DrawSprites(Camera& camera, int width, int height);
-
     struct Impl;
     std::unique_ptr<Impl> _impl;
     RenderStats _stats;

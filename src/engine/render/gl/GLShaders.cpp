@@ -1,5 +1,7 @@
 #include "engine/render/gl/GLShaders.h"
 
+#include <initializer_list>
+
 namespace Engine::GLShaders {
 namespace {
 
@@ -81,8 +83,16 @@ uniform float _WidthWorld;
 uniform float _Proj11;
 uniform float _Lift;
 uniform float _MaxWidthPixels;
+#ifdef RIM
+uniform float _LineWidth;
+#endif
 out vec4 vColor;
 void main() {
+#ifdef RIM
+    float widthPixels = _LineWidth;
+#else
+    float widthPixels = _WidthPixels;
+#endif
     vec3 a = (_Model * vec4(aPosition, 1.0)).xyz * _Lift;
     vec3 b = (_Model * vec4(aOther, 1.0)).xyz * _Lift;
     vec4 ca = _ViewProj * vec4(a, 1.0);
@@ -92,7 +102,7 @@ void main() {
     vec2 d = sb - sa;
     d = dot(d, d) > 1e-12 ? normalize(d) : vec2(1.0, 0.0);
     vec2 perp = vec2(-d.y, d.x);
-    float px = min(_WidthPixels + _WidthWorld * _Proj11 * _Viewport.y * 0.5 / max(ca.w, 1e-5), _MaxWidthPixels);
+    float px = min(widthPixels + _WidthWorld * _Proj11 * _Viewport.y * 0.5 / max(ca.w, 1e-5), _MaxWidthPixels);
     ca.xy += perp * aSide * px / _Viewport * ca.w;
     vColor = aColor;
     gl_Position = ca;
@@ -102,9 +112,19 @@ void main() {
 const char* kLineFragment = R"(
 in vec4 vColor;
 uniform vec4 _Tint;
+#ifdef RIM
+uniform float _Fade;
+uniform float _FullLine;
+#endif
 layout(location = 0) out vec4 fragColor;
 void main() {
+#ifdef RIM
+    // Faint while zoomed out (fade 1), strong when close or in one-country mode.
+    float strength = mix(1.0 - 0.55 * clamp(_Fade, 0.0, 1.0), 1.0, clamp(_FullLine, 0.0, 1.0));
+    fragColor = vColor * vec4(1.0, 1.0, 1.0, strength);
+#else
     fragColor = vColor * _Tint;
+#endif
 }
 )";
 
@@ -205,15 +225,24 @@ void main() {
 }  // namespace
 
 const std::vector<Source>& BuiltIn() {
+    using K = Uniform::Kind;
+    const std::vector<Uniform> mesh = {{"_PlanetCenter", K::Vector}, {"_Shrink", K::Float, glm::vec4(1.0f)}, {"_Ambient", K::Float, glm::vec4(0.35f)}};
+    auto with = [](std::vector<Uniform> a, std::initializer_list<Uniform> b) {
+        a.insert(a.end(), b);
+        return a;
+    };
+    const std::string rim = "#define RIM\n";
     static const std::vector<Source> sources = {
-        {"Planet/Border", kMeshVertex, std::string(kLighting) + kBorderFragment},
-        {"Planet/Ocean", kMeshVertex, std::string(kLighting) + kColorFragment},
-        {"Lit/Color", kMeshVertex, std::string(kLighting) + kColorFragment},
-        {"Planet/BorderLine", kLineVertex, kLineFragment},
-        {"Unlit/Line", kLineVertex, kLineFragment},
-        {"Hidden/FullScreen", kFullVertex, kFullFragment},
-        {"Unlit/Sprite", kSpriteVertex, kSpriteFragment},
-        {"Sky/Space", kSkyVertex, kSkyFragment},
+        {"Planet/Border", kMeshVertex, std::string(kLighting) + kBorderFragment,
+         with(mesh, {{"_FogColor", K::Color}, {"_CountryColor", K::Texture}})},
+        {"Planet/Ocean", kMeshVertex, std::string(kLighting) + kColorFragment, with(mesh, {{"_Color", K::Color, glm::vec4(1.0f)}})},
+        {"Lit/Color", kMeshVertex, std::string(kLighting) + kColorFragment, with(mesh, {{"_Color", K::Color, glm::vec4(1.0f)}})},
+        {"Planet/BorderLine", rim + kLineVertex, rim + kLineFragment,
+         {{"_Fade", K::Float}, {"_FullLine", K::Float}, {"_LineWidth", K::Float, glm::vec4(1.5f)}}},
+        {"Unlit/Line", kLineVertex, kLineFragment, {}},
+        {"Hidden/FullScreen", kFullVertex, kFullFragment, {}},
+        {"Unlit/Sprite", kSpriteVertex, kSpriteFragment, {}},
+        {"Sky/Space", kSkyVertex, kSkyFragment, {{"_TopColor", K::Color}, {"_BottomColor", K::Color}, {"_Stars", K::Float}}},
     };
     return sources;
 }

@@ -8,9 +8,6 @@ namespace TQ::Gameplay::Currency {
 
 ENGINE_TYPE(Resource, "TQ.Gameplay.Currency.Resource");
 
-std::vector<std::shared_ptr<Resource>> Resource::resources;
-std::map<ResourceType, std::shared_ptr<Resource>> Resource::getQueries;
-
 void Resource::Reflect(Engine::TypeBuilder<Resource>& t) {
     t.Field("resourceType", &Resource::resourceType)
         .Field("displayName", &Resource::displayName)
@@ -22,20 +19,9 @@ void Resource::Reflect(Engine::TypeBuilder<Resource>& t) {
 }
 
 std::shared_ptr<Resource> Resource::GetResource(ResourceType type) {
-    if (auto it = getQueries.find(type); it != getQueries.end()) return it->second;
-    if (resources.empty()) resources = Engine::Assets::LoadAll<Resource>("GameResources");
-    for (const auto& r : resources) {
-        if (r->resourceType == type) {
-            getQueries[type] = r;
-            return r;
-        }
-    }
+    for (const auto& r : Engine::Assets::LoadAll<Resource>("GameResources"))
+        if (r->resourceType == type) return r;
     return nullptr;
-}
-
-void Resource::ClearCache() {
-    resources.clear();
-    getQueries.clear();
 }
 
 std::string Resource::Icon() const { return Engine::Format::Apply("<sprite={0}>", glyphIndex); }

@@ -2,10 +2,8 @@
 // How a currency looks: name, sprites for one coin and for small, medium and big
 // heaps, and the index of its sprite in the inline text sprite sheet. One asset
 // per currency, all in the folder "GameResources". Sprites are resource paths.
-#include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "engine/core/TypeRegistry.h"
 #include "framework/Gameplay/Currency/ResourceType.h"
@@ -14,10 +12,9 @@ namespace TQ::Gameplay::Currency {
 
 class Resource : public Engine::Object {
 public:
-    // The asset of a currency, or null when there is none (then searched again next time).
+    // The asset of a currency, or null when there is none. The assets load once, into the
+    // engine's asset cache (which forgets them when the asset root changes).
     static std::shared_ptr<Resource> GetResource(ResourceType type);
-    // Forgets the loaded assets (after the asset root changed).
-    static void ClearCache();
 
     ResourceType GetResourceType() const { return resourceType; }
     const std::string& DisplayName() const { return displayName; }
@@ -39,9 +36,6 @@ private:
     std::string mediumSprite;
     std::string bigSprite;
     int glyphIndex = 0;
-
-    static std::vector<std::shared_ptr<Resource>> resources;
-    static std::map<ResourceType, std::shared_ptr<Resource>> getQueries;
 };
 
 }  // namespace TQ::Gameplay::Currency

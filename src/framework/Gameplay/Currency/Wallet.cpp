@@ -6,6 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeReflection.h"
 #include "engine/scene/Runtime.h"
+#include "engine/scene/WeakRef.h"
+#include "framework/SaveSystem/SaveLoad/SaveLoad.h"
 
 namespace TQ::Gameplay::Currency {
 
@@ -18,6 +20,15 @@ void Wallet::Reflect(Engine::TypeBuilder<Wallet>& t) {
 Wallet::Wallet() {
     ZeroBalances();
     if (!Engine::Runtime::Current() && !instance.Get()) instance = this;
+}
+
+void Wallet::Init() {
+    auto* saves = SaveLoad::SaveLoad::Existing();
+    if (!saves) return;
+    Engine::WeakRef<Wallet> self(this);
+    saves->OnSavesCleared += [self] {
+        if (auto* wallet = self.Get()) wallet->Clear();
+    };
 }
 
 void Wallet::ZeroBalances() {

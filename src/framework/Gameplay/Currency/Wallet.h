@@ -87,6 +87,11 @@ public:
 
     static void Reflect(Engine::TypeBuilder<Wallet>& t);
 
+protected:
+    // Zeroes the balances whenever the flusher clears the saves. The flusher wakes before
+    // the wallet (it is listed first in the game scene) and both live across scene loads.
+    void Init() override;
+
 private:
     void ZeroBalances();
     ResourceValue& Balance(ResourceType type);

@@ -5,44 +5,37 @@
 #include "engine/io/StorageHealth.h"
 #include "engine/l10n/Localization.h"
 #include "engine/prefs/Prefs.h"
-#include "engine/scene/WeakRef.h"
-#include "engine/ui/Sprite.h"
 #include "engine/scene/Runtime.h"
+#include "engine/scene/WeakRef.h"
 #include "engine/time/Time.h"
-#include "framework/Gameplay/Currency/Wallet.h"
+#include "engine/ui/Sprite.h"
 #include "framework/SaveSystem/SaveManager.h"
 #include "framework/UI/Base/LocalizationTables.h"
 #include "framework/UI/ConfirmationPanel/InformationPanel.h"
 
 namespace TQ::Gameplay::SaveLoad {
 namespace {
-SaveLoad* g_instance = nullptr;
-// The runtime whose end of frame will flush; null when none is pending.
-const Engine::Runtime* g_flushPendingOn = nullptr;
 constexpr const char* FailurePicture = "UI/SpriteAtlas:info";
-// Failures already told on screen (one message per run).
-bool g_failureTold = false;
 }  // namespace
 
-long SaveLoad::saveTimeStamp = 0;
-
-void SaveLoad::ResetTimeStamp() {
-    saveTimeStamp = 0;
-    g_flushPendingOn = nullptr;
-    g_failureTold = false;
+void SaveLoad::FlushAtEndOfFrame() {
+    if (auto* saveLoad = Instance()) saveLoad->RequestFlush();
 }
 
-void SaveLoad::FlushAtEndOfFrame() {
+void SaveLoad::RequestFlush() {
     Engine::Runtime* runtime = Engine::Runtime::Current();
     if (!runtime || runtime->HasQuit()) {
         Flush();
         return;
     }
-    if (g_flushPendingOn == runtime) return;
-    g_flushPendingOn = runtime;
-    runtime->AtEndOfFrame([] {
-        g_flushPendingOn = nullptr;
-        Flush();
+    if (_flushPending) return;
+    _flushPending = true;
+    Engine::WeakRef<SaveLoad> self(this);
+    runtime->AtEndOfFrame([self] {
+        if (auto* saveLoad = self.Get()) {
+            saveLoad->_flushPending = false;
+            saveLoad->Flush();
+        }
     });
 }
 
@@ -52,23 +45,31 @@ void SaveLoad::Reflect(Engine::TypeBuilder<SaveLoad>& t) {
     });
 }
 
-SaveLoad* SaveLoad::Existing() { return g_instance; }
+SaveLoad* SaveLoad::Existing() { return _instance.Get(); }
 
 SaveLoad* SaveLoad::Instance() {
-    if (g_instance) return g_instance;
+    if (auto* known = _instance.Get()) return known;
     auto* runtime = Engine::Runtime::Current();
     if (!runtime || runtime->HasQuit()) return nullptr;
-    if (auto* found = runtime->FindObjectOfType<SaveLoad>(true)) return g_instance = found;
+    if (auto* found = runtime->FindObjectOfType<SaveLoad>(true)) {
+        _instance = found;
+        return found;
+    }
     auto* object = runtime->CreateObject("SaveLoad");
     auto* created = object->AddComponent<SaveLoad>();
-    g_instance = created;
+    _instance = created;
     runtime->DontDestroyOnLoad(object);
     return created;
 }
 
+Game::SaveSystem::Core::SaveManager* SaveLoad::Saves() {
+    auto* saveLoad = Instance();
+    return saveLoad ? &saveLoad->Manager() : nullptr;
+}
+
 void SaveLoad::Awake() {
-    if (!g_instance) g_instance = this;
-    if (g_instance != this) {
+    if (!_instance) _instance = this;
+    if (_instance.Get() != this) {
         // A scene loaded again brings its own copy; the kept one goes on alone.
         if (gameObject()) runtime().Destroy(gameObject());
         return;
@@ -78,26 +79,26 @@ void SaveLoad::Awake() {
 }
 
 void SaveLoad::OnDestroy() {
-    if (g_instance == this) g_instance = nullptr;
+    if (_instance.Get() == this) _instance.Reset();
 }
 
 void SaveLoad::Flush() {
-    Game::SaveSystem::Core::SaveManager::SaveCacheToDisk(nullptr);
+    _manager.SaveCacheToDisk(nullptr);
     Engine::Prefs::Save();
 }
 
 void SaveLoad::Update() {
-    if (g_instance != this) return;
+    if (_instance.Get() != this) return;
     const long frame = Engine::Time::FrameCount();
     if (frame > saveTimeStamp) {
         saveTimeStamp = frame + SaveDelay;
         Flush();
     }
-    if (!g_failureTold && Engine::StorageHealth::Failures() > 0) TellFailure();
+    if (!_failureTold && Engine::StorageHealth::Failures() > 0) TellFailure();
 }
 
 void SaveLoad::TellFailure() {
-    g_failureTold = true;
+    _failureTold = true;
     const std::string reason = Engine::StorageHealth::LastFailure();
     auto* panel = TQ::UI::InformationPanel::Instance();
     if (!panel) {
@@ -113,22 +114,22 @@ void SaveLoad::TellFailure() {
 
 void SaveLoad::OnApplicationQuit() {
     _quitting = true;
-    if (g_instance != this) return;
+    if (_instance.Get() != this) return;
     Flush();
 }
 
 void SaveLoad::OnApplicationFocus(bool hasFocus) {
-    if (!hasFocus && g_instance == this) Flush();
+    if (!hasFocus && _instance.Get() == this) Flush();
 }
 
 void SaveLoad::OnApplicationPause(bool paused) {
-    if (paused && g_instance == this) Flush();
+    if (paused && _instance.Get() == this) Flush();
 }
 
 void SaveLoad::ClearSaves() {
     // Through the manager, so that writes queued before the clear are dropped too.
-    Game::SaveSystem::Core::SaveManager::DeleteAll(nullptr);
-    if (auto* wallet = Currency::Wallet::Instance()) wallet->Clear();
+    _manager.DeleteAll(nullptr);
+    OnSavesCleared.Invoke();
     _loadingSettings.reset();
 }
 

@@ -2,11 +2,9 @@
 
 #include "engine/scene/WeakRef.h"
 #include "framework/SaveSystem/SaveLoad/SaveData.h"
-#include "framework/SaveSystem/SaveManager.h"
+#include "framework/SaveSystem/SaveLoad/SaveLoad.h"
 
 namespace TQ::Gameplay::SaveLoad {
-
-using Game::SaveSystem::Core::SaveManager;
 
 void SaveObserverBase::Subscribe(ISaveSubject& subject) {
     // Subscribing twice would queue every change twice.
@@ -37,8 +35,10 @@ void SaveObserverBase::UnsubscribeAll() {
 
 void SaveObserverBase::DataChanged(ISaveSubject& sender) {
     if (!sender.Active()) return;
+    auto* saves = SaveLoad::Saves();
+    if (!saves) return;
     SaveData data = sender.GetData();
-    SaveManager::Save(data.Key, data.Data, nullptr);
+    saves->Save(data.Key, data.Data, nullptr);
 }
 
 void SaveObserverBase::LoadRequested(ISaveSubject& sender) {
@@ -47,7 +47,8 @@ void SaveObserverBase::LoadRequested(ISaveSubject& sender) {
 
 void SaveObserverBase::LoadSubject(ISaveSubject& subject) {
     const std::string key = subject.Key();
-    Engine::SaveValue stored = SaveManager::Load(key, Engine::SaveValue(), nullptr);
+    auto* saves = SaveLoad::Saves();
+    Engine::SaveValue stored = saves ? saves->Load(key, Engine::SaveValue(), nullptr) : Engine::SaveValue();
     subject.Load(SaveData(key, std::move(stored)));
 }
 

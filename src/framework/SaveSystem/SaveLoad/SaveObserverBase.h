@@ -15,9 +15,10 @@ public:
     SaveObserverBase(const SaveObserverBase&) = delete;
     SaveObserverBase& operator=(const SaveObserverBase&) = delete;
 
-    // Reads the stored value of the subject's key (the file on disk: unflushed
-    // writes are not seen) and hands it to the subject. Inactive subjects are skipped
-    // by the callers.
+    // Reads the stored value of the subject's key from the running game's save manager
+    // (the file on disk: unflushed writes are not seen) and hands it to the subject;
+    // without a game the subject gets nothing stored. Inactive subjects are skipped by the
+    // callers.
     static void LoadSubject(ISaveSubject& subject);
 
 protected:

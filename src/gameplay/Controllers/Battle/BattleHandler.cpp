@@ -15,6 +15,7 @@
 #include "world/Countries/RegionTroops.h"
 #include "world/Countries/RegionTypes.h"
 #include "world/Planet/CountryHandler.h"
+#include "world/Planet/PlanetSystem.h"
 #include "world/Planet/SelectionFilter.h"
 #include "world/Units/UnitLoader.h"
 
@@ -32,12 +33,15 @@ void BattleHandler::Initialize(EntitySystem& system) {
     _currentState.clear();
     _active = false;
     SystemHandler* systems = system.Systems();
+    _systems = systems;
     if (!systems) return;
     if (SystemHandlerExtension::TryGetEntitySystemComponent(*systems, _funnelHandler) && _funnelHandler)
         _funnelHandler->SubscribeOnFunnelsChanged([this](const FunnelList& list) { FunnelsChanged(list); });
     TQ::GameStates::GameStateHandler::Subscribe(systems, [this](const std::string& s) { GameStateChanged(s); });
     _cameraAnimationComponent = Services::FindNeighbour<Services::ICameraAnimationComponent>(systems);
     _countryHandler = TQ::Gameplay::Planet::CountryHandler::From(systems);
+    auto* planet = systems->GetSystemOfType<TQ::Gameplay::Planet::PlanetSystem>();
+    _planetUnits = planet ? &planet->Units() : nullptr;
 }
 
 bool BattleHandler::Active() const { return _active; }
@@ -181,7 +185,7 @@ void BattleHandler::FunnelsChanged(const FunnelList& liveList) {
             RegionPtr previous = data->DefenderRegion;
             data->DamageDistanceDelay = ArcAngle(start->MiddlePosition(), end->MiddlePosition()) * _damageDistanceDelayMultiplier;
             data->DefenderRegion = end;
-            data->TickDamage = std::min(data->TickDamage, _tickDamageMultiplier * UnitLoader::GetArmyPower(*end));
+            data->TickDamage = std::min(data->TickDamage, _tickDamageMultiplier * Units().GetArmyPower(*end));
             data->IsSupport = IsPlayerRegion(end) && IsPlayerRegion(start);
             data->armed = true;
             MarkTarget(end);
@@ -194,8 +198,8 @@ void BattleHandler::FunnelsChanged(const FunnelList& liveList) {
             record->DefenderRegion = end;
             record->DamageDistanceDelay = 100000.0f;
             record->DamageGenerationDelay = _damageGenerationDelay;
-            record->InGate = std::make_unique<SystemArmyGate>(start);
-            record->TickDamage = UnitLoader::GetArmyPower(*start) * _tickDamageMultiplier;
+            record->InGate = std::make_unique<SystemArmyGate>(start, Units());
+            record->TickDamage = Units().GetArmyPower(*start) * _tickDamageMultiplier;
             // A route that comes complete is armed with its first change (its target's battle
             // started above).
             if (end) {
@@ -270,7 +274,7 @@ void BattleHandler::ResultCheck(const FunnelPtr& funnel) {
     RegionPtr start = funnel->StartRegion();
     RegionPtr end = data->DefenderRegion;
     // A reinforcement never conquers, and neither does a route whose regions lost their troops.
-    bool conquest = end && data->armed && !data->IsSupport && HasArmy(start) && HasArmy(end) && UnitLoader::GetArmyPower(*end) <= 0.0f;
+    bool conquest = end && data->armed && !data->IsSupport && HasArmy(start) && HasArmy(end) && Units().GetArmyPower(*end) <= 0.0f;
     if (conquest) Conquer(start, end, funnel);
     // A listener inside the conquest may have ended the route already.
     if (!TakeRecord(funnel)) return;
@@ -303,7 +307,7 @@ void BattleHandler::Conquer(const RegionPtr& start, const RegionPtr& end, const 
         if (e.funnel != funnel && e.funnel->EndRegion() == end) others.push_back(e.funnel);
     for (const auto& f : others)
         if (_funnelHandler) _funnelHandler->RemoveFunnel(f);
-    TQ::Gameplay::Planet::SelectionFilter::TriggerChangeEvent();
+    if (auto* filters = TQ::Gameplay::Planet::SelectionFilter::Of(_systems)) filters->TriggerChangeEvent();
     if (TargetEntry* entry = Target(end)) {
         Attackers attackers = entry->attackers;
         RemoveTarget(end);

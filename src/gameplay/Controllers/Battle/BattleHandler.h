@@ -16,6 +16,7 @@
 #include "gameplay/Base/Funnel.h"
 #include "gameplay/Base/FunnelBattleData.h"
 #include "gameplay/Base/RegionBattleData.h"
+#include "world/Units/UnitLoader.h"
 
 class SystemHandler;
 
@@ -105,13 +106,18 @@ private:
     void ClearMarkIfFree(const RegionPtr& region);
     static float ArcAngle(const glm::vec3& a, const glm::vec3& b);
     static bool HasArmy(const RegionPtr& region);
+    // The planet's army table; without a planet, one the handler reads itself.
+    const UnitLoader& Units() const { return _planetUnits ? *_planetUnits : _ownUnits; }
 
     std::vector<std::string> _states;
     float _minTickDamage = 10.0f;
     float _tickDamageMultiplier = 0.1f;
     float _damageGenerationDelay = 1.0f;
     float _damageDistanceDelayMultiplier = 0.2f;
+    SystemHandler* _systems = nullptr;
     TQ::Gameplay::Planet::CountryHandler* _countryHandler = nullptr;
+    const UnitLoader* _planetUnits = nullptr;
+    UnitLoader _ownUnits;
     FunnelHandler* _funnelHandler = nullptr;
     TQ::Gameplay::Services::ICameraAnimationComponent* _cameraAnimationComponent = nullptr;
     // Insertion order; the index finds a route's record.

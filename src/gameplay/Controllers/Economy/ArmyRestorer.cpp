@@ -64,8 +64,8 @@ void ArmyRestorer::RestoreRegion(const RegionPtr& region) {
     if (!region || !_countryHandler) return;
     RegionPtr start = _countryHandler->GetStartRegionData(region->Key());
     if (!start) return;
-    float target = float(start->ArmyPower());
-    float current = UnitLoader::GetArmyPower(*region);
+    float target = float(RegionTroops::BasePower(*start));
+    float current = (_planet ? _planet->Units().GetArmyPower(*region) : 0.0f);
     _restoreData.push_back(std::make_shared<ArmyRestoreData>(start, region, (target - current) / _timeToRestore));
 }
 
@@ -76,7 +76,7 @@ void ArmyRestorer::Tick() {
         if (std::dynamic_pointer_cast<RebellionData>(region.GetMetaData(RegionMetaData::Rebellion))) continue;
         auto troops = RegionTroops::Of(region);
         if (!troops) continue;
-        const float cap = float(region.ArmyPower());
+        const float cap = float(RegionTroops::BasePower(region));
         size_t full = 0;
         for (auto& entry : troops->Data) {
             entry.Amount += refill->PowerByTick;

@@ -15,6 +15,7 @@
 #include "gameplay/Services/IFactoryUpgradePanel.h"
 #include "world/Countries/RegionTypes.h"
 #include "world/Planet/CountryHandler.h"
+#include "world/Planet/PlanetSystem.h"
 #include "world/Units/UnitLoader.h"
 
 namespace TQ::Gameplay::Controllers {
@@ -41,7 +42,9 @@ void BuildingsUpgradeHandler::Initialize(EntitySystem& system) {
     PlayerCountryHandler* player = nullptr;
     if (systems && SystemHandlerExtension::TryGetEntitySystemComponent(*systems, player) && player)
         player->OnPlayerCountrySelected() += [this](const CountryPtr& country) { _playerCountry = country; };
-    _buildings = UnitLoader::BuildingsDictionary();
+    _playerCountryHandler = player;
+    const UnitLoader* units = TQ::Gameplay::Planet::PlanetSystem::UnitsIn(systems);
+    _buildings = units ? units->BuildingsDictionary() : decltype(_buildings)();
     _regionBuildings.clear();
 }
 
@@ -50,7 +53,7 @@ const GenerationBuildingData* BuildingsUpgradeHandler::TypeOf(const IBuilding& b
     return it == _buildings.end() ? nullptr : it->second.get();
 }
 
-float BuildingsUpgradeHandler::X() const { return BalancePoint(_playerCountry.get()); }
+float BuildingsUpgradeHandler::X() const { return BalancePoint(_playerCountry.get(), _playerCountryHandler); }
 
 float BuildingsUpgradeHandler::GetPrice(const IGenerationData& data, int level) const {
     return data.GetPrice(level) * BalanceMaster::GetValue("costmult", X());

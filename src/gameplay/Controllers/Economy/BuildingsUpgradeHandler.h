@@ -26,6 +26,8 @@ class IRegionUpgradePanel;
 
 namespace TQ::Gameplay::Controllers {
 
+class PlayerCountryHandler;
+
 class BuildingsUpgradeHandler : public Engine::Object, public IEntityComponentInit, public TQ::SDK::IRewardADRequestable {
 public:
     using RegionPtr = std::shared_ptr<IRegion>;
@@ -61,6 +63,7 @@ private:
     float X() const;
 
     CountryPtr _playerCountry;
+    const PlayerCountryHandler* _playerCountryHandler = nullptr;
     RegionPtr _selectedRegion;
     Services::IEconomyUpgradePanel* _economyUpgradePanel = nullptr;
     Services::IFactoryUpgradePanel* _factoryUpgradePanel = nullptr;

@@ -6,6 +6,7 @@
 #include "framework/Gameplay/Currency/Wallet.h"
 #include "gameplay/Controllers/Economy/BalancePoint.h"
 #include "gameplay/Controllers/PlayerCountryHandler.h"
+#include "world/Planet/PlanetSystem.h"
 #include "world/Countries/RegionBattleMark.h"
 #include "world/Units/UnitLoader.h"
 
@@ -18,7 +19,8 @@ using TQ::Gameplay::Currency::Wallet;
 void IncomeHandler::Initialize(EntitySystem& system) {
     playerCountryHandler = system.GetEntityComponent<PlayerCountryHandler>(true);
     playerCountryHandler->OnPlayerCountrySelected() += [this](const CountryPtr& country) { PlayerCountrySelected(country); };
-    buildingDatas = UnitLoader::BuildingData();
+    const UnitLoader* units = TQ::Gameplay::Planet::PlanetSystem::UnitsIn(system.Systems());
+    buildingDatas = units ? units->BuildingData() : UnitLoader::Buildings();
     _byKey.clear();
     for (const auto& data : buildingDatas)
         if (data) _byKey.emplace(data->Key(), data.get());
@@ -46,7 +48,7 @@ void IncomeHandler::UpdateIncome(const CountryPtr& country) {
         }
     }
     const ICountry* player = playerCountryHandler ? playerCountryHandler->PlayerCountry().get() : nullptr;
-    float x = BalancePoint(player);
+    float x = BalancePoint(player, playerCountryHandler);
     _income = BigNumber(float(sum)) * (BalanceMaster::GetValue("incomemult", x) * incomeMultiplier);
     OnIncomeChanged.Invoke(_income);
 }

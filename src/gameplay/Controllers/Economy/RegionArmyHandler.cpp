@@ -11,6 +11,7 @@
 #include "world/Countries/RegionTroops.h"
 #include "world/Countries/RegionTypes.h"
 #include "world/Planet/CountryHandler.h"
+#include "world/Planet/PlanetSystem.h"
 #include "world/Units/UnitLoader.h"
 
 namespace TQ::Gameplay::Controllers {
@@ -19,13 +20,15 @@ void RegionArmyHandler::Initialize(EntitySystem& system) {
     _factories.clear();
     _regionFactories.clear();
     _registered.clear();
-    for (const auto& building : UnitLoader::BuildingData()) {
+    SystemHandler* systems = system.Systems();
+    const UnitLoader* units = TQ::Gameplay::Planet::PlanetSystem::UnitsIn(systems);
+    const UnitLoader::Buildings buildings = units ? units->BuildingData() : UnitLoader::Buildings();
+    for (const auto& building : buildings) {
         auto factory = std::dynamic_pointer_cast<GenerationFactoryData>(building);
         if (!factory) continue;
         if (!_factories.emplace(factory->Key(), factory).second)
             throw std::runtime_error("RegionArmyHandler: factory key " + factory->Key() + " is listed twice in the building table");
     }
-    SystemHandler* systems = system.Systems();
     PlayerCountryHandler* player = nullptr;
     if (systems && SystemHandlerExtension::TryGetEntitySystemComponent(*systems, player) && player)
         player->OnPlayerCountrySelected() += [this](const CountryPtr& country) { PlayerCountrySelected(country); };

@@ -63,8 +63,9 @@ void RegionTypeSelector::RegionDeselected(const CountryPtr&, const RegionPtr&) {
 }
 
 std::string RegionTypeSelector::Glyphs(IRegion& region, bool factories) const {
-    const auto& table = UnitLoader::BuildingsDictionary();
     std::string text;
+    if (!_countryHandler) return text;
+    const auto& table = _countryHandler->Units().BuildingsDictionary();
     for (const auto& building : region.Buildings()) {
         auto it = table.find(building->Key());
         if (it == table.end() || !it->second) continue;

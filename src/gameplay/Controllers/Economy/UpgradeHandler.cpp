@@ -19,6 +19,7 @@
 #include "world/Countries/RegionTroops.h"
 #include "world/Countries/RegionTypes.h"
 #include "world/Planet/CountryHandler.h"
+#include "world/Planet/PlanetSystem.h"
 #include "world/Units/UnitLoader.h"
 
 namespace TQ::Gameplay::Controllers {
@@ -47,8 +48,10 @@ void UpgradeHandler::Initialize(EntitySystem& system) {
     PlayerCountryHandler* player = nullptr;
     if (systems && SystemHandlerExtension::TryGetEntitySystemComponent(*systems, player) && player)
         player->OnPlayerCountrySelected() += [this](const CountryPtr& country) { _playerCountry = country; };
+    _playerCountryHandler = player;
     _regionBuildings.clear();
-    _buildings = UnitLoader::BuildingsDictionary();
+    _units = TQ::Gameplay::Planet::PlanetSystem::UnitsIn(systems);
+    _buildings = _units ? _units->BuildingsDictionary() : decltype(_buildings)();
 }
 
 const GenerationBuildingData* UpgradeHandler::TypeOf(const IBuilding& building) const {
@@ -68,7 +71,7 @@ UpgradeHandler::Buildings UpgradeHandler::RowsOf(IRegion& region, bool factories
     return rows;
 }
 
-float UpgradeHandler::X() const { return BalancePoint(_playerCountry.get()); }
+float UpgradeHandler::X() const { return BalancePoint(_playerCountry.get(), _playerCountryHandler); }
 
 bool UpgradeHandler::IsPlayers(const RegionPtr& region) const {
     return region && _playerCountry && _playerCountry->GetRegion(region->Key()) == region;
@@ -182,7 +185,7 @@ void UpgradeHandler::UpdateFactoryUI(const RegionPtr& region) {
     if (!_currentPanel || !_factoryUpgradePanel || region != _selectedRegion) return;
     if (_currentPanel != static_cast<IRegionUpgradePanel*>(_factoryUpgradePanel) || !region) return;
     float maxPower = 0;
-    float power = UnitLoader::GetArmyPower(*region, maxPower);
+    float power = _units ? _units->GetArmyPower(*region, maxPower) : 0.0f;
     _factoryUpgradePanel->UpdatePower(power, maxPower);
     _factoryUpgradePanel->SetAttackAvailable(power > 0);
 }
@@ -230,7 +233,7 @@ void UpgradeHandler::UpgradeIn(const RegionPtr& region, const Buildings& units, 
     if (index < 0 || size_t(index) >= units.size()) return;
     // The rows may be rebuilt by listeners of the level change: work on this list.
     const Buildings rows = units;
-    const float before = region ? UnitLoader::GetArmyPower(*region) : 0.0f;
+    const float before = region && _units ? _units->GetArmyPower(*region) : 0.0f;
     std::shared_ptr<IBuilding> unit = rows[size_t(index)];
     unit->SetLevel(unit->Level() + 1);
     const std::string key = unit->Key();
@@ -247,7 +250,8 @@ void UpgradeHandler::KeepPower(IRegion& region, const Buildings& units, float be
     auto troops = RegionTroops::Of(region);
     if (!troops || troops->Data.empty()) return;
     auto& entries = troops->Data;
-    const auto& armies = UnitLoader::ArmiesDictionary();
+    if (!_units) return;
+    const auto& armies = _units->ArmiesDictionary();
     // Unit power of each entry at its producing building's level; 0 without one.
     std::vector<float> unitPower(entries.size(), 0.0f);
     for (size_t i = 0; i < entries.size(); ++i) {

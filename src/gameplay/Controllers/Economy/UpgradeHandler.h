@@ -17,6 +17,8 @@
 #include "world/Countries/ICountry.h"
 #include "world/Units/GenerationBuildingData.h"
 
+class UnitLoader;
+
 namespace TQ::Gameplay::Planet {
 class CountryHandler;
 }
@@ -28,6 +30,8 @@ class IUpgradeItem;
 }  // namespace TQ::Gameplay::Services
 
 namespace TQ::Gameplay::Controllers {
+
+class PlayerCountryHandler;
 
 class ArmyGenerationBooster;
 class IncomeBooster;
@@ -97,6 +101,8 @@ private:
 
     BigNumber _maxNumber;
     CountryPtr _playerCountry;
+    const PlayerCountryHandler* _playerCountryHandler = nullptr;
+    const UnitLoader* _units = nullptr;
     RegionPtr _selectedRegion;
     Services::IEconomyUpgradePanel* _economyUpgradePanel = nullptr;
     Services::IFactoryUpgradePanel* _factoryUpgradePanel = nullptr;

@@ -1,0 +1,263 @@
+#include "engine/render/gl/GLPasses.h"
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <chrono>
+
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshOutline.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/gl/GLBatcher.h"
+#include "engine/render/gl/GLCaches.h"
+#include "engine/render/gl/GLCulling.h"
+#include "engine/render/gl/GLPrograms.h"
+#include "engine/scene/Transform.h"
+
+namespace Engine::GL {
+
+void GLPasses::Opaque(Camera& camera, int width, int height, const View& view) {
+    const auto& lists = _batcher.Drawables();
+    auto drawSingle = [&](size_t i, const Material& m, const MaterialPropertyBlock* block) {
+        Program& p = *_programs.Find(m.Shader());
+        Frame(p, camera, _batcher.MatrixOf(i), width, height);
+        Apply(p, m, block);
+        Draw(_caches.MeshOf(lists.filters[i]->SharedMesh()));
+    };
+    _rimBatches.clear();
+    _rimMaterials.clear();
+    for (const Group& g : _batcher.Groups()) {
+        const Material& material = *g.material;
+        const bool depthOff = !material.DepthWrite();
+        if (depthOff) glDepthMask(GL_FALSE);
+        if (!g.batched) {
+            drawSingle(g.lone, material, nullptr);
+        } else {
+            Batch& batch = _batcher.BatchOf(material);
+            Program& p = *_programs.Find(material.Shader());
+            Frame(p, camera, glm::mat4(1.0f), width, height);
+            Apply(p, material, nullptr);
+            const float shrink = material.Properties().HasFloat("_Shrink") ? material.GetFloat("_Shrink") : 1.0f;
+            Ranges(batch, view, shrink, material.CullFarSide(), false, _counts, _offsets);
+            DrawRanges(batch.gpu, _counts, _offsets);
+            ++_stats->batches;
+            _stats->batchedRenderers += int(batch.members.size());
+            if (g.rims) {
+                _rimBatches.push_back(&batch);
+                _rimMaterials.push_back(&material);
+            }
+        }
+        if (depthOff) glDepthMask(GL_TRUE);
+    }
+    for (size_t i : _batcher.Singles()) drawSingle(i, *lists.meshes[i]->SharedMaterial(), &lists.meshes[i]->PropertyBlock());
+}
+
+void GLPasses::Rims(Camera& camera, int width, int height, const View& view) {
+    // The material's line shader over its batch's open edges, lifted a little off the
+    // surface, only the parts facing the camera.
+    for (size_t i = 0; i < _rimBatches.size(); ++i) {
+        const Material& m = *_rimMaterials[i];
+        Program& p = *_programs.Find(m.RimShader());
+        Frame(p, camera, glm::mat4(1.0f), width, height);
+        Apply(p, m, nullptr);
+        glUniform1f(p.Loc("_Lift"), 1.0005f);
+        Ranges(*_rimBatches[i], view, 1.0005f, true, true, _counts, _offsets);
+        DrawRanges(_rimBatches[i]->rims, _counts, _offsets);
+    }
+}
+
+void GLPasses::Lines(Camera& camera, int width, int height) {
+    auto& lv = _lineVertices;
+    auto& li = _lineIndices;
+    for (LineRenderer* l : _batcher.Drawables().lines) {
+        if (!l->IsActiveAndEnabled()) continue;
+        auto pts = l->WorldPoints();
+        if (pts.size() < 2) continue;
+        lv.clear();
+        li.clear();
+        for (size_t k = 0; k + 1 < pts.size(); ++k) {
+            float t0 = float(k) / float(pts.size() - 1), t1 = float(k + 1) / float(pts.size() - 1);
+            AppendSegment(pts[k], pts[k + 1], l->ColorAt(t0), l->ColorAt(t1), lv, li);
+        }
+        Upload(_lines, lv, li, LineLayout);
+        Program& p = *_programs.Find("Unlit/Line");
+        Frame(p, camera, glm::mat4(1.0f), width, height);
+        glUniform1f(p.Loc("_WidthWorld"), l->Width());
+        if (l->SharedMaterial() && l->SharedMaterial()->Properties().HasColor("_Color"))
+            glUniform4fv(p.Loc("_Tint"), 1, glm::value_ptr(l->SharedMaterial()->GetColor("_Color")));
+        Draw(_lines);
+    }
+}
+
+void GLPasses::Sprites(Camera& camera, int width, int height) {
+    _caches.SweepSpriteTextures();
+    struct Item {
+        SpriteRenderer* sprite;
+        float depth;
+    };
+    std::vector<Item> items;
+    const glm::vec3 eye = camera.transform().Position(), forward = camera.transform().Forward();
+    for (SpriteRenderer* s : _batcher.Drawables().sprites)
+        if (s->Visible()) items.push_back({s, glm::dot(s->transform().Position() - eye, forward)});
+    if (items.empty()) return;
+    // Far to near, so nearer sprites blend over farther ones.
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
+    Program& p = *_programs.Find("Unlit/Sprite");
+    Frame(p, camera, glm::mat4(1.0f), width, height);
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1i(p.Loc("_MainTex"), 0);
+    std::vector<SpriteVertex> v;
+    std::vector<std::uint32_t> idx;
+    // Neighbours in that order that share a texture are one draw.
+    for (size_t i = 0; i < items.size();) {
+        const auto& texture = items[i].sprite->GetSprite()->SharedTexture();
+        v.clear();
+        idx.clear();
+        size_t j = i;
+        for (; j < items.size() && items[j].sprite->GetSprite()->Texture() == texture.get(); ++j) {
+            auto q = items[j].sprite->WorldQuad(&camera);
+            auto base = std::uint32_t(v.size());
+            for (int k = 0; k < 4; ++k) v.push_back({q.corners[size_t(k)], q.uvs[size_t(k)], items[j].sprite->Color()});
+            idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        }
+        Upload(_sprites, v, idx, SpriteLayout);
+        glBindTexture(GL_TEXTURE_2D, _caches.SpriteTextureOf(texture));
+        Draw(_sprites);
+        i = j;
+    }
+}
+
+void GLPasses::Outlines(Camera& camera, int width, int height) {
+    glClear(GL_STENCIL_BUFFER_BIT);
+    glEnable(GL_STENCIL_TEST);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    int stencilRef = 0;
+    for (MeshOutline* o : _batcher.Drawables().outlines) {
+        if (!o->IsActiveAndEnabled()) continue;
+        auto* filter = o->GetComponent<MeshFilter>();
+        if (!filter || !filter->SharedMesh()) continue;
+        GpuBuffers& gpu = _caches.OutlineOf(*filter->SharedMesh(), o->Version());
+        if (o->VisibleOnly()) glEnable(GL_DEPTH_TEST);
+        else glDisable(GL_DEPTH_TEST);
+        Program& p = *_programs.Find("Unlit/Line");
+        Frame(p, camera, o->transform().LocalToWorldMatrix(), width, height);
+        glUniform4fv(p.Loc("_Tint"), 1, glm::value_ptr(o->Color()));
+        glUniform1f(p.Loc("_WidthPixels"), 1.0f);
+        glUniform1f(p.Loc("_WidthWorld"), o->Width());
+        glUniform1f(p.Loc("_MaxWidthPixels"), MeshOutline::MaxPixels);
+        glUniform1f(p.Loc("_Lift"), 1.001f);
+        if (++stencilRef > 255) {
+            glClear(GL_STENCIL_BUFFER_BIT);
+            stencilRef = 1;
+        }
+        glStencilFunc(GL_NOTEQUAL, stencilRef, 0xFF);
+        Draw(gpu);
+    }
+    glDisable(GL_STENCIL_TEST);
+}
+
+void GLPasses::FullScreen(GLuint texture, const glm::vec4& tint) {
+    Program& p = *_programs.Find("Hidden/FullScreen");
+    glUseProgram(p.id);
+    glDisable(GL_DEPTH_TEST);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glUniform1i(p.Loc("_MainTex"), 0);
+    glUniform4fv(p.Loc("_Tint"), 1, glm::value_ptr(tint));
+    glBindVertexArray(_caches.EmptyVao());
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++_stats->drawCalls;
+    glBindVertexArray(0);
+    glEnable(GL_DEPTH_TEST);
+}
+
+void GLPasses::Release() {
+    _lines.Free();
+    _sprites.Free();
+    _rimBatches.clear();
+    _rimMaterials.clear();
+}
+
+void GLPasses::Frame(Program& p, const Camera& camera, const glm::mat4& model, int width, int height) {
+    glUseProgram(p.id);
+    glm::mat4 vp = camera.ViewProjectionMatrix();
+    glUniformMatrix4fv(p.Loc("_ViewProj"), 1, GL_FALSE, glm::value_ptr(vp));
+    glUniformMatrix4fv(p.Loc("_Model"), 1, GL_FALSE, glm::value_ptr(model));
+    glm::vec3 cam = camera.transform().Position();
+    glUniform3fv(p.Loc("_CameraPos"), 1, glm::value_ptr(cam));
+    glUniform2f(p.Loc("_Viewport"), float(width), float(height));
+    glUniform1f(p.Loc("_Proj11"), camera.ProjectionMatrix()[1][1]);
+    glUniform1f(p.Loc("_Lift"), 1.0f);
+    glUniform1f(p.Loc("_WidthPixels"), 0.0f);
+    glUniform1f(p.Loc("_WidthWorld"), 0.0f);
+    glUniform1f(p.Loc("_MaxWidthPixels"), 1e6f);
+    glUniform4f(p.Loc("_Tint"), 1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+void GLPasses::Apply(Program& p, const Material& m, const MaterialPropertyBlock* block) {
+    using K = GLShaders::Uniform::Kind;
+    const MaterialPropertyBlock& own = m.Properties();
+    int unit = 0;
+    for (const auto& [u, loc] : p.materialUniforms) {
+        if (loc < 0) continue;
+        const std::string& name = u->name;
+        switch (u->kind) {
+        case K::Float: {
+            float v = block && block->HasFloat(name) ? block->GetFloat(name) : own.HasFloat(name) ? own.GetFloat(name) : u->fallback.x;
+            glUniform1f(loc, v);
+            break;
+        }
+        case K::Vector: {
+            glm::vec3 v = block && block->HasVector(name) ? block->GetVector(name)
+                          : own.HasVector(name)           ? own.GetVector(name)
+                                                          : glm::vec3(u->fallback);
+            glUniform3fv(loc, 1, glm::value_ptr(v));
+            break;
+        }
+        case K::Color: {
+            glm::vec4 v = block && block->HasColor(name) ? block->GetColor(name) : own.HasColor(name) ? own.GetColor(name) : u->fallback;
+            glUniform4fv(loc, 1, glm::value_ptr(v));
+            break;
+        }
+        case K::Texture: {
+            auto tex = block && block->HasTexture(name) ? block->GetTexture(name) : own.GetTexture(name);
+            glActiveTexture(GL_TEXTURE0 + unit);
+            glBindTexture(GL_TEXTURE_2D, _caches.TextureOf(tex));
+            glUniform1i(loc, unit++);
+            break;
+        }
+        }
+    }
+}
+
+void GLPasses::Draw(GpuBuffers& b, GLenum mode) {
+    if (!b.indexCount) return;
+    glBindVertexArray(b.vao);
+    auto started = std::chrono::steady_clock::now();
+    glDrawElements(mode, b.indexCount, GL_UNSIGNED_INT, nullptr);
+    _stats->drawMicros += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started).count();
+    ++_stats->drawCalls;
+    _stats->triangles += b.indexCount / 3;
+}
+
+void GLPasses::DrawRanges(GpuBuffers& b, const std::vector<GLsizei>& counts, const std::vector<const void*>& offsets) {
+    if (counts.empty()) return;
+    glBindVertexArray(b.vao);
+    auto started = std::chrono::steady_clock::now();
+    if (_multiDraw) {
+        glMultiDrawElements(GL_TRIANGLES, counts.data(), GL_UNSIGNED_INT, offsets.data(), GLsizei(counts.size()));
+        ++_stats->drawCalls;
+    } else {
+        // OpenGL ES 3.0 has no multi-draw: one call per range.
+        for (size_t i = 0; i < counts.size(); ++i) glDrawElements(GL_TRIANGLES, counts[i], GL_UNSIGNED_INT, offsets[i]);
+        _stats->drawCalls += int(counts.size());
+    }
+    _stats->drawMicros += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started).count();
+    for (GLsizei c : counts) _stats->triangles += c / 3;
+}
+
+}  // namespace Engine::GL

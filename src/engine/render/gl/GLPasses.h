@@ -1,0 +1,73 @@
+#pragma once
+// The passes of a frame, run by the renderer in this order: the opaque scene (groups in
+// queue order, then renderers with a property block), the rim passes its materials ask
+// for, line renderers, sprites, outlines. Each sets its program's per-frame uniforms and
+// the material's values; the renderer sets the GL state between them.
+#include <epoxy/gl.h>
+
+#include <glm/glm.hpp>
+
+#include <vector>
+
+#include "engine/render/gl/GLBuffers.h"
+#include "engine/render/gl/RenderStats.h"
+
+namespace Engine {
+class Camera;
+class Material;
+class MaterialPropertyBlock;
+}  // namespace Engine
+
+namespace Engine::GL {
+
+class GLBatcher;
+class GLCaches;
+class GLPrograms;
+struct Batch;
+struct Program;
+struct View;
+
+class GLPasses {
+public:
+    GLPasses(GLPrograms& programs, GLCaches& caches, GLBatcher& batcher, RenderStats& stats)
+        : _programs(programs), _caches(caches), _batcher(batcher), _stats(&stats) {}
+    // Batches draw their ranges in one multi-draw call where the context has it.
+    void SetMultiDraw(bool on) { _multiDraw = on; }
+
+    void Opaque(Camera& camera, int width, int height, const View& view);
+    // Over the batches the last Opaque drew whose material names a rim shader; blending on.
+    void Rims(Camera& camera, int width, int height, const View& view);
+    // Line renderers, built anew each frame (they are few and change often).
+    void Lines(Camera& camera, int width, int height);
+    // Sprite renderers over the opaque scene, far to near.
+    void Sprites(Camera& camera, int width, int height);
+    // Outlines over their meshes' rims, each blending a pixel once (stencil).
+    void Outlines(Camera& camera, int width, int height);
+    // The texture over the whole viewport of the bound framebuffer.
+    void FullScreen(GLuint texture, const glm::vec4& tint);
+    void Release();
+
+private:
+    void Frame(Program& p, const Camera& camera, const glm::mat4& model, int width, int height);
+    // Material values (a renderer's block over them) into the program's uniforms; those
+    // neither sets take the program's own fallback.
+    void Apply(Program& p, const Material& m, const MaterialPropertyBlock* block);
+    void Draw(GpuBuffers& b, GLenum mode = GL_TRIANGLES);
+    void DrawRanges(GpuBuffers& b, const std::vector<GLsizei>& counts, const std::vector<const void*>& offsets);
+
+    GLPrograms& _programs;
+    GLCaches& _caches;
+    GLBatcher& _batcher;
+    RenderStats* _stats;
+    bool _multiDraw = true;
+    GpuBuffers _lines;
+    GpuBuffers _sprites;
+    std::vector<Batch*> _rimBatches;
+    std::vector<const Material*> _rimMaterials;
+    std::vector<GLsizei> _counts;
+    std::vector<const void*> _offsets;
+    std::vector<LineVertex> _lineVertices;
+    std::vector<std::uint32_t> _lineIndices;
+};
+
+}  // namespace Engine::GL
