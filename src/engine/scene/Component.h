@@ -19,7 +19,7 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "engine/scene/WeakRef.h"
-#include "engine/sequences/SequenceRunner.h"
+#include "engine/scene/SequenceRunner.h"
 
 namespace Engine {
 
