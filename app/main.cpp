@@ -5,11 +5,12 @@
 #include "engine/app/AppOptions.h"
 #include "engine/app/Application.h"
 #include "engine/assets/Assets.h"
-#include "engine/core/Log.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/scene/Runtime.h"
 #include "engine/sdl/SdlBackend.h"
 #include "screens/ScreenshotMode/ScreenshotMode.h"
+
+#include <nlohmann/json.hpp>
 
 namespace {
 // The start-up scene runs first once it has something to show; until then the game scene

@@ -11,6 +11,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 #include "engine/core/TypeRegistry.h"
 #include "gameplay/Controllers/Collectables/PlaneCreator.h"
 #include "engine/scene/Runtime.h"
@@ -30,6 +31,7 @@
 #include "presentation/Planet/PlanetMeshFactory.h"
 #include "world/Planet/PlanetSystem.h"
 #include "world/Units/UnitLoader.h"
+#include "engine/core/TypeReflection.h"
 
 using namespace TQ::Gameplay::Controllers;
 using namespace TQ::Gameplay::Planet;

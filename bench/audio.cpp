@@ -10,7 +10,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Log.h"
+#include "engine/core/LogOutput.h"
 #include "engine/prefs/Prefs.h"
 #include "framework/AudioSystem/Core/AudioSystemBase.h"
 #include "engine/audio/AudioListener.h"
@@ -23,7 +23,7 @@ Engine::AudioClipPtr Clip(double seconds) {
 }
 
 void BM_AudioFrame(benchmark::State& state) {
-    Engine::Log::SetConsole(false);
+    Engine::LogOutput::SetConsole(false);
     Engine::Audio::UseSilent();
     Engine::Runtime rt;
     auto* ear = rt.CreateObject("Camera")->AddComponent<Engine::AudioListener>();
@@ -73,7 +73,7 @@ void PingPong(Game::AudioSystem::Core::AudioController* c, bool up) {
 
 void BM_AudioSystemFrame(benchmark::State& state) {
     using Game::AudioSystem::Core::AudioController;
-    Engine::Log::SetConsole(false);
+    Engine::LogOutput::SetConsole(false);
     Engine::Audio::UseSilent();
     auto data = std::filesystem::temp_directory_path() / "orb-bench-audio";
     Engine::Prefs::SetDataDirectory(data);
@@ -121,7 +121,7 @@ BENCHMARK(BM_AudioSystemFrame)->Unit(benchmark::kMicrosecond);
 // does at every physics step of a zoom).
 namespace {
 void BM_PlanetVolumeChange(benchmark::State& state) {
-    Engine::Log::SetConsole(false);
+    Engine::LogOutput::SetConsole(false);
     auto data = std::filesystem::temp_directory_path() / "orb-bench-planet-volume";
     Engine::Prefs::SetDataDirectory(data);
     Engine::Runtime rt;

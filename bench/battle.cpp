@@ -1,6 +1,7 @@
 // One frame of the battle engine with 200 routes that all pay in that frame (payment
 // period 0), against targets strong enough never to fall.
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/scene/Runtime.h"
 #include "framework/EntitySystem/EntitySystem.h"

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "engine/core/LogOutput.h"
 #include "engine/scene/Runtime.h"
 #include "engine/time/Time.h"
 #include "framework/EntitySystem/EntitySystem.h"
@@ -29,7 +30,7 @@ public:
 
 void EntityFrame(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    Engine::Log::SetConsole(false);
+    Engine::LogOutput::SetConsole(false);
     Engine::Runtime runtime;
     auto* handler = runtime.CreateObject("SystemHandler")->AddComponent<SystemHandler>();
     Engine::GameObject* object = runtime.CreateObject("Host");
@@ -55,7 +56,7 @@ void EntityFrame(benchmark::State& state) {
     // Seconds per component, shown with an SI prefix (n = nanoseconds).
     state.counters["per_component"] = benchmark::Counter(static_cast<double>(state.iterations()) * components,
                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    Engine::Log::SetConsole(true);
+    Engine::LogOutput::SetConsole(true);
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // N tickables, and, for comparison, over N plain scene components.
 #include <benchmark/benchmark.h>
 
-#include "engine/core/Log.h"
+#include "engine/core/LogOutput.h"
+#include "engine/core/TypeReflection.h"
 #include "engine/scene/Runtime.h"
 #include "framework/EntitySystem/EntitySystem.h"
 #include "framework/EntitySystem/IEntityComponentUpdate.h"
@@ -50,7 +51,7 @@ ENGINE_TYPE(BenchTicker, "Bench.BenchTicker", TickableEntity);
 
 static void BM_EntitySystemFrame(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    Engine::Log::SetConsole(false);
+    Engine::LogOutput::SetConsole(false);
     Engine::Runtime rt;
     rt.LoadSceneNow(HostScene(n), "Bench");
     auto* host = rt.FindObjectOfType<EntitySystem>();
@@ -63,7 +64,7 @@ static void BM_EntitySystemFrame(benchmark::State& state) {
     state.counters["components"] = 2.0 * n;
     state.counters["per_component"] =
         benchmark::Counter(2.0 * n * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    Engine::Log::SetConsole(true);
+    Engine::LogOutput::SetConsole(true);
 }
 BENCHMARK(BM_EntitySystemFrame)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 

@@ -20,7 +20,6 @@
 #include <memory>
 
 #include "engine/assets/Assets.h"
-#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"

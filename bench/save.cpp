@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/assets/Assets.h"
-#include "engine/core/Log.h"
+#include "engine/core/LogOutput.h"
 #include "engine/io/DataDirectory.h"
 #include "engine/savefile/SaveFile.h"
 #include "framework/Gameplay/Base/BigNumber.h"
@@ -111,7 +111,7 @@ std::vector<std::shared_ptr<RegionRecord>> MakeRegions() {
 }
 
 std::filesystem::path Setup() {
-    Engine::Log::SetConsole(false);
+    Engine::LogOutput::SetConsole(false);
     Engine::Assets::SetRoot(ORB_SOURCE_ASSETS);
     char pattern[] = "/tmp/orb-bench-save-XXXXXX";
     std::filesystem::path dir = mkdtemp(pattern);

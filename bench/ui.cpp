@@ -12,6 +12,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogOutput.h"
 #include "engine/io/DataDirectory.h"
 #include "engine/scene/Runtime.h"
 #include "engine/ui/Button.h"
@@ -102,7 +103,7 @@ struct Tree {
 };
 
 void BM_UILayoutAndDraw(benchmark::State& state) {
-    Log::SetConsole(false);
+    LogOutput::SetConsole(false);
     Tree tree(static_cast<int>(state.range(0)));
     UIDrawList list;
     for (auto _ : state) {
@@ -153,7 +154,7 @@ void BM_UILayoutAndDrawNewTexts(benchmark::State& state) {
 BENCHMARK(BM_UILayoutAndDrawNewTexts)->Arg(400)->Unit(benchmark::kMillisecond);
 
 void BM_GameHudWithAttackAndFightingPanels(benchmark::State& state) {
-    Log::SetConsole(false);
+    LogOutput::SetConsole(false);
     if (const char* root = std::getenv("ORB_ASSETS")) Assets::SetRoot(root);
     auto data = std::filesystem::temp_directory_path() / "orb-bench-ui";
     DataDirectory::Set(data);

@@ -8,6 +8,7 @@
 //   BM_EarthBorderMaterialChange  one change of the selection filters on the shipped Earth: every
 //                      region's border gets its filter's material or the default one
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 
 #include <stb_image_write.h>
 #include <unistd.h>
@@ -19,7 +20,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/assets/MeshFile.h"
-#include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Runtime.h"

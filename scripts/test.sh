@@ -9,6 +9,8 @@ source scripts/build-config.sh
 bash scripts/setup.sh --with-content
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
 
+python3 tools/check_layers.py  # includes follow the layers, no cycles between folders
+
 echo "== release build"
 cmake -S . -B build "${RELEASE_CONFIG[@]}"
 cmake --build build -j "$JOBS"

@@ -1,6 +1,7 @@
 #include "gameplay/SaveClearer.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeReflection.h"
 #include "engine/l10n/Localization.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/Runtime.h"
@@ -14,7 +15,7 @@
 #include "framework/UI/Base/UIService.h"
 #include "framework/UI/ConfirmationPanel/ConfirmationPanel.h"
 #include "framework/UI/Settings/SettingsPanel.h"
-#include "gameplay/GlobalEventStatistics.h"
+#include "gameplay/Controllers/GlobalEventStatistics.h"
 
 namespace TQ::Gameplay {
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Log.h"
+#include "engine/core/LogOutput.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/Runtime.h"
@@ -24,7 +24,7 @@ namespace {
 class BattleSoundTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::Log::SetConsole(false);
+        Engine::LogOutput::SetConsole(false);
         previousRoot = Engine::Assets::Root();
         if (const char* root = std::getenv("ORB_ASSETS")) Engine::Assets::SetRoot(root);
         Engine::Assets::ClearCache();
@@ -42,7 +42,7 @@ protected:
     void TearDown() override {
         Engine::Assets::SetRoot(previousRoot);
         Engine::Assets::ClearCache();
-        Engine::Log::SetConsole(true);
+        Engine::LogOutput::SetConsole(true);
     }
     void Start() { battles->OnBattleStart.Invoke(nullptr, {}); }
     void End(bool conquered = false) { battles->OnBattleEnd.Invoke(nullptr, nullptr, {}, conquered); }

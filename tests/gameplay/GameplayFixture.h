@@ -11,7 +11,8 @@
 #include <filesystem>
 
 #include "engine/assets/Assets.h"
-#include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
+#include "engine/core/LogOutput.h"
 #include "engine/io/DataDirectory.h"
 #include "engine/scene/Runtime.h"
 #include "engine/ui/Button.h"
@@ -32,7 +33,7 @@
 #include "framework/UI/Base/UIContainer.h"
 #include "framework/UI/Base/UIService.h"
 #include "gameplay/Controllers/PlayerSaveSubject.h"
-#include "gameplay/GlobalEventStatistics.h"
+#include "gameplay/Controllers/GlobalEventStatistics.h"
 #include "gameplay/Services/RecordingPresentation.h"
 #include "world/Countries/CountryExceptor.h"
 #include "world/Countries/RegionBattleMark.h"
@@ -117,7 +118,7 @@ public:
 class GameplayFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::Log::SetConsole(false);
+        Engine::LogOutput::SetConsole(false);
         _previousRoot = Engine::Assets::Root();
         Engine::Assets::SetRoot(FixtureRoot());
         Engine::DataDirectory::Set(_dir / "data");
@@ -125,7 +126,7 @@ protected:
     void TearDown() override {
         runtime.reset();
         Engine::Assets::SetRoot(_previousRoot);
-        Engine::Log::SetConsole(true);
+        Engine::LogOutput::SetConsole(true);
     }
 
     // A new start of the program: the same data directory, nothing in memory.

@@ -10,6 +10,7 @@
 #include "gameplay/Controllers/Inspection/InspectionSettings.h"
 #include "gameplay/Controllers/Inspection/InspectionSystem.h"
 #include "gameplay/Controllers/Inspection/InspectionVisual.h"
+#include "engine/core/TypeReflection.h"
 
 namespace GameplayTest {
 namespace {

@@ -7,6 +7,7 @@
 #include "engine/render/LineRenderer.h"
 #include "gameplay/Controllers/AttackLine.h"
 #include "engine/anim/ParticleSystem.h"
+#include "engine/core/TypeReflection.h"
 
 using namespace GameplayTest;
 

@@ -8,9 +8,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Clock.h"
+#include "engine/core/LogCapture.h"
+#include "engine/core/LogOutput.h"
 #include "gameplay/Controllers/NukeController.h"
 #include "gameplay/Controllers/PlayerSaveSubject.h"
-#include "gameplay/GlobalEventStatistics.h"
+#include "gameplay/Controllers/GlobalEventStatistics.h"
 #include "world/Planet/PlanetSaveSubject.h"
 
 using TQ::Gameplay::SaveLoad::SaveData;
@@ -69,10 +71,10 @@ bool RegionList(SaveValue value) {
 class SaveRecordTypesTest : public ::testing::TestWithParam<RecordCase> {};
 
 TEST_P(SaveRecordTypesTest, KeepsTheStateAndLogsTheKey) {
-    Engine::Log::SetConsole(false);
+    Engine::LogOutput::SetConsole(false);
     Engine::LogCapture log;
     EXPECT_TRUE(GetParam().load());
-    Engine::Log::SetConsole(true);
+    Engine::LogOutput::SetConsole(true);
     bool found = false;
     for (const auto& line : log.Lines()) {
         if (line.level != Engine::LogLevel::Error) continue;

@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "engine/assets/Assets.h"
-#include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
+#include "engine/core/LogOutput.h"
 #include "engine/io/DataDirectory.h"
 #include "engine/l10n/Localization.h"
 #include "engine/prefs/Prefs.h"
@@ -25,7 +26,7 @@
 #include "framework/SystemHandler/SystemHandler.h"
 #include "gameplay/Controllers/GameplayEventTracker.h"
 #include "gameplay/Controllers/PlayerCountryHandler.h"
-#include "gameplay/GlobalEventStatistics.h"
+#include "gameplay/Controllers/GlobalEventStatistics.h"
 #include "gameplay/SaveClearer.h"
 #include "support/OwnProcess.h"
 #include "support/TempDir.h"
@@ -43,7 +44,7 @@ namespace {
 // The game over the shipped assets and a data directory, headless, the game scene loaded.
 struct Session {
     explicit Session(const std::filesystem::path& dataDir) : dataDir(dataDir) {
-        Engine::Log::SetConsole(false);
+        Engine::LogOutput::SetConsole(false);
         Engine::Assets::SetRoot(std::getenv("ORB_ASSETS") ? std::getenv("ORB_ASSETS") : ORB_SOURCE_ASSETS);
         Engine::Assets::ClearCache();
         Engine::DataDirectory::Set(dataDir);

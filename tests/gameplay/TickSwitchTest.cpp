@@ -11,6 +11,7 @@
 #include "gameplay/Controllers/GlobalStateObjectHandler.h"
 #include "gameplay/Controllers/GlobalTickSystem.h"
 #include "gameplay/Services/ScreensServices.h"
+#include "engine/core/TypeReflection.h"
 
 using TQ::Gameplay::Controllers::GlobalStateObjectHandler;
 using TQ::Gameplay::Controllers::GlobalTickSystem;

@@ -2,6 +2,7 @@
 // A hand-made planet for the generators: regions with border objects whose meshes the
 // test shapes, and small unit tables installed directly.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <memory>
 #include <string>

@@ -1,5 +1,6 @@
 // Hit sounds from the scene's pool of positional sources, on plain objects.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <set>

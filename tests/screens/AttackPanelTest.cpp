@@ -5,6 +5,8 @@
 #include "screens/Attack/AttackPanel.h"
 #include "screens/Attack/RegionInfo.h"
 
+#include <nlohmann/json.hpp>
+
 using namespace ScreensTest;
 
 namespace {

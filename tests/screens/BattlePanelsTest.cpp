@@ -4,6 +4,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Format.h"
+#include "engine/core/LogCapture.h"
 #include "engine/ui/Button.h"
 #include "screens/Battle/DoubleProgressBar.h"
 #include "screens/Battle/EnemyRegionAggressionPanel.h"
@@ -11,6 +12,8 @@
 #include "screens/Battle/LastCountryPopUP.h"
 #include "screens/Battle/NukePanel.h"
 #include "screens/Battle/WinLosePanel.h"
+
+#include <nlohmann/json.hpp>
 
 using namespace ScreensTest;
 

@@ -2,6 +2,7 @@
 // nuke timer and side bars, the zoom buttons, the country panel's look-ups and the wallet
 // labels.
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "ScreensFixture.h"
 #include "engine/audio/Audio.h"

@@ -3,6 +3,7 @@
 // their shipped templates (or from a template written in the test) and driving them
 // through the real input path.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <filesystem>

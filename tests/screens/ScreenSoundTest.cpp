@@ -8,6 +8,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogOutput.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/Runtime.h"
 #include "engine/ui/Button.h"
@@ -18,7 +19,7 @@
 #include "support/TempDir.h"
 
 TEST(ScreenSound, EveryButtonOfTheScreensPlaysTheClick) {
-    Engine::Log::SetConsole(false);
+    Engine::LogOutput::SetConsole(false);
     if (const char* root = std::getenv("ORB_ASSETS")) Engine::Assets::SetRoot(root);
     Engine::Assets::ClearCache();
     TestSupport::TempDir data("orb-screen-sound");
@@ -56,5 +57,5 @@ TEST(ScreenSound, EveryButtonOfTheScreensPlaysTheClick) {
     attack->RegisterAttackCallback([&] { ++attacks; });
     attack->gameObject()->FindChild("Attack")->GetComponent<Engine::Button>()->Press();
     EXPECT_EQ(attacks, 1);
-    Engine::Log::SetConsole(true);
+    Engine::LogOutput::SetConsole(true);
 }

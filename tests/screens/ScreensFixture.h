@@ -9,6 +9,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogOutput.h"
 #include "engine/l10n/Localization.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Runtime.h"
@@ -23,7 +24,7 @@ namespace ScreensTest {
 class ScreensFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::Log::SetConsole(false);
+        Engine::LogOutput::SetConsole(false);
         previousRoot = Engine::Assets::Root();
         Engine::Assets::SetRoot(std::getenv("ORB_ASSETS") ? std::getenv("ORB_ASSETS") : ORB_SOURCE_ASSETS);
         Engine::Assets::ClearCache();
@@ -43,7 +44,7 @@ protected:
         Engine::Localization::Reset();
         Engine::Assets::SetRoot(previousRoot);
         Engine::Assets::ClearCache();
-        Engine::Log::SetConsole(true);
+        Engine::LogOutput::SetConsole(true);
     }
 
     // A template under the canvas; its root's component T.

@@ -1,6 +1,7 @@
 // The texts of the shipped screens: every text key a template or the game scene names is in
 // every shipped locale's text table, and every screen template builds without an error.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/l10n/Localization.h"
 #include "engine/scene/Runtime.h"

@@ -1,4 +1,6 @@
 // The small widgets and the game-mode switch.
+#include <nlohmann/json.hpp>
+
 #include "ScreensFixture.h"
 #include "engine/app/Application.h"
 #include "engine/render/SpriteRenderer.h"

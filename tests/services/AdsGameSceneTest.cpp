@@ -11,6 +11,8 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
+#include "engine/core/LogOutput.h"
 #include "engine/io/DataDirectory.h"
 #include "engine/l10n/Localization.h"
 #include "engine/prefs/Prefs.h"
@@ -40,7 +42,7 @@ namespace {
 
 struct Session {
     explicit Session(const std::filesystem::path& dataDir) {
-        Engine::Log::SetConsole(false);
+        Engine::LogOutput::SetConsole(false);
         Engine::Assets::SetRoot(std::getenv("ORB_ASSETS") ? std::getenv("ORB_ASSETS") : ORB_SOURCE_ASSETS);
         Engine::Assets::ClearCache();
         Engine::DataDirectory::Set(dataDir);

@@ -1,6 +1,8 @@
 // The ad orchestrator over the local ad service: the shipped scene data, rewarded and
 // interstitial requests, cross-ad, long load, the single live orchestrator, and the service
 // answering only from the frame loop.
+#include <nlohmann/json.hpp>
+
 #include "AdsFixture.h"
 #include "engine/scene/Template.h"
 #include "services/Ads/IAdBanner.h"

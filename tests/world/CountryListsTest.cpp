@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 #include "world/Countries/Conquer.h"
 #include "world/Countries/Country.h"
 #include "world/Countries/CountryExceptor.h"

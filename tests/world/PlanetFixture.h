@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "engine/assets/Assets.h"
-#include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Runtime.h"
 #include "framework/SystemHandler/SystemHandler.h"

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <stb_image_write.h>
 
 #include "engine/assets/Assets.h"

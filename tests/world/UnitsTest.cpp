@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 #include "engine/ui/RichText.h"
 #include "world/Countries/Region.h"
 #include "world/Units/UnitLoader.h"

@@ -1,5 +1,6 @@
 #include "engine/anim/Animation.h"
 
+#include "engine/core/TypeReflection.h"
 #include "engine/time/Time.h"
 
 ENGINE_TYPE(Engine::Animation, "Engine.Animation", Engine::Component);

@@ -1,5 +1,7 @@
 #include "engine/anim/Animator.h"
 
+#include "engine/core/TypeReflection.h"
+
 ENGINE_TYPE(Engine::Animator, "Engine.Animator", Engine::Component);
 
 namespace Engine {

@@ -1,5 +1,6 @@
 #include "engine/anim/ParticleSystem.h"
 
+#include "engine/core/TypeReflection.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UIJson.h"
 

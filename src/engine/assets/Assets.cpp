@@ -7,6 +7,8 @@
 
 #include "engine/core/Log.h"
 
+#include <nlohmann/json.hpp>
+
 namespace Engine {
 namespace {
 struct AssetState {

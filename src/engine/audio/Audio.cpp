@@ -7,6 +7,8 @@
 #include "engine/audio/OpenAlOutput.h"
 #include "engine/audio/SilentOutput.h"
 #include "engine/core/Log.h"
+#include "engine/core/Registration.h"
+#include "engine/scene/Runtime.h"
 #include "engine/scene/Transform.h"
 
 namespace Engine {
@@ -24,6 +26,9 @@ AudioState& S() {
     return s;
 }
 }  // namespace
+
+// Each runtime resets the mixer and moves it on once a frame.
+ENGINE_REGISTER(Runtime::AddFollower({&Audio::Reset, &Audio::Update}));
 
 AudioMixer& Audio::Mixer() { return S().mixer; }
 AudioOutput& Audio::Output() { return *S().output; }

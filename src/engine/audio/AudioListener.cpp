@@ -1,6 +1,7 @@
 #include "engine/audio/AudioListener.h"
 
 #include "engine/audio/Audio.h"
+#include "engine/core/TypeReflection.h"
 
 ENGINE_TYPE(Engine::AudioListener, "Engine.AudioListener", Engine::Component);
 

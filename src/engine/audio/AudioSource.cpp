@@ -7,6 +7,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeReflection.h"
 #include "engine/scene/Transform.h"
 
 ENGINE_TYPE(Engine::AudioSource, "Engine.AudioSource", Engine::Component);

@@ -8,7 +8,7 @@
 // time). An infinite tangent on either side makes the segment a step holding v0.
 // Outside the keys the curve is clamped: the first key's value before it, the
 // last key's value after it. No keys evaluate to 0.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <vector>
 

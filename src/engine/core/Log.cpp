@@ -2,12 +2,16 @@
 
 #include <cstdio>
 #include <map>
+#include <mutex>
+
+#include "engine/core/LogCapture.h"
+#include "engine/core/LogOutput.h"
 
 namespace Engine {
 namespace {
 struct LogState {
     std::mutex mutex;
-    std::map<int, Log::Sink> sinks;
+    std::map<int, LogOutput::Sink> sinks;
     int nextId = 1;
     bool console = true;
 };
@@ -26,7 +30,7 @@ const char* Prefix(LogLevel level) {
 
 void Log::Write(LogLevel level, std::string_view text) {
     LogState& s = State();
-    std::map<int, Sink> sinks;
+    std::map<int, LogOutput::Sink> sinks;
     {
         std::lock_guard lock(s.mutex);
         if (s.console) {
@@ -38,7 +42,7 @@ void Log::Write(LogLevel level, std::string_view text) {
     for (auto& [id, sink] : sinks) sink(line);
 }
 
-int Log::AddSink(Sink sink) {
+int LogOutput::AddSink(Sink sink) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
     int id = s.nextId++;
@@ -46,23 +50,23 @@ int Log::AddSink(Sink sink) {
     return id;
 }
 
-void Log::RemoveSink(int id) {
+void LogOutput::RemoveSink(int id) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
     s.sinks.erase(id);
 }
 
-void Log::SetConsole(bool on) {
+void LogOutput::SetConsole(bool on) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
     s.console = on;
 }
 
 LogCapture::LogCapture() {
-    _sink = Log::AddSink([this](const LogLine& line) { _lines.push_back(line); });
+    _sink = LogOutput::AddSink([this](const LogLine& line) { _lines.push_back(line); });
 }
 
-LogCapture::~LogCapture() { Log::RemoveSink(_sink); }
+LogCapture::~LogCapture() { LogOutput::RemoveSink(_sink); }
 
 bool LogCapture::Contains(std::string_view fragment) const { return IndexOf(fragment) >= 0; }
 

@@ -1,7 +1,12 @@
 #include "engine/core/TypeRegistry.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <set>
+
+#include "engine/core/Log.h"
+#include "engine/core/TypeReflection.h"
 
 namespace Engine {
 
@@ -86,6 +91,18 @@ std::unique_ptr<Object> TypeRegistry::Create(std::string_view fullName, const Js
     auto obj = Create(fullName);
     if (obj && !fields.is_null()) ReadFields(*obj, fields);
     return obj;
+}
+
+std::unique_ptr<Object> TypeRegistry::CreateWithNoFields(std::string_view fullName) const {
+    return Create(fullName, Json::object());
+}
+
+void TypeRegistry::ReportNotA(std::string_view fullName, const char* typeName) {
+    Log::Error("Type {} is not a {}", fullName, typeName);
+}
+
+void detail::ReportUnreadField(const std::string& name, const char* why) {
+    Log::Error("Field {} could not be read: {}", name, why);
 }
 
 void TypeRegistry::ReadFields(Object& object, const Json& fields) const {

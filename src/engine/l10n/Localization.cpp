@@ -12,6 +12,8 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/time/Time.h"
 
+#include <nlohmann/json.hpp>
+
 namespace Engine {
 
 Event<const std::string&> Localization::OnLocaleChanged;

@@ -1,5 +1,6 @@
 #include "engine/l10n/LocalizedLabel.h"
 
+#include "engine/core/TypeReflection.h"
 #include "engine/l10n/Localization.h"
 #include "engine/scene/Runtime.h"
 #include "engine/ui/Label.h"

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "engine/core/TypeReflection.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/GameObject.h"
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/Ray.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
 
@@ -26,11 +27,6 @@ struct RaycastHit {
         auto* o = gameObject();
         return o ? o->GetComponent<T>() : nullptr;
     }
-};
-
-struct Ray {
-    glm::vec3 origin{0.0f};
-    glm::vec3 direction{0.0f, 0.0f, 1.0f};
 };
 
 class Physics {

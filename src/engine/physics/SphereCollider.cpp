@@ -2,6 +2,8 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include "engine/core/TypeReflection.h"
+
 namespace Engine {
 
 void SphereCollider::SetRadius(float radius) {

@@ -10,6 +10,8 @@
 #include "engine/io/AtomicFile.h"
 #include "engine/io/DataDirectory.h"
 
+#include <nlohmann/json.hpp>
+
 namespace Engine {
 namespace {
 

@@ -7,7 +7,7 @@
 // pick and project exactly like the window build.
 #include <glm/glm.hpp>
 
-#include "engine/physics/Physics.h"
+#include "engine/core/Ray.h"
 #include "engine/scene/Component.h"
 
 namespace Engine {

@@ -1,5 +1,6 @@
 #include "engine/render/LineRenderer.h"
 
+#include "engine/core/TypeReflection.h"
 #include "engine/scene/Transform.h"
 
 namespace Engine {

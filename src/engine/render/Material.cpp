@@ -1,6 +1,7 @@
 #include "engine/render/Material.h"
 
 #include "engine/assets/Assets.h"
+#include "engine/core/TypeReflection.h"
 
 namespace Engine {
 

@@ -1,6 +1,7 @@
 #include "engine/render/MeshFilter.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeReflection.h"
 
 namespace Engine {
 

@@ -1,5 +1,6 @@
 #include "engine/render/MeshRenderer.h"
 
+#include "engine/core/TypeReflection.h"
 #include "engine/render/Texture2D.h"
 
 namespace Engine {

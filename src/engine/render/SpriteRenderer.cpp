@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/core/TypeReflection.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/UIJson.h"

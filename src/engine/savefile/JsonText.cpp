@@ -5,6 +5,8 @@
 #include <cctype>
 #include <cstdint>
 
+#include <nlohmann/json.hpp>
+
 namespace Engine::JsonText {
 namespace {
 

@@ -3,7 +3,10 @@
 // its type tag ("bool", "int", "float", "string", "datetime", "record", "null").
 // Records are plain JSON made by the value's own to_json; reading one back goes
 // through the caller's from_json, so no class is ever created from a name in a file.
+// The conversions are templates over JSON, so this header needs the whole of it.
 #include <cxxabi.h>
+
+#include <nlohmann/json.hpp>
 
 #include <concepts>
 #include <cstdint>

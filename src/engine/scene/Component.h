@@ -19,7 +19,7 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "engine/scene/WeakRef.h"
-#include "engine/sequences/SequenceRunner.h"
+#include "engine/scene/SequenceRunner.h"
 
 namespace Engine {
 
@@ -75,8 +75,8 @@ private:
     bool _onEnableCalled = false;  // between OnEnable and OnDisable
     bool _destroyed = false;
     size_t _slot = 0;  // index in the runtime's component list
-    // What the component was built from, for deep copies.
-    Json _source;
+    // What the component was built from, for deep copies; shared by the copies.
+    std::shared_ptr<const Json> _source;
     std::shared_ptr<RefTable> _refs;
 };
 

@@ -4,6 +4,8 @@
 
 #include "engine/core/Log.h"
 
+#include <nlohmann/json.hpp>
+
 namespace Engine {
 namespace {
 thread_local RefReadContext* g_context = nullptr;

@@ -4,11 +4,12 @@
 #include <cmath>
 
 #include "engine/assets/Assets.h"
-#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/time/Time.h"
+
+#include <nlohmann/json.hpp>
 
 namespace Engine {
 namespace {
@@ -23,6 +24,16 @@ void Guarded(const char* hook, Component& c, void (Component::*fn)()) {
 }
 }  // namespace
 
+static std::vector<Runtime::Follower>& Followers() {
+    static std::vector<Runtime::Follower> followers;
+    return followers;
+}
+
+int Runtime::AddFollower(Follower follower) {
+    Followers().push_back(follower);
+    return static_cast<int>(Followers().size());
+}
+
 Runtime::Runtime()
     : _active(std::make_unique<Scene>(*this, "Untitled", -1)),
       _persistent(std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1)),
@@ -30,7 +41,7 @@ Runtime::Runtime()
     g_current = this;
     Time::Reset();
     Input::Reset();
-    Audio::Reset();
+    for (const auto& f : Followers()) f.reset();
 }
 
 Runtime::~Runtime() {
@@ -351,7 +362,7 @@ void Runtime::Step(double realDelta) {
     _sequences.Run(SequencePhase::Frame);
     ForEachLive([](Component& c) { Guarded("LateUpdate", c, &Component::LateUpdate); });
     // Sources sound where the frame left them; play positions move by the real frame time.
-    Audio::Update(Time::UnscaledDeltaTime());
+    for (const auto& f : Followers()) f.frame(Time::UnscaledDeltaTime());
 
     // End of frame.
     _sequences.Run(SequencePhase::EndOfFrame);
@@ -401,6 +412,11 @@ void Runtime::SetApplicationPause(bool paused) {
                 Log::Error("OnApplicationPause of {} failed: {}", c->Name(), e.what());
             }
         }
+}
+
+bool OpenURL(const std::string& url) {
+    Runtime* runtime = Runtime::Current();
+    return runtime && runtime->Platform().OpenURL(url);
 }
 
 }  // namespace Engine

@@ -15,7 +15,7 @@
 // Frame:    Step(realDelta) runs one frame:
 //             time (frame count, deltas, level time), input, a pending scene load,
 //             Start for new components, fixed steps (0.02 s, at most MaxFixedSteps per frame),
-//             Start again, Update, sequences, LateUpdate, audio (Audio::Update),
+//             Start again, Update, sequences, LateUpdate, followers (the audio mixer),
 //             end of frame: end-of-frame sequence waits, AtEndOfFrame work, queued destroys.
 // Sequences: StartSequence(seq) ownerless; components start host-owned ones.
 // Quit:     RequestQuit() asks the driver to stop; Quit() runs OnApplicationQuit on every
@@ -33,7 +33,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
-#include "engine/sequences/SequenceRunner.h"
+#include "engine/scene/SequenceRunner.h"
 #include "engine/services/PlatformServices.h"
 
 namespace Engine {
@@ -46,6 +46,13 @@ public:
     Runtime& operator=(const Runtime&) = delete;
 
     static Runtime* Current();
+    // A subsystem built on the scene (the audio mixer) that follows the runtime: reset by each
+    // new runtime, stepped once a frame after LateUpdate with the real frame time.
+    struct Follower {
+        void (*reset)();
+        void (*frame)(double realDelta);
+    };
+    static int AddFollower(Follower follower);
 
     // Scenes
     Scene& ActiveScene() { return *_active; }

@@ -9,6 +9,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
 
+#include <nlohmann/json.hpp>
+
 namespace Engine {
 namespace {
 
@@ -110,7 +112,7 @@ GameObject* SceneFile::BuildObject(const Json& j, Scene& scene, GameObject* pare
             Json fields = FieldsOf(cj);
             TypeRegistry::Instance().ReadFields(*c, fields);
             c->_enabled = cj.value("$enabled", true);
-            c->_source = std::move(fields);
+            c->_source = std::make_shared<const Json>(std::move(fields));
             c->_refs = table;
             o->AddComponent(std::move(c));
         }
@@ -192,7 +194,7 @@ GameObject* SceneFile::Copy(const GameObject& original, Scene& scene, GameObject
             }
             table = t;
         }
-        Json fields = src->_source.is_object() ? src->_source : Json::object();
+        Json fields = src->_source && src->_source->is_object() ? *src->_source : Json::object();
         Json current = TypeRegistry::Instance().WriteFields(*src);
         if (current.is_object()) fields.update(current);
         RefReadContext ctx{table, &objects, &components};

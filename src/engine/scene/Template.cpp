@@ -3,7 +3,8 @@
 #include <map>
 
 #include "engine/assets/Assets.h"
-#include "engine/core/Log.h"
+
+#include <nlohmann/json.hpp>
 
 namespace Engine {
 namespace {
@@ -22,6 +23,9 @@ std::shared_ptr<const Template> Template::Load(std::string_view resourcePath) {
     cache.emplace(std::string(resourcePath), t);
     return t;
 }
+
+Template::Template(Json data, std::string path)
+    : _data(std::make_shared<const Json>(std::move(data))), _path(std::move(path)) {}
 
 void Template::ClearCache() { Cache().clear(); }
 

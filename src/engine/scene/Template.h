@@ -14,16 +14,16 @@ namespace Engine {
 
 class Template {
 public:
-    Template(Json data, std::string path = {}) : _data(std::move(data)), _path(std::move(path)) {}
+    Template(Json data, std::string path = {});
 
     static std::shared_ptr<const Template> Load(std::string_view resourcePath);
     static void ClearCache();
 
-    const Json& Data() const { return _data; }
+    const Json& Data() const { return *_data; }
     const std::string& Path() const { return _path; }
 
 private:
-    Json _data;
+    std::shared_ptr<const Json> _data;
     std::string _path;
 };
 

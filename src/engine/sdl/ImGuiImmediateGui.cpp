@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "engine/app/FrameRenderers.h"
+#include "engine/core/Registration.h"
 #include "engine/scene/Runtime.h"
 
 namespace Engine {
@@ -101,7 +102,7 @@ void Draw(const FrameInfo&) {
     ImGuiImmediateGui gui;
     GuiPass::Run(*runtime, gui);
 }
-const std::uint64_t g_registered = FrameRenderers::Add(ImGuiImmediateGui::Order, Draw);
+ENGINE_REGISTER(FrameRenderers::Add(ImGuiImmediateGui::Order, Draw));
 }  // namespace
 
 }  // namespace Engine

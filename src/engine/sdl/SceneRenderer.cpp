@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "engine/app/FrameRenderers.h"
+#include "engine/core/Registration.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/gl/GLRenderer.h"
@@ -50,7 +51,7 @@ void Draw(const FrameInfo& info) {
     camera->SetPixelSize({float(info.width), float(info.height)});
 }
 
-const std::uint64_t g_registered = FrameRenderers::Add(-100, Draw);
+ENGINE_REGISTER(FrameRenderers::Add(-100, Draw));
 
 }  // namespace
 }  // namespace Engine

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "engine/app/FrameRenderers.h"
+#include "engine/core/Registration.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UIDrawList.h"
@@ -75,7 +76,7 @@ void Draw(const FrameInfo& info) {
     }
 }
 
-const std::uint64_t g_registered = FrameRenderers::Add(UIImGuiRenderer::Order, Draw);
+ENGINE_REGISTER(FrameRenderers::Add(UIImGuiRenderer::Order, Draw));
 
 }  // namespace
 

@@ -1,11 +1,12 @@
 #include "engine/sequences/Sequence.h"
 
 #include "engine/core/Log.h"
-#include "engine/sequences/SequenceRunner.h"
 #include "engine/time/Time.h"
 
 namespace Engine {
 namespace {
+SequencePhase g_phase = SequencePhase::Frame;
+
 // Game-time deadlines are sums of frame deltas; allow for rounding.
 constexpr double kEpsilon = 1e-9;
 
@@ -47,9 +48,12 @@ bool ResumeChain(Sequence::Handle root, Sequence::Handle h) {
 }
 }  // namespace
 
+SequencePhase CurrentSequencePhase() { return g_phase; }
+void SetCurrentSequencePhase(SequencePhase phase) { g_phase = phase; }
+
 void SequenceWait::Arm() {
     frame = Time::FrameCount();
-    armedAtEndOfFrame = SequenceRunner::CurrentPhase() == SequencePhase::EndOfFrame;
+    armedAtEndOfFrame = CurrentSequencePhase() == SequencePhase::EndOfFrame;
     if (kind == WaitKind::GameSeconds) until = Time::GameTime() + seconds;
     if (kind == WaitKind::RealSeconds) until = Time::RealtimeSinceStartup() + seconds;
 }

@@ -25,6 +25,10 @@ namespace Engine {
 enum class WaitKind { None, NextFrame, GameSeconds, RealSeconds, Until, EndOfFrame };
 enum class SequencePhase { Frame, EndOfFrame };
 
+// The phase the runner is resuming sequences in; Frame outside a run (the runner sets it).
+SequencePhase CurrentSequencePhase();
+void SetCurrentSequencePhase(SequencePhase phase);
+
 struct SequenceWait {
     WaitKind kind = WaitKind::None;
     long frame = 0;      // frame count when the wait began

@@ -1,7 +1,6 @@
 #include "engine/services/PlatformServices.h"
 
 #include "engine/core/Log.h"
-#include "engine/scene/Runtime.h"
 
 namespace Engine {
 
@@ -11,11 +10,6 @@ bool PlatformServices::OpenURL(const std::string& url) {
     bool ok = _opener(url);
     if (!ok) Log::Warning("The address could not be opened: {}", url);
     return ok;
-}
-
-bool OpenURL(const std::string& url) {
-    Runtime* runtime = Runtime::Current();
-    return runtime && runtime->Platform().OpenURL(url);
 }
 
 }  // namespace Engine

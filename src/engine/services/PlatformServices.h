@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/ScalableBufferManager.h"
+#include "engine/services/ScalableBufferManager.h"
 #include "engine/time/FrameTimingManager.h"
 
 namespace Engine {

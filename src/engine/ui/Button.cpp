@@ -1,5 +1,7 @@
 #include "engine/ui/Button.h"
 
+#include "engine/core/TypeReflection.h"
+
 ENGINE_TYPE(Engine::Button, "Engine.Button", Engine::Selectable);
 
 namespace Engine {

@@ -1,5 +1,7 @@
 #include "engine/ui/EventTrigger.h"
 
+#include "engine/core/TypeReflection.h"
+
 ENGINE_TYPE(Engine::EventTrigger, "Engine.EventTrigger", Engine::Component);
 
 namespace Engine {

@@ -1,5 +1,7 @@
 #include "engine/ui/Graphic.h"
 
+#include "engine/core/Log.h"
+#include "engine/core/TypeReflection.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIJson.h"
 

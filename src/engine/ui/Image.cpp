@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/core/TypeReflection.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIJson.h"
 

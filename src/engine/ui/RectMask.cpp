@@ -1,5 +1,6 @@
 #include "engine/ui/RectMask.h"
 
+#include "engine/core/TypeReflection.h"
 #include "engine/ui/RectTransform.h"
 
 ENGINE_TYPE(Engine::RectMask, "Engine.RectMask", Engine::Component);

@@ -12,6 +12,8 @@
 #include "engine/core/Log.h"
 #include "engine/ui/SpriteAtlas.h"
 
+#include <nlohmann/json.hpp>
+
 namespace Engine {
 
 SpriteTexture::SpriteTexture(int width, int height, std::vector<unsigned char> rgba)

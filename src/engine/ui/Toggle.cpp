@@ -1,5 +1,6 @@
 #include "engine/ui/Toggle.h"
 
+#include "engine/core/TypeReflection.h"
 #include "engine/ui/Graphic.h"
 
 ENGINE_TYPE(Engine::Toggle, "Engine.Toggle", Engine::Selectable);

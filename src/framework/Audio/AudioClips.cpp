@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/TypeReflection.h"
+
 ENGINE_TYPE(AudioClips, "AudioClips");
 
 void AudioClips::Reflect(Engine::TypeBuilder<AudioClips>& t) { t.Field("clip", &AudioClips::clip); }

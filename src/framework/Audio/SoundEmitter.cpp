@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
+#include "engine/core/TypeReflection.h"
 
 namespace TQ::Gameplay::Audio {
 

@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/TypeReflection.h"
+
 namespace Conditions::Core {
 
 bool ConditionBase::Compare(LogicOperationType operation, std::int64_t value, std::int64_t target) {

@@ -1,6 +1,8 @@
 #include "framework/Conditions/ConditionManager.h"
 
 #include "engine/assets/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/core/TypeReflection.h"
 
 namespace Conditions::Core {
 

@@ -1,5 +1,7 @@
 #include "framework/Dev/DevModule.h"
 
+#include "engine/core/TypeReflection.h"
+
 namespace TQ::Gameplay::Dev {
 
 void DevModule::SetShow(bool value) {

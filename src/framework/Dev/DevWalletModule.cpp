@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 
+#include "engine/core/TypeReflection.h"
 #include "framework/Gameplay/Currency/ResourceType.h"
 #include "framework/Gameplay/Currency/Wallet.h"
 

@@ -6,7 +6,10 @@
 // initialises (index mode); before that, and when duplication is allowed, it answers from
 // the list by exact class only (list mode). With inheritance a component is also indexed
 // under each base class that still implements T; the first component wins a shared key.
+#include <fmt/core.h>
+
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -14,7 +17,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/scene/Component.h"
 #include "framework/GlobalUtils/TypeNames.h"
@@ -45,6 +47,15 @@ public:
     virtual std::vector<Engine::Object*> Components() const = 0;
     virtual bool AllowDuplication() const { return false; }
     virtual bool AllowInheritance() const { return true; }
+
+protected:
+    // Out of line, so the hosts' header needs no log.
+    static void LogError(const std::string& text);
+    // Walks "_componentsList" when it is an array: calls take once with no object before the
+    // first entry (so an empty list still clears), then per entry with its created object
+    // (null when it could not be made) and its "$type".
+    static void ReadListedComponents(const Engine::Json& fields,
+        const std::function<void(std::unique_ptr<Engine::Object>, const std::string&)>& take);
 };
 
 template <class T>
@@ -209,7 +220,7 @@ void Entity<T>::Index(const std::shared_ptr<T>& component) {
         bool accepted = info ? info->isClass && (!hostInterface || registry.IsA(*info, *hostInterface)) : key == exact;
         if (!accepted) return;
         if (!_componentsDictionary.emplace(key, component.get()).second) {
-            Engine::Log::Error("Duplication of component {} in {}!", TypeNames::Short(key), Name());
+            LogError(fmt::format("Duplication of component {} in {}!", TypeNames::Short(key), Name()));
             return;
         }
         if (!AllowInheritance() || !info) return;
@@ -228,22 +239,19 @@ void Entity<T>::Index(const std::shared_ptr<T>& component) {
 
 template <class T>
 void Entity<T>::ReadComponentsList(Entity<T>& host, const Engine::Json& fields) {
-    auto it = fields.find("_componentsList");
-    if (it == fields.end() || !it->is_array()) return;
-    host._componentsList.clear();
-    for (const auto& entry : *it) {
-        if (!entry.is_object() || !entry.contains("$type") || !entry["$type"].is_string()) {
-            Engine::Log::Error("Component entry without \"$type\": {}", entry.dump());
-            continue;
+    bool cleared = false;
+    ReadListedComponents(fields, [&](std::unique_ptr<Engine::Object> object, const std::string& type) {
+        if (!cleared) {
+            host._componentsList.clear();
+            cleared = true;
         }
-        auto object = Engine::TypeRegistry::Instance().Create(entry["$type"].template get<std::string>(), entry);
-        if (!object) continue;
+        if (!object) return;
         auto* component = dynamic_cast<T*>(object.get());
         if (!component) {
-            Engine::Log::Error("{} is not a {}", entry["$type"].template get<std::string>(), TypeNames::Full(typeid(T)));
-            continue;
+            LogError(fmt::format("{} is not a {}", type, TypeNames::Full(typeid(T))));
+            return;
         }
         std::shared_ptr<Engine::Object> owner(std::move(object));
         host._componentsList.push_back(std::shared_ptr<T>(owner, component));
-    }
+    });
 }

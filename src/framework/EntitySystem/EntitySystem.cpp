@@ -1,5 +1,6 @@
 #include "framework/EntitySystem/EntitySystem.h"
 
+#include "engine/core/TypeReflection.h"
 #include "engine/time/Time.h"
 #include "framework/EntitySystem/IEntityComponentDestroy.h"
 #include "framework/EntitySystem/IEntityComponentDisable.h"

@@ -1,5 +1,6 @@
 #include "framework/EntitySystem/TickableEntity.h"
 
+#include "engine/core/TypeReflection.h"
 #include "engine/time/Time.h"
 #include "framework/EntitySystem/EntitySystem.h"
 #include "framework/SystemHandler/SystemHandler.h"

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeReflection.h"
 
 namespace TQ::GameStates {
 

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/core/TypeReflection.h"
 #include "engine/ui/Label.h"
 #include "framework/EntitySystem/EntitySystem.h"
 #include "framework/GameStateSystem/GameStateHandler.h"

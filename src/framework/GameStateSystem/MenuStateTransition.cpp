@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
+#include "engine/core/TypeReflection.h"
 #include "engine/scene/Runtime.h"
 #include "framework/EntitySystem/EntitySystem.h"
 #include "framework/SystemHandler/SystemHandler.h"

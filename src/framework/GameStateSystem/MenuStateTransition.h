@@ -7,7 +7,7 @@
 
 #include "engine/scene/WeakRef.h"
 #include "engine/sequences/Sequence.h"
-#include "engine/sequences/SequenceRunner.h"
+#include "engine/scene/SequenceRunner.h"
 #include "framework/EntitySystem/IEntityComponentInit.h"
 #include "framework/GameStateSystem/IGameStateTransition.h"
 

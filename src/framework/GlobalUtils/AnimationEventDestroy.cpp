@@ -1,5 +1,6 @@
 #include "framework/GlobalUtils/AnimationEventDestroy.h"
 
+#include "engine/core/TypeReflection.h"
 #include "engine/scene/Runtime.h"
 
 void AnimationEventDestroy::DestroyObject() { runtime().Destroy(gameObject()); }

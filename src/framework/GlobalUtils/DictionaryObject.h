@@ -6,7 +6,7 @@
 
 class DictionaryObject : public Engine::Component {
 public:
-    static void Reflect(Engine::TypeBuilder<DictionaryObject>& t) { t.Field("Key", &DictionaryObject::Key); }
+    static void Reflect(Engine::TypeBuilder<DictionaryObject>& t);
 
     std::string Key;
 };

@@ -1,5 +1,6 @@
 #include "framework/GlobalUtils/ObjectCoroutine.h"
 
+#include "engine/core/TypeReflection.h"
 #include "engine/scene/Runtime.h"
 
 ObjectCoroutine* ObjectCoroutine::CreateFor(Engine::Transform& transform) {

@@ -1,5 +1,6 @@
 #include "framework/GlobalUtils/OwnerlessCoroutineRunner.h"
 
+#include "engine/core/TypeReflection.h"
 #include "engine/scene/Runtime.h"
 
 void OwnerlessCoroutineRunner::Awake() {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeReflection.h"
 #include "engine/scene/Transform.h"
 #include "framework/GlobalUtils/EulerAngles.h"
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/core/TypeReflection.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Runtime.h"
 #include "engine/ui/EventTrigger.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/TypeReflection.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture2D.h"

@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/TypeReflection.h"
 #include "framework/Noise/Perlin.h"
 
 void ValueRangeTest::Reflect(Engine::TypeBuilder<ValueRangeTest>& t) { t.Field("_iteration", &ValueRangeTest::_iteration); }

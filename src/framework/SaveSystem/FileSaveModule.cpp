@@ -1,5 +1,6 @@
 #include "framework/SaveSystem/FileSaveModule.h"
 
+#include "engine/core/TypeReflection.h"
 #include "engine/prefs/Prefs.h"
 
 namespace Game::SaveSystem::Core {

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/TypeReflection.h"
 #include "engine/prefs/Prefs.h"
 #include "framework/SaveSystem/SMLogger.h"
 

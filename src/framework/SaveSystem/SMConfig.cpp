@@ -1,6 +1,7 @@
 #include "framework/SaveSystem/SMConfig.h"
 
 #include "engine/assets/Assets.h"
+#include "engine/core/TypeReflection.h"
 #include "framework/SaveSystem/FileSaveModule.h"
 #include "framework/SaveSystem/PrefstoreSaveModule.h"
 #include "framework/SaveSystem/SMLogger.h"

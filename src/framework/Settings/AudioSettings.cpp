@@ -1,5 +1,6 @@
 #include "framework/Settings/AudioSettings.h"
 
+#include "engine/core/TypeReflection.h"
 #include "framework/AudioSystem/Core/AudioSystemBase.h"
 #include "framework/AudioSystem/Extensions/AudioSystemSingletonAccess.h"
 #include "framework/Settings/SettingsSystem.h"

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/assets/Assets.h"
+#include "engine/core/TypeReflection.h"
 
 namespace TQ::Settings {
 

@@ -7,7 +7,7 @@
 #include <fmt/format.h>
 
 #include "engine/assets/Assets.h"
-#include "engine/core/Log.h"
+#include "engine/core/TypeReflection.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/Runtime.h"
 #include "engine/services/PlatformServices.h"

@@ -1,5 +1,6 @@
 #include "framework/SystemHandler/LoadingProcessHandler.h"
 
+#include "engine/core/TypeReflection.h"
 #include "framework/SystemHandler/SystemHandler.h"
 
 void LoadingProcessHandler::Initialize(SystemHandler& handler) {

@@ -1,5 +1,7 @@
 #include "framework/SystemHandler/SystemShell.h"
 
+#include <nlohmann/json.hpp>
+
 void from_json(const Engine::Json& j, SystemShell& shell) {
     shell._name = j.value("_name", std::string());
     if (auto it = j.find("_objectHandler"); it != j.end()) it->get_to(shell._objectHandler);

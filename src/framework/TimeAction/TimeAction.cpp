@@ -1,5 +1,7 @@
 #include "framework/TimeAction/TimeAction.h"
 
+#include <nlohmann/json.hpp>
+
 namespace TQ::Gameplay::TimeActions {
 
 void to_json(Engine::Json& j, const TimeAction& a) {

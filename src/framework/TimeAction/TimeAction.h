@@ -2,6 +2,8 @@
 // A countdown of a named type with a payload, run by TimeActionHandler. Value
 // falls from 1 to 0 and below; the action expires on the first frame that takes
 // it below zero. The callback is not stored: its system sets it again on load.
+#include <nlohmann/json.hpp>
+
 #include <functional>
 #include <string>
 

@@ -1,6 +1,7 @@
 #include "framework/TimeAction/TimeActionHandler.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeReflection.h"
 #include "framework/EntitySystem/EntitySystem.h"
 #include "framework/EntitySystem/SystemHandlerExtension.h"
 

@@ -1,5 +1,6 @@
 #include "gameplay/Controllers/CountryStatusTracker.h"
 
+#include "engine/core/TypeReflection.h"
 #include "framework/EntitySystem/EntitySystem.h"
 #include "world/Countries/CountryExceptor.h"
 #include "world/Planet/CountryHandler.h"

@@ -1,5 +1,6 @@
 #include "gameplay/Controllers/DoubleClickSelector.h"
 
+#include "engine/core/TypeReflection.h"
 #include "framework/EntitySystem/EntitySystem.h"
 #include "gameplay/Services/Neighbours.h"
 #include "gameplay/Services/PresentationServices.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/TypeReflection.h"
 #include "framework/EntitySystem/EntitySystem.h"
 #include "gameplay/Controllers/OrblingDragCollector.h"
 #include "world/Countries/RegionBattleMark.h"

@@ -1,5 +1,6 @@
 #include "gameplay/Controllers/GameModeController.h"
 
+#include "engine/core/TypeReflection.h"
 #include "framework/EntitySystem/SystemHandlerExtension.h"
 #include "framework/GameStateSystem/GameStateHandler.h"
 #include "framework/UI/Base/UIService.h"

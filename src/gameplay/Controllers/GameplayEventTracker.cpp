@@ -1,5 +1,6 @@
 #include "gameplay/Controllers/GameplayEventTracker.h"
 
+#include "engine/core/TypeReflection.h"
 #include "framework/EntitySystem/SystemHandlerExtension.h"
 #include "gameplay/Controllers/Collectables/PlaneCreator.h"
 #include "gameplay/Controllers/CountryStatusTracker.h"

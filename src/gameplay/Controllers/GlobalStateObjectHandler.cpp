@@ -6,6 +6,7 @@
 #include "framework/EntitySystem/EntitySystem.h"
 #include "framework/GameStateSystem/GameStateHandler.h"
 #include "gameplay/Services/ScreensServices.h"
+#include "engine/core/TypeReflection.h"
 
 namespace TQ::Gameplay::Controllers {
 

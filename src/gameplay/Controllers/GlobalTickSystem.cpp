@@ -7,6 +7,7 @@
 #include "framework/EntitySystem/TickableEntity.h"
 #include "framework/GlobalUtils/TypeNames.h"
 #include "framework/GameStateSystem/GameStateHandler.h"
+#include "engine/core/TypeReflection.h"
 
 namespace TQ::Gameplay::Controllers {
 

@@ -1,5 +1,6 @@
 #include "gameplay/Controllers/IdleSubmodeController.h"
 
+#include "engine/core/TypeReflection.h"
 #include "engine/ui/Button.h"
 #include "framework/EntitySystem/EntitySystem.h"
 #include "gameplay/Services/IFactoryUpgradePanel.h"

@@ -11,13 +11,14 @@
 #include "framework/UI/Base/UIService.h"
 #include "gameplay/Controllers/GameplayEventTracker.h"
 #include "gameplay/Controllers/PlayerCountryHandler.h"
-#include "gameplay/GlobalEventStatistics.h"
+#include "gameplay/Controllers/GlobalEventStatistics.h"
 #include "gameplay/Services/Neighbours.h"
 #include "gameplay/Services/PresentationServices.h"
 #include "gameplay/Services/ScreensServices.h"
 #include "world/Countries/CountryExceptor.h"
 #include "world/Countries/RegionTroops.h"
 #include "world/Planet/CountryHandler.h"
+#include "engine/core/TypeReflection.h"
 
 namespace TQ::Gameplay::Controllers {
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/TypeReflection.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Transform.h"
 #include "framework/EntitySystem/EntitySystem.h"

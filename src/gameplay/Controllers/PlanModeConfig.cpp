@@ -1,5 +1,6 @@
 #include "gameplay/Controllers/PlanModeConfig.h"
 
+#include "engine/core/TypeReflection.h"
 #include "framework/EntitySystem/SystemHandlerExtension.h"
 #include "framework/GameStateSystem/GameStateHandler.h"
 #include "gameplay/Services/Neighbours.h"

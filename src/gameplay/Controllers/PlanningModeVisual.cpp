@@ -12,6 +12,7 @@
 #include "framework/EntitySystem/EntitySystem.h"
 #include "framework/SystemHandler/SystemHandler.h"
 #include "world/Planet/PlanetSystem.h"
+#include "engine/core/TypeReflection.h"
 
 namespace TQ::Gameplay::Controllers {
 

@@ -18,6 +18,7 @@
 #include "world/Planet/SelectionFilter.h"
 #include "world/Services/PlanetPresentationServices.h"
 #include "world/Units/UnitLoader.h"
+#include "engine/core/TypeReflection.h"
 
 namespace TQ::Gameplay::Controllers {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeReflection.h"
 #include "framework/EntitySystem/EntitySystem.h"
 #include "framework/SaveSystem/SaveLoad/SaveLoad.h"
 #include "gameplay/Services/Neighbours.h"

@@ -1,5 +1,6 @@
 #include "gameplay/Controllers/PlayerCountryHandlerView.h"
 
+#include "engine/core/TypeReflection.h"
 #include "framework/EntitySystem/EntitySystem.h"
 #include "framework/SystemHandler/SystemHandler.h"
 #include "framework/UI/Base/UIService.h"

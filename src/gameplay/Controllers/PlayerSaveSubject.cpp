@@ -1,6 +1,7 @@
 #include "gameplay/Controllers/PlayerSaveSubject.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeReflection.h"
 #include "framework/EntitySystem/EntitySystem.h"
 #include "framework/SaveSystem/SMLogger.h"
 #include "gameplay/Controllers/PlayerCountryHandler.h"

@@ -14,6 +14,7 @@
 #include "gameplay/Services/ScreensServices.h"
 #include "world/Countries/RegionTroops.h"
 #include "world/Planet/CountryHandler.h"
+#include "engine/core/TypeReflection.h"
 
 namespace TQ::Gameplay::Controllers {
 

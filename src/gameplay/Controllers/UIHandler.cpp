@@ -13,6 +13,7 @@
 #include "gameplay/Services/ScreensServices.h"
 #include "world/Planet/PlanetSystem.h"
 #include "world/Units/UnitLoader.h"
+#include "engine/core/TypeReflection.h"
 
 namespace TQ::Gameplay::Controllers {
 

@@ -1,6 +1,7 @@
 #include "gameplay/Services/RecordingInspectionListPanel.h"
 
 #include <fmt/format.h>
+#include "engine/core/TypeReflection.h"
 
 namespace TQ::Gameplay::Services {
 

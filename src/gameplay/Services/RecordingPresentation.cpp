@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/TypeReflection.h"
+
 namespace TQ::Gameplay::Services {
 
 void RecordingPresentation::ShowPoint(const glm::vec3& p, float zoom, std::function<void()> callback) {

@@ -3,6 +3,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Runtime.h"
+#include "engine/core/TypeReflection.h"
 
 namespace TQ::Gameplay::Interactables {
 

@@ -1,4 +1,5 @@
 #include "meta/Interactables/CollectableData.h"
+#include "engine/core/TypeReflection.h"
 
 namespace TQ::Gameplay::Interactables {
 

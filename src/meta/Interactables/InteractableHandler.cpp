@@ -7,6 +7,7 @@
 #include "gameplay/Controllers/PlayerCountryHandler.h"
 #include "meta/Interactables/Collectable.h"
 #include "gameplay/Services/PresentationServices.h"
+#include "engine/core/TypeReflection.h"
 
 namespace TQ::Gameplay::Interactables {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/TypeReflection.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
 #include "framework/GlobalUtils/ObjectCoroutine.h"

@@ -1,5 +1,6 @@
 #include "presentation/CameraSystem/CameraConstraint.h"
 
+#include "engine/core/TypeReflection.h"
 #include "engine/scene/Transform.h"
 
 namespace TQ::Gameplay::CameraSystem {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/TypeReflection.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Transform.h"
 #include "engine/sequences/Sequence.h"

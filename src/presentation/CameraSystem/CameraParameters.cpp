@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/assets/Assets.h"
+#include "engine/core/TypeReflection.h"
 
 namespace TQ::Gameplay::CameraSystem {
 

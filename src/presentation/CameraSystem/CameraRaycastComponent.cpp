@@ -1,5 +1,6 @@
 #include "presentation/CameraSystem/CameraRaycastComponent.h"
 
+#include "engine/core/TypeReflection.h"
 #include "presentation/CameraSystem/CameraController.h"
 
 namespace TQ::Gameplay::CameraSystem {

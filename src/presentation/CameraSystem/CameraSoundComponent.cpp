@@ -1,5 +1,6 @@
 #include "presentation/CameraSystem/CameraSoundComponent.h"
 
+#include "engine/core/TypeReflection.h"
 #include "framework/AudioSystem/Core/AudioSystemBase.h"
 #include "framework/AudioSystem/Extensions/AudioSystemSingletonAccess.h"
 #include "framework/Settings/AudioSettings.h"

@@ -1,5 +1,7 @@
 #include "presentation/CameraSystem/CameraState.h"
 
+#include "engine/core/TypeReflection.h"
+
 namespace TQ::Gameplay::CameraSystem {
 
 void CameraState::Reflect(Engine::TypeBuilder<CameraState>& t) { t.Field("_zoomValue", &CameraState::_zoomValue); }

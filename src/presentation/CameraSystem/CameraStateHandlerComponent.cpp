@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/assets/Assets.h"
+#include "engine/core/TypeReflection.h"
 #include "presentation/CameraSystem/CameraController.h"
 #include "presentation/CameraSystem/CameraMovementComponent.h"
 

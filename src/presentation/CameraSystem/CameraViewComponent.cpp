@@ -1,5 +1,6 @@
 #include "presentation/CameraSystem/CameraViewComponent.h"
 
+#include "engine/core/TypeReflection.h"
 #include "engine/scene/Transform.h"
 #include "presentation/CameraSystem/CameraController.h"
 

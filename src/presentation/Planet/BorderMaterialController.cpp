@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/TypeReflection.h"
 #include "framework/SystemHandler/SystemHandler.h"
 #include "presentation/CameraSystem/CameraController.h"
 #include "presentation/CameraSystem/CameraMovementComponent.h"

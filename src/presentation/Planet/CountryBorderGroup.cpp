@@ -1,5 +1,6 @@
 #include "presentation/Planet/CountryBorderGroup.h"
 
+#include "engine/core/TypeReflection.h"
 #include "engine/render/MeshOutline.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Runtime.h"

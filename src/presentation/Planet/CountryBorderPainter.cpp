@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/TypeReflection.h"
 #include "presentation/Planet/CountryBorderGroup.h"
 #include "world/Countries/IRegion.h"
 #include "world/Planet/CountryHandler.h"

@@ -1,6 +1,7 @@
 #include "presentation/Planet/OrblingSoundInvoker.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/TypeReflection.h"
 #include "engine/scene/Transform.h"
 #include "presentation/Planet/PlanetSoundHandler.h"
 

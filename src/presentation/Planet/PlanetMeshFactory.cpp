@@ -1,5 +1,6 @@
 #include "presentation/Planet/PlanetMeshFactory.h"
 
+#include "engine/core/TypeReflection.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "presentation/Planet/CountryBorderGroup.h"

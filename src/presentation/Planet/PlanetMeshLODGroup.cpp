@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/core/TypeReflection.h"
 #include "engine/scene/GameObject.h"
 
 namespace TQ::Gameplay::Planet {

@@ -4,6 +4,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/TypeReflection.h"
 #include "engine/scene/Runtime.h"
 
 ENGINE_TYPE(PlanetSoundHandler, "PlanetSoundHandler", Engine::Component);

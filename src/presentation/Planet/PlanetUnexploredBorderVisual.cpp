@@ -1,6 +1,7 @@
 #include "presentation/Planet/PlanetUnexploredBorderVisual.h"
 
 #include "engine/assets/Assets.h"
+#include "engine/core/TypeReflection.h"
 #include "framework/EntitySystem/SystemHandlerExtension.h"
 #include "world/Countries/ICountry.h"
 #include "world/Countries/IRegion.h"

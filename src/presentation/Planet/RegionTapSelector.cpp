@@ -1,5 +1,6 @@
 #include "presentation/Planet/RegionTapSelector.h"
 
+#include "engine/core/TypeReflection.h"
 #include "engine/physics/Physics.h"
 #include "framework/InputSystem/InputSystem.h"
 #include "framework/SystemHandler/SystemHandler.h"

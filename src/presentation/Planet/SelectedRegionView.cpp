@@ -1,5 +1,6 @@
 #include "presentation/Planet/SelectedRegionView.h"
 
+#include "engine/core/TypeReflection.h"
 #include "framework/SystemHandler/SystemHandler.h"
 #include "presentation/CameraSystem/CameraAnimationComponent.h"
 #include "presentation/CameraSystem/CameraController.h"

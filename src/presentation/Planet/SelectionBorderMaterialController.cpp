@@ -1,5 +1,6 @@
 #include "presentation/Planet/SelectionBorderMaterialController.h"
 
+#include "engine/core/TypeReflection.h"
 #include "framework/Settings/SettingsSystem.h"
 #include "framework/SystemHandler/SystemHandler.h"
 #include "presentation/Planet/CountryBorderGroup.h"

@@ -1,3 +1,5 @@
 #include "presentation/Planet/Water.h"
 
+#include "engine/core/TypeReflection.h"
+
 ENGINE_TYPE(Water, "Water", Engine::Component);

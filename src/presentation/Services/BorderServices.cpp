@@ -1,5 +1,6 @@
 #include "presentation/Services/BorderServices.h"
 
+#include "engine/core/TypeReflection.h"
 #include "framework/EntitySystem/EntitySystem.h"
 #include "framework/SystemHandler/SystemHandler.h"
 #include "presentation/Planet/BorderMaterialController.h"

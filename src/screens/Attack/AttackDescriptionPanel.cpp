@@ -1,6 +1,7 @@
 #include "screens/Attack/AttackDescriptionPanel.h"
 
 #include "engine/core/Format.h"
+#include "engine/core/TypeReflection.h"
 #include "engine/l10n/Localization.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"

@@ -1,5 +1,6 @@
 #include "screens/Attack/RegionInfo.h"
 
+#include "engine/core/TypeReflection.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Image.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Format.h"
+#include "engine/core/TypeReflection.h"
 #include "engine/l10n/Localization.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"

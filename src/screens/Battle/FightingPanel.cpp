@@ -1,6 +1,7 @@
 #include "screens/Battle/FightingPanel.h"
 
 #include "engine/core/Format.h"
+#include "engine/core/TypeReflection.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"

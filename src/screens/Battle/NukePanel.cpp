@@ -1,5 +1,6 @@
 #include "screens/Battle/NukePanel.h"
 
+#include "engine/core/TypeReflection.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"

@@ -1,6 +1,7 @@
 #include "screens/Battle/WinLosePanel.h"
 
 #include "engine/core/Format.h"
+#include "engine/core/TypeReflection.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Label.h"
 

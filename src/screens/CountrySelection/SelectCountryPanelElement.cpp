@@ -1,5 +1,6 @@
 #include "screens/CountrySelection/SelectCountryPanelElement.h"
 
+#include "engine/core/TypeReflection.h"
 #include "engine/l10n/Localization.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/WeakRef.h"

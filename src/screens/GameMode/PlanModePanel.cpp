@@ -1,5 +1,6 @@
 #include "screens/GameMode/PlanModePanel.h"
 
+#include "engine/core/TypeReflection.h"
 #include "engine/scene/GameObject.h"
 
 namespace TQ::UI {

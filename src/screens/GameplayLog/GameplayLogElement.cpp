@@ -1,5 +1,6 @@
 #include "screens/GameplayLog/GameplayLogElement.h"
 
+#include "engine/core/TypeReflection.h"
 #include "engine/ui/Label.h"
 
 namespace TQ::UI {

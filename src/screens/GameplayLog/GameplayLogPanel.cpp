@@ -1,6 +1,7 @@
 #include "screens/GameplayLog/GameplayLogPanel.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeReflection.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Runtime.h"
 #include "engine/time/Time.h"

@@ -11,7 +11,7 @@
 #include "engine/scene/Template.h"
 #include "engine/scene/WeakRef.h"
 #include "engine/sequences/Sequence.h"
-#include "engine/sequences/SequenceRunner.h"
+#include "engine/scene/SequenceRunner.h"
 #include "framework/UI/Base/IUIElementType.h"
 #include "gameplay/Services/ScreensServices.h"
 

@@ -13,7 +13,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/WeakRef.h"
-#include "engine/sequences/SequenceRunner.h"
+#include "engine/scene/SequenceRunner.h"
 #include "framework/UI/Base/IUIElementType.h"
 #include "gameplay/Services/ScreensServices.h"
 

@@ -1,5 +1,6 @@
 #include "screens/HUD/WalletLabel.h"
 
+#include "engine/core/TypeReflection.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Label.h"
 #include "framework/Gameplay/Currency/WalletDisplayEntry.h"

@@ -1,5 +1,6 @@
 #include "screens/HUD/ZoomPanel.h"
 
+#include "engine/core/TypeReflection.h"
 #include "engine/scene/WeakRef.h"
 #include "engine/ui/EventTrigger.h"
 #include "framework/AudioSystem/Core/AudioSystemBase.h"

@@ -6,6 +6,7 @@
 #include "framework/UI/Base/UIService.h"
 #include "gameplay/Controllers/Inspection/InspectionSystem.h"
 #include "screens/Inspection/InspectionOfferPanel.h"
+#include "engine/core/TypeReflection.h"
 
 namespace TQ::UI {
 

@@ -1,6 +1,7 @@
 #include "screens/Planning/PlanningCountryElement.h"
 
 #include "engine/core/Format.h"
+#include "engine/core/TypeReflection.h"
 #include "engine/l10n/Localization.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"

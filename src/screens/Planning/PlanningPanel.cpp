@@ -1,5 +1,6 @@
 #include "screens/Planning/PlanningPanel.h"
 
+#include "engine/core/TypeReflection.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "screens/Battle/DoubleProgressBar.h"

@@ -1,5 +1,6 @@
 #include "screens/RegionType/RegionTypePanel.h"
 
+#include "engine/core/TypeReflection.h"
 #include "screens/RegionType/RegionTypePanelElement.h"
 
 namespace TQ::UI {

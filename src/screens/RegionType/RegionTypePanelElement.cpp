@@ -1,6 +1,7 @@
 #include "screens/RegionType/RegionTypePanelElement.h"
 
 #include "engine/core/Format.h"
+#include "engine/core/TypeReflection.h"
 #include "engine/l10n/Localization.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"

@@ -1,5 +1,6 @@
 #include "screens/Rewards/ADSkipPanel.h"
 
+#include "engine/core/TypeReflection.h"
 #include "engine/ui/Button.h"
 
 namespace TQ::UI {

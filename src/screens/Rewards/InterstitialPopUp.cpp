@@ -1,5 +1,6 @@
 #include "screens/Rewards/InterstitialPopUp.h"
 
+#include "engine/core/TypeReflection.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"

@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/anim/ParticleSystem.h"
+#include "engine/core/TypeReflection.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 

@@ -1,5 +1,7 @@
 #include "screens/Rewards/RewardLoadingPanel.h"
 
+#include "engine/core/TypeReflection.h"
+
 namespace TQ::UI {
 
 void RewardLoadingPanel::Show() { SetShown(PanelKey, true); }

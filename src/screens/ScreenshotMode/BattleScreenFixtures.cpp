@@ -5,6 +5,7 @@
 // a planet without them). Each screen hides the country selection of a first start.
 #include <memory>
 
+#include "engine/core/Registration.h"
 #include "engine/l10n/Localization.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Sprite.h"
@@ -168,16 +169,16 @@ void AttackAndFighting(Scene& scene) {
     Fighting(scene);
 }
 
-const ScreenshotMode::Registrar attack("attack", Attack);
-const ScreenshotMode::Registrar fighting("fighting", AttackAndFighting);
-const ScreenshotMode::Registrar planning("planning", Planning);
-const ScreenshotMode::Registrar nuke("nuke", Nuke);
-const ScreenshotMode::Registrar win("win", [](Scene& s) { Result(s, true); });
-const ScreenshotMode::Registrar lose("lose", [](Scene& s) { Result(s, false); });
-const ScreenshotMode::Registrar rewards("rewards", Rewards);
-const ScreenshotMode::Registrar rewardLoading("reward_loading", ShowPanel<RewardLoadingPanel>);
-const ScreenshotMode::Registrar adSkip("ad_skip", ShowPanel<ADSkipPanel>);
-const ScreenshotMode::Registrar interstitial("interstitial", Interstitial);
+ENGINE_REGISTER(ScreenshotMode::Registrar("attack", Attack));
+ENGINE_REGISTER(ScreenshotMode::Registrar("fighting", AttackAndFighting));
+ENGINE_REGISTER(ScreenshotMode::Registrar("planning", Planning));
+ENGINE_REGISTER(ScreenshotMode::Registrar("nuke", Nuke));
+ENGINE_REGISTER(ScreenshotMode::Registrar("win", [](Scene& s) { Result(s, true); }));
+ENGINE_REGISTER(ScreenshotMode::Registrar("lose", [](Scene& s) { Result(s, false); }));
+ENGINE_REGISTER(ScreenshotMode::Registrar("rewards", Rewards));
+ENGINE_REGISTER(ScreenshotMode::Registrar("reward_loading", ShowPanel<RewardLoadingPanel>));
+ENGINE_REGISTER(ScreenshotMode::Registrar("ad_skip", ShowPanel<ADSkipPanel>));
+ENGINE_REGISTER(ScreenshotMode::Registrar("interstitial", Interstitial));
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // Screenshot mode "select_country": the first start's grid with a country chosen as a tap on
 // its tile chooses it (the Central African Republic, a long name in every language), so the
 // page turns to it, its tile is underlined and the approve button shows.
+#include "engine/core/Registration.h"
 #include "engine/scene/GameObject.h"
 #include "framework/EntitySystem/SystemHandlerExtension.h"
 #include "framework/UI/Base/UIContainer.h"
@@ -20,7 +21,7 @@ void SelectCountry(ScreenshotMode::Scene& scene) {
     player->SelectCountryByKey("CF");
 }
 
-const ScreenshotMode::Registrar registrar("select_country", SelectCountry);
+ENGINE_REGISTER(ScreenshotMode::Registrar("select_country", SelectCountry));
 
 }  // namespace
 

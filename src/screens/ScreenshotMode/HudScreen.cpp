@@ -2,6 +2,7 @@
 // with the nuke button on its cooldown, zoom and projection buttons, the game-mode panel in
 // plan mode with the plan panel, the country panel naming a capital, and three log lines.
 #include "engine/core/Format.h"
+#include "engine/core/Registration.h"
 #include "engine/l10n/Localization.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
@@ -63,7 +64,7 @@ void Hud(ScreenshotMode::Scene& scene) {
     }
 }
 
-const ScreenshotMode::Registrar registrar("hud", Hud);
+ENGINE_REGISTER(ScreenshotMode::Registrar("hud", Hud));
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // Screenshot mode of the inspection offer: "inspection" (the offer of a region 120 degrees
 // of arc from the capital at the first inspection, 7.5 coins). It hides the country
 // selection of a first start.
+#include "engine/core/Registration.h"
 #include "engine/scene/GameObject.h"
 #include "framework/Gameplay/Base/BigNumber.h"
 #include "framework/UI/Base/UIContainer.h"
@@ -20,7 +21,7 @@ void Inspection(ScreenshotMode::Scene& scene) {
     if (panel) panel->Show(TQ::Gameplay::Base::BigNumber(7.5f).ToString());
 }
 
-const ScreenshotMode::Registrar inspection("inspection", Inspection);
+ENGINE_REGISTER(ScreenshotMode::Registrar("inspection", Inspection));
 
 }  // namespace
 

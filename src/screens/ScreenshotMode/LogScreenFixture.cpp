@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Registration.h"
 #include "engine/l10n/Localization.h"
 #include "engine/scene/GameObject.h"
 #include "framework/UI/Base/UIContainer.h"
@@ -65,7 +66,7 @@ void Log(ScreenshotMode::Scene& scene) {
     panel->ShowLog(Line("[LogCountryDestroyed]", enemy, nullptr, region), hold);
 }
 
-const ScreenshotMode::Registrar log("log", Log);
+ENGINE_REGISTER(ScreenshotMode::Registrar("log", Log));
 
 }  // namespace
 

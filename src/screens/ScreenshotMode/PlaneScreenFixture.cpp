@@ -4,6 +4,7 @@
 // selection of a first start.
 #include <glm/geometric.hpp>
 
+#include "engine/core/Registration.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "framework/EntitySystem/SystemHandlerExtension.h"
@@ -33,7 +34,7 @@ void Plane(ScreenshotMode::Scene& scene) {
     all.back()->transform().SetRotation(EulerAngles::LookRotation(view, glm::normalize(glm::vec3(0.3f, 1.0f, 0.0f))));
 }
 
-const ScreenshotMode::Registrar plane("plane", Plane);
+ENGINE_REGISTER(ScreenshotMode::Registrar("plane", Plane));
 
 }  // namespace
 

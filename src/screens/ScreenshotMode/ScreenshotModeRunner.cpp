@@ -1,6 +1,7 @@
 #include "screens/ScreenshotMode/ScreenshotModeRunner.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeReflection.h"
 #include "engine/scene/Runtime.h"
 #include "framework/SystemHandler/SystemHandler.h"
 #include "framework/UI/Base/UIService.h"

@@ -1,5 +1,6 @@
 #include "screens/Upgrades/EconomyUpgradeItem.h"
 
+#include "engine/core/TypeReflection.h"
 #include "engine/l10n/Localization.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"

@@ -1,5 +1,6 @@
 #include "screens/Upgrades/FactoryUpgradeItem.h"
 
+#include "engine/core/TypeReflection.h"
 #include "engine/l10n/Localization.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Runtime.h"

@@ -1,5 +1,6 @@
 #include "screens/Upgrades/RegionIncomeView.h"
 
+#include "engine/core/TypeReflection.h"
 #include "framework/EntitySystem/EntitySystem.h"
 #include "framework/EntitySystem/SystemHandlerExtension.h"
 #include "framework/Gameplay/Base/BalanceMaster.h"

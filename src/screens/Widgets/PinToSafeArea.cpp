@@ -1,5 +1,6 @@
 #include "screens/Widgets/PinToSafeArea.h"
 
+#include "engine/core/TypeReflection.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIScreen.h"
 

@@ -7,7 +7,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/WeakRef.h"
 #include "engine/sequences/Sequence.h"
-#include "engine/sequences/SequenceRunner.h"
+#include "engine/scene/SequenceRunner.h"
 
 namespace Engine {
 class RectTransform;

@@ -1,5 +1,6 @@
 #include "screens/Widgets/TextFollower.h"
 
+#include "engine/core/TypeReflection.h"
 #include "engine/ui/Label.h"
 
 void TextFollower::Update() {

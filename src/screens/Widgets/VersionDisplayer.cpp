@@ -1,6 +1,7 @@
 #include "screens/Widgets/VersionDisplayer.h"
 
 #include "engine/app/Application.h"
+#include "engine/core/TypeReflection.h"
 #include "engine/ui/Label.h"
 
 void VersionDisplayer::Start() {

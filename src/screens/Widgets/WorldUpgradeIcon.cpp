@@ -1,5 +1,6 @@
 #include "screens/Widgets/WorldUpgradeIcon.h"
 
+#include "engine/core/TypeReflection.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 

@@ -1,6 +1,7 @@
 #include "services/Ads/RewardADManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeReflection.h"
 #include "engine/prefs/Prefs.h"
 #include "framework/EntitySystem/EntitySystem.h"
 #include "framework/EntitySystem/SystemHandlerExtension.h"

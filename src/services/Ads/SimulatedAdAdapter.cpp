@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeReflection.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 #include "services/Ads/IAdAnalytic.h"

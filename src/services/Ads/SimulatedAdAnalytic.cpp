@@ -1,5 +1,7 @@
 #include "services/Ads/SimulatedAdAnalytic.h"
 
+#include "engine/core/TypeReflection.h"
+
 namespace LumeGames::LumeAds {
 
 void SimulatedAdAnalytic::VideoAdsAvailable(AdType type, const std::string& placement, AdResult result) {

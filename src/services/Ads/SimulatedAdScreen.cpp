@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/TypeReflection.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"

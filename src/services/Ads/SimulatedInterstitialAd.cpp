@@ -1,5 +1,6 @@
 #include "services/Ads/SimulatedInterstitialAd.h"
 
+#include "engine/core/TypeReflection.h"
 #include "services/Ads/IAdAnalytic.h"
 #include "services/Ads/SimulatedAdAdapter.h"
 

@@ -1,5 +1,6 @@
 #include "services/Ads/WatchADButtonData.h"
 
+#include "engine/core/TypeReflection.h"
 #include "engine/ui/Image.h"
 #include "framework/Gameplay/Currency/Wallet.h"
 

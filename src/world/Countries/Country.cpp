@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/TypeReflection.h"
 #include "world/Countries/JsonMath.h"
 #include "world/Countries/Region.h"
 

@@ -7,6 +7,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeReflection.h"
 
 const std::string& CountryBlacklist::Get(int index) const {
     static const std::string none;

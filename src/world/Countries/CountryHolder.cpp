@@ -1,5 +1,7 @@
 #include "world/Countries/CountryHolder.h"
 
+#include "engine/core/TypeReflection.h"
+
 std::vector<std::shared_ptr<ICountry>> CountryHolder::Countries() const {
     std::vector<std::shared_ptr<ICountry>> out;
     out.reserve(_countries.size());

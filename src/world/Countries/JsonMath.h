@@ -4,7 +4,7 @@
 // glm overloads, so they cannot clash with other folders' choices.
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace WorldJson {
 

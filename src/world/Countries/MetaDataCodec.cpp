@@ -6,6 +6,8 @@
 #include "world/Countries/RegionTroops.h"
 #include "world/Countries/RegionTypes.h"
 
+#include <nlohmann/json.hpp>
+
 using Engine::Json;
 
 Json MetaDataCodec::Write(const MetaDataDictionary& metadata) {

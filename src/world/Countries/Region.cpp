@@ -1,5 +1,6 @@
 #include "world/Countries/Region.h"
 
+#include "engine/core/TypeReflection.h"
 #include "world/Countries/JsonMath.h"
 
 using Engine::Json;

@@ -4,6 +4,8 @@
 
 #include "world/Countries/JsonMath.h"
 
+#include <nlohmann/json.hpp>
+
 // Copies are made field by field.
 static_assert(std::is_trivially_copyable_v<TransformData>);
 

@@ -3,7 +3,7 @@
 // pointer and its save record holds the same one, so what is written at the next
 // flush is the placement at that time.
 #include <glm/vec3.hpp>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 struct TransformData {
     glm::vec3 Position{0.0f};

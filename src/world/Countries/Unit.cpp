@@ -1,5 +1,7 @@
 #include "world/Countries/Unit.h"
 
+#include "engine/core/TypeReflection.h"
+
 void Unit::SetLevel(int level) {
     SilentSetLevel(level);
     _onChanged.Invoke(*this);

@@ -7,6 +7,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/TypeReflection.h"
 #include "world/Countries/Unit.h"
 #include "world/Generation/MaskSampling.h"
 #include "world/Planet/PlanetSystem.h"

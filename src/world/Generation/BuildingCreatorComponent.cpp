@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/TypeReflection.h"
 #include "engine/physics/Physics.h"
 #include "world/Countries/TransformData.h"
 #include "world/Countries/Unit.h"

@@ -7,6 +7,8 @@
 #include "world/Countries/TransformData.h"
 #include "world/Countries/Unit.h"
 
+#include <nlohmann/json.hpp>
+
 namespace TQ::Gameplay::Planet {
 
 namespace {

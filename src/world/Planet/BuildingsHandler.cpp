@@ -1,7 +1,7 @@
 #include "world/Planet/BuildingsHandler.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/TypeReflection.h"
 #include "engine/scene/Runtime.h"
 #include "framework/EntitySystem/SystemHandlerExtension.h"
 #include "world/Planet/CountryHandler.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/TypeReflection.h"
 #include "framework/EntitySystem/SystemHandlerExtension.h"
 #include "world/Countries/CountryExceptor.h"
 #include "world/Countries/RegionTroops.h"

@@ -5,6 +5,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeReflection.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/scene/Runtime.h"
 #include "world/Planet/GeneratorUtils.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeReflection.h"
 #include "world/Planet/PlanetSystem.h"
 
 namespace TQ::Gameplay::Planet {

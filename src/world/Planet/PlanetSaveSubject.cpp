@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeReflection.h"
 #include "framework/SaveSystem/SMLogger.h"
 #include "framework/SaveSystem/SaveLoad/SaveLoad.h"
 #include "world/Countries/JsonMath.h"

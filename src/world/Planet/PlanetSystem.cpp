@@ -1,5 +1,6 @@
 #include "world/Planet/PlanetSystem.h"
 
+#include "engine/core/TypeReflection.h"
 #include "engine/scene/Runtime.h"
 #include "framework/SystemHandler/SystemHandler.h"
 #include "engine/time/Time.h"

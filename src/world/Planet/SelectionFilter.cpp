@@ -1,5 +1,6 @@
 #include "world/Planet/SelectionFilter.h"
 
+#include "engine/core/TypeReflection.h"
 #include "world/Planet/CountryHandler.h"
 #include "world/Countries/RegionTroops.h"
 #include "world/Countries/RegionTypes.h"

@@ -2,6 +2,7 @@
 // What the world model calls in the planet presentation and the player-country
 // controller, which live in higher layers and implement these.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 

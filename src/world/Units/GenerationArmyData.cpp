@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/core/TypeReflection.h"
+
 std::shared_ptr<Engine::Sprite> GenerationArmyData::Icon() const {
     return _icon.empty() ? nullptr : Engine::Sprite::Find(_icon);
 }

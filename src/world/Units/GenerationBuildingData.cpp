@@ -1,5 +1,6 @@
 #include "world/Units/GenerationBuildingData.h"
 
+#include "engine/core/TypeReflection.h"
 #include "framework/Gameplay/Base/BalanceMaster.h"
 #include "framework/Gameplay/Base/BigNumber.h"
 

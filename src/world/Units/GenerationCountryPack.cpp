@@ -1,5 +1,6 @@
 #include "world/Units/GenerationCountryPack.h"
 
+#include "engine/core/TypeReflection.h"
 #include "world/Countries/JsonMath.h"
 
 void from_json(const Engine::Json& j, GenerationCountry& c) {

@@ -8,6 +8,8 @@
 #include "engine/core/Log.h"
 #include "world/Countries/RegionTroops.h"
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 template <class T>

@@ -13,7 +13,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/FrameRenderers.h"
 #include "engine/core/Clock.h"
-#include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/scene/Runtime.h"
 #include "engine/sdl/SdlBackend.h"

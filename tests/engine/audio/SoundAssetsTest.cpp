@@ -12,6 +12,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 #include "support/TempDir.h"
 
 using namespace Engine;

@@ -5,7 +5,9 @@
 #include "engine/core/Event.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 #include "engine/core/Random.h"
+#include "engine/core/TypeReflection.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 #include "engine/l10n/LocalizedLabel.h"
 #include "engine/l10n/Localization.h"
 #include "engine/prefs/Prefs.h"

@@ -7,7 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
+#include "engine/core/LogOutput.h"
 #include "engine/io/DataDirectory.h"
 #include "support/TempDir.h"
 
@@ -15,10 +16,10 @@ class TempDataDir : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::DataDirectory::Set(dir);
-        Engine::Log::SetConsole(false);
+        Engine::LogOutput::SetConsole(false);
     }
     void TearDown() override {
-        Engine::Log::SetConsole(true);
+        Engine::LogOutput::SetConsole(true);
     }
     void WriteRaw(const std::string& name, const std::string& bytes) {
         std::ofstream(dir / name, std::ios::binary) << bytes;

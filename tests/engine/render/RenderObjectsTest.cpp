@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Material.h"

@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
+#include "engine/core/LogOutput.h"
+#include "engine/core/TypeReflection.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Runtime.h"
 
@@ -62,9 +65,9 @@ class SceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         g_calls.clear();
-        Log::SetConsole(false);
+        LogOutput::SetConsole(false);
     }
-    void TearDown() override { Log::SetConsole(true); }
+    void TearDown() override { LogOutput::SetConsole(true); }
 
     int IndexOf(const std::string& call) const {
         for (size_t i = 0; i < g_calls.size(); ++i)

@@ -5,6 +5,9 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
+#include "engine/core/LogOutput.h"
+#include "engine/core/TypeReflection.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Runtime.h"
 
@@ -98,12 +101,12 @@ TEST_F(TemplateFileTest, ACopyKeepsReferencesThatLeadOutOfTheCopiedTree) {
 }
 
 TEST_F(TemplateFileTest, ABadReferenceIsNullAndLogged) {
-    Log::SetConsole(false);
+    LogOutput::SetConsole(false);
     LogCapture log;
     rt.LoadSceneNow(Json::parse(R"({"objects": [
         {"name": "Holder", "components": [{"$type": "Tests.Scene.Pointer", "_target": {"$ref": "Nowhere/Else"}}]}]})"),
                     "S");
     EXPECT_EQ(rt.Find("Holder")->GetComponent<Pointer>()->_target.Get(), nullptr);
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "Nowhere/Else"));
-    Log::SetConsole(true);
+    LogOutput::SetConsole(true);
 }

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
+#include "engine/core/LogOutput.h"
 #include "engine/scene/Runtime.h"
 #include "engine/time/Time.h"
 
@@ -186,7 +189,7 @@ TEST_F(SequenceTest, AwaitingASequenceRunsItAsSteps) {
 }
 
 TEST_F(SequenceTest, StopSequenceFromInsideAndErrorsEndOnlyThatSequence) {
-    Log::SetConsole(false);
+    LogOutput::SetConsole(false);
     LogCapture capture;
     GameObject* o = rt.CreateObject("H");
     auto* host = o->AddComponent<Host>();
@@ -210,11 +213,11 @@ TEST_F(SequenceTest, StopSequenceFromInsideAndErrorsEndOnlyThatSequence) {
     EXPECT_TRUE(capture.Contains(LogLevel::Error, "boom"));
     EXPECT_EQ(ticks, 4);
     EXPECT_EQ(rt.Sequences().Count(), 1u);
-    Log::SetConsole(true);
+    LogOutput::SetConsole(true);
 }
 
 TEST_F(SequenceTest, AThrowingWaitConditionEndsOnlyItsSequence) {
-    Log::SetConsole(false);
+    LogOutput::SetConsole(false);
     LogCapture capture;
     bool armed = false;
     auto seq = [&]() -> Sequence {
@@ -231,5 +234,5 @@ TEST_F(SequenceTest, AThrowingWaitConditionEndsOnlyItsSequence) {
     EXPECT_FALSE(rt.Sequences().IsRunning(id));
     EXPECT_TRUE(capture.Contains(LogLevel::Error, "bad condition"));
     EXPECT_EQ(ticks, 3);
-    Log::SetConsole(true);
+    LogOutput::SetConsole(true);
 }

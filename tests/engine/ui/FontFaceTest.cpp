@@ -1,10 +1,13 @@
 // The regular and the bold face: how labels name them, and that both bake whole and draw.
 #include "UITestFixture.h"
+#include "engine/core/LogCapture.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/UIDrawList.h"
 
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 using namespace Engine;
 

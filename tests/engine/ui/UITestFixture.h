@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Log.h"
 #include "engine/scene/Runtime.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"

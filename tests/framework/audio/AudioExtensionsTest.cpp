@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "engine/core/LogCapture.h"
 #include "engine/ui/Button.h"
 #include "framework/AudioSystem/Components/AudioPlayer.h"
 #include "framework/AudioSystem/Components/SFXPlayer.h"

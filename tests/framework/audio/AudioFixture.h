@@ -11,7 +11,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Log.h"
+#include "engine/core/LogOutput.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/Runtime.h"
@@ -28,14 +28,14 @@ using namespace Game::AudioSystem::Core;
 class AudioFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::Log::SetConsole(false);
+        Engine::LogOutput::SetConsole(false);
         Engine::Prefs::SetDataDirectory(data.Path());
         Engine::Audio::UseSilent();
         Engine::Random::Global().Seed(17);
     }
     void TearDown() override {
         runtime.reset();
-        Engine::Log::SetConsole(true);
+        Engine::LogOutput::SetConsole(true);
     }
 
     // debug: the logger reports; mixer: the creator drives the game's mixer; more objects of

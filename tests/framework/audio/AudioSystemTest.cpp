@@ -1,6 +1,8 @@
 // The keyed audio system: initialisation, the library, volumes, channels, stops and fades.
 #include "AudioFixture.h"
 
+#include "engine/core/LogCapture.h"
+#include "engine/core/TypeReflection.h"
 #include "engine/scene/Runtime.h"
 #include "framework/AudioSystem/Core/AudioSystemModule.h"
 #include "framework/AudioSystem/Extensions/AudioSystemSingletonAccess.h"

@@ -8,6 +8,8 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
+#include "engine/core/LogOutput.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Runtime.h"
 #include "engine/time/Time.h"
@@ -27,13 +29,13 @@ Engine::AudioClipPtr Clip(const std::string& name, double seconds) {
 class MusicTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::Log::SetConsole(false);
+        Engine::LogOutput::SetConsole(false);
         Engine::Audio::UseSilent();
         Engine::Random::Global().Seed(5);
     }
     void TearDown() override {
         Engine::Time::SetTimeScale(1.0f);
-        Engine::Log::SetConsole(true);
+        Engine::LogOutput::SetConsole(true);
     }
 
     static MusicManager::Playlist List(Shuffle type, int songs, double seconds = 10.0, const std::string& name = "List") {

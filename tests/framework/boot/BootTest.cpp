@@ -8,6 +8,8 @@
 
 #include "SceneFixture.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
+#include "engine/core/TypeReflection.h"
 #include "framework/SystemHandler/LoadingProcessHandler.h"
 #include "framework/SystemHandler/SceneSwitcher.h"
 #include "framework/SystemHandler/SystemHandler.h"

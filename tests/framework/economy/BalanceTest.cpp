@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <filesystem>
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 #include "engine/core/TypeRegistry.h"
 #include "framework/Gameplay/Base/BalanceMaster.h"
 #include "framework/Gameplay/Base/Progression.h"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/assets/Assets.h"
+#include "engine/core/TypeReflection.h"
 #include "engine/scene/Runtime.h"
 #include "framework/Gameplay/Currency/Resource.h"
 #include "framework/Gameplay/Currency/Wallet.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/TypeReflection.h"
 #include "engine/scene/Runtime.h"
 #include "engine/time/Time.h"
 #include "framework/EntitySystem/EntitySystem.h"

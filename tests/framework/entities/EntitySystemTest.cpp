@@ -4,6 +4,7 @@
 
 #include "EntityFixture.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 #include "framework/EntitySystem/ComponentFinder.h"
 
 using Engine::LogCapture;

@@ -1,4 +1,5 @@
 #include "EntityFixture.h"
+#include "engine/core/TypeReflection.h"
 
 ENGINE_TYPE(Probe, "Tests.Probe", IEntityComponentInit, IEntityComponentUpdate, IEntityComponentDisable, IEntityComponentDestroy);
 ENGINE_TYPE(ProbeChild, "Tests.ProbeChild", Probe);

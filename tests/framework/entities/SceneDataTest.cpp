@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "EntityFixture.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 
 // Hosts and their component lists come from scene data, booted by the handler.
 TEST(EntitySceneData, HostsReadTheirListsAndBootInListOrder) {

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "engine/assets/Assets.h"
-#include "engine/core/Log.h"
+#include "engine/core/LogOutput.h"
 #include "engine/io/DataDirectory.h"
 #include "engine/scene/Runtime.h"
 #include "framework/EntitySystem/SystemHandlerExtension.h"
@@ -35,7 +35,7 @@ namespace {
 class GameScenePlanet : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::Log::SetConsole(false);
+        Engine::LogOutput::SetConsole(false);
         previousRoot = Engine::Assets::Root();
         const char* assets = std::getenv("ORB_ASSETS");
         Engine::Assets::SetRoot(assets ? assets : ORB_SOURCE_ASSETS);
@@ -45,7 +45,7 @@ protected:
         runtime.reset();
         Engine::Assets::SetRoot(previousRoot);
         Engine::Assets::ClearCache();
-        Engine::Log::SetConsole(true);
+        Engine::LogOutput::SetConsole(true);
     }
     // A start of the game on the data directory, as a phone would start it again.
     void Start() {

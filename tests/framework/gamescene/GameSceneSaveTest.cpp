@@ -18,6 +18,8 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
+#include "engine/core/LogOutput.h"
 #include "engine/io/DataDirectory.h"
 #include "engine/io/StorageHealth.h"
 #include "engine/l10n/Localization.h"
@@ -102,7 +104,7 @@ bool MentionsSaving(const std::string& line) {
 class Game {
 public:
     explicit Game(const std::filesystem::path& dataDir) : dataDir(dataDir) {
-        Engine::Log::SetConsole(false);
+        Engine::LogOutput::SetConsole(false);
         Engine::Assets::SetRoot(AssetsRoot());
         Engine::Assets::ClearCache();
         Engine::DataDirectory::Set(dataDir);

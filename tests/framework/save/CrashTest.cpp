@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "SaveFixture.h"
+#include "engine/core/LogOutput.h"
 #include "engine/core/Random.h"
 
 extern char** environ;
@@ -31,7 +32,7 @@ constexpr int RegionCount = 40;
 std::vector<int> BlobFor(int gen) { return std::vector<int>(static_cast<size_t>(200 + gen % 3000), gen); }
 
 [[noreturn]] void RunChild(const char* dir) {
-    Engine::Log::SetConsole(false);
+    Engine::LogOutput::SetConsole(false);
     Engine::DataDirectory::Set(dir);
     Game::SaveSystem::Core::SaveManager saves;
     int gen = saves.Load("Gen", 0);

@@ -11,7 +11,8 @@
 #include <string>
 
 #include "engine/assets/Assets.h"
-#include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
+#include "engine/core/LogOutput.h"
 #include "engine/io/DataDirectory.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/savefile/SaveFile.h"
@@ -24,14 +25,14 @@ class SaveFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         originalAssets = Engine::Assets::Root();
-        Engine::Log::SetConsole(false);
+        Engine::LogOutput::SetConsole(false);
         Restart();
     }
     void TearDown() override {
         _own.reset();
         Engine::Assets::SetRoot(originalAssets);
         Engine::Assets::ClearCache();
-        Engine::Log::SetConsole(true);
+        Engine::LogOutput::SetConsole(true);
     }
 
     // A new start of the program: nothing remembered in memory.

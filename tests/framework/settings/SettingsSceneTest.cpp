@@ -10,7 +10,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioMixer.h"
-#include "engine/core/Log.h"
+#include "engine/core/LogOutput.h"
 #include "engine/io/DataDirectory.h"
 #include "engine/l10n/Localization.h"
 #include "engine/prefs/Prefs.h"
@@ -41,7 +41,7 @@ const char* const kSwitches[] = {"Sound", "UISound", "Music", "Planet", "Graphic
 class SettingsScene : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::Log::SetConsole(false);
+        Engine::LogOutput::SetConsole(false);
         previousRoot = Engine::Assets::Root();
         Engine::Assets::SetRoot(std::getenv("ORB_ASSETS") ? std::getenv("ORB_ASSETS") : ORB_SOURCE_ASSETS);
         Engine::Assets::ClearCache();
@@ -53,7 +53,7 @@ protected:
         runtime.reset();
         Engine::Localization::Reset();
         Engine::Assets::SetRoot(previousRoot);
-        Engine::Log::SetConsole(true);
+        Engine::LogOutput::SetConsole(true);
     }
     void Start() {
         runtime = std::make_unique<Engine::Runtime>();

@@ -10,7 +10,6 @@
 #include <map>
 
 #include "engine/assets/Assets.h"
-#include "engine/core/Log.h"
 #include "engine/io/DataDirectory.h"
 #include "engine/input/Input.h"
 #include "engine/l10n/Localization.h"

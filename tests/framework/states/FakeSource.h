@@ -5,6 +5,8 @@
 
 #include "framework/GameStateSystem/IGameStateTransition.h"
 
+#include <nlohmann/json.hpp>
+
 namespace StatesTest {
 
 class FakeSource : public TQ::GameStates::IGameStateTransition {

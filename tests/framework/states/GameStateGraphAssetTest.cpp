@@ -11,6 +11,7 @@
 #include "FakeSource.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 #include "framework/GameStateSystem/GameStateGraph.h"
 
 using namespace TQ::GameStates;

@@ -1,9 +1,11 @@
 // Rules of the state graph itself: which transition a raise follows, what it reports
 // when it cannot follow one, and what a deep copy shares with its asset.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "FakeSource.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 #include "framework/GameStateSystem/GameStateGraph.h"
 
 using namespace TQ::GameStates;

@@ -4,6 +4,8 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
+#include "engine/core/TypeReflection.h"
 #include "engine/scene/Runtime.h"
 #include "engine/ui/Label.h"
 #include "framework/EntitySystem/EntitySystem.h"

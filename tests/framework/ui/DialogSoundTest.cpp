@@ -6,7 +6,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Log.h"
+#include "engine/core/LogOutput.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/Runtime.h"
 #include "engine/ui/Button.h"
@@ -21,7 +21,7 @@ namespace {
 class DialogSound : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::Log::SetConsole(false);
+        Engine::LogOutput::SetConsole(false);
         if (const char* root = std::getenv("ORB_ASSETS")) Engine::Assets::SetRoot(root);
         Engine::Assets::ClearCache();
         Engine::Prefs::SetDataDirectory(data.Path());
@@ -32,7 +32,7 @@ protected:
         ui->AddComponent<Engine::RectTransform>();
         ui->AddComponent<Engine::Canvas>();
     }
-    void TearDown() override { Engine::Log::SetConsole(true); }
+    void TearDown() override { Engine::LogOutput::SetConsole(true); }
 
     TestSupport::TempDir data{"orb-dialog-sound"};
     Engine::Runtime rt;

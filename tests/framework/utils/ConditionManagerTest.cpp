@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/assets/Assets.h"
+#include "engine/core/LogCapture.h"
+#include "engine/core/TypeReflection.h"
 #include "framework/Conditions/ConditionManager.h"
 
 using namespace Conditions::Core;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 #include "engine/core/TypeRegistry.h"
 #include "framework/EventSystem/EventManager.h"
 

@@ -1,11 +1,12 @@
 // The performance monitor on a headless runtime with fixed frames; the frame timings are
 // reported by the test as the window backend would report them.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <memory>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Runtime.h"
 #include "engine/time/Time.h"

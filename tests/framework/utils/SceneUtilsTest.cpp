@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
+#include "engine/core/TypeReflection.h"
 #include "engine/scene/Runtime.h"
 #include "framework/GlobalUtils/AnimationEventDestroy.h"
 #include "framework/GlobalUtils/CanvasAdapterPoint.h"

@@ -6,6 +6,8 @@
 #include <numeric>
 
 #include "engine/assets/Assets.h"
+#include "engine/core/LogCapture.h"
+#include "engine/core/TypeReflection.h"
 #include "framework/GlobalUtils/ResourceProperty.h"
 #include "framework/GlobalUtils/SOUtils.h"
 #include "framework/GlobalUtils/Utils.h"

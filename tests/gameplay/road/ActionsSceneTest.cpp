@@ -9,6 +9,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogOutput.h"
 #include "engine/io/DataDirectory.h"
 #include "engine/l10n/Localization.h"
 #include "engine/scene/Runtime.h"
@@ -26,12 +27,13 @@
 #include "gameplay/Controllers/PlayerCountryHandler.h"
 #include "gameplay/Controllers/RebellionHandler.h"
 #include "gameplay/Controllers/UIHandler.h"
-#include "gameplay/GlobalEventStatistics.h"
+#include "gameplay/Controllers/GlobalEventStatistics.h"
 #include "world/Countries/CountryExceptor.h"
 #include "world/Countries/RegionTroops.h"
 #include "world/Planet/CountryHandler.h"
 #include "world/Units/UnitLoader.h"
 #include "support/TempDir.h"
+#include "engine/core/TypeReflection.h"
 
 using namespace TQ::Gameplay;
 using namespace TQ::Gameplay::Controllers;
@@ -59,7 +61,7 @@ namespace {
 class ActionsInTheScene : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::Log::SetConsole(false);
+        Engine::LogOutput::SetConsole(false);
         previousRoot = Engine::Assets::Root();
         Engine::Assets::SetRoot(std::getenv("ORB_ASSETS") ? std::getenv("ORB_ASSETS") : "assets");
         Engine::DataDirectory::Set(temp.Path());
@@ -88,7 +90,7 @@ protected:
         Engine::Localization::Reset();
         Engine::Assets::SetRoot(previousRoot);
         Engine::Assets::ClearCache();
-        Engine::Log::SetConsole(true);
+        Engine::LogOutput::SetConsole(true);
     }
 
     void Step(int frames) {

@@ -10,7 +10,7 @@
 #include <filesystem>
 
 #include "engine/assets/Assets.h"
-#include "engine/core/Log.h"
+#include "engine/core/LogOutput.h"
 #include "engine/io/DataDirectory.h"
 #include "engine/l10n/Localization.h"
 #include "engine/render/Camera.h"
@@ -36,7 +36,7 @@
 #include "gameplay/Controllers/FunnelHandler.h"
 #include "gameplay/Controllers/OrblingDragCollector.h"
 #include "gameplay/Controllers/PlayerCountryHandler.h"
-#include "gameplay/GlobalEventStatistics.h"
+#include "gameplay/Controllers/GlobalEventStatistics.h"
 #include "gameplay/Controllers/IdleSubmodeController.h"
 #include "presentation/CameraSystem/CameraAnimationComponent.h"
 #include "presentation/CameraSystem/CameraController.h"
@@ -70,7 +70,7 @@ namespace {
 class Road : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::Log::SetConsole(false);
+        Engine::LogOutput::SetConsole(false);
         previousRoot = Engine::Assets::Root();
         Engine::Assets::SetRoot(std::getenv("ORB_ASSETS") ? std::getenv("ORB_ASSETS") : "assets");
         Engine::DataDirectory::Set(dir);
@@ -81,7 +81,7 @@ protected:
         Engine::Localization::Reset();
         Engine::Assets::SetRoot(previousRoot);
         Engine::Assets::ClearCache();
-        Engine::Log::SetConsole(true);
+        Engine::LogOutput::SetConsole(true);
     }
     void Start() {
         runtime.reset();

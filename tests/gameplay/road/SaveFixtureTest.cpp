@@ -12,6 +12,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogOutput.h"
 #include "engine/io/DataDirectory.h"
 #include "engine/scene/Runtime.h"
 #include "framework/EntitySystem/SystemHandlerExtension.h"
@@ -20,7 +21,7 @@
 #include "framework/SaveSystem/SaveLoad/SaveLoad.h"
 #include "framework/SaveSystem/SaveManager.h"
 #include "gameplay/Controllers/PlayerCountryHandler.h"
-#include "gameplay/GlobalEventStatistics.h"
+#include "gameplay/Controllers/GlobalEventStatistics.h"
 #include "world/Countries/CountryExceptor.h"
 #include "world/Countries/RegionBattleMark.h"
 #include "world/Countries/RegionTroops.h"
@@ -28,6 +29,7 @@
 #include "world/Planet/CountryHandler.h"
 #include "world/Units/UnitLoader.h"
 #include "support/TempDir.h"
+#include "engine/core/TypeReflection.h"
 
 using namespace TQ::Gameplay;
 using namespace TQ::Gameplay::Controllers;
@@ -69,7 +71,7 @@ std::string TypeOf(const IRegion& region) {
 class SaveFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::Log::SetConsole(false);
+        Engine::LogOutput::SetConsole(false);
         previousRoot = Engine::Assets::Root();
         Engine::Assets::SetRoot(std::getenv("ORB_ASSETS") ? std::getenv("ORB_ASSETS") : "assets");
         std::filesystem::copy_file(std::filesystem::path(ORB_TEST_DATA) / "fixtures" / "save.json", dir / "save.json");
@@ -92,7 +94,7 @@ protected:
         runtime.reset();
         Engine::Assets::SetRoot(previousRoot);
         Engine::Assets::ClearCache();
-        Engine::Log::SetConsole(true);
+        Engine::LogOutput::SetConsole(true);
     }
     std::shared_ptr<IRegion> Region(const std::string& key) const { return countries->GetRegionByKey(key); }
     std::string Owner(const std::string& regionKey) const { return countries->GetCountryByRegion(Region(regionKey))->Key(); }

@@ -11,6 +11,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogOutput.h"
 #include "engine/io/DataDirectory.h"
 #include "engine/scene/Runtime.h"
 #include "framework/EntitySystem/SystemHandlerExtension.h"
@@ -20,7 +21,7 @@
 #include "gameplay/Controllers/FunnelHandler.h"
 #include "gameplay/Controllers/OrblingDragCollector.h"
 #include "gameplay/Controllers/PlayerCountryHandler.h"
-#include "gameplay/GlobalEventStatistics.h"
+#include "gameplay/Controllers/GlobalEventStatistics.h"
 #include "gameplay/SaveClearer.h"
 #include "world/Countries/RegionTroops.h"
 #include "world/Planet/CountryHandler.h"
@@ -69,14 +70,14 @@ struct Scene {
 class TwoScenes : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::Log::SetConsole(false);
+        Engine::LogOutput::SetConsole(false);
         previousRoot = Engine::Assets::Root();
         Engine::Assets::SetRoot(std::getenv("ORB_ASSETS") ? std::getenv("ORB_ASSETS") : "assets");
     }
     void TearDown() override {
         runtime.reset();
         Engine::Assets::SetRoot(previousRoot);
-        Engine::Log::SetConsole(true);
+        Engine::LogOutput::SetConsole(true);
     }
     void Start(const std::filesystem::path& data) {
         runtime.reset();

@@ -14,7 +14,6 @@
 #include "world/Countries/RegionTroops.h"
 #include "world/Countries/RegionTypes.h"
 #include "engine/assets/Assets.h"
-#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/io/DataDirectory.h"
 #include "engine/l10n/Localization.h"

@@ -1,5 +1,6 @@
 #include <cctype>
 #include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <filesystem>
@@ -9,7 +10,6 @@
 
 #include "CameraFixture.h"
 #include "engine/assets/Assets.h"
-#include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "framework/GlobalUtils/CanvasAdapterPoint.h"

@@ -11,6 +11,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 #include "engine/scene/Runtime.h"
 #include "framework/SystemHandler/SystemHandler.h"
 #include "gameplay/Services/PresentationServices.h"

@@ -15,6 +15,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogOutput.h"
 #include "engine/io/DataDirectory.h"
 #include "engine/l10n/Localization.h"
 #include "engine/scene/Runtime.h"
@@ -191,11 +192,11 @@ protected:
     void SetUp() override {
         if (const char* root = std::getenv("ORB_ASSETS")) Engine::Assets::SetRoot(root);
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        Engine::Log::SetConsole(false);
+        Engine::LogOutput::SetConsole(false);
     }
     void TearDown() override {
         Engine::Localization::Reset();
-        Engine::Log::SetConsole(true);
+        Engine::LogOutput::SetConsole(true);
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/TypeReflection.h"
 #include "engine/ui/Button.h"
 #include "framework/AudioSystem/Core/AudioSystemBase.h"
 #include "framework/AudioSystem/Extensions/AudioSystemSingletonAccess.h"

@@ -1,5 +1,6 @@
 #include "framework/AudioSystem/Components/SFXPlayer.h"
 
+#include "engine/core/TypeReflection.h"
 #include "framework/AudioSystem/Core/AudioSystemBase.h"
 
 ENGINE_TYPE(SFXPlayer, "SFXPlayer", Engine::Component);

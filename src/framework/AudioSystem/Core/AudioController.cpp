@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/TypeReflection.h"
 #include "engine/time/Time.h"
 #include "framework/AudioSystem/Core/AudioSystemBase.h"
 

@@ -4,6 +4,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeReflection.h"
 #include "framework/AudioSystem/Core/AudioSystemLogger.h"
 #include "framework/AudioSystem/Core/AudioSystemModule.h"
 

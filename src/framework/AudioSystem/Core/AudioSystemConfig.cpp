@@ -1,5 +1,7 @@
 #include "framework/AudioSystem/Core/AudioSystemConfig.h"
 
+#include "engine/core/TypeReflection.h"
+
 ENGINE_TYPE(Game::AudioSystem::Core::AudioSystemConfig, "Game.AudioSystem.Core.AudioSystemConfig");
 
 namespace Game::AudioSystem::Core {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeReflection.h"
 
 ENGINE_TYPE(Game::AudioSystem::Core::AudioSystemLogger, "Game.AudioSystem.Core.AudioSystemLogger", Engine::Component);
 

@@ -1,5 +1,6 @@
 #include "framework/AudioSystem/Core/AudioSystemModule.h"
 
+#include "engine/core/TypeReflection.h"
 #include "engine/prefs/Prefs.h"
 
 ENGINE_TYPE(Game::AudioSystem::Core::AudioSystemModule, "Game.AudioSystem.Core.AudioSystemModule", Engine::Component);

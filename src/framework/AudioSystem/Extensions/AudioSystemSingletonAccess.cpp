@@ -1,5 +1,6 @@
 #include "framework/AudioSystem/Extensions/AudioSystemSingletonAccess.h"
 
+#include "engine/core/TypeReflection.h"
 #include "engine/scene/Runtime.h"
 #include "framework/AudioSystem/Core/AudioSystemBase.h"
 

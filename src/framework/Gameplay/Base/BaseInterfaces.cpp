@@ -1,5 +1,6 @@
 // Registrations of the base interfaces that data and look-ups name.
 #include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeReflection.h"
 #include "framework/Gameplay/Base/IChangeNotifier.h"
 #include "framework/Gameplay/Base/IItem.h"
 #include "framework/Gameplay/Base/IQueueTracker.h"

@@ -13,6 +13,8 @@
 
 #include "engine/core/Random.h"
 
+#include <nlohmann/json.hpp>
+
 namespace TQ::Gameplay::Base {
 namespace {
 

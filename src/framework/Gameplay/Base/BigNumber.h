@@ -12,7 +12,7 @@
 //
 // The display text is built on first use after a change and then kept; a value
 // read from data keeps its stored text until it is normalised.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstddef>
 #include <string>

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 namespace TQ::Gameplay::Base {
 
 float Progression::GetValue(float x) const {

@@ -5,7 +5,7 @@
 //   Arithmetic  (startValue + denominator * x) * multiplier
 //   Geometric   startValue * denominator^x * multiplier
 //   Curve       curve(x) * multiplier
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/AnimationCurve.h"
 

@@ -1,5 +1,7 @@
 #include "framework/Gameplay/Currency/Buyable.h"
 
+#include "engine/core/TypeReflection.h"
+
 namespace TQ::Gameplay::Base {
 
 ENGINE_TYPE(IBuyable, "TQ.Gameplay.Base.IBuyable", IItem);

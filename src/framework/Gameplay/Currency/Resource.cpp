@@ -2,6 +2,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Format.h"
+#include "engine/core/TypeReflection.h"
 
 namespace TQ::Gameplay::Currency {
 

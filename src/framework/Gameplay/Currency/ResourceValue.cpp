@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include <nlohmann/json.hpp>
+
 namespace TQ::Gameplay::Currency {
 
 void ResourceValue::SetValue(BigNumber value) {

@@ -1,7 +1,7 @@
 #pragma once
 // A currency and an amount. The amount never stays negative: writing a value
 // below zero zeroes it.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstddef>
 

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeReflection.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/WeakRef.h"
 #include "framework/SaveSystem/SaveLoad/SaveLoad.h"

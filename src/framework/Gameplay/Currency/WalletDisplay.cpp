@@ -1,5 +1,6 @@
 #include "framework/Gameplay/Currency/WalletDisplay.h"
 
+#include "engine/core/TypeReflection.h"
 #include "engine/scene/Runtime.h"
 #include "framework/Gameplay/Currency/Wallet.h"
 #include "framework/Gameplay/Currency/WalletDisplayEntry.h"

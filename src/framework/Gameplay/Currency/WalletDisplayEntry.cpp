@@ -1,6 +1,7 @@
 #include "framework/Gameplay/Currency/WalletDisplayEntry.h"
 
 #include "engine/core/Format.h"
+#include "engine/core/TypeReflection.h"
 #include "framework/Gameplay/Currency/Resource.h"
 #include "framework/Gameplay/Currency/Wallet.h"
 

@@ -1,5 +1,6 @@
 #include "framework/SaveSystem/SaveLoad/EntitySaveObserver.h"
 
+#include "engine/core/TypeReflection.h"
 #include "framework/EntitySystem/Entity.h"
 #include "framework/SystemHandler/SystemHandler.h"
 

@@ -1,6 +1,7 @@
 #include "framework/SaveSystem/SaveLoad/SaveLoad.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeReflection.h"
 #include "engine/io/StorageHealth.h"
 #include "engine/l10n/Localization.h"
 #include "engine/prefs/Prefs.h"

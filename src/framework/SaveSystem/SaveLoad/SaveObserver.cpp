@@ -1,5 +1,6 @@
 #include "framework/SaveSystem/SaveLoad/SaveObserver.h"
 
+#include "engine/core/TypeReflection.h"
 #include "engine/scene/Runtime.h"
 
 namespace TQ::Gameplay::SaveLoad {

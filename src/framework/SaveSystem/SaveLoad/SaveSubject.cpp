@@ -1,5 +1,7 @@
 #include "framework/SaveSystem/SaveLoad/SaveSubject.h"
 
+#include "engine/core/TypeReflection.h"
+
 namespace TQ::Gameplay::SaveLoad {
 
 void SaveSubject::Reflect(Engine::TypeBuilder<SaveSubject>& t) {

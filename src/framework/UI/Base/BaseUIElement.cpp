@@ -1,5 +1,7 @@
 #include "framework/UI/Base/BaseUIElement.h"
 
+#include "engine/core/Log.h"
+#include "engine/core/TypeReflection.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "framework/UI/Base/ButtonWidget.h"

@@ -1,5 +1,6 @@
 #include "framework/UI/Base/UIPanel.h"
 
+#include "engine/core/TypeReflection.h"
 #include "engine/scene/GameObject.h"
 #include "framework/UI/Base/HandUI.h"
 

@@ -1,5 +1,7 @@
 #include "framework/UI/Base/UIService.h"
 
+#include "engine/core/TypeReflection.h"
+
 namespace TQ::UI {
 
 ENGINE_TYPE(TQ::UI::UIService, "TQ.UI.UIService", Engine::Component, ISystem);

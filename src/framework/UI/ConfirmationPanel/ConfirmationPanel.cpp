@@ -1,5 +1,6 @@
 #include "framework/UI/ConfirmationPanel/ConfirmationPanel.h"
 
+#include "engine/core/TypeReflection.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"

@@ -1,5 +1,7 @@
 #include "framework/UI/ConfirmationPanel/InformationPanel.h"
 
+#include "engine/core/Log.h"
+#include "engine/core/TypeReflection.h"
 #include "engine/l10n/Localization.h"
 #include "engine/scene/Runtime.h"
 #include "engine/ui/Button.h"

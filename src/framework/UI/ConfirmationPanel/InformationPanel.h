@@ -8,7 +8,7 @@
 
 #include "engine/scene/Ref.h"
 #include "engine/scene/WeakRef.h"
-#include "engine/sequences/SequenceRunner.h"
+#include "engine/scene/SequenceRunner.h"
 #include "engine/ui/Sprite.h"
 #include "framework/UI/Base/UIPanel.h"
 

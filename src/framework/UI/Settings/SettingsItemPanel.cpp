@@ -1,5 +1,6 @@
 #include "framework/UI/Settings/SettingsItemPanel.h"
 
+#include "engine/core/TypeReflection.h"
 #include "engine/l10n/Localization.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Runtime.h"

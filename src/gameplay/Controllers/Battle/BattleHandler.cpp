@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/TypeReflection.h"
 #include "framework/EntitySystem/SystemHandlerExtension.h"
 #include "framework/GameStateSystem/GameStateHandler.h"
 #include "gameplay/Controllers/FunnelHandler.h"

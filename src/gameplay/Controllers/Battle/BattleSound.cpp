@@ -1,6 +1,7 @@
 #include "gameplay/Controllers/Battle/BattleSound.h"
 
 #include "engine/core/Random.h"
+#include "engine/core/TypeReflection.h"
 #include "framework/AudioSystem/Core/AudioSystemBase.h"
 #include "framework/AudioSystem/Extensions/AudioSystemSingletonAccess.h"
 #include "framework/EntitySystem/EntitySystem.h"

@@ -11,6 +11,7 @@
 #include "framework/GlobalUtils/SphereObject.h"
 #include "gameplay/Controllers/Collectables/CollectableAssets.h"
 #include "world/Planet/PlanetSystem.h"
+#include "engine/core/TypeReflection.h"
 
 namespace TQ::Gameplay::Controllers {
 

@@ -1,5 +1,6 @@
 #include "gameplay/Controllers/Economy/ArmyGenerationBooster.h"
 
+#include "engine/core/TypeReflection.h"
 #include "framework/EntitySystem/EntitySystem.h"
 #include "framework/EntitySystem/SystemHandlerExtension.h"
 #include "framework/UI/Base/UIService.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/TypeReflection.h"
 #include "framework/EntitySystem/EntitySystem.h"
 #include "framework/EntitySystem/SystemHandlerExtension.h"
 #include "gameplay/Controllers/Battle/BattleHandler.h"

@@ -1,5 +1,6 @@
 #include "gameplay/Controllers/Economy/IncomeHandler.h"
 
+#include "engine/core/TypeReflection.h"
 #include "framework/EntitySystem/EntitySystem.h"
 #include "framework/Gameplay/Base/BalanceMaster.h"
 #include "framework/Gameplay/Currency/Wallet.h"

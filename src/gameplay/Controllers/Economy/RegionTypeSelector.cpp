@@ -1,6 +1,7 @@
 #include "gameplay/Controllers/Economy/RegionTypeSelector.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeReflection.h"
 #include "framework/EntitySystem/EntitySystem.h"
 #include "framework/EntitySystem/SystemHandlerExtension.h"
 #include "framework/UI/Base/UIService.h"

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/core/Format.h"
+#include "engine/core/TypeReflection.h"
 #include "framework/EntitySystem/EntitySystem.h"
 #include "framework/EntitySystem/SystemHandlerExtension.h"
 #include "framework/Gameplay/Base/BalanceMaster.h"

@@ -13,6 +13,7 @@
 #include "world/Planet/CountryHandler.h"
 #include "world/Planet/PlanetSystem.h"
 #include "world/Units/UnitLoader.h"
+#include "engine/core/TypeReflection.h"
 
 namespace TQ::Gameplay::Controllers {
 

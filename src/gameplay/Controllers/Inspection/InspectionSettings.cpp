@@ -1,4 +1,5 @@
 #include "gameplay/Controllers/Inspection/InspectionSettings.h"
+#include "engine/core/TypeReflection.h"
 
 namespace TQ::Gameplay::Controllers {
 

@@ -18,6 +18,7 @@
 #include "gameplay/Services/Neighbours.h"
 #include "gameplay/Services/PresentationServices.h"
 #include "world/Planet/CountryHandler.h"
+#include "engine/core/TypeReflection.h"
 
 namespace TQ::Gameplay::Controllers {
 

@@ -12,6 +12,7 @@
 #include "gameplay/Controllers/PlayerCountryHandler.h"
 #include "gameplay/Services/Neighbours.h"
 #include "world/Planet/PlanetSystem.h"
+#include "engine/core/TypeReflection.h"
 
 namespace TQ::Gameplay::Controllers {
 

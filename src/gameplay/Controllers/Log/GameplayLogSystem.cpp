@@ -16,6 +16,7 @@
 #include "gameplay/Controllers/Log/LogData.h"
 #include "gameplay/Services/ScreensServices.h"
 #include "world/Countries/ICountry.h"
+#include "engine/core/TypeReflection.h"
 
 namespace TQ::Gameplay::Controllers {
 

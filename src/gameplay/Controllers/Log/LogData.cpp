@@ -1,6 +1,7 @@
 #include "gameplay/Controllers/Log/LogData.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeReflection.h"
 
 namespace TQ::Gameplay::Controllers {
 

@@ -1,4 +1,4 @@
-#include "engine/sequences/SequenceRunner.h"
+#include "engine/scene/SequenceRunner.h"
 
 #include <algorithm>
 
@@ -6,13 +6,9 @@
 #include "engine/scene/Component.h"
 
 namespace Engine {
-namespace {
-SequencePhase g_phase = SequencePhase::Frame;
-}
-
 SequenceRunner::~SequenceRunner() { Clear(); }
 
-SequencePhase SequenceRunner::CurrentPhase() { return g_phase; }
+SequencePhase SequenceRunner::CurrentPhase() { return CurrentSequencePhase(); }
 
 SequenceId SequenceRunner::Start(Sequence sequence, Component* host, SequenceStop stop) {
     if (!sequence.Valid() || sequence.Done()) return 0;
@@ -87,8 +83,8 @@ void SequenceRunner::Collect() {
 }
 
 void SequenceRunner::Run(SequencePhase phase) {
-    SequencePhase outer = g_phase;
-    g_phase = phase;
+    SequencePhase outer = CurrentSequencePhase();
+    SetCurrentSequencePhase(phase);
     _runDepth++;
     size_t count = _entries.size();
     for (size_t i = 0; i < count && i < _entries.size(); ++i) {
@@ -110,7 +106,7 @@ void SequenceRunner::Run(SequencePhase phase) {
         if (done) e->stopped = true;
     }
     _runDepth--;
-    g_phase = outer;
+    SetCurrentSequencePhase(outer);
     if (_runDepth == 0) Collect();
 }
 

@@ -1,8 +1,9 @@
-#include "gameplay/GlobalEventStatistics.h"
+#include "gameplay/Controllers/GlobalEventStatistics.h"
 
 #include <limits>
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeReflection.h"
 #include "framework/EntitySystem/SystemHandlerExtension.h"
 #include "framework/SaveSystem/SMLogger.h"
 #include "gameplay/Controllers/GameplayEventTracker.h"
