@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/Random.h"
-#include "framework/Gameplay/Base/BigNumber.h"
+#include "framework/Economy/Base/BigNumber.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "engine/core/LogOutput.h"
 #include "engine/io/DataDirectory.h"
 #include "engine/savefile/SaveFile.h"
-#include "framework/Gameplay/Base/BigNumber.h"
+#include "framework/Economy/Base/BigNumber.h"
 #include "framework/SaveSystem/SaveManager.h"
 
 namespace {

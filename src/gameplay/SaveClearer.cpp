@@ -8,7 +8,7 @@
 #include "engine/ui/Button.h"
 #include "framework/EntitySystem/EntitySystem.h"
 #include "framework/EntitySystem/SystemHandlerExtension.h"
-#include "framework/Gameplay/Currency/Wallet.h"
+#include "framework/Economy/Currency/Wallet.h"
 #include "framework/SaveSystem/SaveLoad/SaveLoad.h"
 #include "framework/SystemHandler/SystemHandler.h"
 #include "framework/UI/Base/LocalizationTables.h"

@@ -16,7 +16,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/ui/SpriteAtlas.h"
-#include "framework/Gameplay/Currency/Resource.h"
+#include "framework/Economy/Currency/Resource.h"
 #include "world/Units/UnitLoader.h"
 
 namespace {

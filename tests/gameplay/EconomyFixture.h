@@ -13,7 +13,7 @@
 #include "engine/core/Clock.h"
 #include "engine/time/Time.h"
 #include "framework/EntitySystem/SystemHandlerExtension.h"
-#include "framework/Gameplay/Currency/Wallet.h"
+#include "framework/Economy/Currency/Wallet.h"
 #include "framework/SaveSystem/SaveManager.h"
 #include "gameplay/Controllers/Economy/ArmyGenerationBooster.h"
 #include "gameplay/Controllers/Economy/ArmyRestorer.h"

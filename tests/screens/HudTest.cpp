@@ -15,7 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
-#include "framework/Gameplay/Currency/WalletDisplayEntry.h"
+#include "framework/Economy/Currency/WalletDisplayEntry.h"
 #include "gameplay/Services/ScreensServices.h"
 #include "screens/HUD/CountryPanel.h"
 #include "screens/HUD/MainPanel.h"

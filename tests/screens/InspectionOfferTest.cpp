@@ -3,7 +3,7 @@
 #include "../gameplay/GameplayFixture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
-#include "framework/Gameplay/Currency/Wallet.h"
+#include "framework/Economy/Currency/Wallet.h"
 #include "gameplay/Controllers/Inspection/InspectionSettings.h"
 #include "gameplay/Controllers/Inspection/InspectionSystem.h"
 #include "screens/Inspection/InspectionOfferPanel.h"

@@ -4,7 +4,7 @@
 #include "AdsFixture.h"
 #include "engine/prefs/Prefs.h"
 #include "framework/EntitySystem/EntitySystem.h"
-#include "framework/Gameplay/Currency/Wallet.h"
+#include "framework/Economy/Currency/Wallet.h"
 #include "framework/SystemHandler/SystemHandler.h"
 #include "gameplay/Services/IRewardADRequestable.h"
 #include "gameplay/Services/ScreensServices.h"

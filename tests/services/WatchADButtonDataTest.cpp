@@ -2,7 +2,7 @@
 #include "AdsFixture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "framework/Gameplay/Currency/Wallet.h"
+#include "framework/Economy/Currency/Wallet.h"
 #include "services/Ads/WatchADButtonData.h"
 
 using namespace AdsTest;

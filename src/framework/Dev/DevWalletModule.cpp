@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "engine/core/TypeReflection.h"
-#include "framework/Gameplay/Currency/ResourceType.h"
-#include "framework/Gameplay/Currency/Wallet.h"
+#include "framework/Economy/Currency/ResourceType.h"
+#include "framework/Economy/Currency/Wallet.h"
 
 namespace TQ::Gameplay::Dev {
 namespace {

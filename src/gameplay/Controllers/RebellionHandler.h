@@ -14,8 +14,8 @@
 #include "engine/core/TypeRegistry.h"
 #include "framework/EntitySystem/IEntityComponentInit.h"
 #include "framework/EntitySystem/TickableEntity.h"
-#include "framework/Gameplay/Base/BigNumber.h"
-#include "framework/Gameplay/Currency/ResourceType.h"
+#include "framework/Economy/Base/BigNumber.h"
+#include "framework/Economy/Currency/ResourceType.h"
 #include "world/Countries/ICountry.h"
 
 namespace TQ::Gameplay::Planet {

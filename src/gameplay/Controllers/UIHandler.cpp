@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "framework/EntitySystem/EntitySystem.h"
-#include "framework/Gameplay/Currency/Wallet.h"
+#include "framework/Economy/Currency/Wallet.h"
 #include "framework/SystemHandler/SystemHandler.h"
 #include "framework/UI/Base/UIService.h"
 #include "gameplay/Controllers/Economy/IncomeHandler.h"

@@ -16,7 +16,7 @@
 #include "framework/EntitySystem/IEntityComponentDisable.h"
 #include "framework/EntitySystem/IEntityComponentInit.h"
 #include "framework/EntitySystem/TickableEntity.h"
-#include "framework/Gameplay/Base/BigNumber.h"
+#include "framework/Economy/Base/BigNumber.h"
 #include "world/Countries/ICountry.h"
 #include "world/Units/GenerationArmyData.h"
 

@@ -3,7 +3,7 @@
 #include "engine/core/TypeReflection.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Label.h"
-#include "framework/Gameplay/Currency/WalletDisplayEntry.h"
+#include "framework/Economy/Currency/WalletDisplayEntry.h"
 
 namespace TQ::UI {
 

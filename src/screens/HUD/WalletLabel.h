@@ -3,7 +3,7 @@
 // amounts (with their currency glyphs) are drawn. Put it before the entry.
 #include "engine/core/TypeRegistry.h"
 #include "engine/scene/Component.h"
-#include "framework/Gameplay/Currency/IWalletLabel.h"
+#include "framework/Economy/Currency/IWalletLabel.h"
 
 namespace TQ::UI {
 

@@ -8,7 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
-#include "framework/Gameplay/Currency/WalletDisplayEntry.h"
+#include "framework/Economy/Currency/WalletDisplayEntry.h"
 #include "framework/UI/Base/LocalizationTables.h"
 #include "framework/UI/Base/UIContainer.h"
 #include "screens/CountrySelection/SelectCountryPanel.h"

@@ -3,7 +3,7 @@
 // selection of a first start.
 #include "engine/core/Registration.h"
 #include "engine/scene/GameObject.h"
-#include "framework/Gameplay/Base/BigNumber.h"
+#include "framework/Economy/Base/BigNumber.h"
 #include "framework/UI/Base/UIContainer.h"
 #include "gameplay/Services/ScreensServices.h"
 #include "screens/Inspection/InspectionOfferPanel.h"

@@ -11,7 +11,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "framework/EntitySystem/IEntityComponentDestroy.h"
 #include "framework/EntitySystem/IEntityComponentInit.h"
-#include "framework/Gameplay/Base/BigNumber.h"
+#include "framework/Economy/Base/BigNumber.h"
 #include "gameplay/Services/AdRequest.h"
 
 namespace TQ::Gameplay::Services {

@@ -2,7 +2,7 @@
 
 #include "engine/core/TypeReflection.h"
 #include "engine/ui/Image.h"
-#include "framework/Gameplay/Currency/Wallet.h"
+#include "framework/Economy/Currency/Wallet.h"
 
 namespace TQ::UI {
 

@@ -2,8 +2,8 @@
 // Levelled units of a region: army types and buildings.
 #include <memory>
 
-#include "framework/Gameplay/Base/IChangeNotifier.h"
-#include "framework/Gameplay/Base/IItem.h"
+#include "framework/Economy/Base/IChangeNotifier.h"
+#include "framework/Economy/Base/IItem.h"
 #include "world/Countries/TransformData.h"
 
 class IUnit : public virtual TQ::Gameplay::Base::IItem, public virtual TQ::Gameplay::Base::IChangeNotifier {

@@ -1,7 +1,7 @@
 #pragma once
 // An army type: price and power of one unit per level.
 #include "engine/core/TypeRegistry.h"
-#include "framework/Gameplay/Base/Progression.h"
+#include "framework/Economy/Base/Progression.h"
 #include "world/Units/IGenerationData.h"
 
 class GenerationArmyData : public Engine::Object, public IGenerationData {

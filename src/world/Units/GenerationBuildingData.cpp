@@ -1,8 +1,8 @@
 #include "world/Units/GenerationBuildingData.h"
 
 #include "engine/core/TypeReflection.h"
-#include "framework/Gameplay/Base/BalanceMaster.h"
-#include "framework/Gameplay/Base/BigNumber.h"
+#include "framework/Economy/Base/BalanceMaster.h"
+#include "framework/Economy/Base/BigNumber.h"
 
 using TQ::Gameplay::Base::BalanceMaster;
 using TQ::Gameplay::Base::BigNumber;

@@ -5,7 +5,7 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "engine/scene/Template.h"
-#include "framework/Gameplay/Base/Progression.h"
+#include "framework/Economy/Base/Progression.h"
 #include "world/Units/GenerationArmyData.h"
 #include "world/Units/IGenerationData.h"
 

@@ -16,7 +16,7 @@
 #include "engine/ui/RecordingGui.h"
 #include "framework/Dev/DevTools.h"
 #include "framework/Dev/DevWalletModule.h"
-#include "framework/Gameplay/Currency/Wallet.h"
+#include "framework/Economy/Currency/Wallet.h"
 #include "support/TempDir.h"
 
 using Engine::RecordingGui;

@@ -8,9 +8,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/TypeRegistry.h"
-#include "framework/Gameplay/Base/BalanceMaster.h"
-#include "framework/Gameplay/Base/Progression.h"
-#include "framework/Gameplay/Currency/Buyable.h"
+#include "framework/Economy/Base/BalanceMaster.h"
+#include "framework/Economy/Base/Progression.h"
+#include "framework/Economy/Currency/Buyable.h"
 
 namespace {
 

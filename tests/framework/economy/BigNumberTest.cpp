@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/core/Random.h"
-#include "framework/Gameplay/Base/BigNumber.h"
+#include "framework/Economy/Base/BigNumber.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/TypeReflection.h"
 #include "engine/scene/Runtime.h"
-#include "framework/Gameplay/Currency/Resource.h"
-#include "framework/Gameplay/Currency/Wallet.h"
-#include "framework/Gameplay/Currency/WalletDisplay.h"
-#include "framework/Gameplay/Currency/WalletDisplayEntry.h"
+#include "framework/Economy/Currency/Resource.h"
+#include "framework/Economy/Currency/Wallet.h"
+#include "framework/Economy/Currency/WalletDisplay.h"
+#include "framework/Economy/Currency/WalletDisplayEntry.h"
 
 namespace {
 

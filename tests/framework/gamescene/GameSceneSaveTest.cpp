@@ -25,7 +25,7 @@
 #include "engine/l10n/Localization.h"
 #include "engine/ui/UITestDriver.h"
 #include "engine/scene/Runtime.h"
-#include "framework/Gameplay/Currency/Wallet.h"
+#include "framework/Economy/Currency/Wallet.h"
 #include "framework/SaveSystem/SaveLoad/SaveObserver.h"
 #include "support/TempDir.h"
 

@@ -3,7 +3,7 @@
 #include "SaveFixture.h"
 #include "engine/scene/Runtime.h"
 #include "engine/time/Time.h"
-#include "framework/Gameplay/Currency/Wallet.h"
+#include "framework/Economy/Currency/Wallet.h"
 
 using Engine::LogLevel;
 using Game::SaveSystem::Core::SaveManager;

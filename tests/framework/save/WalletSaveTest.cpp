@@ -1,6 +1,6 @@
 #include "SaveFixture.h"
 #include "engine/scene/Runtime.h"
-#include "framework/Gameplay/Currency/Wallet.h"
+#include "framework/Economy/Currency/Wallet.h"
 #include "framework/SaveSystem/SaveLoad/SaveObserver.h"
 
 using Engine::LogLevel;

@@ -10,7 +10,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Runtime.h"
 #include "engine/time/Time.h"
-#include "framework/Gameplay/Base/Performancer.h"
+#include "framework/Economy/Base/Performancer.h"
 
 using TQ::Gameplay::Base::Performancer;
 

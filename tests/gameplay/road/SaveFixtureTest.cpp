@@ -17,7 +17,7 @@
 #include "engine/scene/Runtime.h"
 #include "framework/EntitySystem/SystemHandlerExtension.h"
 #include "framework/EntitySystem/TickableEntity.h"
-#include "framework/Gameplay/Currency/Wallet.h"
+#include "framework/Economy/Currency/Wallet.h"
 #include "framework/SaveSystem/SaveLoad/SaveLoad.h"
 #include "framework/SaveSystem/SaveManager.h"
 #include "gameplay/Controllers/PlayerCountryHandler.h"

@@ -15,7 +15,7 @@
 #include "engine/io/DataDirectory.h"
 #include "engine/scene/Runtime.h"
 #include "framework/EntitySystem/SystemHandlerExtension.h"
-#include "framework/Gameplay/Currency/Wallet.h"
+#include "framework/Economy/Currency/Wallet.h"
 #include "framework/SaveSystem/FileSaveModule.h"
 #include "framework/SaveSystem/SaveLoad/SaveLoad.h"
 #include "gameplay/Controllers/FunnelHandler.h"

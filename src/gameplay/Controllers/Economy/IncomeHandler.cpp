@@ -2,8 +2,8 @@
 
 #include "engine/core/TypeReflection.h"
 #include "framework/EntitySystem/EntitySystem.h"
-#include "framework/Gameplay/Base/BalanceMaster.h"
-#include "framework/Gameplay/Currency/Wallet.h"
+#include "framework/Economy/Base/BalanceMaster.h"
+#include "framework/Economy/Currency/Wallet.h"
 #include "gameplay/Controllers/Economy/BalancePoint.h"
 #include "gameplay/Controllers/PlayerCountryHandler.h"
 #include "world/Planet/PlanetSystem.h"

@@ -10,7 +10,7 @@
 #include "engine/core/Event.h"
 #include "framework/EntitySystem/IEntityComponentInit.h"
 #include "framework/EntitySystem/TickableEntity.h"
-#include "framework/Gameplay/Base/BigNumber.h"
+#include "framework/Economy/Base/BigNumber.h"
 #include "world/Countries/ICountry.h"
 #include "world/Units/GenerationBuildingData.h"
 

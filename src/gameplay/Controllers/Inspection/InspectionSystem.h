@@ -13,7 +13,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/scene/WeakRef.h"
 #include "framework/EntitySystem/IEntityComponentInit.h"
-#include "framework/Gameplay/Base/BigNumber.h"
+#include "framework/Economy/Base/BigNumber.h"
 #include "framework/GlobalUtils/SphereObject.h"
 #include "framework/TimeAction/ITimeActionSystem.h"
 #include "gameplay/Base/IEventCreator.h"

@@ -1,4 +1,4 @@
-#include "framework/Gameplay/Currency/Buyable.h"
+#include "framework/Economy/Currency/Buyable.h"
 
 #include "engine/core/TypeReflection.h"
 

@@ -1,4 +1,4 @@
-#include "framework/Gameplay/Currency/ResourceValue.h"
+#include "framework/Economy/Currency/ResourceValue.h"
 
 #include <functional>
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "framework/Gameplay/Base/IItem.h"
-#include "framework/Gameplay/Currency/ResourceValue.h"
+#include "framework/Economy/Base/IItem.h"
+#include "framework/Economy/Currency/ResourceValue.h"
 
 namespace TQ::Gameplay::Base {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/TypeRegistry.h"
-#include "framework/Gameplay/Currency/IBuyable.h"
+#include "framework/Economy/Currency/IBuyable.h"
 
 namespace TQ::Gameplay::Base {
 

@@ -1,9 +1,9 @@
 // Registrations of the base interfaces that data and look-ups name.
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/TypeReflection.h"
-#include "framework/Gameplay/Base/IChangeNotifier.h"
-#include "framework/Gameplay/Base/IItem.h"
-#include "framework/Gameplay/Base/IQueueTracker.h"
+#include "framework/Economy/Base/IChangeNotifier.h"
+#include "framework/Economy/Base/IItem.h"
+#include "framework/Economy/Base/IQueueTracker.h"
 
 namespace TQ::Gameplay::Base {
 

@@ -1,9 +1,9 @@
-#include "framework/Gameplay/Currency/WalletDisplayEntry.h"
+#include "framework/Economy/Currency/WalletDisplayEntry.h"
 
 #include "engine/core/Format.h"
 #include "engine/core/TypeReflection.h"
-#include "framework/Gameplay/Currency/Resource.h"
-#include "framework/Gameplay/Currency/Wallet.h"
+#include "framework/Economy/Currency/Resource.h"
+#include "framework/Economy/Currency/Wallet.h"
 
 namespace TQ::Gameplay::Currency {
 

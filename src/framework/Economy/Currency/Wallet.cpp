@@ -1,4 +1,4 @@
-#include "framework/Gameplay/Currency/Wallet.h"
+#include "framework/Economy/Currency/Wallet.h"
 
 #include <algorithm>
 #include <stdexcept>

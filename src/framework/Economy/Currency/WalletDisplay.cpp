@@ -1,9 +1,9 @@
-#include "framework/Gameplay/Currency/WalletDisplay.h"
+#include "framework/Economy/Currency/WalletDisplay.h"
 
 #include "engine/core/TypeReflection.h"
 #include "engine/scene/Runtime.h"
-#include "framework/Gameplay/Currency/Wallet.h"
-#include "framework/Gameplay/Currency/WalletDisplayEntry.h"
+#include "framework/Economy/Currency/Wallet.h"
+#include "framework/Economy/Currency/WalletDisplayEntry.h"
 
 namespace TQ::Gameplay::Currency {
 

@@ -1,4 +1,4 @@
-#include "framework/Gameplay/Currency/Resource.h"
+#include "framework/Economy/Currency/Resource.h"
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Format.h"

@@ -1,4 +1,4 @@
-#include "framework/Gameplay/Base/Progression.h"
+#include "framework/Economy/Base/Progression.h"
 
 #include <cmath>
 

@@ -5,8 +5,8 @@
 
 #include <cstddef>
 
-#include "framework/Gameplay/Base/BigNumber.h"
-#include "framework/Gameplay/Currency/ResourceType.h"
+#include "framework/Economy/Base/BigNumber.h"
+#include "framework/Economy/Currency/ResourceType.h"
 
 namespace TQ::Gameplay::Currency {
 

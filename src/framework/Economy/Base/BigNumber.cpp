@@ -1,4 +1,4 @@
-#include "framework/Gameplay/Base/BigNumber.h"
+#include "framework/Economy/Base/BigNumber.h"
 
 #include <algorithm>
 #include <array>

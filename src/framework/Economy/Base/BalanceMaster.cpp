@@ -1,4 +1,4 @@
-#include "framework/Gameplay/Base/BalanceMaster.h"
+#include "framework/Economy/Base/BalanceMaster.h"
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"

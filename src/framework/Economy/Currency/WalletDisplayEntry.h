@@ -5,8 +5,8 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "engine/scene/Component.h"
-#include "framework/Gameplay/Currency/IWalletLabel.h"
-#include "framework/Gameplay/Currency/ResourceValue.h"
+#include "framework/Economy/Currency/IWalletLabel.h"
+#include "framework/Economy/Currency/ResourceValue.h"
 
 namespace TQ::Gameplay::Currency {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/core/TypeRegistry.h"
-#include "framework/Gameplay/Base/Progression.h"
+#include "framework/Economy/Base/Progression.h"
 
 namespace TQ::Gameplay::Base {
 

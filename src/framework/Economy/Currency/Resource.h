@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/core/TypeRegistry.h"
-#include "framework/Gameplay/Currency/ResourceType.h"
+#include "framework/Economy/Currency/ResourceType.h"
 
 namespace TQ::Gameplay::Currency {
 

@@ -1,4 +1,4 @@
-#include "framework/Gameplay/Base/Performancer.h"
+#include "framework/Economy/Base/Performancer.h"
 
 #include <algorithm>
 

@@ -15,7 +15,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/TypeRegistry.h"
-#include "framework/Gameplay/Currency/ResourceValue.h"
+#include "framework/Economy/Currency/ResourceValue.h"
 #include "framework/GlobalUtils/Singleton.h"
 #include "framework/SaveSystem/SaveLoad/ISaveSubject.h"
 #include "framework/SaveSystem/SaveLoad/SaveData.h"
