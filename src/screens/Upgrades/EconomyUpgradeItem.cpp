@@ -34,16 +34,7 @@ void EconomyUpgradeItem::Set(const UpgradeData& data, float unitMultiplier) {
     if (auto* image = icon.Get()) image->SetSprite(data.Icon);
 
     _nameKey = UpgradeRowText::EconomyNameKey(data.Name);
-    if (gameObject()->ActiveInHierarchy()) {
-        if (_nameLookUp) StopSequence(_nameLookUp);
-        Engine::WeakRef<Engine::Label> label(displayName.Get());
-        _nameLookUp = StartSequence(Engine::Localization::WhenDone(
-            Engine::Localization::GetLocalizedStringAsync(LocalizationTables::TextLocalization, _nameKey),
-            [this, label](const std::string& text) {
-                _nameLookUp = 0;
-                if (auto* l = label.Get()) l->SetText(text);
-            }));
-    }
+    UpgradeRowText::ShowName(*this, _nameLookUp, displayName.Get(), _nameKey);
 
     if (auto* image = stars.Get()) image->SetFillAmount(data.Level * StarStep);
     if (auto* image = starsBG.Get()) image->SetFillAmount(data.MaxLevel * StarStep);

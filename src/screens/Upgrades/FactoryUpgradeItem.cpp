@@ -45,16 +45,7 @@ void FactoryUpgradeItem::UpdateInfo(const UpgradeData& data, float unitMultiplie
     if (auto* image = _icon.Get()) image->SetSprite(data.Icon);
 
     _nameKey = UpgradeRowText::FactoryNameKey(data.Name);
-    if (gameObject()->ActiveInHierarchy()) {
-        if (_nameLookUp) StopSequence(_nameLookUp);
-        Engine::WeakRef<Engine::Label> label(_displayNameText.Get());
-        _nameLookUp = StartSequence(Engine::Localization::WhenDone(
-            Engine::Localization::GetLocalizedStringAsync(LocalizationTables::TextLocalization, _nameKey),
-            [this, label](const std::string& text) {
-                _nameLookUp = 0;
-                if (auto* l = label.Get()) l->SetText(text);
-            }));
-    }
+    UpgradeRowText::ShowName(*this, _nameLookUp, _displayNameText.Get(), _nameKey);
 
     if (auto* label = _incomeText.Get()) label->SetText(data.Level != 0 ? data.Income + suffix : data.Income);
     const bool buy = UpgradeRowText::IsBuyCaption(data.ButtonCaption);

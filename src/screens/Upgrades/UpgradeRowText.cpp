@@ -4,6 +4,12 @@
 #include <cctype>
 
 #include "engine/core/Format.h"
+#include "engine/l10n/Localization.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/WeakRef.h"
+#include "engine/ui/Label.h"
+#include "framework/UI/Base/LocalizationTables.h"
 
 namespace TQ::UI {
 
@@ -35,6 +41,18 @@ bool UpgradeRowText::IsBuyCaption(std::string_view caption) {
     auto it = std::search(caption.begin(), caption.end(), buy.begin(), buy.end(),
                           [](char a, char b) { return Lower(a) == Lower(b); });
     return it != caption.end();
+}
+
+void UpgradeRowText::ShowName(Engine::Component& row, Engine::SequenceId& lookUp, Engine::Label* label, const std::string& key) {
+    if (!row.gameObject()->ActiveInHierarchy()) return;
+    if (lookUp) row.StopSequence(lookUp);
+    Engine::WeakRef<Engine::Label> target(label);
+    Engine::SequenceId* id = &lookUp;
+    lookUp = row.StartSequence(Engine::Localization::WhenDone(
+        Engine::Localization::GetLocalizedStringAsync(LocalizationTables::TextLocalization, key), [id, target](const std::string& text) {
+            *id = 0;
+            if (auto* l = target.Get()) l->SetText(text);
+        }));
 }
 
 }  // namespace TQ::UI

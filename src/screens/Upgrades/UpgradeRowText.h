@@ -3,6 +3,13 @@
 #include <string>
 #include <string_view>
 
+#include "engine/scene/SequenceRunner.h"
+
+namespace Engine {
+class Component;
+class Label;
+}  // namespace Engine
+
 namespace TQ::UI {
 
 class UpgradeRowText {
@@ -16,6 +23,9 @@ public:
     static std::string FactoryNameKey(std::string_view name);
     // Whether a caption asks for the localized "[Buy]": it holds "buy" in any letter case.
     static bool IsBuyCaption(std::string_view caption);
+    // Writes the localized text of key into label once its look-up ends, on a sequence of the
+    // row (only while the row is active); a newer call stops the earlier look-up.
+    static void ShowName(Engine::Component& row, Engine::SequenceId& lookUp, Engine::Label* label, const std::string& key);
 };
 
 }  // namespace TQ::UI
