@@ -211,9 +211,13 @@ TEST_F(EnemyAttack, TheDeveloperButtonAndTheMKeyStartAnAttackOnlyInDeveloperBuil
     GiveFactory({{"tank", 20, 2}});
     const bool developer = TQ::Gameplay::Dev::DevTools::InAuthoringEnvironment();
     EXPECT_EQ(testAIButton->click.Count(), developer ? 1u : 0u);
+    // The host is stepped by hand here: the input's frame is started by hand too.
     Engine::Input::InjectKeyDown(Engine::KeyCode::M);
+    Engine::Input::NewFrame();
     Frames(1);
     Engine::Input::InjectKeyUp(Engine::KeyCode::M);
     Engine::Input::NewFrame();
+    // The attack joins the list a frame after it starts, as with the timer.
+    Frames(1);
     EXPECT_EQ(ai->Battles().size(), developer ? 1u : 0u);
 }
