@@ -7,7 +7,7 @@
 #include "gameplay/Controllers/Economy/UpgradeHandler.h"
 #include "gameplay/Controllers/ICollectableGenerator.h"
 #include "gameplay/Controllers/NukeController.h"
-#include "gameplay/Controllers/Inspection/InspectionSystem.h"
+#include "gameplay/Controllers/Survey/SurveySystem.h"
 #include "gameplay/Controllers/PlayerCountryHandler.h"
 #include "gameplay/Controllers/RebellionHandler.h"
 #include "gameplay/Services/Neighbours.h"

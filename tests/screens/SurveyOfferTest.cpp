@@ -4,10 +4,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "framework/Economy/Currency/Wallet.h"
-#include "gameplay/Controllers/Inspection/InspectionSettings.h"
-#include "gameplay/Controllers/Inspection/InspectionSystem.h"
-#include "screens/Inspection/InspectionOfferPanel.h"
-#include "screens/Inspection/InspectionOfferView.h"
+#include "gameplay/Controllers/Survey/SurveySettings.h"
+#include "gameplay/Controllers/Survey/SurveySystem.h"
+#include "screens/Survey/SurveyOfferPanel.h"
+#include "screens/Survey/SurveyOfferView.h"
 
 using namespace GameplayTest;
 
@@ -26,7 +26,7 @@ protected:
         beforeInit = [this, planetRoot] {
             Engine::Assets::SetRoot(std::getenv("ORB_ASSETS") ? std::getenv("ORB_ASSETS") : "assets");
             auto* ui = runtime->Find("UI", true);
-            auto* object = runtime->Instantiate("UI/Panels/InspectionOfferPanel", ui);
+            auto* object = runtime->Instantiate("UI/Panels/SurveyOfferPanel", ui);
             Engine::Assets::SetRoot(planetRoot);
             ASSERT_NE(object, nullptr);
             panel = object->GetComponent<TQ::UI::InspectionOfferPanel>();

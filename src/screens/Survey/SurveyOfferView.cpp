@@ -1,11 +1,11 @@
-#include "screens/Inspection/InspectionOfferView.h"
+#include "screens/Survey/SurveyOfferView.h"
 
 #include "framework/EntitySystem/EntitySystem.h"
 #include "framework/EntitySystem/SystemHandlerExtension.h"
 #include "framework/SystemHandler/SystemHandler.h"
 #include "framework/UI/Base/UIService.h"
-#include "gameplay/Controllers/Inspection/InspectionSystem.h"
-#include "screens/Inspection/InspectionOfferPanel.h"
+#include "gameplay/Controllers/Survey/SurveySystem.h"
+#include "screens/Survey/SurveyOfferPanel.h"
 #include "engine/core/TypeReflection.h"
 
 namespace TQ::UI {

@@ -1,4 +1,4 @@
-#include "gameplay/Controllers/Inspection/InspectionSettings.h"
+#include "gameplay/Controllers/Survey/SurveySettings.h"
 #include "engine/core/TypeReflection.h"
 
 namespace TQ::Gameplay::Controllers {

@@ -8,7 +8,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/scene/Component.h"
 #include "framework/UI/Base/IUIElementType.h"
-#include "gameplay/Services/InspectionServices.h"
+#include "gameplay/Services/SurveyServices.h"
 
 namespace TQ::Gameplay::Services {
 

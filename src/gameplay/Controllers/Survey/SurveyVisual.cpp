@@ -1,4 +1,4 @@
-#include "gameplay/Controllers/Inspection/InspectionVisual.h"
+#include "gameplay/Controllers/Survey/SurveyVisual.h"
 
 #include <any>
 #include <vector>
@@ -8,7 +8,7 @@
 #include "engine/scene/Runtime.h"
 #include "framework/EntitySystem/EntitySystem.h"
 #include "framework/EntitySystem/SystemHandlerExtension.h"
-#include "gameplay/Controllers/Inspection/InspectionSystem.h"
+#include "gameplay/Controllers/Survey/SurveySystem.h"
 #include "gameplay/Controllers/PlayerCountryHandler.h"
 #include "gameplay/Services/Neighbours.h"
 #include "world/Planet/PlanetSystem.h"

@@ -1,4 +1,4 @@
-#include "gameplay/Services/RecordingInspectionListPanel.h"
+#include "gameplay/Services/RecordingSurveyListPanel.h"
 
 #include <fmt/format.h>
 #include "engine/core/TypeReflection.h"

@@ -1,4 +1,4 @@
-#include "gameplay/Controllers/Inspection/InspectionSystem.h"
+#include "gameplay/Controllers/Survey/SurveySystem.h"
 
 #include <glm/geometric.hpp>
 
@@ -13,7 +13,7 @@
 #include "framework/GameStateSystem/GameStateHandler.h"
 #include "framework/Economy/Base/BalanceMaster.h"
 #include "framework/Economy/Currency/Wallet.h"
-#include "gameplay/Controllers/Inspection/InspectionSettings.h"
+#include "gameplay/Controllers/Survey/SurveySettings.h"
 #include "gameplay/Controllers/PlayerCountryHandler.h"
 #include "gameplay/Services/Neighbours.h"
 #include "gameplay/Services/PresentationServices.h"

@@ -18,7 +18,7 @@
 #include "framework/TimeAction/ITimeActionSystem.h"
 #include "gameplay/Base/IEventCreator.h"
 #include "gameplay/Services/IRewardADRequestable.h"
-#include "gameplay/Services/InspectionServices.h"
+#include "gameplay/Services/SurveyServices.h"
 #include "world/Countries/ICountry.h"
 #include "world/Services/PlanetPresentationServices.h"
 

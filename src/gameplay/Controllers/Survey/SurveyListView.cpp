@@ -1,4 +1,4 @@
-#include "gameplay/Controllers/Inspection/InspectionListView.h"
+#include "gameplay/Controllers/Survey/SurveyListView.h"
 
 #include <algorithm>
 
@@ -6,7 +6,7 @@
 #include "framework/EntitySystem/EntitySystem.h"
 #include "framework/EntitySystem/SystemHandlerExtension.h"
 #include "framework/UI/Base/UIService.h"
-#include "gameplay/Controllers/Inspection/InspectionSystem.h"
+#include "gameplay/Controllers/Survey/SurveySystem.h"
 #include "gameplay/Controllers/PlayerCountryHandler.h"
 #include "gameplay/Services/Neighbours.h"
 #include "gameplay/Services/PresentationServices.h"

@@ -11,7 +11,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/scene/WeakRef.h"
 #include "framework/EntitySystem/IEntityComponentInit.h"
-#include "gameplay/Services/InspectionServices.h"
+#include "gameplay/Services/SurveyServices.h"
 #include "world/Countries/ICountry.h"
 
 class SystemHandler;

@@ -1,4 +1,4 @@
-#include "screens/Inspection/InspectionOfferPanel.h"
+#include "screens/Survey/SurveyOfferPanel.h"
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"

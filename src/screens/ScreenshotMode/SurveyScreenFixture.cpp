@@ -6,7 +6,7 @@
 #include "framework/Economy/Base/BigNumber.h"
 #include "framework/UI/Base/UIContainer.h"
 #include "gameplay/Services/ScreensServices.h"
-#include "screens/Inspection/InspectionOfferPanel.h"
+#include "screens/Survey/SurveyOfferPanel.h"
 #include "screens/ScreenshotMode/ScreenshotMode.h"
 
 namespace TQ::UI {

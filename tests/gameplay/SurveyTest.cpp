@@ -7,9 +7,9 @@
 #include "framework/GameStateSystem/GameStateGraph.h"
 #include "framework/GameStateSystem/GameStateHandler.h"
 #include "framework/TimeAction/TimeActionHandler.h"
-#include "gameplay/Controllers/Inspection/InspectionSettings.h"
-#include "gameplay/Controllers/Inspection/InspectionSystem.h"
-#include "gameplay/Controllers/Inspection/InspectionVisual.h"
+#include "gameplay/Controllers/Survey/SurveySettings.h"
+#include "gameplay/Controllers/Survey/SurveySystem.h"
+#include "gameplay/Controllers/Survey/SurveyVisual.h"
 #include "engine/core/TypeReflection.h"
 
 namespace GameplayTest {
@@ -175,8 +175,8 @@ TEST_F(Inspection, AnAdWithoutABrokerAndAPaymentWithoutAnOfferDoNothing) {
 }  // namespace
 }  // namespace GameplayTest
 
-#include "gameplay/Controllers/Inspection/InspectionListView.h"
-#include "gameplay/Services/RecordingInspectionListPanel.h"
+#include "gameplay/Controllers/Survey/SurveyListView.h"
+#include "gameplay/Services/RecordingSurveyListPanel.h"
 
 namespace GameplayTest {
 namespace {
