@@ -5,20 +5,13 @@
 #include "framework/EntitySystem/SystemHandlerExtension.h"
 #include "framework/UI/Base/UIService.h"
 #include "gameplay/Controllers/Economy/RegionArmyHandler.h"
+#include "gameplay/Services/FindPanel.h"
 #include "gameplay/Services/IFactoryUpgradePanel.h"
 
 namespace TQ::Gameplay::Controllers {
 
-namespace {
-template <class T>
-T* ActivePanel(SystemHandler* systems) {
-    auto* ui = systems ? systems->GetSystemOfType<TQ::UI::UIService>() : nullptr;
-    return ui ? ui->GetElementByType<T>() : nullptr;
-}
-}  // namespace
-
 void ArmyGenerationBooster::Connect(EntitySystem&, SystemHandler* systems) {
-    _factoryUpgradePanel = ActivePanel<Services::IFactoryUpgradePanel>(systems);
+    _factoryUpgradePanel = Services::FindPanel<Services::IFactoryUpgradePanel>(systems);
     if (_factoryUpgradePanel) _factoryUpgradePanel->RegisterBoostCallback([this] { BoostGeneration(); });
     if (systems) SystemHandlerExtension::TryGetEntitySystemComponent(*systems, _regionArmyHandler);
 }

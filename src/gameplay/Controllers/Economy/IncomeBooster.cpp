@@ -6,20 +6,13 @@
 #include "framework/UI/Base/UIService.h"
 #include "gameplay/Controllers/Economy/IncomeHandler.h"
 #include "gameplay/Controllers/PlayerCountryHandler.h"
+#include "gameplay/Services/FindPanel.h"
 #include "gameplay/Services/IEconomyUpgradePanel.h"
 
 namespace TQ::Gameplay::Controllers {
 
-namespace {
-template <class T>
-T* ActivePanel(SystemHandler* systems) {
-    auto* ui = systems ? systems->GetSystemOfType<TQ::UI::UIService>() : nullptr;
-    return ui ? ui->GetElementByType<T>() : nullptr;
-}
-}  // namespace
-
 void IncomeBooster::Connect(EntitySystem&, SystemHandler* systems) {
-    _economyUpgradePanel = ActivePanel<Services::IEconomyUpgradePanel>(systems);
+    _economyUpgradePanel = Services::FindPanel<Services::IEconomyUpgradePanel>(systems);
     if (_economyUpgradePanel) _economyUpgradePanel->RegisterIncomeBoostCallback([this] { BoostIncome(); });
     if (systems) SystemHandlerExtension::TryGetEntitySystemComponent(*systems, _incomeHandler);
 }
