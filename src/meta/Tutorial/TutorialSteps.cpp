@@ -1,0 +1,311 @@
+#include "meta/Tutorial/TutorialSteps.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "framework/Economy/Currency/Wallet.h"
+#include "framework/EntitySystem/EntitySystem.h"
+#include "framework/InputSystem/InputSystem.h"
+#include "gameplay/Controllers/PlayerCountryHandler.h"
+#include "gameplay/Controllers/Survey/SurveySystem.h"
+#include "gameplay/Services/Neighbours.h"
+#include "gameplay/Services/PresentationServices.h"
+#include "world/Countries/RegionTroops.h"
+#include "world/Planet/CountryHandler.h"
+#include "world/Planet/PlanetSystem.h"
+#include "world/Planet/SelectionFilter.h"
+#include "engine/core/TypeReflection.h"
+
+namespace TQ::Gameplay::Tutorial {
+
+using TQ::Gameplay::Controllers::InspectionSystem;
+using TQ::Gameplay::Controllers::PlayerCountryHandler;
+using TQ::Gameplay::Currency::ResourceType;
+using TQ::Gameplay::Currency::Wallet;
+using TQ::Gameplay::Planet::CountryHandler;
+using TQ::Gameplay::Planet::SelectionFilter;
+using TQ::Gameplay::Planet::WhiteListFilter;
+using TQ::Gameplay::Services::FindNeighbour;
+
+namespace {
+
+glm::vec3 PositionOf(const Engine::WeakRef<Engine::GameObject>& object) {
+    auto* o = object.Get();
+    return o ? o->transform().Position() : glm::vec3(0.0f);
+}
+
+glm::vec3 PositionOf(const Engine::WeakRef<Engine::Button>& button) {
+    auto* b = button.Get();
+    return b ? b->gameObject()->transform().Position() : glm::vec3(0.0f);
+}
+
+void AddWhiteList(SystemHandler* systems, const std::string& key) {
+    if (auto* filters = SelectionFilter::Of(systems)) filters->AddFilter(std::make_shared<WhiteListFilter>(key));
+}
+
+void RemoveWhiteLists(SystemHandler* systems) {
+    if (auto* filters = SelectionFilter::Of(systems)) filters->RemoveFilter<WhiteListFilter>();
+}
+
+void SetInputLock(bool on) {
+    if (auto* input = InputSystem::Instance()) input->SetLock(on);
+}
+
+}  // namespace
+
+glm::vec3 PlanetPointOnScreen(SystemHandler* systems, const glm::vec3& planetLocal) {
+    auto* planet = systems ? systems->GetSystemOfType<TQ::Gameplay::Planet::PlanetSystem>() : nullptr;
+    auto* camera = Engine::Camera::Main();
+    if (!camera) return glm::vec3(0.0f);
+    glm::vec3 world = planet ? planet->gameObject()->transform().TransformPoint(planetLocal) : planetLocal;
+    return camera->WorldToScreenPoint(world);
+}
+
+std::shared_ptr<IRegion> NearestEnemyRegion(SystemHandler* systems) {
+    auto* countries = CountryHandler::From(systems);
+    auto* player = FindNeighbour<PlayerCountryHandler>(systems);
+    auto own = player ? player->PlayerCountry() : nullptr;
+    if (!countries || !own) return nullptr;
+    auto closest = countries->GetClosestRegionsTo(own, 2);
+    return closest.empty() ? nullptr : closest.front();
+}
+
+// ---- shared ----
+
+void TutorialStepBase::SetLocked(bool locked) {
+    for (auto& button : _lockButtons)
+        if (auto* b = button.Get()) b->SetInteractable(!locked);
+}
+
+void TutorialStepBase::Finish() {
+    auto callback = std::move(_callback);
+    _callback = nullptr;
+    if (callback) callback();
+}
+
+void TutorialStepBase::Place(const TutorialTransforms& transforms, const glm::vec3& hand, const glm::vec3& circle) {
+    if (transforms[0]) transforms[0]->SetPosition(hand);
+    if (transforms[1]) transforms[1]->SetPosition(circle);
+}
+
+// ---- ButtonShowTutorial ----
+
+ButtonShowTutorial::~ButtonShowTutorial() {
+    if (auto* b = _button.Get()) b->onClick.Remove(_clickListener);
+}
+
+void ButtonShowTutorial::Initialize(SystemHandler&, std::function<void()> finish) {
+    _callback = std::move(finish);
+    if (auto* b = _button.Get()) {
+        b->onClick.Remove(_clickListener);
+        _clickListener = b->onClick.Add([this] { Clicked(); });
+    }
+    SetLocked(true);
+    for (auto& object : _objectsToActive)
+        if (auto* o = object.Get()) o->SetActive(true);
+    SetInputLock(true);
+}
+
+void ButtonShowTutorial::Update(const TutorialTransforms& transforms) {
+    if (_inUpdate) Place(transforms, CirclePosition(), CirclePosition());
+}
+
+glm::vec3 ButtonShowTutorial::CirclePosition() const { return PositionOf(_button); }
+
+void ButtonShowTutorial::Clicked() {
+    if (!Running()) return;
+    SetLocked(false);
+    for (auto& object : _objectsToActive)
+        if (auto* o = object.Get()) o->SetActive(false);
+    SetInputLock(false);
+    if (auto* b = _button.Get()) b->onClick.Remove(_clickListener);
+    _clickListener = 0;
+    Finish();
+}
+
+// ---- ButtonInspectionTutorial ----
+
+ButtonInspectionTutorial::~ButtonInspectionTutorial() {
+    if (_countryHandler && _selectionListener) _countryHandler->OnRegionSelected.Remove(_selectionListener);
+}
+
+void ButtonInspectionTutorial::Initialize(EntitySystem& system) {
+    _countryHandler = CountryHandler::From(system.Systems());
+    _inspection = FindNeighbour<InspectionSystem>(system.Systems());
+    if (_countryHandler)
+        _selectionListener = _countryHandler->OnRegionSelected.Add(
+            [this](std::shared_ptr<ICountry>, std::shared_ptr<IRegion>, float angle) { RegionSelected(angle); });
+}
+
+void ButtonInspectionTutorial::Initialize(SystemHandler& systems, std::function<void()> finish) {
+    ButtonShowTutorial::Initialize(systems, std::move(finish));
+    _giveMoney = true;
+}
+
+void ButtonInspectionTutorial::RegionSelected(float angle) {
+    _cost = _inspection ? _inspection->CalculateCost(angle) : 0.0f;
+    if (!_giveMoney) return;
+    _giveMoney = false;
+    if (auto* wallet = Wallet::Instance()) wallet->Add(ResourceType::Soft, _cost);
+}
+
+// ---- PanelShowTutorial ----
+
+void PanelShowTutorial::Initialize(SystemHandler& systems, std::function<void()> finish) {
+    // Only the next button ends this step.
+    (void)finish;
+    _systems = &systems;
+    SetLocked(true);
+    AddWhiteList(_systems, "0");
+}
+
+void PanelShowTutorial::Update(const TutorialTransforms& transforms) { Place(transforms, CirclePosition(), CirclePosition()); }
+
+glm::vec3 PanelShowTutorial::CirclePosition() const { return PositionOf(_panel); }
+
+void PanelShowTutorial::Stop() {
+    SetLocked(false);
+    RemoveWhiteLists(_systems);
+}
+
+// ---- NukeTutorial ----
+
+void NukeTutorial::Initialize(SystemHandler& systems, std::function<void()> finish) {
+    _systems = &systems;
+    _callback = std::move(finish);
+    _skips = 2;
+    if (auto* wallet = Wallet::Instance()) wallet->Add(ResourceType::Advertise_skip, _skipsAmount);
+}
+
+void NukeTutorial::Update(const TutorialTransforms&) {
+    if (!Running()) return;
+    if (--_skips > 0) return;
+    Finish();
+    if (auto* countries = CountryHandler::From(_systems)) countries->Deselect();
+}
+
+// ---- CapitalExplanationTutorial ----
+
+CapitalExplanationTutorial::~CapitalExplanationTutorial() {
+    if (_countryHandler && _selectionListener) _countryHandler->OnRegionSelected.Remove(_selectionListener);
+}
+
+void CapitalExplanationTutorial::Initialize(SystemHandler& systems, std::function<void()> finish) {
+    _systems = &systems;
+    _callback = std::move(finish);
+    _countryHandler = CountryHandler::From(_systems);
+    auto* player = FindNeighbour<PlayerCountryHandler>(_systems);
+    auto own = player ? player->PlayerCountry() : nullptr;
+    _target = own ? own->Capital() : nullptr;
+    if (!_countryHandler || !_target) return;
+    if (auto* animation = FindNeighbour<TQ::Gameplay::Services::ICameraAnimationComponent>(_systems))
+        animation->Zoom(0.0f, nullptr, 0.0f);
+    _countryHandler->Deselect();
+    _selectionListener = _countryHandler->OnRegionSelected.Add(
+        [this](std::shared_ptr<ICountry>, std::shared_ptr<IRegion>, float) { Selected(); });
+    AddWhiteList(_systems, _target->Key());
+}
+
+void CapitalExplanationTutorial::Update(const TutorialTransforms& transforms) {
+    if (!_target || !Running()) return;
+    glm::vec3 at = PlanetPointOnScreen(_systems, _target->MiddlePosition());
+    Place(transforms, at, at);
+}
+
+void CapitalExplanationTutorial::Selected() {
+    RemoveWhiteLists(_systems);
+    if (_countryHandler) _countryHandler->OnRegionSelected.Remove(_selectionListener);
+    _selectionListener = 0;
+    Finish();
+}
+
+// ---- InspectionTutorial ----
+
+InspectionTutorial::~InspectionTutorial() { Unsubscribe(); }
+
+void InspectionTutorial::Unsubscribe() {
+    if (_countryHandler && _selectionListener) _countryHandler->OnRegionSelected.Remove(_selectionListener);
+    if (_inspection && _requestListener) _inspection->OnRegionInspectRequested.Remove(_requestListener);
+    _selectionListener = _requestListener = 0;
+}
+
+void InspectionTutorial::Initialize(SystemHandler& systems, std::function<void()> finish) {
+    _systems = &systems;
+    _callback = std::move(finish);
+    _regionSelected = false;
+    _countryHandler = CountryHandler::From(_systems);
+    _inspection = FindNeighbour<InspectionSystem>(_systems);
+    _player = FindNeighbour<PlayerCountryHandler>(_systems);
+    if (_inspection)
+        _requestListener = _inspection->OnRegionInspectRequested.Add(
+            [this](const std::shared_ptr<ICountry>&, const std::shared_ptr<IRegion>& region, float) { InspectRequested(region); });
+    _target = NearestEnemyRegion(_systems);
+    if (_target && _countryHandler) {
+        if (auto country = _countryHandler->GetCountryByRegion(_target)) _countryHandler->SelectCountryAndRegion(country->Key(), _target->Key());
+        _countryHandler->Deselect();
+        AddWhiteList(_systems, _target->Key());
+        _selectionListener = _countryHandler->OnRegionSelected.Add([this](std::shared_ptr<ICountry>, std::shared_ptr<IRegion>, float) {
+            _regionSelected = true;
+            if (_countryHandler) _countryHandler->OnRegionSelected.Remove(_selectionListener);
+            _selectionListener = 0;
+        });
+    }
+    const float price = _inspection ? _inspection->CalculateCost(180.0f) : 0.0f;
+    Engine::Log::Message("Tutorial inspection money: {}", price);
+    if (auto* wallet = Wallet::Instance()) wallet->Add(ResourceType::Soft, price);
+}
+
+void InspectionTutorial::Update(const TutorialTransforms& transforms) {
+    if (!Running()) return;
+    glm::vec3 at;
+    if (_regionSelected) at = PositionOf(_inspectButton);
+    else if (_target) at = PlanetPointOnScreen(_systems, _target->MiddlePosition());
+    else return;
+    Place(transforms, at, at);
+}
+
+void InspectionTutorial::InspectRequested(const std::shared_ptr<IRegion>& region) {
+    if (!Running() || !region) return;
+    RemoveWhiteLists(_systems);
+    auto callback = std::move(_callback);
+    _callback = nullptr;
+    Unsubscribe();
+    auto own = _player ? _player->PlayerCountry() : nullptr;
+    auto capital = own ? own->Capital() : nullptr;
+    auto capitalTroops = capital ? RegionTroops::Of(*capital) : nullptr;
+    if (callback) callback();
+    auto troops = RegionTroops::Of(*region);
+    if (!troops) return;
+    for (auto& entry : troops->Data) {
+        int level = 0;
+        if (capitalTroops)
+            for (const auto& own : capitalTroops->Data)
+                if (own.ArmyKey == entry.ArmyKey) {
+                    level = std::min(1, own.Level);
+                    break;
+                }
+        entry.Level = level;
+    }
+    if (!troops->Data.empty()) troops->Data.front().Amount = float(_enemyArmyPower);
+    if (capitalTroops && !capitalTroops->Data.empty()) {
+        capitalTroops->Data.front().Amount += float(_enemyArmyPower);
+        capital->TriggerChangeEvent();
+    }
+    region->TriggerChangeEvent();
+}
+
+void InspectionTutorial::Reflect(Engine::TypeBuilder<InspectionTutorial>& t) {
+    t.Field("_enemyArmyPower", &InspectionTutorial::_enemyArmyPower);
+}
+
+}  // namespace TQ::Gameplay::Tutorial
+
+ENGINE_TYPE(TQ::Gameplay::Tutorial::ButtonShowTutorial, "TQ.Gameplay.Tutorial.ButtonShowTutorial");
+ENGINE_TYPE(TQ::Gameplay::Tutorial::ButtonInspectionTutorial, "TQ.Gameplay.Tutorial.ButtonInspectionTutorial", IEntityComponentInit);
+ENGINE_TYPE(TQ::Gameplay::Tutorial::PanelShowTutorial, "TQ.Gameplay.Tutorial.PanelShowTutorial");
+ENGINE_TYPE(TQ::Gameplay::Tutorial::NukeTutorial, "TQ.Gameplay.Tutorial.NukeTutorial");
+ENGINE_TYPE(TQ::Gameplay::Tutorial::CapitalExplanationTutorial, "TQ.Gameplay.Tutorial.CapitalExplanationTutorial");
+ENGINE_TYPE(TQ::Gameplay::Tutorial::InspectionTutorial, "TQ.Gameplay.Tutorial.InspectionTutorial");

@@ -1,0 +1,192 @@
+#pragma once
+// Tutorial steps. A step finishes by calling its finish callback once and then forgets it,
+// so a late event cannot finish it twice; lock buttons are not interactable while it runs.
+#include <glm/vec3.hpp>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/scene/WeakRef.h"
+#include "framework/Economy/Base/BigNumber.h"
+#include "framework/EntitySystem/IEntityComponentInit.h"
+#include "meta/Tutorial/TutorialTypes.h"
+#include "world/Countries/ICountry.h"
+
+namespace Engine {
+class Button;
+class GameObject;
+}  // namespace Engine
+namespace TQ::Gameplay::Controllers {
+class InspectionSystem;
+class PlayerCountryHandler;
+}  // namespace TQ::Gameplay::Controllers
+namespace TQ::Gameplay::Planet {
+class CountryHandler;
+}
+
+namespace TQ::Gameplay::Tutorial {
+
+using ButtonRefs = std::vector<Engine::WeakRef<Engine::Button>>;
+using ObjectRefs = std::vector<Engine::WeakRef<Engine::GameObject>>;
+
+// Where a planet-local point stands on the screen: through the planet's transform and the
+// main camera; (0, 0, 0) without a camera.
+glm::vec3 PlanetPointOnScreen(SystemHandler* systems, const glm::vec3& planetLocal);
+// The enemy region nearest the player's country, explored or not; null without one.
+std::shared_ptr<IRegion> NearestEnemyRegion(SystemHandler* systems);
+
+// Shared by the steps: the data, the callback and the lock buttons.
+class TutorialStepBase : public Engine::Object, public virtual ITutorialComponent {
+public:
+    glm::vec3 CirclePosition() const override { return glm::vec3(0.0f); }
+    glm::vec3 HandPosition() const override { return glm::vec3(0.0f); }
+    glm::vec3 HandScale() const override { return glm::vec3(1.0f); }
+    const TutorialData* Data() const override { return _tutorialData.get(); }
+    bool NextButtonActive() const override { return false; }
+    void Update(const TutorialTransforms&) override {}
+
+    void SetData(std::shared_ptr<TutorialData> data) { _tutorialData = std::move(data); }
+    void SetLockButtons(ButtonRefs buttons) { _lockButtons = std::move(buttons); }
+    bool Running() const { return static_cast<bool>(_callback); }
+
+protected:
+    void SetLocked(bool locked);
+    // Calls the kept callback once.
+    void Finish();
+    static void Place(const TutorialTransforms& transforms, const glm::vec3& hand, const glm::vec3& circle);
+
+    std::shared_ptr<TutorialData> _tutorialData;
+    ButtonRefs _lockButtons;
+    std::function<void()> _callback;
+};
+
+// Press one button. The input lock holds while it runs, so nothing reaches the planet.
+class ButtonShowTutorial : public TutorialStepBase {
+public:
+    ~ButtonShowTutorial() override;
+    void Initialize(SystemHandler& systems, std::function<void()> finish) override;
+    void Update(const TutorialTransforms& transforms) override;
+    glm::vec3 CirclePosition() const override;
+    glm::vec3 HandPosition() const override { return CirclePosition(); }
+    glm::vec3 HandScale() const override { return _handScale; }
+
+    void SetButton(Engine::Button* button) { _button = button; }
+    void SetHandScale(const glm::vec3& scale) { _handScale = scale; }
+    void SetInUpdate(bool on) { _inUpdate = on; }
+    void SetObjectsToActive(ObjectRefs objects) { _objectsToActive = std::move(objects); }
+
+private:
+    void Clicked();
+
+    glm::vec3 _handScale{1.0f};
+    bool _inUpdate = false;
+    Engine::WeakRef<Engine::Button> _button;
+    ObjectRefs _objectsToActive;
+    Engine::ListenerId _clickListener = 0;
+};
+
+// A button step that pays for the inspection of the first region selected after it started.
+class ButtonInspectionTutorial : public ButtonShowTutorial, public IEntityComponentInit {
+public:
+    ~ButtonInspectionTutorial() override;
+    void Initialize(EntitySystem& system) override;
+    void Initialize(SystemHandler& systems, std::function<void()> finish) override;
+    float Cost() const { return _cost; }
+
+private:
+    void RegionSelected(float angle);
+
+    float _cost = 0.0f;
+    bool _giveMoney = false;
+    TQ::Gameplay::Planet::CountryHandler* _countryHandler = nullptr;
+    TQ::Gameplay::Controllers::InspectionSystem* _inspection = nullptr;
+    Engine::ListenerId _selectionListener = 0;
+};
+
+// Explains a panel: no region can be selected until the player presses next.
+class PanelShowTutorial : public TutorialStepBase, public ITutorialComponentStoppable {
+public:
+    void Initialize(SystemHandler& systems, std::function<void()> finish) override;
+    void Update(const TutorialTransforms& transforms) override;
+    void Stop() override;
+    glm::vec3 CirclePosition() const override;
+    glm::vec3 CircleScale() const override { return glm::vec3(_panelScale); }
+    glm::vec3 HandPosition() const override { return CirclePosition(); }
+    glm::vec3 HandScale() const override { return glm::vec3(0.0f); }
+    bool NextButtonActive() const override { return true; }
+
+    void SetPanel(Engine::GameObject* panel, float scale) {
+        _panel = panel;
+        _panelScale = scale;
+    }
+
+private:
+    float _panelScale = 1.0f;
+    Engine::WeakRef<Engine::GameObject> _panel;
+    SystemHandler* _systems = nullptr;
+};
+
+// Grants ad-skip tickets and ends on the second frame.
+class NukeTutorial : public TutorialStepBase {
+public:
+    void Initialize(SystemHandler& systems, std::function<void()> finish) override;
+    void Update(const TutorialTransforms& transforms) override;
+    const TutorialData* Data() const override { return nullptr; }
+    void SetSkipsAmount(TQ::Gameplay::Base::BigNumber amount) { _skipsAmount = std::move(amount); }
+
+private:
+    TQ::Gameplay::Base::BigNumber _skipsAmount;
+    int _skips = 1;
+    SystemHandler* _systems = nullptr;
+};
+
+// Looks at the own capital: only it can be selected, and selecting it ends the step.
+class CapitalExplanationTutorial : public TutorialStepBase {
+public:
+    ~CapitalExplanationTutorial() override;
+    void Initialize(SystemHandler& systems, std::function<void()> finish) override;
+    void Update(const TutorialTransforms& transforms) override;
+    const std::shared_ptr<IRegion>& Target() const { return _target; }
+
+private:
+    void Selected();
+
+    SystemHandler* _systems = nullptr;
+    TQ::Gameplay::Planet::CountryHandler* _countryHandler = nullptr;
+    std::shared_ptr<IRegion> _target;
+    Engine::ListenerId _selectionListener = 0;
+};
+
+// Inspect the nearest enemy region: the player gets the money for it, only it can be
+// selected, and the inspection leaves it an enemy the capital can beat.
+class InspectionTutorial : public TutorialStepBase {
+public:
+    ~InspectionTutorial() override;
+    void Initialize(SystemHandler& systems, std::function<void()> finish) override;
+    void Update(const TutorialTransforms& transforms) override;
+    void SetEnemyArmyPower(int power) { _enemyArmyPower = power; }
+    void SetInspectButton(Engine::GameObject* button) { _inspectButton = button; }
+    const std::shared_ptr<IRegion>& Target() const { return _target; }
+
+    static void Reflect(Engine::TypeBuilder<InspectionTutorial>& t);
+
+private:
+    void Unsubscribe();
+    void InspectRequested(const std::shared_ptr<IRegion>& region);
+
+    int _enemyArmyPower = 20;
+    Engine::WeakRef<Engine::GameObject> _inspectButton;
+    SystemHandler* _systems = nullptr;
+    TQ::Gameplay::Planet::CountryHandler* _countryHandler = nullptr;
+    TQ::Gameplay::Controllers::InspectionSystem* _inspection = nullptr;
+    TQ::Gameplay::Controllers::PlayerCountryHandler* _player = nullptr;
+    std::shared_ptr<IRegion> _target;
+    bool _regionSelected = false;
+    Engine::ListenerId _selectionListener = 0;
+    Engine::ListenerId _requestListener = 0;
+};
+
+}  // namespace TQ::Gameplay::Tutorial

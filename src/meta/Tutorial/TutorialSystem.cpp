@@ -1,0 +1,156 @@
+#include "meta/Tutorial/TutorialSystem.h"
+
+#include "engine/l10n/Localization.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "framework/EntitySystem/EntitySystem.h"
+#include "framework/Economy/Base/BigNumber.h"
+#include "framework/Economy/Currency/Wallet.h"
+#include "framework/UI/Base/LocalizationTables.h"
+#include "gameplay/Services/Neighbours.h"
+#include "gameplay/Services/PresentationServices.h"
+#include "engine/core/TypeReflection.h"
+
+namespace TQ::Gameplay::Tutorial {
+
+using TQ::Gameplay::Currency::ResourceType;
+using TQ::Gameplay::Currency::Wallet;
+
+TutorialSystem::~TutorialSystem() {
+    if (_trigger) _trigger->OnTriggered().Remove(_triggerListener);
+    if (auto* next = _nextButton.Get()) next->onClick.Remove(_nextListener);
+}
+
+void TutorialSystem::SetOverlay(Engine::GameObject* panel, Engine::Button* nextButton, Engine::GameObject* hand,
+                                Engine::GameObject* circle) {
+    _tutorialPanel = panel;
+    _nextButton = nextButton;
+    _handTransform = hand;
+    _circleTransform = circle;
+}
+
+ITutorialComponent* TutorialSystem::CurrentStep() const {
+    if (!_tutorialStarted || _currentTutorial < 0 || _currentTutorial >= StepCount()) return nullptr;
+    return _tutorials[size_t(_currentTutorial)];
+}
+
+void TutorialSystem::Initialize(EntitySystem& system) {
+    _systems = system.Systems();
+    auto triggers = system.GetEntitiesOfType<ITutorialTrigger>();
+    _tutorials = system.GetEntitiesOfType<ITutorialComponent>();
+    // Starting would index an empty list: a host without steps never starts.
+    if (!triggers.empty() && !_tutorials.empty()) {
+        _trigger = triggers.front();
+        _triggerListener = _trigger->OnTriggered().Add([this] { InitializeTutorial(); });
+    }
+    _cameraMovement = TQ::Gameplay::Services::FindNeighbour<TQ::Gameplay::Services::ICameraMovementComponent>(_systems);
+}
+
+void TutorialSystem::Update(float, EntitySystem&) {
+    if (auto* step = CurrentStep()) step->Update(Transforms());
+}
+
+TutorialTransforms TutorialSystem::Transforms() const {
+    auto* hand = _handTransform.Get();
+    auto* circle = _circleTransform.Get();
+    return {hand ? &hand->transform() : nullptr, circle ? &circle->transform() : nullptr};
+}
+
+void TutorialSystem::InitializeTutorial() {
+    if (auto* next = _nextButton.Get()) {
+        next->onClick.Remove(_nextListener);
+        _nextListener = next->onClick.Add([this] { NextTutorial(); });
+    }
+    _currentTutorial = 0;
+    _tutorialStarted = true;
+    StartTutorial();
+}
+
+void TutorialSystem::SetCameraLock(bool on) {
+    if (_cameraMovement) _cameraMovement->SetLock(on);
+}
+
+void TutorialSystem::HidePanels() {
+    for (auto& panel : _tutorialPanels)
+        if (panel.Panel) panel.Panel->SetActive(false);
+}
+
+void TutorialSystem::StartTutorial() {
+    ITutorialComponent* step = CurrentStep();
+    if (!step) return;
+    _onTransition.Invoke(StartKey, nullptr);
+    SetCameraLock(true);
+    if (auto* panel = _tutorialPanel.Get()) panel->SetActive(true);
+    if (_systems) step->Initialize(*_systems, [this] { NextTutorial(); });
+    // The step may have finished inside its own start.
+    if (CurrentStep() != step) return;
+    HidePanels();
+    if (const TutorialData* data = step->Data()) {
+        ShowMessages(*data);
+        if (auto* wallet = Wallet::Instance()) wallet->Add(ResourceType::Soft, TQ::Gameplay::Base::BigNumber(data->TutorialCoins));
+    }
+    if (auto* next = _nextButton.Get()) next->gameObject()->SetActive(step->NextButtonActive());
+    if (auto* circle = _circleTransform.Get()) {
+        circle->transform().SetPosition(step->CirclePosition());
+        circle->transform().SetLocalScale(step->CircleScale());
+    }
+    if (auto* hand = _handTransform.Get()) {
+        hand->transform().SetPosition(step->HandPosition());
+        hand->transform().SetLocalScale(step->HandScale());
+    }
+}
+
+void TutorialSystem::ShowMessages(const TutorialData& data) {
+    for (const auto& message : data.Messages) {
+        TutorialPanelData* found = nullptr;
+        for (auto& panel : _tutorialPanels)
+            if (panel.PositionOption == message.PositionOption) {
+                found = &panel;
+                break;
+            }
+        if (!found) {
+            HidePanels();
+            continue;
+        }
+        if (found->Text) found->Text->SetText(message.Text);
+        if (found->Panel) found->Panel->SetActive(true);
+        SetLocaliztion(message.LocalizationKey, found->Text);
+    }
+}
+
+void TutorialSystem::SetLocaliztion(const std::string& key, Engine::Label* label) {
+    if (!label || key.empty()) return;
+    Engine::WeakRef<Engine::Label> target(label);
+    label->StartSequence(Engine::Localization::WhenDone(
+        Engine::Localization::GetLocalizedStringAsync(LocalizationTables::TextLocalization, key),
+        [target](const std::string& text) {
+            if (auto* l = target.Get()) l->SetText(text);
+        }));
+}
+
+void TutorialSystem::NextTutorial() {
+    ITutorialComponent* step = CurrentStep();
+    if (!step) return;
+    if (auto* stoppable = dynamic_cast<ITutorialComponentStoppable*>(step)) stoppable->Stop();
+    ++_currentTutorial;
+    OnTutorialCompleted.Invoke(StepCode, {std::any(_currentTutorial), std::any(_tutorialName)});
+    if (_currentTutorial < StepCount()) {
+        StartTutorial();
+        return;
+    }
+    if (auto* panel = _tutorialPanel.Get()) panel->SetActive(false);
+    SetCameraLock(false);
+    _onTransition.Invoke(FinishKey, nullptr);
+    if (auto* next = _nextButton.Get()) next->onClick.Remove(_nextListener);
+    _nextListener = 0;
+}
+
+void TutorialSystem::Reflect(Engine::TypeBuilder<TutorialSystem>& t) {
+    t.Field("_tutorialName", &TutorialSystem::_tutorialName);
+}
+
+}  // namespace TQ::Gameplay::Tutorial
+
+ENGINE_TYPE(TQ::Gameplay::Tutorial::TutorialSystem, "TQ.Gameplay.Tutorial.TutorialSystem", IEntityComponentInit,
+            IEntityComponentUpdate, TQ::GameStates::IGameStateTransition);

@@ -1,0 +1,237 @@
+#include "meta/Tutorial/TutorialTriggers.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "framework/EntitySystem/EntitySystem.h"
+#include "framework/SaveSystem/SaveLoad/SaveLoad.h"
+#include "framework/SaveSystem/SaveManager.h"
+#include "gameplay/Controllers/Economy/RegionTypeSelector.h"
+#include "gameplay/Controllers/GameplayEventTracker.h"
+#include "gameplay/Controllers/GlobalEventStatistics.h"
+#include "gameplay/Controllers/PlayerCountryHandler.h"
+#include "gameplay/Services/Neighbours.h"
+#include "gameplay/Services/PresentationServices.h"
+#include "world/Countries/RegionTroops.h"
+#include "world/Countries/RegionTypes.h"
+#include "world/Planet/CountryHandler.h"
+#include "world/Planet/PlanetSystem.h"
+#include "world/Services/PlanetPresentationServices.h"
+#include "world/Units/UnitLoader.h"
+#include "engine/core/TypeReflection.h"
+
+namespace TQ::Gameplay::Tutorial {
+
+using TQ::Gameplay::Controllers::GameplayEventTracker;
+using TQ::Gameplay::GlobalEventStatistics;
+using TQ::Gameplay::Controllers::PlayerCountryHandler;
+using TQ::Gameplay::Planet::CountryHandler;
+using TQ::Gameplay::Services::FindNeighbour;
+
+namespace {
+
+bool IsPlayers(const PlayerCountryHandler* player, const std::shared_ptr<ICountry>& country) {
+    auto own = player ? player->PlayerCountry() : nullptr;
+    return own && country && own == country;
+}
+
+void FlyTo(SystemHandler* systems, const IRegion& region) {
+    auto* animation = FindNeighbour<TQ::Gameplay::Services::ICameraAnimationComponent>(systems);
+    if (!animation) return;
+    animation->ShowPoint(region.MiddlePosition(), -1.0f, nullptr);
+    animation->Zoom(0.0f, nullptr, 20.0f);
+}
+
+}  // namespace
+
+// ---- shared ----
+
+bool TutorialTriggerBase::LoadFlag(const std::string& key, bool cached) {
+    auto* saves = TQ::Gameplay::SaveLoad::SaveLoad::Saves();
+    if (!saves) return false;
+    return saves->Load<bool>(key, false, cached ? saves->DefaultCacheSettings() : nullptr);
+}
+
+void TutorialTriggerBase::SaveFlag(const std::string& key) {
+    if (auto* saves = TQ::Gameplay::SaveLoad::SaveLoad::Saves()) saves->Save<bool>(key, true);
+}
+
+// ---- StartTutorialTrigger ----
+
+StartTutorialTrigger::~StartTutorialTrigger() {
+    if (_player && _listener) _player->OnPlayerCountrySelected().Remove(_listener);
+}
+
+void StartTutorialTrigger::Initialize(EntitySystem& system) {
+    _player = FindNeighbour<PlayerCountryHandler>(system.Systems());
+    if (!_player) return;
+    _listener = _player->OnPlayerCountrySelected().Add([this](const std::shared_ptr<ICountry>&) {
+        if (_triggered) return;
+        _player->OnPlayerCountrySelected().Remove(_listener);
+        _listener = 0;
+        Fire();
+    });
+}
+
+// ---- PlayerFirstClickTrigger ----
+
+PlayerFirstClickTrigger::~PlayerFirstClickTrigger() {
+    if (_countryHandler && _listener) _countryHandler->OnRegionSelected.Remove(_listener);
+}
+
+void PlayerFirstClickTrigger::Initialize(EntitySystem& system) {
+    if (LoadFlag(SaveKey)) {
+        _triggered = true;
+        return;
+    }
+    _systems = system.Systems();
+    _player = FindNeighbour<PlayerCountryHandler>(_systems);
+    _countryHandler = CountryHandler::From(_systems);
+    if (!_countryHandler) return;
+    _listener = _countryHandler->OnRegionSelected.Add(
+        [this](std::shared_ptr<ICountry> country, std::shared_ptr<IRegion> region, float) { RegionSelected(country, region); });
+}
+
+void PlayerFirstClickTrigger::RegionSelected(const std::shared_ptr<ICountry>& country, const std::shared_ptr<IRegion>& region) {
+    if (_triggered || !region || !IsPlayers(_player, country)) return;
+    if (country->Capital() == region) return;
+    auto type = std::dynamic_pointer_cast<IRegionType>(region->GetMetaData(RegionMetaData::Type));
+    if (!type || std::dynamic_pointer_cast<FactoryRegionType>(type)) return;
+    _countryHandler->OnRegionSelected.Remove(_listener);
+    _listener = 0;
+    FlyTo(_systems, *region);
+    SaveFlag(SaveKey);
+    Fire();
+}
+
+// ---- EnemyFirstUnexploredTrigger ----
+
+EnemyFirstUnexploredTrigger::~EnemyFirstUnexploredTrigger() {
+    if (_countryHandler && _listener) _countryHandler->OnRegionSelected.Remove(_listener);
+}
+
+void EnemyFirstUnexploredTrigger::Initialize(EntitySystem& system) {
+    if (LoadFlag(SaveKey, false)) {
+        _triggered = true;
+        return;
+    }
+    _player = FindNeighbour<PlayerCountryHandler>(system.Systems());
+    _countryHandler = CountryHandler::From(system.Systems());
+    if (!_countryHandler) return;
+    _listener = _countryHandler->OnRegionSelected.Add(
+        [this](std::shared_ptr<ICountry> country, std::shared_ptr<IRegion> region, float) { RegionSelected(country, region); });
+}
+
+void EnemyFirstUnexploredTrigger::RegionSelected(const std::shared_ptr<ICountry>& country, const std::shared_ptr<IRegion>& region) {
+    if (_triggered || !region || !country || !_player || !_player->PlayerCountry()) return;
+    if (IsPlayers(_player, country) || region->Explored()) return;
+    _countryHandler->OnRegionSelected.Remove(_listener);
+    _listener = 0;
+    SaveFlag(SaveKey);
+    Fire();
+}
+
+// ---- EnemyFirstExploredTrigger ----
+
+EnemyFirstExploredTrigger::~EnemyFirstExploredTrigger() {
+    Unsubscribe();
+    if (auto region = _guarded.lock()) region->OnChanged().Remove(_guardListener);
+}
+
+void EnemyFirstExploredTrigger::Unsubscribe() {
+    if (_player && _countryListener) _player->OnPlayerCountrySelected().Remove(_countryListener);
+    if (_inspection && _inspectionListener) _inspection->OnRegionInspected().Remove(_inspectionListener);
+    _countryListener = _inspectionListener = 0;
+}
+
+void EnemyFirstExploredTrigger::Initialize(EntitySystem& system) {
+    if (LoadFlag(SaveKey)) {
+        _triggered = true;
+        return;
+    }
+    _systems = system.Systems();
+    _player = FindNeighbour<PlayerCountryHandler>(_systems);
+    _countryHandler = CountryHandler::From(_systems);
+    _inspection = FindNeighbour<TQ::Gameplay::Planet::IRegionInspection>(_systems);
+    if (_player)
+        _countryListener = _player->OnPlayerCountrySelected().Add(
+            [this](const std::shared_ptr<ICountry>& country) { PlayerCountrySelected(country); });
+    if (_inspection)
+        _inspectionListener = _inspection->OnRegionInspected().Add(
+            [this](std::shared_ptr<ICountry>, std::shared_ptr<IRegion> region) { RegionInspected(region); });
+    if (auto* selector = FindNeighbour<TQ::Gameplay::Controllers::RegionTypeSelector>(_systems)) selector->SkipRegionSelection();
+}
+
+void EnemyFirstExploredTrigger::PlayerCountrySelected(const std::shared_ptr<ICountry>& country) {
+    if (_closestRegion || !_countryHandler || !country) return;
+    auto closest = _countryHandler->GetClosestRegionsTo(country, 2);
+    if (closest.empty() || !closest.front() || closest.front()->Explored()) return;
+    _closestRegion = closest.front();
+}
+
+void EnemyFirstExploredTrigger::RegionInspected(const std::shared_ptr<IRegion>& region) {
+    if (_triggered || !region || region != _closestRegion) return;
+    if (_inspection && _inspectionListener) _inspection->OnRegionInspected().Remove(_inspectionListener);
+    _inspectionListener = 0;
+    if (auto* animation = FindNeighbour<TQ::Gameplay::Services::ICameraAnimationComponent>(_systems))
+        animation->ShowPointWithOffset(region->MiddlePosition(), 0.28f, _selectionOffset);
+    SaveFlag(SaveKey);
+    SetEnemyArmy(*region);
+    // Listeners that run after this one in the same announcement (the enemy-region view sets
+    // the region's base strength) must not undo the tutorial's army: until the announcement
+    // is over, any other army written to the region is replaced by this one again.
+    _guarded = region;
+    _guardListener = region->OnChanged().Add([this](TQ::Gameplay::Base::IChangeNotifier&) {
+        auto guarded = _guarded.lock();
+        if (!guarded || RegionTroops::Of(*guarded) == _enemyArmy) return;
+        RegionTroops::Replace(*guarded, _enemyArmy);
+    });
+    Fire();
+}
+
+void EnemyFirstExploredTrigger::SetEnemyArmy(IRegion& region) {
+    float capitalPower = 0.0f;
+    auto player = _player ? _player->PlayerCountry() : nullptr;
+    const UnitLoader* units = TQ::Gameplay::Planet::PlanetSystem::UnitsIn(_systems);
+    if (player && player->Capital() && units) capitalPower = units->GetArmyPower(*player->Capital());
+    _enemyArmy = std::make_shared<RegionArmyData>();
+    _enemyArmy->Data.push_back(RegionArmyElementData(RegionArmyData::EnemyKey, std::min(_enemyPower, 0.9f * capitalPower), 0));
+    RegionTroops::Replace(region, _enemyArmy);
+}
+
+void EnemyFirstExploredTrigger::Update(float, EntitySystem&) {
+    if (!_guardListener) return;
+    if (auto region = _guarded.lock()) region->OnChanged().Remove(_guardListener);
+    _guardListener = 0;
+    _guarded.reset();
+}
+
+void EnemyFirstExploredTrigger::Reflect(Engine::TypeBuilder<EnemyFirstExploredTrigger>& t) {
+    t.Field("_enemyPower", &EnemyFirstExploredTrigger::_enemyPower);
+}
+
+// ---- FirstBattleEndTrigger ----
+
+FirstBattleEndTrigger::~FirstBattleEndTrigger() {
+    if (_bus && _listener) _bus->OnEventTriggered.Remove(_listener);
+}
+
+void FirstBattleEndTrigger::Initialize(EntitySystem& system) {
+    _bus = FindNeighbour<GameplayEventTracker>(system.Systems());
+    _statistics = FindNeighbour<GlobalEventStatistics>(system.Systems());
+    if (!_bus) return;
+    _listener = _bus->OnEventTriggered.Add([this](const std::string& code, const TQ::Gameplay::Base::EventArgs&) {
+        if (_triggered || code != CutsceneEndCode || !_statistics || _statistics->PlayerFightsCount() != 1) return;
+        Fire();
+    });
+}
+
+}  // namespace TQ::Gameplay::Tutorial
+
+ENGINE_TYPE(TQ::Gameplay::Tutorial::StartTutorialTrigger, "TQ.Gameplay.Tutorial.StartTutorialTrigger", IEntityComponentInit);
+ENGINE_TYPE(TQ::Gameplay::Tutorial::PlayerFirstClickTrigger, "TQ.Gameplay.Tutorial.PlayerFirstClickTrigger", IEntityComponentInit);
+ENGINE_TYPE(TQ::Gameplay::Tutorial::EnemyFirstUnexploredTrigger, "TQ.Gameplay.Tutorial.EnemyFirstUnexploredTrigger",
+            IEntityComponentInit);
+ENGINE_TYPE(TQ::Gameplay::Tutorial::EnemyFirstExploredTrigger, "TQ.Gameplay.Tutorial.EnemyFirstExploredTrigger",
+            IEntityComponentInit, IEntityComponentUpdate);
+ENGINE_TYPE(TQ::Gameplay::Tutorial::FirstBattleEndTrigger, "TQ.Gameplay.Tutorial.FirstBattleEndTrigger", IEntityComponentInit);

@@ -1,0 +1,144 @@
+#pragma once
+// The moments that start a tutorial. Each trigger fires at most once per scene; most of
+// them keep a saved flag (their class name followed by "Tutorial") so that their
+// tutorial never runs again after it fired once.
+#include <glm/vec2.hpp>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Event.h"
+#include "engine/core/TypeRegistry.h"
+#include "framework/EntitySystem/IEntityComponentInit.h"
+#include "framework/EntitySystem/IEntityComponentUpdate.h"
+#include "gameplay/Base/IEventCreator.h"
+#include "meta/Tutorial/TutorialTypes.h"
+#include "world/Countries/ICountry.h"
+
+namespace TQ::Gameplay {
+class GlobalEventStatistics;
+}
+namespace TQ::Gameplay::Controllers {
+class PlayerCountryHandler;
+class GameplayEventTracker;
+}  // namespace TQ::Gameplay::Controllers
+namespace TQ::Gameplay::Planet {
+class CountryHandler;
+class IRegionInspection;
+}  // namespace TQ::Gameplay::Planet
+
+namespace TQ::Gameplay::Tutorial {
+
+// What every trigger shares: the event and the saved flag.
+class TutorialTriggerBase : public Engine::Object, public ITutorialTrigger, public IEntityComponentInit {
+public:
+    Engine::Event<>& OnTriggered() override { return _onTriggered; }
+    bool Triggered() const { return _triggered; }
+
+protected:
+    // Reads the flag with the shared cache settings, or the default ones.
+    static bool LoadFlag(const std::string& key, bool cached = true);
+    static void SaveFlag(const std::string& key);
+    void Fire() {
+        _triggered = true;
+        _onTriggered.Invoke();
+    }
+
+    bool _triggered = false;
+
+private:
+    Engine::Event<> _onTriggered;
+};
+
+// The first country choice after the start: only a new game's approval, since a saved
+// country is set up before the tutorial hosts start.
+class StartTutorialTrigger : public TutorialTriggerBase {
+public:
+    ~StartTutorialTrigger() override;
+    void Initialize(EntitySystem& system) override;
+
+private:
+    TQ::Gameplay::Controllers::PlayerCountryHandler* _player = nullptr;
+    Engine::ListenerId _listener = 0;
+};
+
+// The first tap on an own economy region (not the capital, not a factory region).
+class PlayerFirstClickTrigger : public TutorialTriggerBase {
+public:
+    static constexpr const char* SaveKey = "PlayerFirstClickTriggerTutorial";
+    ~PlayerFirstClickTrigger() override;
+    void Initialize(EntitySystem& system) override;
+
+private:
+    void RegionSelected(const std::shared_ptr<ICountry>& country, const std::shared_ptr<IRegion>& region);
+
+    SystemHandler* _systems = nullptr;
+    TQ::Gameplay::Controllers::PlayerCountryHandler* _player = nullptr;
+    TQ::Gameplay::Planet::CountryHandler* _countryHandler = nullptr;
+    Engine::ListenerId _listener = 0;
+};
+
+// The first tap on an unexplored region of another country.
+class EnemyFirstUnexploredTrigger : public TutorialTriggerBase {
+public:
+    static constexpr const char* SaveKey = "EnemyFirstUnexploredTriggerTutorial";
+    ~EnemyFirstUnexploredTrigger() override;
+    void Initialize(EntitySystem& system) override;
+
+private:
+    void RegionSelected(const std::shared_ptr<ICountry>& country, const std::shared_ptr<IRegion>& region);
+
+    TQ::Gameplay::Controllers::PlayerCountryHandler* _player = nullptr;
+    TQ::Gameplay::Planet::CountryHandler* _countryHandler = nullptr;
+    Engine::ListenerId _listener = 0;
+};
+
+// The inspection of the enemy region nearest the player's country: the camera shows it
+// and its army becomes one "ENEMY" entry the player can beat.
+class EnemyFirstExploredTrigger : public TutorialTriggerBase, public IEntityComponentUpdate {
+public:
+    static constexpr const char* SaveKey = "EnemyFirstExploredTriggerTutorial";
+    ~EnemyFirstExploredTrigger() override;
+    void Initialize(EntitySystem& system) override;
+    void Update(float delta, EntitySystem& system) override;
+    void SetEnemyPower(float power) { _enemyPower = power; }
+    void SetSelectionOffset(const glm::vec2& offset) { _selectionOffset = offset; }
+    const std::shared_ptr<IRegion>& ClosestRegion() const { return _closestRegion; }
+
+    static void Reflect(Engine::TypeBuilder<EnemyFirstExploredTrigger>& t);
+
+private:
+    void PlayerCountrySelected(const std::shared_ptr<ICountry>& country);
+    void RegionInspected(const std::shared_ptr<IRegion>& region);
+    void SetEnemyArmy(IRegion& region);
+    void Unsubscribe();
+
+    float _enemyPower = 20.0f;
+    glm::vec2 _selectionOffset{0.0f};
+    SystemHandler* _systems = nullptr;
+    TQ::Gameplay::Controllers::PlayerCountryHandler* _player = nullptr;
+    TQ::Gameplay::Planet::CountryHandler* _countryHandler = nullptr;
+    TQ::Gameplay::Planet::IRegionInspection* _inspection = nullptr;
+    std::shared_ptr<IRegion> _closestRegion;
+    Engine::ListenerId _countryListener = 0;
+    Engine::ListenerId _inspectionListener = 0;
+    // The region whose army the trigger set, watched while the inspection is announced.
+    std::weak_ptr<IRegion> _guarded;
+    Engine::ListenerId _guardListener = 0;
+    std::shared_ptr<RegionArmyData> _enemyArmy;
+};
+
+// The end of the first fight's cut-scene, when it is the player's first fight.
+class FirstBattleEndTrigger : public TutorialTriggerBase {
+public:
+    static constexpr const char* CutsceneEndCode = "player_fight_cutscene_end";
+    ~FirstBattleEndTrigger() override;
+    void Initialize(EntitySystem& system) override;
+
+private:
+    TQ::Gameplay::Controllers::GameplayEventTracker* _bus = nullptr;
+    TQ::Gameplay::GlobalEventStatistics* _statistics = nullptr;
+    Engine::ListenerId _listener = 0;
+};
+
+}  // namespace TQ::Gameplay::Tutorial
