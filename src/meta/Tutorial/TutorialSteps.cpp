@@ -101,7 +101,7 @@ void ButtonShowTutorial::Initialize(SystemHandler&, std::function<void()> finish
     _callback = std::move(finish);
     if (auto* b = _button.Get()) {
         b->onClick.Remove(_clickListener);
-        _clickListener = b->onClick.Add([this] { Clicked(); });
+        _clickListener = b->onClick.Add([this, alive = LifeToken()] { if (!*alive) return; Clicked(); });
     }
     SetLocked(true);
     for (auto& object : _objectsToActive)
@@ -128,16 +128,13 @@ void ButtonShowTutorial::Clicked() {
 
 // ---- ButtonInspectionTutorial ----
 
-ButtonInspectionTutorial::~ButtonInspectionTutorial() {
-    if (_countryHandler && _selectionListener) _countryHandler->OnRegionSelected.Remove(_selectionListener);
-}
 
 void ButtonInspectionTutorial::Initialize(EntitySystem& system) {
     _countryHandler = CountryHandler::From(system.Systems());
     _inspection = FindNeighbour<InspectionSystem>(system.Systems());
     if (_countryHandler)
         _selectionListener = _countryHandler->OnRegionSelected.Add(
-            [this](std::shared_ptr<ICountry>, std::shared_ptr<IRegion>, float angle) { RegionSelected(angle); });
+            [this, alive = LifeToken()](std::shared_ptr<ICountry>, std::shared_ptr<IRegion>, float angle) { if (!*alive) return; RegionSelected(angle); });
 }
 
 void ButtonInspectionTutorial::Initialize(SystemHandler& systems, std::function<void()> finish) {
@@ -189,9 +186,6 @@ void NukeTutorial::Update(const TutorialTransforms&) {
 
 // ---- CapitalExplanationTutorial ----
 
-CapitalExplanationTutorial::~CapitalExplanationTutorial() {
-    if (_countryHandler && _selectionListener) _countryHandler->OnRegionSelected.Remove(_selectionListener);
-}
 
 void CapitalExplanationTutorial::Initialize(SystemHandler& systems, std::function<void()> finish) {
     _systems = &systems;
@@ -205,7 +199,7 @@ void CapitalExplanationTutorial::Initialize(SystemHandler& systems, std::functio
         animation->Zoom(0.0f, nullptr, 0.0f);
     _countryHandler->Deselect();
     _selectionListener = _countryHandler->OnRegionSelected.Add(
-        [this](std::shared_ptr<ICountry>, std::shared_ptr<IRegion>, float) { Selected(); });
+        [this, alive = LifeToken()](std::shared_ptr<ICountry>, std::shared_ptr<IRegion>, float) { if (!*alive) return; Selected(); });
     AddWhiteList(_systems, _target->Key());
 }
 
@@ -224,7 +218,6 @@ void CapitalExplanationTutorial::Selected() {
 
 // ---- InspectionTutorial ----
 
-InspectionTutorial::~InspectionTutorial() { Unsubscribe(); }
 
 void InspectionTutorial::Unsubscribe() {
     if (_countryHandler && _selectionListener) _countryHandler->OnRegionSelected.Remove(_selectionListener);
@@ -241,13 +234,13 @@ void InspectionTutorial::Initialize(SystemHandler& systems, std::function<void()
     _player = FindNeighbour<PlayerCountryHandler>(_systems);
     if (_inspection)
         _requestListener = _inspection->OnRegionInspectRequested.Add(
-            [this](const std::shared_ptr<ICountry>&, const std::shared_ptr<IRegion>& region, float) { InspectRequested(region); });
+            [this, alive = LifeToken()](const std::shared_ptr<ICountry>&, const std::shared_ptr<IRegion>& region, float) { if (!*alive) return; InspectRequested(region); });
     _target = NearestEnemyRegion(_systems);
     if (_target && _countryHandler) {
         if (auto country = _countryHandler->GetCountryByRegion(_target)) _countryHandler->SelectCountryAndRegion(country->Key(), _target->Key());
         _countryHandler->Deselect();
         AddWhiteList(_systems, _target->Key());
-        _selectionListener = _countryHandler->OnRegionSelected.Add([this](std::shared_ptr<ICountry>, std::shared_ptr<IRegion>, float) {
+        _selectionListener = _countryHandler->OnRegionSelected.Add([this, alive = LifeToken()](std::shared_ptr<ICountry>, std::shared_ptr<IRegion>, float) { if (!*alive) return;
             _regionSelected = true;
             if (_countryHandler) _countryHandler->OnRegionSelected.Remove(_selectionListener);
             _selectionListener = 0;

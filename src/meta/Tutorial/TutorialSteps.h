@@ -39,7 +39,7 @@ glm::vec3 PlanetPointOnScreen(SystemHandler* systems, const glm::vec3& planetLoc
 std::shared_ptr<IRegion> NearestEnemyRegion(SystemHandler* systems);
 
 // Shared by the steps: the data, the callback and the lock buttons.
-class TutorialStepBase : public Engine::Object, public virtual ITutorialComponent {
+class TutorialStepBase : public Engine::Object, public Engine::Tracked, public virtual ITutorialComponent {
 public:
     glm::vec3 CirclePosition() const override { return glm::vec3(0.0f); }
     glm::vec3 HandPosition() const override { return glm::vec3(0.0f); }
@@ -91,7 +91,6 @@ private:
 // A button step that pays for the inspection of the first region selected after it started.
 class ButtonInspectionTutorial : public ButtonShowTutorial, public IEntityComponentInit {
 public:
-    ~ButtonInspectionTutorial() override;
     void Initialize(EntitySystem& system) override;
     void Initialize(SystemHandler& systems, std::function<void()> finish) override;
     float Cost() const { return _cost; }
@@ -146,7 +145,6 @@ private:
 // Looks at the own capital: only it can be selected, and selecting it ends the step.
 class CapitalExplanationTutorial : public TutorialStepBase {
 public:
-    ~CapitalExplanationTutorial() override;
     void Initialize(SystemHandler& systems, std::function<void()> finish) override;
     void Update(const TutorialTransforms& transforms) override;
     const std::shared_ptr<IRegion>& Target() const { return _target; }
@@ -164,7 +162,6 @@ private:
 // selected, and the inspection leaves it an enemy the capital can beat.
 class InspectionTutorial : public TutorialStepBase {
 public:
-    ~InspectionTutorial() override;
     void Initialize(SystemHandler& systems, std::function<void()> finish) override;
     void Update(const TutorialTransforms& transforms) override;
     void SetEnemyArmyPower(int power) { _enemyArmyPower = power; }

@@ -17,10 +17,6 @@ namespace TQ::Gameplay::Tutorial {
 using TQ::Gameplay::Currency::ResourceType;
 using TQ::Gameplay::Currency::Wallet;
 
-TutorialSystem::~TutorialSystem() {
-    if (_trigger) _trigger->OnTriggered().Remove(_triggerListener);
-    if (auto* next = _nextButton.Get()) next->onClick.Remove(_nextListener);
-}
 
 void TutorialSystem::SetOverlay(Engine::GameObject* panel, Engine::Button* nextButton, Engine::GameObject* hand,
                                 Engine::GameObject* circle) {
@@ -42,7 +38,7 @@ void TutorialSystem::Initialize(EntitySystem& system) {
     // Starting would index an empty list: a host without steps never starts.
     if (!triggers.empty() && !_tutorials.empty()) {
         _trigger = triggers.front();
-        _triggerListener = _trigger->OnTriggered().Add([this] { InitializeTutorial(); });
+        _triggerListener = _trigger->OnTriggered().Add([this, alive = LifeToken()] { if (!*alive) return; InitializeTutorial(); });
     }
     _cameraMovement = TQ::Gameplay::Services::FindNeighbour<TQ::Gameplay::Services::ICameraMovementComponent>(_systems);
 }
@@ -60,7 +56,7 @@ TutorialTransforms TutorialSystem::Transforms() const {
 void TutorialSystem::InitializeTutorial() {
     if (auto* next = _nextButton.Get()) {
         next->onClick.Remove(_nextListener);
-        _nextListener = next->onClick.Add([this] { NextTutorial(); });
+        _nextListener = next->onClick.Add([this, alive = LifeToken()] { if (!*alive) return; NextTutorial(); });
     }
     _currentTutorial = 0;
     _tutorialStarted = true;
@@ -82,7 +78,7 @@ void TutorialSystem::StartTutorial() {
     _onTransition.Invoke(StartKey, nullptr);
     SetCameraLock(true);
     if (auto* panel = _tutorialPanel.Get()) panel->SetActive(true);
-    if (_systems) step->Initialize(*_systems, [this] { NextTutorial(); });
+    if (_systems) step->Initialize(*_systems, [this, alive = LifeToken()] { if (!*alive) return; NextTutorial(); });
     // The step may have finished inside its own start.
     if (CurrentStep() != step) return;
     HidePanels();

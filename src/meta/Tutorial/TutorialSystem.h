@@ -28,6 +28,7 @@ class ICameraMovementComponent;
 namespace TQ::Gameplay::Tutorial {
 
 class TutorialSystem : public Engine::Object,
+                       public Engine::Tracked,
                        public IEntityComponentInit,
                        public IEntityComponentUpdate,
                        public TQ::GameStates::IGameStateTransition {
@@ -42,7 +43,6 @@ public:
         TextPositionOption PositionOption = TextPositionOption::UPPER;
     };
 
-    ~TutorialSystem() override;
 
     // Queries
     const std::string& TutorialName() const { return _tutorialName; }

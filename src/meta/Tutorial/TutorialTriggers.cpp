@@ -58,14 +58,11 @@ void TutorialTriggerBase::SaveFlag(const std::string& key) {
 
 // ---- StartTutorialTrigger ----
 
-StartTutorialTrigger::~StartTutorialTrigger() {
-    if (_player && _listener) _player->OnPlayerCountrySelected().Remove(_listener);
-}
 
 void StartTutorialTrigger::Initialize(EntitySystem& system) {
     _player = FindNeighbour<PlayerCountryHandler>(system.Systems());
     if (!_player) return;
-    _listener = _player->OnPlayerCountrySelected().Add([this](const std::shared_ptr<ICountry>&) {
+    _listener = _player->OnPlayerCountrySelected().Add([this, alive = LifeToken()](const std::shared_ptr<ICountry>&) { if (!*alive) return;
         if (_triggered) return;
         _player->OnPlayerCountrySelected().Remove(_listener);
         _listener = 0;
@@ -75,9 +72,6 @@ void StartTutorialTrigger::Initialize(EntitySystem& system) {
 
 // ---- PlayerFirstClickTrigger ----
 
-PlayerFirstClickTrigger::~PlayerFirstClickTrigger() {
-    if (_countryHandler && _listener) _countryHandler->OnRegionSelected.Remove(_listener);
-}
 
 void PlayerFirstClickTrigger::Initialize(EntitySystem& system) {
     if (LoadFlag(SaveKey)) {
@@ -89,7 +83,7 @@ void PlayerFirstClickTrigger::Initialize(EntitySystem& system) {
     _countryHandler = CountryHandler::From(_systems);
     if (!_countryHandler) return;
     _listener = _countryHandler->OnRegionSelected.Add(
-        [this](std::shared_ptr<ICountry> country, std::shared_ptr<IRegion> region, float) { RegionSelected(country, region); });
+        [this, alive = LifeToken()](std::shared_ptr<ICountry> country, std::shared_ptr<IRegion> region, float) { if (!*alive) return; RegionSelected(country, region); });
 }
 
 void PlayerFirstClickTrigger::RegionSelected(const std::shared_ptr<ICountry>& country, const std::shared_ptr<IRegion>& region) {
@@ -106,9 +100,6 @@ void PlayerFirstClickTrigger::RegionSelected(const std::shared_ptr<ICountry>& co
 
 // ---- EnemyFirstUnexploredTrigger ----
 
-EnemyFirstUnexploredTrigger::~EnemyFirstUnexploredTrigger() {
-    if (_countryHandler && _listener) _countryHandler->OnRegionSelected.Remove(_listener);
-}
 
 void EnemyFirstUnexploredTrigger::Initialize(EntitySystem& system) {
     if (LoadFlag(SaveKey, false)) {
@@ -119,7 +110,7 @@ void EnemyFirstUnexploredTrigger::Initialize(EntitySystem& system) {
     _countryHandler = CountryHandler::From(system.Systems());
     if (!_countryHandler) return;
     _listener = _countryHandler->OnRegionSelected.Add(
-        [this](std::shared_ptr<ICountry> country, std::shared_ptr<IRegion> region, float) { RegionSelected(country, region); });
+        [this, alive = LifeToken()](std::shared_ptr<ICountry> country, std::shared_ptr<IRegion> region, float) { if (!*alive) return; RegionSelected(country, region); });
 }
 
 void EnemyFirstUnexploredTrigger::RegionSelected(const std::shared_ptr<ICountry>& country, const std::shared_ptr<IRegion>& region) {
@@ -133,10 +124,6 @@ void EnemyFirstUnexploredTrigger::RegionSelected(const std::shared_ptr<ICountry>
 
 // ---- EnemyFirstExploredTrigger ----
 
-EnemyFirstExploredTrigger::~EnemyFirstExploredTrigger() {
-    Unsubscribe();
-    if (auto region = _guarded.lock()) region->OnChanged().Remove(_guardListener);
-}
 
 void EnemyFirstExploredTrigger::Unsubscribe() {
     if (_player && _countryListener) _player->OnPlayerCountrySelected().Remove(_countryListener);
@@ -155,10 +142,10 @@ void EnemyFirstExploredTrigger::Initialize(EntitySystem& system) {
     _inspection = FindNeighbour<TQ::Gameplay::Planet::IRegionInspection>(_systems);
     if (_player)
         _countryListener = _player->OnPlayerCountrySelected().Add(
-            [this](const std::shared_ptr<ICountry>& country) { PlayerCountrySelected(country); });
+            [this, alive = LifeToken()](const std::shared_ptr<ICountry>& country) { if (!*alive) return; PlayerCountrySelected(country); });
     if (_inspection)
         _inspectionListener = _inspection->OnRegionInspected().Add(
-            [this](std::shared_ptr<ICountry>, std::shared_ptr<IRegion> region) { RegionInspected(region); });
+            [this, alive = LifeToken()](std::shared_ptr<ICountry>, std::shared_ptr<IRegion> region) { if (!*alive) return; RegionInspected(region); });
     if (auto* selector = FindNeighbour<TQ::Gameplay::Controllers::RegionTypeSelector>(_systems)) selector->SkipRegionSelection();
 }
 
@@ -181,7 +168,7 @@ void EnemyFirstExploredTrigger::RegionInspected(const std::shared_ptr<IRegion>& 
     // the region's base strength) must not undo the tutorial's army: until the announcement
     // is over, any other army written to the region is replaced by this one again.
     _guarded = region;
-    _guardListener = region->OnChanged().Add([this](TQ::Gameplay::Base::IChangeNotifier&) {
+    _guardListener = region->OnChanged().Add([this, alive = LifeToken()](TQ::Gameplay::Base::IChangeNotifier&) { if (!*alive) return;
         auto guarded = _guarded.lock();
         if (!guarded || RegionTroops::Of(*guarded) == _enemyArmy) return;
         RegionTroops::Replace(*guarded, _enemyArmy);
@@ -212,15 +199,12 @@ void EnemyFirstExploredTrigger::Reflect(Engine::TypeBuilder<EnemyFirstExploredTr
 
 // ---- FirstBattleEndTrigger ----
 
-FirstBattleEndTrigger::~FirstBattleEndTrigger() {
-    if (_bus && _listener) _bus->OnEventTriggered.Remove(_listener);
-}
 
 void FirstBattleEndTrigger::Initialize(EntitySystem& system) {
     _bus = FindNeighbour<GameplayEventTracker>(system.Systems());
     _statistics = FindNeighbour<GlobalEventStatistics>(system.Systems());
     if (!_bus) return;
-    _listener = _bus->OnEventTriggered.Add([this](const std::string& code, const TQ::Gameplay::Base::EventArgs&) {
+    _listener = _bus->OnEventTriggered.Add([this, alive = LifeToken()](const std::string& code, const TQ::Gameplay::Base::EventArgs&) { if (!*alive) return;
         if (_triggered || code != CutsceneEndCode || !_statistics || _statistics->PlayerFightsCount() != 1) return;
         Fire();
     });

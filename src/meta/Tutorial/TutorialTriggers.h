@@ -9,6 +9,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/scene/WeakRef.h"
 #include "framework/EntitySystem/IEntityComponentInit.h"
 #include "framework/EntitySystem/IEntityComponentUpdate.h"
 #include "gameplay/Base/IEventCreator.h"
@@ -29,8 +30,9 @@ class IRegionInspection;
 
 namespace TQ::Gameplay::Tutorial {
 
-// What every trigger shares: the event and the saved flag.
-class TutorialTriggerBase : public Engine::Object, public ITutorialTrigger, public IEntityComponentInit {
+// What every trigger shares: the event and the saved flag. Its listeners check its life
+// token, so a trigger that goes first at a scene's end leaves no call into freed memory.
+class TutorialTriggerBase : public Engine::Object, public Engine::Tracked, public ITutorialTrigger, public IEntityComponentInit {
 public:
     Engine::Event<>& OnTriggered() override { return _onTriggered; }
     bool Triggered() const { return _triggered; }
@@ -54,7 +56,6 @@ private:
 // country is set up before the tutorial hosts start.
 class StartTutorialTrigger : public TutorialTriggerBase {
 public:
-    ~StartTutorialTrigger() override;
     void Initialize(EntitySystem& system) override;
 
 private:
@@ -66,7 +67,6 @@ private:
 class PlayerFirstClickTrigger : public TutorialTriggerBase {
 public:
     static constexpr const char* SaveKey = "PlayerFirstClickTriggerTutorial";
-    ~PlayerFirstClickTrigger() override;
     void Initialize(EntitySystem& system) override;
 
 private:
@@ -82,7 +82,6 @@ private:
 class EnemyFirstUnexploredTrigger : public TutorialTriggerBase {
 public:
     static constexpr const char* SaveKey = "EnemyFirstUnexploredTriggerTutorial";
-    ~EnemyFirstUnexploredTrigger() override;
     void Initialize(EntitySystem& system) override;
 
 private:
@@ -98,7 +97,6 @@ private:
 class EnemyFirstExploredTrigger : public TutorialTriggerBase, public IEntityComponentUpdate {
 public:
     static constexpr const char* SaveKey = "EnemyFirstExploredTriggerTutorial";
-    ~EnemyFirstExploredTrigger() override;
     void Initialize(EntitySystem& system) override;
     void Update(float delta, EntitySystem& system) override;
     void SetEnemyPower(float power) { _enemyPower = power; }
@@ -132,7 +130,6 @@ private:
 class FirstBattleEndTrigger : public TutorialTriggerBase {
 public:
     static constexpr const char* CutsceneEndCode = "player_fight_cutscene_end";
-    ~FirstBattleEndTrigger() override;
     void Initialize(EntitySystem& system) override;
 
 private:

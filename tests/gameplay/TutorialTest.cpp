@@ -1,0 +1,533 @@
+// The guided tutorial on the test planet: BB (BB-1..3, capital BB-3) is the player's, AA-2
+// is the enemy region nearest it (CC has a single region). A tutorial is an entity host of
+// its own, booted after the gameplay host as in the game scene.
+#include <gtest/gtest.h>
+
+#include <any>
+
+#include "GameplayFixture.h"
+#include "engine/ui/Label.h"
+#include "framework/Economy/Currency/Wallet.h"
+#include "framework/InputSystem/InputSystem.h"
+#include "gameplay/Controllers/Survey/SurveySettings.h"
+#include "gameplay/Controllers/Survey/SurveySystem.h"
+#include "meta/Tutorial/TutorialSteps.h"
+#include "meta/Tutorial/TutorialSystem.h"
+#include "meta/Tutorial/TutorialTriggers.h"
+
+namespace GameplayTest {
+namespace {
+
+using namespace TQ::Gameplay::Tutorial;
+using TQ::Gameplay::Currency::ResourceType;
+using TQ::Gameplay::Currency::Wallet;
+
+// A trigger fired by hand.
+class HandTrigger : public Engine::Object, public ITutorialTrigger {
+public:
+    Engine::Event<>& OnTriggered() override { return event; }
+    Engine::Event<> event;
+};
+
+// A step that ends when the test says so.
+class ManualStep : public TutorialStepBase {
+public:
+    void Initialize(SystemHandler&, std::function<void()> finish) override {
+        ++starts;
+        _callback = std::move(finish);
+    }
+    void Done() { Finish(); }
+    bool NextButtonActive() const override { return next; }
+    int starts = 0;
+    bool next = false;
+};
+
+std::shared_ptr<TutorialData> Coins(float coins, std::vector<TutorialData::TutorialMessageData> messages = {}) {
+    auto data = std::make_shared<TutorialData>();
+    data->TutorialCoins = coins;
+    data->Messages = std::move(messages);
+    return data;
+}
+
+float Soft() { return Wallet::Instance()->Get(ResourceType::Soft).Value().Number(); }
+
+class Tutorial : public GameplayFixture {
+protected:
+    void SetUp() override {
+        GameplayFixture::SetUp();
+        beforeInit = [this] {
+            runtime->CreateObject("Input")->AddComponent<InputSystem>();
+            if (withInspection) {
+                inspection = Add<TQ::Gameplay::Controllers::InspectionSystem>();
+                inspection->SetSettings(std::make_shared<TQ::Gameplay::Controllers::InspectionSettings>());
+                // Every inspection is paid with an ad that always rewards.
+                inspection->OnRewardADRequest() += [](const auto& request) { request->OnReward.Invoke(); };
+            }
+        };
+    }
+
+    // Boots a tutorial host holding these components, after the gameplay host.
+    EntitySystem* Tutor(std::vector<std::shared_ptr<IEntityComponent>> components) {
+        auto* object = runtime->CreateObject("Tutorial");
+        auto* tutorial = object->AddComponent<EntitySystem>();
+        for (auto& c : components) tutorial->AddEntityComponent(c);
+        systems->AddSystem(object);
+        tutorial->Initialize(*systems);
+        tutorials.push_back(tutorial);
+        return tutorial;
+    }
+
+    // An overlay: the tutorial panel, a next button, hand, circle and message panels for the positions given.
+    void Overlay(TutorialSystem& sequencer, std::vector<TextPositionOption> positions) {
+        overlay = runtime->CreateObject("TutorialPanel");
+        next = runtime->CreateObject("Next", overlay)->AddComponent<Engine::Button>();
+        hand = runtime->CreateObject("Hand", overlay);
+        circle = runtime->CreateObject("Circle", overlay);
+        std::vector<TutorialSystem::TutorialPanelData> panels;
+        for (auto position : positions) {
+            auto* panel = runtime->CreateObject("Message", overlay);
+            auto* label = runtime->CreateObject("Text", panel)->AddComponent<Engine::Label>();
+            panels.push_back({label, panel, position});
+        }
+        messagePanels = panels;
+        sequencer.SetOverlay(overlay, next, hand, circle);
+        sequencer.SetPanels(std::move(panels));
+    }
+
+    // Frames of the gameplay host and then of every tutorial host.
+    void TutorFrames(int count, float dt = 0.25f) {
+        for (int i = 0; i < count; ++i) {
+            Frames(1, dt);
+            for (auto* t : tutorials)
+                for (auto* c : t->UpdateComponents()) c->Update(dt, *t);
+        }
+    }
+
+    int Locks(bool on) const {
+        return int(std::count(presentation->calls.begin(), presentation->calls.end(), on ? "Lock true" : "Lock false"));
+    }
+
+    std::vector<EntitySystem*> tutorials;
+    bool withInspection = false;
+    TQ::Gameplay::Controllers::InspectionSystem* inspection = nullptr;
+    Engine::GameObject* overlay = nullptr;
+    Engine::Button* next = nullptr;
+    Engine::GameObject* hand = nullptr;
+    Engine::GameObject* circle = nullptr;
+    std::vector<TutorialSystem::TutorialPanelData> messagePanels;
+};
+
+// ---- sequencer ----
+
+TEST_F(Tutorial, TwoStepsRaiseStartTwiceThenFinishAndReportEachFinishedStep) {
+    Build();
+    auto trigger = std::make_shared<HandTrigger>();
+    auto first = std::make_shared<ManualStep>();
+    auto second = std::make_shared<ManualStep>();
+    auto sequencer = std::make_shared<TutorialSystem>();
+    sequencer->SetTutorialName("Start");
+    Tutor({trigger, first, second, sequencer});
+    Overlay(*sequencer, {});
+    std::vector<std::string> keys;
+    std::vector<std::string> steps;
+    sequencer->OnTransition() += [&](const std::string& key, const auto&) { keys.push_back(key); };
+    sequencer->OnTutorialCompleted += [&](const std::string& code, const std::vector<std::any>& args) {
+        steps.push_back(code + " " + std::to_string(std::any_cast<int>(args.at(0))) + " " + std::any_cast<std::string>(args.at(1)));
+    };
+    presentation->calls.clear();
+    trigger->event.Invoke();
+    EXPECT_TRUE(overlay->ActiveSelf());
+    EXPECT_EQ(first->starts, 1);
+    EXPECT_EQ(second->starts, 0);
+    first->Done();
+    first->Done();  // a forgotten callback finishes nothing
+    EXPECT_EQ(second->starts, 1);
+    // Locked through the whole tutorial, between the steps too.
+    EXPECT_EQ(Locks(false), 0);
+    second->Done();
+    EXPECT_EQ(keys, (std::vector<std::string>{"tutorial_start", "tutorial_start", "tutorial_finish"}));
+    EXPECT_EQ(steps, (std::vector<std::string>{"tutorial_step 1 Start", "tutorial_step 2 Start"}));
+    EXPECT_EQ(Locks(true), 2);
+    ASSERT_FALSE(presentation->calls.empty());
+    EXPECT_EQ(presentation->calls.back(), "Lock false");
+    EXPECT_FALSE(overlay->ActiveSelf());
+    EXPECT_EQ(sequencer->CurrentStep(), nullptr);
+}
+
+TEST_F(Tutorial, EveryStepWithDataPaysItsCoinsWhenItStarts) {
+    Build();
+    Wallet::Instance()->Clear();
+    auto trigger = std::make_shared<HandTrigger>();
+    auto first = std::make_shared<ManualStep>();
+    first->SetData(Coins(50));
+    auto plain = std::make_shared<ManualStep>();
+    auto third = std::make_shared<ManualStep>();
+    third->SetData(Coins(7));
+    auto sequencer = std::make_shared<TutorialSystem>();
+    Tutor({trigger, first, plain, third, sequencer});
+    trigger->event.Invoke();
+    EXPECT_FLOAT_EQ(Soft(), 50.0f);  // at the start, not the end
+    first->Done();
+    EXPECT_FLOAT_EQ(Soft(), 50.0f);
+    plain->Done();
+    EXPECT_FLOAT_EQ(Soft(), 57.0f);
+    third->Done();
+    EXPECT_FLOAT_EQ(Soft(), 57.0f);
+}
+
+TEST_F(Tutorial, MessagesShowTheirPanelsAndAMessageWithoutAPanelHidesThemAll) {
+    Build();
+    auto trigger = std::make_shared<HandTrigger>();
+    auto both = std::make_shared<ManualStep>();
+    both->SetData(Coins(0, {{TextPositionOption::UPPER, "[TutorialNoKey1]", "up"}, {TextPositionOption::DOWN, "[TutorialNoKey2]", "down"}}));
+    auto hidden = std::make_shared<ManualStep>();
+    hidden->SetData(Coins(0, {{TextPositionOption::UPPER, "", "up"},
+                              {TextPositionOption::DOWN, "", "down"},
+                              {TextPositionOption::MIDDLE, "", "middle"}}));
+    auto sequencer = std::make_shared<TutorialSystem>();
+    Tutor({trigger, both, hidden, sequencer});
+    Overlay(*sequencer, {TextPositionOption::UPPER, TextPositionOption::DOWN});
+    trigger->event.Invoke();
+    EXPECT_TRUE(messagePanels[0].Panel->ActiveSelf());
+    EXPECT_TRUE(messagePanels[1].Panel->ActiveSelf());
+    EXPECT_EQ(messagePanels[0].Text->Text(), "up");
+    EXPECT_EQ(messagePanels[1].Text->Text(), "down");
+    // The look-up ends on a later frame; a key the table lacks shows the key.
+    runtime->Step(0.1);
+    runtime->Step(0.1);
+    EXPECT_EQ(messagePanels[0].Text->Text(), "[TutorialNoKey1]");
+    both->Done();
+    EXPECT_FALSE(messagePanels[0].Panel->ActiveSelf());
+    EXPECT_FALSE(messagePanels[1].Panel->ActiveSelf());
+}
+
+TEST_F(Tutorial, TheNextButtonShowsOnlyForAStepThatAsksAndFinishesItLikeItsCallback) {
+    Build();
+    auto trigger = std::make_shared<HandTrigger>();
+    auto silent = std::make_shared<ManualStep>();
+    auto asking = std::make_shared<ManualStep>();
+    asking->next = true;
+    auto last = std::make_shared<ManualStep>();
+    auto sequencer = std::make_shared<TutorialSystem>();
+    Tutor({trigger, silent, asking, last, sequencer});
+    Overlay(*sequencer, {});
+    trigger->event.Invoke();
+    EXPECT_FALSE(next->gameObject()->ActiveSelf());
+    silent->Done();
+    EXPECT_TRUE(next->gameObject()->ActiveSelf());
+    next->onClick.Invoke();
+    EXPECT_EQ(sequencer->CurrentTutorial(), 2);
+    EXPECT_EQ(last->starts, 1);
+    EXPECT_FALSE(next->gameObject()->ActiveSelf());
+    last->Done();
+    next->onClick.Invoke();  // no listener is left after the end
+    EXPECT_EQ(sequencer->CurrentTutorial(), 3);
+}
+
+TEST_F(Tutorial, AHostWithoutStepsNeverStarts) {
+    Build();
+    auto trigger = std::make_shared<HandTrigger>();
+    auto sequencer = std::make_shared<TutorialSystem>();
+    Tutor({trigger, sequencer});
+    presentation->calls.clear();
+    trigger->event.Invoke();
+    EXPECT_FALSE(sequencer->TutorialStarted());
+    EXPECT_EQ(Locks(true), 0);
+}
+
+// ---- triggers ----
+
+TEST_F(Tutorial, ANewGamesApprovalStartsTheTutorialOnceAndAReloadNever) {
+    Build();
+    auto trigger = std::make_shared<StartTutorialTrigger>();
+    auto step = std::make_shared<ManualStep>();
+    Tutor({trigger, step, std::make_shared<TutorialSystem>()});
+    Approve("BB");
+    EXPECT_EQ(step->starts, 1);
+    player->ApprovePlayerCountry();
+    EXPECT_EQ(step->starts, 1);
+    Saves().SaveCacheToDisk();
+    Restart();
+    Build();
+    ASSERT_NE(player->PlayerCountry(), nullptr);
+    tutorials.clear();
+    auto again = std::make_shared<ManualStep>();
+    Tutor({std::make_shared<StartTutorialTrigger>(), again, std::make_shared<TutorialSystem>()});
+    TutorFrames(2);
+    EXPECT_EQ(again->starts, 0);
+}
+
+TEST_F(Tutorial, TheFirstClickTriggerWaitsForAnOwnEconomyRegionAndRemembersIt) {
+    Build();
+    Approve("BB");
+    Region("BB-1")->AddMetaData(RegionMetaData::Type, std::make_shared<FactoryRegionType>(), false);
+    Region("BB-2")->AddMetaData(RegionMetaData::Type, std::make_shared<EconomicRegionType>(), false);
+    Region("BB-3")->AddMetaData(RegionMetaData::Type, std::make_shared<EconomicRegionType>(), false);
+    auto trigger = std::make_shared<PlayerFirstClickTrigger>();
+    int fired = 0;
+    trigger->OnTriggered() += [&] { ++fired; };
+    Tutor({trigger});
+    countryHandler->SelectCountryAndRegion("BB", "BB-3");  // the capital
+    countryHandler->SelectCountryAndRegion("BB", "BB-1");  // a factory
+    countryHandler->SelectCountryAndRegion("AA", "AA-2");  // not the player's
+    EXPECT_EQ(fired, 0);
+    presentation->calls.clear();
+    countryHandler->SelectCountryAndRegion("BB", "BB-2");
+    EXPECT_EQ(fired, 1);
+    EXPECT_NE(std::find(presentation->calls.begin(), presentation->calls.end(), "Zoom 0 20"), presentation->calls.end())
+        << ::testing::PrintToString(presentation->calls);
+    countryHandler->Deselect();
+    countryHandler->SelectCountryAndRegion("BB", "BB-2");
+    EXPECT_EQ(fired, 1);
+    Saves().SaveCacheToDisk();
+    Restart();
+    Build();
+    tutorials.clear();
+    auto restarted = std::make_shared<PlayerFirstClickTrigger>();
+    restarted->OnTriggered() += [&] { ++fired; };
+    Tutor({restarted});
+    EXPECT_TRUE(restarted->Triggered());
+    countryHandler->SelectCountryAndRegion("BB", "BB-2");
+    EXPECT_EQ(fired, 1);
+}
+
+TEST_F(Tutorial, TheUnexploredTriggerFiresOnAnotherCountrysUnexploredRegion) {
+    Build();
+    auto trigger = std::make_shared<EnemyFirstUnexploredTrigger>();
+    int fired = 0;
+    trigger->OnTriggered() += [&] { ++fired; };
+    Tutor({trigger});
+    countryHandler->SelectCountryAndRegion("AA", "AA-2");  // no player country yet
+    EXPECT_EQ(fired, 0);
+    Approve("BB");
+    countryHandler->SelectCountryAndRegion("BB", "BB-2");
+    Region("AA-1")->SetExplored(true);
+    countryHandler->SelectCountryAndRegion("AA", "AA-1");
+    EXPECT_EQ(fired, 0);
+    countryHandler->SelectCountryAndRegion("AA", "AA-2");
+    EXPECT_EQ(fired, 1);
+    Saves().SaveCacheToDisk();
+    EXPECT_TRUE(Saves().Load<bool>(EnemyFirstUnexploredTrigger::SaveKey, false));
+}
+
+struct ExploredCase {
+    float capitalPower;
+    float enemy;
+    bool viewFirst;  // the enemy-region view's listener comes before the trigger's
+};
+
+class ExploredTrigger : public Tutorial, public ::testing::WithParamInterface<ExploredCase> {};
+
+TEST_P(ExploredTrigger, TheNearestRegionEndsItsInspectionWithOneBeatableEnemyEntry) {
+    withInspection = true;
+    Build();
+    Approve("BB");
+    RegionTroops::Replace(*Region("BB-3"), RegionTroops::PlainStrength(GetParam().capitalPower));
+    // What the enemy-region view does at every inspection: the region's base strength.
+    auto view = [this](std::shared_ptr<ICountry>, std::shared_ptr<IRegion> region) {
+        RegionTroops::Replace(*region, RegionTroops::PlainStrength(1000.0f));
+    };
+    if (GetParam().viewFirst) inspection->OnRegionInspected() += view;
+    auto trigger = std::make_shared<EnemyFirstExploredTrigger>();
+    int fired = 0;
+    trigger->OnTriggered() += [&] { ++fired; };
+    Tutor({trigger});
+    if (!GetParam().viewFirst) inspection->OnRegionInspected() += view;
+    // A loaded game's country arrives before the tutorial hosts: it is taken from the event only.
+    player->OnPlayerCountrySelected().Invoke(player->PlayerCountry());
+    ASSERT_NE(trigger->ClosestRegion(), nullptr);
+    EXPECT_EQ(trigger->ClosestRegion()->Key(), "AA-2");
+    // Another region's inspection is not the one.
+    countryHandler->SelectCountryAndRegion("AA", "AA-1");
+    inspection->Inspect(true);
+    EXPECT_EQ(fired, 0);
+    countryHandler->SelectCountryAndRegion("AA", "AA-2");
+    inspection->Inspect(true);
+    EXPECT_EQ(fired, 1);
+    auto troops = RegionTroops::Of(*Region("AA-2"));
+    ASSERT_NE(troops, nullptr);
+    ASSERT_EQ(troops->Data.size(), 1u);
+    EXPECT_EQ(troops->Data[0].ArmyKey, "ENEMY");
+    EXPECT_FLOAT_EQ(troops->Data[0].Amount, GetParam().enemy);
+    EXPECT_EQ(troops->Data[0].Level, 0);
+    Saves().SaveCacheToDisk();
+    EXPECT_TRUE(Saves().Load<bool>(EnemyFirstExploredTrigger::SaveKey, false));
+    // The guard ends with the frame: later changes of the region are its own business.
+    TutorFrames(1);
+    RegionTroops::Replace(*Region("AA-2"), RegionTroops::PlainStrength(3.0f));
+    EXPECT_FLOAT_EQ(RegionTroops::Of(*Region("AA-2"))->Data[0].Amount, 3.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tutorial, ExploredTrigger,
+                         ::testing::Values(ExploredCase{30.0f, 20.0f, false}, ExploredCase{10.0f, 9.0f, false},
+                                           ExploredCase{30.0f, 20.0f, true}, ExploredCase{10.0f, 9.0f, true}));
+
+TEST_F(Tutorial, TheFirstBattleEndTriggerNeedsTheCutsceneEndOfTheFirstFight) {
+    Build();
+    auto trigger = std::make_shared<FirstBattleEndTrigger>();
+    int fired = 0;
+    trigger->OnTriggered() += [&] { ++fired; };
+    Tutor({trigger});
+    bus->OnEventTriggered.Invoke("player_fight_cutscene_end", nullptr);  // no fight yet
+    EXPECT_EQ(fired, 0);
+    bus->OnEventTriggered.Invoke("player_fight", nullptr);
+    bus->OnEventTriggered.Invoke("player_fight_win", nullptr);
+    EXPECT_EQ(fired, 0);
+    bus->OnEventTriggered.Invoke("player_fight_cutscene_end", nullptr);
+    EXPECT_EQ(fired, 1);
+    bus->OnEventTriggered.Invoke("player_fight_cutscene_end", nullptr);
+    EXPECT_EQ(fired, 1);
+}
+
+// ---- steps ----
+
+TEST_F(Tutorial, AButtonStepHoldsTheInputLockUntilItsButtonIsPressed) {
+    Build();
+    auto* button = runtime->CreateObject("Button")->AddComponent<Engine::Button>();
+    auto* locked = runtime->CreateObject("Locked")->AddComponent<Engine::Button>();
+    auto* shown = runtime->CreateObject("Shown");
+    shown->SetActive(false);
+    auto trigger = std::make_shared<HandTrigger>();
+    auto step = std::make_shared<ButtonShowTutorial>();
+    step->SetButton(button);
+    step->SetLockButtons({locked});
+    step->SetObjectsToActive({shown});
+    auto after = std::make_shared<ManualStep>();
+    Tutor({trigger, step, after, std::make_shared<TutorialSystem>()});
+    trigger->event.Invoke();
+    EXPECT_TRUE(InputSystem::Instance()->Lock());
+    EXPECT_FALSE(locked->Interactable());
+    EXPECT_TRUE(shown->ActiveSelf());
+    TutorFrames(3);
+    EXPECT_TRUE(InputSystem::Instance()->Lock());
+    EXPECT_EQ(after->starts, 0);
+    button->onClick.Invoke();
+    EXPECT_FALSE(InputSystem::Instance()->Lock());
+    EXPECT_TRUE(locked->Interactable());
+    EXPECT_FALSE(shown->ActiveSelf());
+    EXPECT_EQ(after->starts, 1);
+}
+
+TEST_F(Tutorial, TheButtonInspectionStepPaysTheFirstSelectedRegionsPriceOnce) {
+    withInspection = true;
+    Build();
+    Approve("BB");
+    Wallet::Instance()->Clear();
+    auto* button = runtime->CreateObject("Button")->AddComponent<Engine::Button>();
+    auto trigger = std::make_shared<HandTrigger>();
+    auto step = std::make_shared<ButtonInspectionTutorial>();
+    step->SetButton(button);
+    Tutor({trigger, step, std::make_shared<ManualStep>(), std::make_shared<TutorialSystem>()});
+    countryHandler->SelectCountryAndRegion("AA", "AA-1");  // before the step: priced, not paid
+    EXPECT_GT(step->Cost(), 0.0f);
+    EXPECT_FLOAT_EQ(Soft(), 0.0f);
+    trigger->event.Invoke();
+    countryHandler->SelectCountryAndRegion("AA", "AA-2");
+    const float price = step->Cost();
+    EXPECT_FLOAT_EQ(Soft(), price);
+    countryHandler->SelectCountryAndRegion("AA", "AA-1");
+    EXPECT_FLOAT_EQ(Soft(), price);
+}
+
+TEST_F(Tutorial, ThePanelStepBlocksEverySelectionUntilNext) {
+    Build();
+    Approve("BB");
+    auto* panel = runtime->CreateObject("Panel");
+    panel->transform().SetPosition(glm::vec3(100.0f, 200.0f, 0.0f));
+    auto trigger = std::make_shared<HandTrigger>();
+    auto step = std::make_shared<PanelShowTutorial>();
+    step->SetPanel(panel, 2.0f);
+    auto sequencer = std::make_shared<TutorialSystem>();
+    Tutor({trigger, step, std::make_shared<ManualStep>(), sequencer});
+    Overlay(*sequencer, {});
+    trigger->event.Invoke();
+    EXPECT_EQ(circle->transform().LocalScale(), glm::vec3(2.0f));
+    EXPECT_EQ(hand->transform().LocalScale(), glm::vec3(0.0f));
+    countryHandler->Deselect();
+    countryHandler->SelectCountryAndRegion("BB", "BB-2");
+    countryHandler->SelectCountryAndRegion("AA", "AA-2");
+    EXPECT_EQ(countryHandler->SelectedRegion(), nullptr);
+    TutorFrames(1);
+    EXPECT_EQ(circle->transform().Position(), glm::vec3(100.0f, 200.0f, 0.0f));
+    next->onClick.Invoke();
+    countryHandler->SelectCountryAndRegion("BB", "BB-2");
+    ASSERT_NE(countryHandler->SelectedRegion(), nullptr);
+    EXPECT_EQ(countryHandler->SelectedRegion()->Key(), "BB-2");
+}
+
+TEST_F(Tutorial, TheNukeStepGrantsItsTicketsAtOnceAndEndsOnTheSecondFrame) {
+    Build();
+    Approve("BB");
+    Wallet::Instance()->Clear();
+    auto trigger = std::make_shared<HandTrigger>();
+    auto step = std::make_shared<NukeTutorial>();
+    step->SetSkipsAmount(TQ::Gameplay::Base::BigNumber(3.0f));
+    auto after = std::make_shared<ManualStep>();
+    Tutor({trigger, step, after, std::make_shared<TutorialSystem>()});
+    countryHandler->SelectCountryAndRegion("BB", "BB-2");
+    trigger->event.Invoke();
+    EXPECT_FLOAT_EQ(Wallet::Instance()->Get(ResourceType::Advertise_skip).Value().Number(), 3.0f);
+    TutorFrames(1);
+    EXPECT_EQ(after->starts, 0);
+    TutorFrames(1);
+    EXPECT_EQ(after->starts, 1);
+    EXPECT_EQ(countryHandler->SelectedRegion(), nullptr);
+}
+
+TEST_F(Tutorial, DuringTheCapitalStepOnlyTheCapitalCanBeSelected) {
+    Build();
+    Approve("BB");
+    auto trigger = std::make_shared<HandTrigger>();
+    auto step = std::make_shared<CapitalExplanationTutorial>();
+    auto after = std::make_shared<ManualStep>();
+    Tutor({trigger, step, after, std::make_shared<TutorialSystem>()});
+    trigger->event.Invoke();
+    ASSERT_NE(step->Target(), nullptr);
+    EXPECT_EQ(step->Target()->Key(), "BB-3");
+    countryHandler->SelectCountryAndRegion("BB", "BB-2");
+    countryHandler->SelectCountryAndRegion("AA", "AA-2");
+    EXPECT_EQ(countryHandler->SelectedRegion(), nullptr);
+    EXPECT_EQ(after->starts, 0);
+    countryHandler->SelectCountryAndRegion("BB", "BB-3");
+    EXPECT_EQ(after->starts, 1);
+    countryHandler->SelectCountryAndRegion("AA", "AA-2");
+    ASSERT_NE(countryHandler->SelectedRegion(), nullptr);
+    EXPECT_EQ(countryHandler->SelectedRegion()->Key(), "AA-2");
+}
+
+TEST_F(Tutorial, TheInspectionStepPaysAHalfGlobeAndLeavesAnEnemyTheCapitalBeats) {
+    withInspection = true;
+    Build();
+    Approve("BB");
+    Wallet::Instance()->Clear();
+    RegionTroops::Replace(*Region("BB-3"), Troops({{"inf", 5, 3}}));
+    RegionTroops::Replace(*Region("AA-2"), Troops({{"inf", 50, 4}, {"tank", 9, 2}}));
+    auto trigger = std::make_shared<HandTrigger>();
+    auto step = std::make_shared<InspectionTutorial>();
+    auto after = std::make_shared<ManualStep>();
+    Tutor({trigger, step, after, std::make_shared<TutorialSystem>()});
+    trigger->event.Invoke();
+    ASSERT_NE(step->Target(), nullptr);
+    EXPECT_EQ(step->Target()->Key(), "AA-2");
+    // Even though the target is nearer (and cheaper).
+    EXPECT_FLOAT_EQ(Soft(), inspection->CalculateCost(180.0f));
+    EXPECT_EQ(countryHandler->SelectedRegion(), nullptr);
+    countryHandler->SelectCountryAndRegion("AA", "AA-1");
+    EXPECT_EQ(countryHandler->SelectedRegion(), nullptr);
+    countryHandler->SelectCountryAndRegion("AA", "AA-2");
+    ASSERT_NE(countryHandler->SelectedRegion(), nullptr);
+    inspection->Inspect(true);
+    EXPECT_EQ(after->starts, 1);
+    auto target = RegionTroops::Of(*Region("AA-2"));
+    ASSERT_EQ(target->Data.size(), 2u);
+    EXPECT_FLOAT_EQ(target->Data[0].Amount, 20.0f);
+    EXPECT_EQ(target->Data[0].Level, 1);  // the capital's level 3, at most 1
+    EXPECT_EQ(target->Data[1].Level, 0);  // a type the capital lacks
+    EXPECT_FLOAT_EQ(RegionTroops::Of(*Region("BB-3"))->Data[0].Amount, 25.0f);
+    // The restriction went with the step.
+    countryHandler->SelectCountryAndRegion("AA", "AA-1");
+    EXPECT_EQ(countryHandler->SelectedRegion()->Key(), "AA-1");
+}
+
+}  // namespace
+}  // namespace GameplayTest
