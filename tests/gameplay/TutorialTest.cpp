@@ -11,7 +11,10 @@
 #include "framework/InputSystem/InputSystem.h"
 #include "gameplay/Controllers/Survey/SurveySettings.h"
 #include "gameplay/Controllers/Survey/SurveySystem.h"
+#include "framework/GameStateSystem/GameStateGraph.h"
+#include "framework/GameStateSystem/GameStateHandler.h"
 #include "meta/Tutorial/TutorialSteps.h"
+#include "screens/Upgrades/EconomyUpgradePanel.h"
 #include "meta/Tutorial/TutorialSystem.h"
 #include "meta/Tutorial/TutorialTriggers.h"
 
@@ -527,6 +530,103 @@ TEST_F(Tutorial, TheInspectionStepPaysAHalfGlobeAndLeavesAnEnemyTheCapitalBeats)
     // The restriction went with the step.
     countryHandler->SelectCountryAndRegion("AA", "AA-1");
     EXPECT_EQ(countryHandler->SelectedRegion()->Key(), "AA-1");
+}
+
+TEST_F(Tutorial, ThePlanStepAcceptsOnlyTheTargetAndTheBattleStepEndsAtTheFirstRouteEnd) {
+    Build();
+    Approve("BB");
+    battles->GameStateChanged("Idle");
+    auto* line = runtime->CreateObject("GuideLine");
+    line->SetActive(false);
+    auto* hidden = runtime->CreateObject("ModeSwitch");
+    auto* lockButton = runtime->CreateObject("Lock")->AddComponent<Engine::Button>();
+    auto trigger = std::make_shared<HandTrigger>();
+    auto plan = std::make_shared<PlanTutorial>();
+    plan->SetGuideLine(line);
+    plan->SetToDeactivate({hidden});
+    auto battle = std::make_shared<BattleTutorial>();
+    battle->SetLockButtons({lockButton});
+    auto after = std::make_shared<ManualStep>();
+    Tutor({trigger, plan, battle, after, std::make_shared<TutorialSystem>()});
+    trigger->event.Invoke();
+    ASSERT_NE(plan->Target(), nullptr);
+    EXPECT_EQ(plan->Target()->Key(), "AA-2");
+    EXPECT_EQ(drag->OUT_REGION_WHITE_LIST, (std::vector<std::string>{"AA-2"}));
+    EXPECT_TRUE(line->ActiveSelf());
+    EXPECT_FALSE(hidden->ActiveSelf());
+    countryHandler->Deselect();
+    countryHandler->SelectCountryAndRegion("BB", "BB-2");  // no tap selects while dragging is taught
+    EXPECT_EQ(countryHandler->SelectedRegion(), nullptr);
+    // The first route that starts fighting ends the step, whichever it is.
+    auto from = Region("BB-3");
+    from->AddMetaData(RegionMetaData::Army, Troops({{"inf", 40, 1}}), false);
+    RegionTroops::Replace(*Region("AA-1"), Troops({{"ENEMY", 1, 0}}));
+    funnels->AddFunell(from, Region("AA-1"));
+    for (int i = 0; i < 8 && plan->Running(); ++i) TutorFrames(1);
+    EXPECT_FALSE(plan->Running());
+    EXPECT_TRUE(drag->OUT_REGION_WHITE_LIST.empty());
+    EXPECT_FALSE(line->ActiveSelf());
+    EXPECT_TRUE(hidden->ActiveSelf());
+    EXPECT_TRUE(battle->Running());
+    EXPECT_FALSE(lockButton->Interactable());
+    for (int i = 0; i < 80 && battle->Running(); ++i) TutorFrames(1);
+    EXPECT_FALSE(battle->Running());
+    EXPECT_EQ(after->starts, 1);
+    ASSERT_NE(countryHandler->SelectedRegion(), nullptr);
+    EXPECT_EQ(countryHandler->SelectedRegion()->Key(), "AA-1");
+    EXPECT_FALSE(lockButton->Interactable());  // left to the scene
+}
+
+TEST_F(Tutorial, AnyOfSeveralButtonsEndsTheMultipleButtonStep) {
+    Build();
+    auto* first = runtime->CreateObject("First")->AddComponent<Engine::Button>();
+    auto* second = runtime->CreateObject("Second")->AddComponent<Engine::Button>();
+    first->gameObject()->SetActive(false);
+    second->gameObject()->transform().SetPosition(glm::vec3(5.0f, 6.0f, 0.0f));
+    auto trigger = std::make_shared<HandTrigger>();
+    auto step = std::make_shared<MultipleButtonShowTutorial>();
+    step->SetButtons({first, second});
+    auto after = std::make_shared<ManualStep>();
+    Tutor({trigger, step, after, std::make_shared<TutorialSystem>()});
+    trigger->event.Invoke();
+    EXPECT_EQ(step->CirclePosition(), glm::vec3(5.0f, 6.0f, 0.0f));  // the first active one
+    EXPECT_TRUE(InputSystem::Instance()->Lock());
+    second->onClick.Invoke();
+    EXPECT_EQ(after->starts, 1);
+    EXPECT_FALSE(InputSystem::Instance()->Lock());
+    first->onClick.Invoke();  // the listeners went from all of them
+    EXPECT_EQ(after->starts, 1);
+}
+
+TEST_F(Tutorial, TheReorganizeTriggerIgnoresSelectionsBeforeTheTenthFight) {
+    Build();
+    Approve("BB");
+    auto trigger = std::make_shared<ReorganizeTutorialTrigger>();
+    trigger->SetGameState("Idle");
+    int fired = 0;
+    trigger->OnTriggered() += [&] { ++fired; };
+    auto graph = std::make_shared<TQ::GameStates::GameStateGraph>();
+    graph->Read(Engine::Json::parse(R"({"_current": "Idle", "nodes": [{"name": "Idle"}]})"));
+    auto states = std::make_shared<TQ::GameStates::GameStateHandler>();
+    states->SetStateGraph(graph);
+    auto* panelObject = runtime->CreateObject("EconomyUpgradePanel");
+    panelObject->AddComponent<TQ::UI::EconomyUpgradePanel>();
+    Tutor({states, trigger});
+    for (int i = 0; i < 9; ++i) bus->OnEventTriggered.Invoke("player_fight", nullptr);
+    countryHandler->SelectCountryAndRegion("BB", "BB-2");
+    TutorFrames(2);
+    EXPECT_EQ(fired, 0);
+    bus->OnEventTriggered.Invoke("player_fight", nullptr);
+    TutorFrames(2);
+    EXPECT_EQ(fired, 0);  // the selection came before the tenth fight
+    countryHandler->Deselect();
+    countryHandler->SelectCountryAndRegion("BB", "BB-2");
+    panelObject->SetActive(false);
+    TutorFrames(1);
+    EXPECT_EQ(fired, 0);  // the panel is closed
+    panelObject->SetActive(true);
+    TutorFrames(2);
+    EXPECT_EQ(fired, 1);
 }
 
 }  // namespace

@@ -1,14 +1,24 @@
 #include "meta/Tutorial/TutorialSteps.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
+#include "engine/time/Time.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Button.h"
 #include "framework/Economy/Currency/Wallet.h"
 #include "framework/EntitySystem/EntitySystem.h"
 #include "framework/InputSystem/InputSystem.h"
+#include "gameplay/Controllers/AIBattleHandler.h"
+#include "gameplay/Controllers/Battle/BattleHandler.h"
+#include "gameplay/Controllers/IdleSubmodeController.h"
+#include "gameplay/Controllers/OrblingDragCollector.h"
 #include "gameplay/Controllers/PlayerCountryHandler.h"
 #include "gameplay/Controllers/Survey/SurveySystem.h"
 #include "gameplay/Services/Neighbours.h"
@@ -184,35 +194,189 @@ void NukeTutorial::Update(const TutorialTransforms&) {
     if (auto* countries = CountryHandler::From(_systems)) countries->Deselect();
 }
 
-// ---- CapitalExplanationTutorial ----
+// ---- RegionLookTutorial ----
 
-
-void CapitalExplanationTutorial::Initialize(SystemHandler& systems, std::function<void()> finish) {
+void RegionLookTutorial::Initialize(SystemHandler& systems, std::function<void()> finish) {
     _systems = &systems;
     _callback = std::move(finish);
     _countryHandler = CountryHandler::From(_systems);
-    auto* player = FindNeighbour<PlayerCountryHandler>(_systems);
-    auto own = player ? player->PlayerCountry() : nullptr;
-    _target = own ? own->Capital() : nullptr;
+    _target = FindTarget();
     if (!_countryHandler || !_target) return;
     if (auto* animation = FindNeighbour<TQ::Gameplay::Services::ICameraAnimationComponent>(_systems))
         animation->Zoom(0.0f, nullptr, 0.0f);
     _countryHandler->Deselect();
     _selectionListener = _countryHandler->OnRegionSelected.Add(
-        [this, alive = LifeToken()](std::shared_ptr<ICountry>, std::shared_ptr<IRegion>, float) { if (!*alive) return; Selected(); });
+        [this, alive = LifeToken()](std::shared_ptr<ICountry>, std::shared_ptr<IRegion>, float) { if (*alive) Selected(); });
     AddWhiteList(_systems, _target->Key());
 }
 
-void CapitalExplanationTutorial::Update(const TutorialTransforms& transforms) {
+void RegionLookTutorial::Update(const TutorialTransforms& transforms) {
     if (!_target || !Running()) return;
     glm::vec3 at = PlanetPointOnScreen(_systems, _target->MiddlePosition());
     Place(transforms, at, at);
 }
 
-void CapitalExplanationTutorial::Selected() {
+void RegionLookTutorial::Selected() {
     RemoveWhiteLists(_systems);
     if (_countryHandler) _countryHandler->OnRegionSelected.Remove(_selectionListener);
     _selectionListener = 0;
+    Finish();
+}
+
+std::shared_ptr<IRegion> CapitalExplanationTutorial::FindTarget() {
+    auto* player = FindNeighbour<PlayerCountryHandler>(_systems);
+    auto own = player ? player->PlayerCountry() : nullptr;
+    return own ? own->Capital() : nullptr;
+}
+
+std::shared_ptr<IRegion> EnemyAttackTutorial::FindTarget() {
+    auto* attacks = FindNeighbour<TQ::Gameplay::Controllers::AIBattleHandler>(_systems);
+    if (!attacks || attacks->Battles().empty() || !attacks->Battles().front()) return nullptr;
+    return attacks->Battles().front()->EndRegion;
+}
+
+// ---- MultipleButtonShowTutorial ----
+
+void MultipleButtonShowTutorial::Initialize(SystemHandler&, std::function<void()> finish) {
+    _callback = std::move(finish);
+    RemoveListeners();
+    for (auto& button : _buttons) {
+        auto* b = button.Get();
+        _clickListeners.push_back(b ? b->onClick.Add([this, alive = LifeToken()] { if (*alive) Clicked(); }) : 0);
+    }
+    SetLocked(true);
+    for (auto& object : _objectsToActive)
+        if (auto* o = object.Get()) o->SetActive(true);
+    SetInputLock(true);
+}
+
+void MultipleButtonShowTutorial::RemoveListeners() {
+    for (size_t i = 0; i < _clickListeners.size() && i < _buttons.size(); ++i)
+        if (auto* b = _buttons[i].Get()) b->onClick.Remove(_clickListeners[i]);
+    _clickListeners.clear();
+}
+
+glm::vec3 MultipleButtonShowTutorial::CirclePosition() const {
+    for (auto& button : _buttons)
+        if (auto* b = button.Get(); b && b->gameObject()->ActiveInHierarchy()) return b->gameObject()->transform().Position();
+    return glm::vec3(0.0f);
+}
+
+void MultipleButtonShowTutorial::Update(const TutorialTransforms& transforms) {
+    if (!_inUpdate) return;
+    for (auto it = _buttons.rbegin(); it != _buttons.rend(); ++it)
+        if (auto* b = it->Get(); b && b->gameObject()->ActiveInHierarchy()) {
+            glm::vec3 at = b->gameObject()->transform().Position();
+            Place(transforms, at, at);
+            return;
+        }
+}
+
+void MultipleButtonShowTutorial::Clicked() {
+    if (!Running()) return;
+    SetLocked(false);
+    for (auto& object : _objectsToActive)
+        if (auto* o = object.Get()) o->SetActive(false);
+    SetInputLock(false);
+    RemoveListeners();
+    Finish();
+}
+
+// ---- PlanTutorial ----
+
+void PlanTutorial::Initialize(SystemHandler& systems, std::function<void()> finish) {
+    _systems = &systems;
+    _callback = std::move(finish);
+    _inited = false;
+    for (auto& object : _toDeactivate)
+        if (auto* o = object.Get()) o->SetActive(false);
+    _target = NearestEnemyRegion(_systems);
+    _battles = FindNeighbour<TQ::Gameplay::Controllers::BattleHandler>(_systems);
+    _drag = FindNeighbour<TQ::Gameplay::Controllers::OrblingDragCollector>(_systems);
+    if (_battles)
+        _battleListener = _battles->OnFunnelBattleStart.Add(
+            [this, alive = LifeToken()](const std::shared_ptr<IRegion>&, const std::shared_ptr<IRegion>&) { if (*alive) BattleStarted(); });
+    if (auto* line = _line.Get()) line->SetActive(true);
+    if (_drag && _target) _drag->OUT_REGION_WHITE_LIST.push_back(_target->Key());
+    AddWhiteList(_systems, "0");
+}
+
+void PlanTutorial::Update(const TutorialTransforms& transforms) {
+    if (!Running() || !_target) return;
+    auto* player = FindNeighbour<PlayerCountryHandler>(_systems);
+    auto own = player ? player->PlayerCountry() : nullptr;
+    auto capital = own ? own->Capital() : nullptr;
+    if (!capital) return;
+    const glm::vec3 a = PlanetPointOnScreen(_systems, capital->MiddlePosition());
+    const glm::vec3 b = PlanetPointOnScreen(_systems, _target->MiddlePosition());
+    if (auto* line = _line.Get()) {
+        const float angle = std::atan2(b.y - a.y, b.x - a.x) * 57.29578f;
+        const float length = glm::distance(a, b);
+        line->transform().SetPosition(a);
+        if (auto* rect = line->GetComponent<Engine::RectTransform>()) {
+            rect->SetRotationZ(angle);
+            rect->SetSizeDelta({length, rect->SizeDelta().y});
+        } else {
+            line->transform().SetLocalRotation(glm::angleAxis(glm::radians(angle), glm::vec3(0.0f, 0.0f, 1.0f)));
+            glm::vec3 scale = line->transform().LocalScale();
+            line->transform().SetLocalScale({length, scale.y, scale.z});
+        }
+    }
+    const float step = std::clamp(2.0f * Engine::Time::DeltaTime(), 0.0f, 1.0f);
+    for (Engine::Transform* t : transforms) {
+        if (!t) continue;
+        if (!_inited) t->SetPosition(a);
+        glm::vec3 at = glm::mix(t->Position(), b, step);
+        if (glm::distance(at, b) < 10.0f) at = a;
+        t->SetPosition(at);
+    }
+    _inited = true;
+}
+
+void PlanTutorial::BattleStarted() {
+    if (!Running()) return;
+    for (auto& object : _toDeactivate)
+        if (auto* o = object.Get()) o->SetActive(true);
+    if (_drag && _target) std::erase(_drag->OUT_REGION_WHITE_LIST, _target->Key());
+    RemoveWhiteLists(_systems);
+    if (_battles) _battles->OnFunnelBattleStart.Remove(_battleListener);
+    _battleListener = 0;
+    if (auto* line = _line.Get()) line->SetActive(false);
+    Finish();
+}
+
+// ---- BattleTutorial ----
+
+void BattleTutorial::Initialize(SystemHandler& systems, std::function<void()> finish) {
+    _systems = &systems;
+    _battles = FindNeighbour<TQ::Gameplay::Controllers::BattleHandler>(_systems);
+    if (_battles)
+        _battleListener = _battles->OnFunnelBattleEnd.Add(
+            [this, alive = LifeToken()](const std::shared_ptr<IRegion>&, const std::shared_ptr<IRegion>& end, bool) {
+                if (*alive) BattleEnded(end);
+            });
+    _target = NearestEnemyRegion(_systems);
+    SetLocked(true);
+    _callback = std::move(finish);
+}
+
+glm::vec3 BattleTutorial::CirclePosition() const { return PositionOf(_button); }
+
+void BattleTutorial::Update(const TutorialTransforms& transforms) {
+    if (!Running() || !_target) return;
+    glm::vec3 at = PlanetPointOnScreen(_systems, _target->MiddlePosition());
+    Place(transforms, at, at);
+}
+
+void BattleTutorial::BattleEnded(const std::shared_ptr<IRegion>& end) {
+    if (!Running()) return;
+    if (auto* idle = FindNeighbour<TQ::Gameplay::Controllers::IdleSubmodeController>(_systems)) idle->SetIdleModeWithOtrho();
+    if (auto* countries = CountryHandler::From(_systems)) {
+        countries->Deselect();
+        if (auto country = end ? countries->GetCountryByRegion(end) : nullptr) countries->SelectCountryAndRegion(country->Key(), end->Key());
+    }
+    if (_battles) _battles->OnFunnelBattleEnd.Remove(_battleListener);
+    _battleListener = 0;
     Finish();
 }
 
@@ -301,4 +465,8 @@ ENGINE_TYPE(TQ::Gameplay::Tutorial::ButtonInspectionTutorial, "TQ.Gameplay.Tutor
 ENGINE_TYPE(TQ::Gameplay::Tutorial::PanelShowTutorial, "TQ.Gameplay.Tutorial.PanelShowTutorial");
 ENGINE_TYPE(TQ::Gameplay::Tutorial::NukeTutorial, "TQ.Gameplay.Tutorial.NukeTutorial");
 ENGINE_TYPE(TQ::Gameplay::Tutorial::CapitalExplanationTutorial, "TQ.Gameplay.Tutorial.CapitalExplanationTutorial");
+ENGINE_TYPE(TQ::Gameplay::Tutorial::EnemyAttackTutorial, "TQ.Gameplay.Tutorial.EnemyAttackTutorial");
+ENGINE_TYPE(TQ::Gameplay::Tutorial::MultipleButtonShowTutorial, "TQ.Gameplay.Tutorial.MultipleButtonShowTutorial");
+ENGINE_TYPE(TQ::Gameplay::Tutorial::PlanTutorial, "TQ.Gameplay.Tutorial.PlanTutorial");
+ENGINE_TYPE(TQ::Gameplay::Tutorial::BattleTutorial, "TQ.Gameplay.Tutorial.BattleTutorial");
 ENGINE_TYPE(TQ::Gameplay::Tutorial::InspectionTutorial, "TQ.Gameplay.Tutorial.InspectionTutorial");

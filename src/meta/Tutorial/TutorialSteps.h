@@ -20,7 +20,9 @@ class Button;
 class GameObject;
 }  // namespace Engine
 namespace TQ::Gameplay::Controllers {
+class BattleHandler;
 class InspectionSystem;
+class OrblingDragCollector;
 class PlayerCountryHandler;
 }  // namespace TQ::Gameplay::Controllers
 namespace TQ::Gameplay::Planet {
@@ -142,20 +144,112 @@ private:
     SystemHandler* _systems = nullptr;
 };
 
-// Looks at the own capital: only it can be selected, and selecting it ends the step.
-class CapitalExplanationTutorial : public TutorialStepBase {
+// Looks at one region: only it can be selected, and selecting it ends the step.
+class RegionLookTutorial : public TutorialStepBase {
 public:
     void Initialize(SystemHandler& systems, std::function<void()> finish) override;
     void Update(const TutorialTransforms& transforms) override;
     const std::shared_ptr<IRegion>& Target() const { return _target; }
 
+protected:
+    // The region to look at; null leaves the step waiting for ever.
+    virtual std::shared_ptr<IRegion> FindTarget() = 0;
+    SystemHandler* _systems = nullptr;
+
 private:
     void Selected();
 
-    SystemHandler* _systems = nullptr;
     TQ::Gameplay::Planet::CountryHandler* _countryHandler = nullptr;
     std::shared_ptr<IRegion> _target;
     Engine::ListenerId _selectionListener = 0;
+};
+
+// The own capital.
+class CapitalExplanationTutorial : public RegionLookTutorial {
+protected:
+    std::shared_ptr<IRegion> FindTarget() override;
+};
+
+// The player's region under the first running enemy attack.
+class EnemyAttackTutorial : public RegionLookTutorial {
+protected:
+    std::shared_ptr<IRegion> FindTarget() override;
+};
+
+// Like the button step, with several buttons of which any one ends it.
+class MultipleButtonShowTutorial : public TutorialStepBase {
+public:
+    void Initialize(SystemHandler& systems, std::function<void()> finish) override;
+    void Update(const TutorialTransforms& transforms) override;
+    glm::vec3 CirclePosition() const override;
+    glm::vec3 HandPosition() const override { return CirclePosition(); }
+    glm::vec3 HandScale() const override { return _handScale; }
+
+    void SetButtons(ButtonRefs buttons) { _buttons = std::move(buttons); }
+    void SetHandScale(const glm::vec3& scale) { _handScale = scale; }
+    void SetInUpdate(bool on) { _inUpdate = on; }
+    void SetObjectsToActive(ObjectRefs objects) { _objectsToActive = std::move(objects); }
+
+private:
+    void Clicked();
+    void RemoveListeners();
+
+    glm::vec3 _handScale{1.0f};
+    bool _inUpdate = false;
+    ButtonRefs _buttons;
+    ObjectRefs _objectsToActive;
+    std::vector<Engine::ListenerId> _clickListeners;
+};
+
+// Drag the first attack: a guide line from the capital to the nearest enemy region, the
+// hand gliding along it, and that region the only accepted drop.
+class PlanTutorial : public TutorialStepBase {
+public:
+    void Initialize(SystemHandler& systems, std::function<void()> finish) override;
+    void Update(const TutorialTransforms& transforms) override;
+    glm::vec3 CircleScale() const override { return glm::vec3(0.0f); }
+
+    // The guide line is shown while the step runs.
+    void SetGuideLine(Engine::GameObject* line) { _line = line; }
+    void SetToDeactivate(ObjectRefs objects) { _toDeactivate = std::move(objects); }
+    const std::shared_ptr<IRegion>& Target() const { return _target; }
+    Engine::GameObject* GuideLine() const { return _line.Get(); }
+
+private:
+    void BattleStarted();
+
+    Engine::WeakRef<Engine::GameObject> _line;
+    ObjectRefs _toDeactivate;
+    SystemHandler* _systems = nullptr;
+    TQ::Gameplay::Controllers::BattleHandler* _battles = nullptr;
+    TQ::Gameplay::Controllers::OrblingDragCollector* _drag = nullptr;
+    std::shared_ptr<IRegion> _target;
+    bool _inited = false;
+    Engine::ListenerId _battleListener = 0;
+};
+
+// Watch the first battle to its end, then look at the region it ended on.
+class BattleTutorial : public TutorialStepBase {
+public:
+    void Initialize(SystemHandler& systems, std::function<void()> finish) override;
+    void Update(const TutorialTransforms& transforms) override;
+    glm::vec3 CirclePosition() const override;
+    glm::vec3 CircleScale() const override { return glm::vec3(_circleScale); }
+    glm::vec3 HandPosition() const override { return CirclePosition(); }
+    glm::vec3 HandScale() const override { return glm::vec3(0.0f); }
+
+    void SetButton(Engine::Button* button) { _button = button; }
+    void SetCircleScale(float scale) { _circleScale = scale; }
+
+private:
+    void BattleEnded(const std::shared_ptr<IRegion>& end);
+
+    Engine::WeakRef<Engine::Button> _button;
+    float _circleScale = 0.7f;
+    SystemHandler* _systems = nullptr;
+    TQ::Gameplay::Controllers::BattleHandler* _battles = nullptr;
+    std::shared_ptr<IRegion> _target;
+    Engine::ListenerId _battleListener = 0;
 };
 
 // Inspect the nearest enemy region: the player gets the money for it, only it can be

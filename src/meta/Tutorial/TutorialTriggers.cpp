@@ -6,12 +6,17 @@
 #include "framework/EntitySystem/EntitySystem.h"
 #include "framework/SaveSystem/SaveLoad/SaveLoad.h"
 #include "framework/SaveSystem/SaveManager.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Runtime.h"
+#include "framework/GameStateSystem/GameStateHandler.h"
+#include "gameplay/Controllers/AIBattleHandler.h"
 #include "gameplay/Controllers/Economy/RegionTypeSelector.h"
 #include "gameplay/Controllers/GameplayEventTracker.h"
 #include "gameplay/Controllers/GlobalEventStatistics.h"
 #include "gameplay/Controllers/PlayerCountryHandler.h"
 #include "gameplay/Services/Neighbours.h"
 #include "gameplay/Services/PresentationServices.h"
+#include "screens/Upgrades/EconomyUpgradePanel.h"
 #include "world/Countries/RegionTroops.h"
 #include "world/Countries/RegionTypes.h"
 #include "world/Planet/CountryHandler.h"
@@ -35,14 +40,14 @@ bool IsPlayers(const PlayerCountryHandler* player, const std::shared_ptr<ICountr
     return own && country && own == country;
 }
 
+}  // namespace
+
 void FlyTo(SystemHandler* systems, const IRegion& region) {
     auto* animation = FindNeighbour<TQ::Gameplay::Services::ICameraAnimationComponent>(systems);
     if (!animation) return;
     animation->ShowPoint(region.MiddlePosition(), -1.0f, nullptr);
     animation->Zoom(0.0f, nullptr, 20.0f);
 }
-
-}  // namespace
 
 // ---- shared ----
 
@@ -210,7 +215,56 @@ void FirstBattleEndTrigger::Initialize(EntitySystem& system) {
     });
 }
 
+// ---- ReorganizeTutorialTrigger ----
+
+void ReorganizeTutorialTrigger::Initialize(EntitySystem& system) {
+    if (LoadFlag(SaveKey)) {
+        _triggered = true;
+        return;
+    }
+    SystemHandler* systems = system.Systems();
+    _statistics = FindNeighbour<GlobalEventStatistics>(systems);
+    _states = FindNeighbour<TQ::GameStates::GameStateHandler>(systems);
+    if (auto* countries = CountryHandler::From(systems))
+        countries->OnRegionSelected.Add([this, alive = LifeToken()](std::shared_ptr<ICountry>, std::shared_ptr<IRegion> region, float) {
+            if (!*alive || !_statistics || _statistics->PlayerFightsCount() < _fightsCount) return;
+            _selectedRegion = region;
+        });
+}
+
+void ReorganizeTutorialTrigger::Update(float, EntitySystem&) {
+    if (_triggered || !_selectedRegion || !_states || _states->CurrentState() != _gameState) return;
+    auto* runtime = Engine::Runtime::Current();
+    auto* panel = runtime ? runtime->FindObjectOfType<TQ::UI::EconomyUpgradePanel>() : nullptr;
+    if (!panel || !panel->gameObject()->ActiveInHierarchy()) return;
+    Fire();
+    SaveFlag(SaveKey);
+}
+
+void ReorganizeTutorialTrigger::Reflect(Engine::TypeBuilder<ReorganizeTutorialTrigger>& t) {
+    t.Field("_gameState", &ReorganizeTutorialTrigger::_gameState);
+    t.Field("_fightsCount", &ReorganizeTutorialTrigger::_fightsCount);
+}
+
 }  // namespace TQ::Gameplay::Tutorial
+
+// ---- EnemyAggressionTrigger ----
+
+void EnemyAggressionTrigger::Initialize(EntitySystem& system) {
+    if (LoadFlag(SaveKey)) {
+        _triggered = true;
+        return;
+    }
+    SystemHandler* systems = system.Systems();
+    auto* attacks = TQ::Gameplay::Services::FindNeighbour<TQ::Gameplay::Controllers::AIBattleHandler>(systems);
+    if (!attacks) return;
+    attacks->SubscribeOnBattlesChanged([this, alive = LifeToken(), systems](const TQ::Gameplay::Controllers::AIBattleHandler::BattleList& battles) {
+        if (!*alive || _triggered || battles.empty() || !battles.front() || !battles.front()->EndRegion) return;
+        TQ::Gameplay::Tutorial::FlyTo(systems, *battles.front()->EndRegion);
+        Fire();
+        SaveFlag(SaveKey);
+    });
+}
 
 ENGINE_TYPE(TQ::Gameplay::Tutorial::StartTutorialTrigger, "TQ.Gameplay.Tutorial.StartTutorialTrigger", IEntityComponentInit);
 ENGINE_TYPE(TQ::Gameplay::Tutorial::PlayerFirstClickTrigger, "TQ.Gameplay.Tutorial.PlayerFirstClickTrigger", IEntityComponentInit);
@@ -218,4 +272,7 @@ ENGINE_TYPE(TQ::Gameplay::Tutorial::EnemyFirstUnexploredTrigger, "TQ.Gameplay.Tu
             IEntityComponentInit);
 ENGINE_TYPE(TQ::Gameplay::Tutorial::EnemyFirstExploredTrigger, "TQ.Gameplay.Tutorial.EnemyFirstExploredTrigger",
             IEntityComponentInit, IEntityComponentUpdate);
+ENGINE_TYPE(TQ::Gameplay::Tutorial::ReorganizeTutorialTrigger, "TQ.Gameplay.Tutorial.ReorganizeTutorialTrigger",
+            IEntityComponentInit, IEntityComponentUpdate);
+ENGINE_TYPE(EnemyAggressionTrigger, "EnemyAggressionTrigger", IEntityComponentInit);
 ENGINE_TYPE(TQ::Gameplay::Tutorial::FirstBattleEndTrigger, "TQ.Gameplay.Tutorial.FirstBattleEndTrigger", IEntityComponentInit);

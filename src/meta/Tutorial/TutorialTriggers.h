@@ -23,12 +23,18 @@ namespace TQ::Gameplay::Controllers {
 class PlayerCountryHandler;
 class GameplayEventTracker;
 }  // namespace TQ::Gameplay::Controllers
+namespace TQ::GameStates {
+class GameStateHandler;
+}
 namespace TQ::Gameplay::Planet {
 class CountryHandler;
 class IRegionInspection;
 }  // namespace TQ::Gameplay::Planet
 
 namespace TQ::Gameplay::Tutorial {
+
+// A camera flight to the region and a zoom to 0 at speed 20.
+void FlyTo(SystemHandler* systems, const IRegion& region);
 
 // What every trigger shares: the event and the saved flag. Its listeners check its life
 // token, so a trigger that goes first at a scene's end leaves no call into freed memory.
@@ -138,4 +144,31 @@ private:
     Engine::ListenerId _listener = 0;
 };
 
+// After the tenth fight: a region is selected and the economy upgrade panel is open in
+// the game state `_gameState`.
+class ReorganizeTutorialTrigger : public TutorialTriggerBase, public IEntityComponentUpdate {
+public:
+    static constexpr const char* SaveKey = "ReorganizeTutorialTriggerTutorial";
+    void Initialize(EntitySystem& system) override;
+    void Update(float delta, EntitySystem& system) override;
+    void SetGameState(std::string state) { _gameState = std::move(state); }
+    void SetFightsCount(int count) { _fightsCount = count; }
+
+    static void Reflect(Engine::TypeBuilder<ReorganizeTutorialTrigger>& t);
+
+private:
+    std::string _gameState;
+    int _fightsCount = 10;
+    std::shared_ptr<IRegion> _selectedRegion;
+    TQ::Gameplay::GlobalEventStatistics* _statistics = nullptr;
+    TQ::GameStates::GameStateHandler* _states = nullptr;
+};
+
 }  // namespace TQ::Gameplay::Tutorial
+
+// The first enemy attack on the player: the camera flies to the attacked region.
+class EnemyAggressionTrigger : public TQ::Gameplay::Tutorial::TutorialTriggerBase {
+public:
+    static constexpr const char* SaveKey = "EnemyAggressionTriggerTutorial";
+    void Initialize(EntitySystem& system) override;
+};
