@@ -13,7 +13,9 @@
 #include "gameplay/Controllers/Survey/SurveySystem.h"
 #include "framework/GameStateSystem/GameStateGraph.h"
 #include "framework/GameStateSystem/GameStateHandler.h"
+#include "meta/Tutorial/TutorialGuards.h"
 #include "meta/Tutorial/TutorialSteps.h"
+#include "screens/GameMode/GameModePanel.h"
 #include "screens/Upgrades/EconomyUpgradePanel.h"
 #include "meta/Tutorial/TutorialSystem.h"
 #include "meta/Tutorial/TutorialTriggers.h"
@@ -627,6 +629,65 @@ TEST_F(Tutorial, TheReorganizeTriggerIgnoresSelectionsBeforeTheTenthFight) {
     panelObject->SetActive(true);
     TutorFrames(2);
     EXPECT_EQ(fired, 1);
+}
+
+// ---- guards ----
+
+class Locker : public Tutorial {
+protected:
+    void SetUp() override {
+        Tutorial::SetUp();
+        withInspection = true;
+        auto inner = beforeInit;
+        beforeInit = [this, inner] {
+            inner();
+            modePanel = runtime->CreateObject("GameModePanel")->AddComponent<TQ::UI::GameModePanel>();
+            locker = Add<BattleLocker>();
+        };
+    }
+    bool SwitchShown() const { return modePanel->gameObject()->ActiveSelf(); }
+
+    TQ::UI::GameModePanel* modePanel = nullptr;
+    BattleLocker* locker = nullptr;
+};
+
+TEST_F(Locker, AnyCountedInspectionUnlocksTheModeSwitchForGood) {
+    Build();
+    Approve("BB");
+    ASSERT_NE(locker->ClosestRegion(), nullptr);
+    EXPECT_EQ(locker->ClosestRegion()->Key(), "AA-2");
+    EXPECT_TRUE(locker->Locked());
+    TutorFrames(2);
+    EXPECT_FALSE(SwitchShown());
+    // Not the nearest region, and still the end of the lock.
+    countryHandler->SelectCountryAndRegion("AA", "AA-1");
+    inspection->Inspect(true);
+    EXPECT_FALSE(locker->Locked());
+    EXPECT_TRUE(SwitchShown());
+    TutorFrames(2);
+    EXPECT_TRUE(SwitchShown());
+}
+
+TEST_F(Locker, ALoadedGameThatNeverInspectedIsLockedFromItsStart) {
+    Build();
+    Approve("BB");
+    Saves().SaveCacheToDisk();
+    Restart();
+    Build();
+    ASSERT_NE(player->PlayerCountry(), nullptr);
+    // Its country arrived before the locker started: read at the start instead.
+    ASSERT_NE(locker->ClosestRegion(), nullptr);
+    TutorFrames(1);
+    EXPECT_FALSE(SwitchShown());
+    countryHandler->SelectCountryAndRegion("AA", "AA-2");
+    inspection->Inspect(true);
+    EXPECT_TRUE(SwitchShown());
+    Saves().SaveCacheToDisk();
+    Restart();
+    Build();
+    EXPECT_FALSE(locker->Locked());
+    TutorFrames(2);
+    EXPECT_TRUE(SwitchShown());
 }
 
 }  // namespace
