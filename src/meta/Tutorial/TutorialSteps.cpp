@@ -16,6 +16,8 @@
 #include "framework/EntitySystem/EntitySystem.h"
 #include "framework/InputSystem/InputSystem.h"
 #include "gameplay/Controllers/AIBattleHandler.h"
+#include "gameplay/Controllers/Economy/UpgradeHandler.h"
+#include "gameplay/Services/IUpgradeItem.h"
 #include "gameplay/Controllers/Battle/BattleHandler.h"
 #include "gameplay/Controllers/IdleSubmodeController.h"
 #include "gameplay/Controllers/OrblingDragCollector.h"
@@ -42,12 +44,12 @@ using TQ::Gameplay::Services::FindNeighbour;
 
 namespace {
 
-glm::vec3 PositionOf(const Engine::WeakRef<Engine::GameObject>& object) {
+glm::vec3 PositionOf(const Engine::Ref<Engine::GameObject>& object) {
     auto* o = object.Get();
     return o ? o->transform().Position() : glm::vec3(0.0f);
 }
 
-glm::vec3 PositionOf(const Engine::WeakRef<Engine::Button>& button) {
+glm::vec3 PositionOf(const Engine::Ref<Engine::Button>& button) {
     auto* b = button.Get();
     return b ? b->gameObject()->transform().Position() : glm::vec3(0.0f);
 }
@@ -59,6 +61,17 @@ void AddWhiteList(SystemHandler* systems, const std::string& key) {
 void RemoveWhiteLists(SystemHandler* systems) {
     if (auto* filters = SelectionFilter::Of(systems)) filters->RemoveFilter<WhiteListFilter>();
 }
+
+}  // namespace
+
+// "_handScale": {"x", "y", "z"}; a missing axis stays 1.
+void ReadHandScale(const Engine::Json& fields, glm::vec3& scale) {
+    auto it = fields.find("_handScale");
+    if (it == fields.end() || !it->is_object()) return;
+    scale = glm::vec3(it->value("x", 1.0f), it->value("y", 1.0f), it->value("z", 1.0f));
+}
+
+namespace {
 
 void SetInputLock(bool on) {
     if (auto* input = InputSystem::Instance()) input->SetLock(on);
@@ -380,6 +393,42 @@ void BattleTutorial::BattleEnded(const std::shared_ptr<IRegion>& end) {
     Finish();
 }
 
+// ---- UnitUpgradeTutorial ----
+
+void UnitUpgradeTutorial::Initialize(SystemHandler& systems, std::function<void()> finish) {
+    _systems = &systems;
+    _callback = std::move(finish);
+    _upgrades = FindNeighbour<TQ::Gameplay::Controllers::UpgradeHandler>(_systems);
+    if (!_upgrades) return;
+    TQ::Gameplay::Services::IUpgradeItem* item = nullptr;
+    TQ::Gameplay::Base::BigNumber price = _upgrades->GetMinUpgradeItem(item);
+    // No upgrade left to buy: nothing to pay for.
+    if (price < _upgrades->MaxNumber())
+        if (auto* wallet = Wallet::Instance()) wallet->Add(ResourceType::Soft, price);
+    _upgrades->UpdateUI();
+    SetLocked(true);
+    _upgradeListener = _upgrades->OnUnitUpgrade.Add([this, alive = LifeToken()](const std::string&, bool) {
+        if (!*alive || !Running()) return;
+        SetLocked(false);
+        if (_upgrades) _upgrades->OnUnitUpgrade.Remove(_upgradeListener);
+        _upgradeListener = 0;
+        Finish();
+    });
+}
+
+glm::vec3 UnitUpgradeTutorial::CirclePosition() const {
+    if (!_upgrades) return glm::vec3(0.0f);
+    TQ::Gameplay::Services::IUpgradeItem* item = nullptr;
+    _upgrades->GetMinUpgradeItem(item);
+    auto* button = item ? item->ButtonTransform() : nullptr;
+    return button ? button->gameObject()->transform().Position() : glm::vec3(0.0f);
+}
+
+void UnitUpgradeTutorial::Update(const TutorialTransforms& transforms) {
+    if (!Running()) return;
+    Place(transforms, CirclePosition(), CirclePosition());
+}
+
 // ---- InspectionTutorial ----
 
 
@@ -455,7 +504,45 @@ void InspectionTutorial::InspectRequested(const std::shared_ptr<IRegion>& region
 }
 
 void InspectionTutorial::Reflect(Engine::TypeBuilder<InspectionTutorial>& t) {
-    t.Field("_enemyArmyPower", &InspectionTutorial::_enemyArmyPower);
+    t.Field("_enemyArmyPower", &InspectionTutorial::_enemyArmyPower).Field("_inspectButton", &InspectionTutorial::_inspectButton);
+}
+
+template <class T>
+void ButtonShowTutorial::ReflectButton(Engine::TypeBuilder<T>& t) {
+    t.Custom([](T& step, const Engine::Json& fields) { ReadHandScale(fields, step._handScale); })
+        .Field("_inUpdate", static_cast<bool T::*>(&T::_inUpdate))
+        .Field("_button", static_cast<Engine::Ref<Engine::Button> T::*>(&T::_button))
+        .Field("_lockButtons", static_cast<ButtonRefs T::*>(&T::_lockButtons))
+        .Field("_objectsToActive", static_cast<ObjectRefs T::*>(&T::_objectsToActive));
+}
+
+void ButtonShowTutorial::Reflect(Engine::TypeBuilder<ButtonShowTutorial>& t) { ReflectButton(t); }
+void ButtonInspectionTutorial::Reflect(Engine::TypeBuilder<ButtonInspectionTutorial>& t) { ReflectButton(t); }
+
+void MultipleButtonShowTutorial::Reflect(Engine::TypeBuilder<MultipleButtonShowTutorial>& t) {
+    t.Custom([](MultipleButtonShowTutorial& step, const Engine::Json& fields) { ReadHandScale(fields, step._handScale); })
+        .Field("_inUpdate", &MultipleButtonShowTutorial::_inUpdate)
+        .Field("_buttons", &MultipleButtonShowTutorial::_buttons)
+        .Field("_lockButtons", static_cast<ButtonRefs MultipleButtonShowTutorial::*>(&MultipleButtonShowTutorial::_lockButtons))
+        .Field("_objectsToActive", &MultipleButtonShowTutorial::_objectsToActive);
+}
+
+void PanelShowTutorial::Reflect(Engine::TypeBuilder<PanelShowTutorial>& t) {
+    t.Field("_panelScale", &PanelShowTutorial::_panelScale)
+        .Field("_panel", &PanelShowTutorial::_panel)
+        .Field("_lockButtons", static_cast<ButtonRefs PanelShowTutorial::*>(&PanelShowTutorial::_lockButtons));
+}
+
+void NukeTutorial::Reflect(Engine::TypeBuilder<NukeTutorial>& t) { t.Field("_skipsAmount", &NukeTutorial::_skipsAmount); }
+
+void PlanTutorial::Reflect(Engine::TypeBuilder<PlanTutorial>& t) {
+    t.Field("_line", &PlanTutorial::_line).Field("_toDeactivate", &PlanTutorial::_toDeactivate);
+}
+
+void BattleTutorial::Reflect(Engine::TypeBuilder<BattleTutorial>& t) {
+    t.Field("_button", &BattleTutorial::_button)
+        .Field("_lockButtons", static_cast<ButtonRefs BattleTutorial::*>(&BattleTutorial::_lockButtons))
+        .Field("_circleScale", &BattleTutorial::_circleScale);
 }
 
 }  // namespace TQ::Gameplay::Tutorial
@@ -467,6 +554,7 @@ ENGINE_TYPE(TQ::Gameplay::Tutorial::NukeTutorial, "TQ.Gameplay.Tutorial.NukeTuto
 ENGINE_TYPE(TQ::Gameplay::Tutorial::CapitalExplanationTutorial, "TQ.Gameplay.Tutorial.CapitalExplanationTutorial");
 ENGINE_TYPE(TQ::Gameplay::Tutorial::EnemyAttackTutorial, "TQ.Gameplay.Tutorial.EnemyAttackTutorial");
 ENGINE_TYPE(TQ::Gameplay::Tutorial::MultipleButtonShowTutorial, "TQ.Gameplay.Tutorial.MultipleButtonShowTutorial");
+ENGINE_TYPE(TQ::Gameplay::Tutorial::UnitUpgradeTutorial, "TQ.Gameplay.Tutorial.UnitUpgradeTutorial");
 ENGINE_TYPE(TQ::Gameplay::Tutorial::PlanTutorial, "TQ.Gameplay.Tutorial.PlanTutorial");
 ENGINE_TYPE(TQ::Gameplay::Tutorial::BattleTutorial, "TQ.Gameplay.Tutorial.BattleTutorial");
 ENGINE_TYPE(TQ::Gameplay::Tutorial::InspectionTutorial, "TQ.Gameplay.Tutorial.InspectionTutorial");

@@ -9,7 +9,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/scene/WeakRef.h"
+#include "engine/scene/Ref.h"
 #include "framework/Economy/Base/BigNumber.h"
 #include "framework/EntitySystem/IEntityComponentInit.h"
 #include "meta/Tutorial/TutorialTypes.h"
@@ -24,6 +24,7 @@ class BattleHandler;
 class InspectionSystem;
 class OrblingDragCollector;
 class PlayerCountryHandler;
+class UpgradeHandler;
 }  // namespace TQ::Gameplay::Controllers
 namespace TQ::Gameplay::Planet {
 class CountryHandler;
@@ -31,14 +32,17 @@ class CountryHandler;
 
 namespace TQ::Gameplay::Tutorial {
 
-using ButtonRefs = std::vector<Engine::WeakRef<Engine::Button>>;
-using ObjectRefs = std::vector<Engine::WeakRef<Engine::GameObject>>;
+using ButtonRefs = std::vector<Engine::Ref<Engine::Button>>;
+using ObjectRefs = std::vector<Engine::Ref<Engine::GameObject>>;
 
 // Where a planet-local point stands on the screen: through the planet's transform and the
 // main camera; (0, 0, 0) without a camera.
 glm::vec3 PlanetPointOnScreen(SystemHandler* systems, const glm::vec3& planetLocal);
 // The enemy region nearest the player's country, explored or not; null without one.
 std::shared_ptr<IRegion> NearestEnemyRegion(SystemHandler* systems);
+
+// Reads a step's authored hand scale.
+void ReadHandScale(const Engine::Json& fields, glm::vec3& scale);
 
 // Shared by the steps: the data, the callback and the lock buttons.
 class TutorialStepBase : public Engine::Object, public Engine::Tracked, public virtual ITutorialComponent {
@@ -80,12 +84,18 @@ public:
     void SetInUpdate(bool on) { _inUpdate = on; }
     void SetObjectsToActive(ObjectRefs objects) { _objectsToActive = std::move(objects); }
 
+    static void Reflect(Engine::TypeBuilder<ButtonShowTutorial>& t);
+
+protected:
+    template <class T>
+    static void ReflectButton(Engine::TypeBuilder<T>& t);
+
 private:
     void Clicked();
 
     glm::vec3 _handScale{1.0f};
     bool _inUpdate = false;
-    Engine::WeakRef<Engine::Button> _button;
+    Engine::Ref<Engine::Button> _button;
     ObjectRefs _objectsToActive;
     Engine::ListenerId _clickListener = 0;
 };
@@ -96,6 +106,8 @@ public:
     void Initialize(EntitySystem& system) override;
     void Initialize(SystemHandler& systems, std::function<void()> finish) override;
     float Cost() const { return _cost; }
+
+    static void Reflect(Engine::TypeBuilder<ButtonInspectionTutorial>& t);
 
 private:
     void RegionSelected(float angle);
@@ -124,9 +136,10 @@ public:
         _panelScale = scale;
     }
 
+    static void Reflect(Engine::TypeBuilder<PanelShowTutorial>& t);
 private:
     float _panelScale = 1.0f;
-    Engine::WeakRef<Engine::GameObject> _panel;
+    Engine::Ref<Engine::GameObject> _panel;
     SystemHandler* _systems = nullptr;
 };
 
@@ -138,6 +151,7 @@ public:
     const TutorialData* Data() const override { return nullptr; }
     void SetSkipsAmount(TQ::Gameplay::Base::BigNumber amount) { _skipsAmount = std::move(amount); }
 
+    static void Reflect(Engine::TypeBuilder<NukeTutorial>& t);
 private:
     TQ::Gameplay::Base::BigNumber _skipsAmount;
     int _skips = 1;
@@ -190,6 +204,7 @@ public:
     void SetInUpdate(bool on) { _inUpdate = on; }
     void SetObjectsToActive(ObjectRefs objects) { _objectsToActive = std::move(objects); }
 
+    static void Reflect(Engine::TypeBuilder<MultipleButtonShowTutorial>& t);
 private:
     void Clicked();
     void RemoveListeners();
@@ -215,10 +230,11 @@ public:
     const std::shared_ptr<IRegion>& Target() const { return _target; }
     Engine::GameObject* GuideLine() const { return _line.Get(); }
 
+    static void Reflect(Engine::TypeBuilder<PlanTutorial>& t);
 private:
     void BattleStarted();
 
-    Engine::WeakRef<Engine::GameObject> _line;
+    Engine::Ref<Engine::GameObject> _line;
     ObjectRefs _toDeactivate;
     SystemHandler* _systems = nullptr;
     TQ::Gameplay::Controllers::BattleHandler* _battles = nullptr;
@@ -241,15 +257,30 @@ public:
     void SetButton(Engine::Button* button) { _button = button; }
     void SetCircleScale(float scale) { _circleScale = scale; }
 
+    static void Reflect(Engine::TypeBuilder<BattleTutorial>& t);
 private:
     void BattleEnded(const std::shared_ptr<IRegion>& end);
 
-    Engine::WeakRef<Engine::Button> _button;
+    Engine::Ref<Engine::Button> _button;
     float _circleScale = 0.7f;
     SystemHandler* _systems = nullptr;
     TQ::Gameplay::Controllers::BattleHandler* _battles = nullptr;
     std::shared_ptr<IRegion> _target;
     Engine::ListenerId _battleListener = 0;
+};
+
+// Buy the cheapest upgrade of the open panel: the player gets exactly its price.
+class UnitUpgradeTutorial : public TutorialStepBase {
+public:
+    void Initialize(SystemHandler& systems, std::function<void()> finish) override;
+    void Update(const TutorialTransforms& transforms) override;
+    glm::vec3 CirclePosition() const override;
+    glm::vec3 HandPosition() const override { return CirclePosition(); }
+
+private:
+    SystemHandler* _systems = nullptr;
+    TQ::Gameplay::Controllers::UpgradeHandler* _upgrades = nullptr;
+    Engine::ListenerId _upgradeListener = 0;
 };
 
 // Inspect the nearest enemy region: the player gets the money for it, only it can be
@@ -269,7 +300,7 @@ private:
     void InspectRequested(const std::shared_ptr<IRegion>& region);
 
     int _enemyArmyPower = 20;
-    Engine::WeakRef<Engine::GameObject> _inspectButton;
+    Engine::Ref<Engine::GameObject> _inspectButton;
     SystemHandler* _systems = nullptr;
     TQ::Gameplay::Planet::CountryHandler* _countryHandler = nullptr;
     TQ::Gameplay::Controllers::InspectionSystem* _inspection = nullptr;

@@ -143,7 +143,11 @@ void TutorialSystem::NextTutorial() {
 }
 
 void TutorialSystem::Reflect(Engine::TypeBuilder<TutorialSystem>& t) {
-    t.Field("_tutorialName", &TutorialSystem::_tutorialName);
+    t.Field("_tutorialName", &TutorialSystem::_tutorialName)
+        .Field("_tutorialPanel", &TutorialSystem::_tutorialPanel)
+        .Field("_nextButton", &TutorialSystem::_nextButton)
+        .Field("_handTransform", &TutorialSystem::_handTransform)
+        .Field("_circleTransform", &TutorialSystem::_circleTransform);
 }
 
 }  // namespace TQ::Gameplay::Tutorial

@@ -10,7 +10,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/scene/WeakRef.h"
+#include "engine/scene/Ref.h"
 #include "framework/EntitySystem/IEntityComponentInit.h"
 #include "framework/EntitySystem/IEntityComponentUpdate.h"
 #include "framework/GameStateSystem/IGameStateTransition.h"
@@ -83,10 +83,10 @@ private:
 
     std::string _tutorialName;
     std::vector<TutorialPanelData> _tutorialPanels;
-    Engine::WeakRef<Engine::GameObject> _tutorialPanel;
-    Engine::WeakRef<Engine::Button> _nextButton;
-    Engine::WeakRef<Engine::GameObject> _handTransform;
-    Engine::WeakRef<Engine::GameObject> _circleTransform;
+    Engine::Ref<Engine::GameObject> _tutorialPanel;
+    Engine::Ref<Engine::Button> _nextButton;
+    Engine::Ref<Engine::GameObject> _handTransform;
+    Engine::Ref<Engine::GameObject> _circleTransform;
     bool _tutorialStarted = false;
     int _currentTutorial = 0;
     TQ::Gameplay::Services::ICameraMovementComponent* _cameraMovement = nullptr;
