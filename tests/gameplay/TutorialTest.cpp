@@ -631,6 +631,25 @@ TEST_F(Tutorial, TheReorganizeTriggerIgnoresSelectionsBeforeTheTenthFight) {
     EXPECT_EQ(fired, 1);
 }
 
+TEST_F(Tutorial, TheCutsceneAwaiterEndsAtTheNextCutsceneEnd) {
+    Build();
+    presentation->StartCutscene(Engine::TemplateRef{}, TQ::Gameplay::Services::CutsceneType::ANIMATION, nullptr, {});
+    auto trigger = std::make_shared<HandTrigger>();
+    auto step = std::make_shared<CutsceneAwaiter>();
+    auto after = std::make_shared<ManualStep>();
+    Tutor({trigger, step, after, std::make_shared<TutorialSystem>()});
+    trigger->event.Invoke();
+    TutorFrames(2);
+    EXPECT_EQ(after->starts, 0);
+    bool ran = false;
+    presentation->StartCutscene(Engine::TemplateRef{}, TQ::Gameplay::Services::CutsceneType::ANIMATION, [&] { ran = true; }, {});
+    presentation->cutsceneCallbacks.at(1)();
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(after->starts, 1);
+    presentation->cutsceneCallbacks.at(0)();  // a later end finishes nothing more
+    EXPECT_EQ(after->starts, 1);
+}
+
 // ---- guards ----
 
 class Locker : public Tutorial {

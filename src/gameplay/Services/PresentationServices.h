@@ -149,6 +149,8 @@ public:
     virtual ~ICutsceneSystem() = default;
     virtual void StartCutscene(const Engine::TemplateRef& cutscene, CutsceneType type, std::function<void()> callback,
                                std::vector<std::any> arguments) = 0;
+    // Raised when a cut-scene has ended, after its callback.
+    virtual Engine::Event<>& OnCutsceneEnd() = 0;
 };
 
 // The battle display (BattleVisual): raised when a battle the player attacked has been shown.

@@ -66,7 +66,10 @@ void RecordingPresentation::SetSkipOffset(bool skip) { Record(fmt::format("SkipO
 void RecordingPresentation::StartCutscene(const Engine::TemplateRef& cutscene, CutsceneType type, std::function<void()> callback,
                                           std::vector<std::any> arguments) {
     Record(fmt::format("StartCutscene {} {} {}", cutscene.path, int(type), arguments.size()));
-    cutsceneCallbacks.push_back(std::move(callback));
+    cutsceneCallbacks.push_back([this, callback = std::move(callback)] {
+        if (callback) callback();
+        _onCutsceneEnd.Invoke();
+    });
 }
 
 void RecordingPresentation::Reflect(Engine::TypeBuilder<RecordingPresentation>& t) {

@@ -36,7 +36,8 @@ public:
     bool lockOffset = false;
     // What GetRegionBallTransform answers, by region key.
     std::map<std::string, SphereObject*> balls;
-    // The callbacks of the cut-scenes started so far, in order; a test runs them.
+    // The callbacks of the cut-scenes started so far, in order; a test runs them, which
+    // ends that cut-scene (OnCutsceneEnd follows the callback).
     std::vector<std::function<void()>> cutsceneCallbacks;
     // Flight and zoom callbacks run at once.
     bool completeAtOnce = true;
@@ -74,6 +75,7 @@ public:
                        std::vector<std::any> arguments) override;
 
     Engine::Event<>& OnBattleVisualCompleted() override { return _onBattleVisualCompleted; }
+    Engine::Event<>& OnCutsceneEnd() override { return _onCutsceneEnd; }
 
     static void Reflect(Engine::TypeBuilder<RecordingPresentation>& t);
 
@@ -83,6 +85,7 @@ private:
         calls.push_back(std::move(line));
     }
     Engine::Event<> _onBattleVisualCompleted;
+    Engine::Event<> _onCutsceneEnd;
 };
 
 }  // namespace TQ::Gameplay::Services

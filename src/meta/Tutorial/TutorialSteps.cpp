@@ -393,6 +393,21 @@ void BattleTutorial::BattleEnded(const std::shared_ptr<IRegion>& end) {
     Finish();
 }
 
+// ---- CutsceneAwaiter ----
+
+void CutsceneAwaiter::Initialize(SystemHandler& systems, std::function<void()> finish) {
+    _callback = std::move(finish);
+    _cutscenes = FindNeighbour<TQ::Gameplay::Services::ICutsceneSystem>(&systems);
+    if (!_cutscenes) return;
+    _cutscenes->OnCutsceneEnd().Remove(_endListener);
+    _endListener = _cutscenes->OnCutsceneEnd().Add([this, alive = LifeToken()] {
+        if (!*alive) return;
+        if (_cutscenes) _cutscenes->OnCutsceneEnd().Remove(_endListener);
+        _endListener = 0;
+        Finish();
+    });
+}
+
 // ---- UnitUpgradeTutorial ----
 
 void UnitUpgradeTutorial::Initialize(SystemHandler& systems, std::function<void()> finish) {
@@ -554,6 +569,7 @@ ENGINE_TYPE(TQ::Gameplay::Tutorial::NukeTutorial, "TQ.Gameplay.Tutorial.NukeTuto
 ENGINE_TYPE(TQ::Gameplay::Tutorial::CapitalExplanationTutorial, "TQ.Gameplay.Tutorial.CapitalExplanationTutorial");
 ENGINE_TYPE(TQ::Gameplay::Tutorial::EnemyAttackTutorial, "TQ.Gameplay.Tutorial.EnemyAttackTutorial");
 ENGINE_TYPE(TQ::Gameplay::Tutorial::MultipleButtonShowTutorial, "TQ.Gameplay.Tutorial.MultipleButtonShowTutorial");
+ENGINE_TYPE(TQ::Gameplay::Tutorial::CutsceneAwaiter, "TQ.Gameplay.Tutorial.CutsceneAwaiter");
 ENGINE_TYPE(TQ::Gameplay::Tutorial::UnitUpgradeTutorial, "TQ.Gameplay.Tutorial.UnitUpgradeTutorial");
 ENGINE_TYPE(TQ::Gameplay::Tutorial::PlanTutorial, "TQ.Gameplay.Tutorial.PlanTutorial");
 ENGINE_TYPE(TQ::Gameplay::Tutorial::BattleTutorial, "TQ.Gameplay.Tutorial.BattleTutorial");

@@ -29,6 +29,9 @@ class UpgradeHandler;
 namespace TQ::Gameplay::Planet {
 class CountryHandler;
 }
+namespace TQ::Gameplay::Services {
+class ICutsceneSystem;
+}
 
 namespace TQ::Gameplay::Tutorial {
 
@@ -267,6 +270,17 @@ private:
     TQ::Gameplay::Controllers::BattleHandler* _battles = nullptr;
     std::shared_ptr<IRegion> _target;
     Engine::ListenerId _battleListener = 0;
+};
+
+// Waits for the end of the next cut-scene; without a cut-scene system it never ends.
+class CutsceneAwaiter : public TutorialStepBase {
+public:
+    void Initialize(SystemHandler& systems, std::function<void()> finish) override;
+    const TutorialData* Data() const override { return nullptr; }
+
+private:
+    TQ::Gameplay::Services::ICutsceneSystem* _cutscenes = nullptr;
+    Engine::ListenerId _endListener = 0;
 };
 
 // Buy the cheapest upgrade of the open panel: the player gets exactly its price.
