@@ -9,6 +9,8 @@
 #include "gameplay/Services/FindPanel.h"
 #include "gameplay/Services/Neighbours.h"
 #include "meta/Services/NotificationServices.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "screens/Rewards/RewardListPanel.h"
 
 namespace TQ::Gameplay::Rewards {

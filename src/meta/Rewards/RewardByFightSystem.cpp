@@ -8,6 +8,8 @@
 #include "gameplay/Controllers/GameplayEventTracker.h"
 #include "gameplay/Controllers/GlobalEventStatistics.h"
 #include "gameplay/Services/FindPanel.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "screens/Rewards/RewardListPanel.h"
 
 namespace TQ::Gameplay::Rewards {
