@@ -14,6 +14,8 @@ void DailyRewardsView::Initialize(EntitySystem& system) {
     _dailyRewardsPanel = Services::FindPanel<TQ::UI::DailyRewardsPanel>(system.Systems());
     system.TryGetEntityComponent(_dailyRewardsSystem, true);
     if (!_dailyRewardsPanel || !_dailyRewardsSystem) return;
+    for (auto& ref : _openButtons)
+        if (auto* button = ref.Get()) button->onClick.Add([this] { _dailyRewardsPanel->Show(); });
     std::vector<TQ::UI::DailyRewardsPanel::RewardData> entries;
     if (auto preset = _dailyRewardsSystem->Preset())
         for (const auto& reward : preset->Rewards())
@@ -31,6 +33,8 @@ void DailyRewardsView::Claim(int day) {
 void DailyRewardsView::UpdateRewardState(int day) {
     if (_dailyRewardsPanel) _dailyRewardsPanel->RewardCollected(day);
 }
+
+void DailyRewardsView::Reflect(Engine::TypeBuilder<DailyRewardsView>& t) { t.Field("_openButtons", &DailyRewardsView::_openButtons); }
 
 }  // namespace TQ::Gameplay::Rewards
 

@@ -1,9 +1,15 @@
 #pragma once
 // Connects the daily streak to the calendar panel: built once from the preset current at
 // scene start, the current day open unless this run may not claim, claimed days marked.
+#include <vector>
+
 #include "engine/core/TypeRegistry.h"
+#include "engine/scene/Ref.h"
 #include "framework/EntitySystem/IEntityComponentInit.h"
 
+namespace Engine {
+class Button;
+}
 namespace TQ::UI {
 class DailyRewardsPanel;
 }
@@ -19,7 +25,11 @@ public:
     void Claim(int day);
     void UpdateRewardState(int day);
 
+    static void Reflect(Engine::TypeBuilder<DailyRewardsView>& t);
+
 private:
+    // HUD buttons that open the calendar.
+    std::vector<Engine::Ref<Engine::Button>> _openButtons;
     TQ::UI::DailyRewardsPanel* _dailyRewardsPanel = nullptr;
     DailyRewardsSystem* _dailyRewardsSystem = nullptr;
 };

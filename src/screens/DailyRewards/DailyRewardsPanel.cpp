@@ -18,6 +18,12 @@ void DailyRewardsPanel::SetParts(Engine::RectTransform* content, std::shared_ptr
 }
 
 void DailyRewardsPanel::Awake() {
+    for (auto& ref : _closeButtons) {
+        Engine::WeakRef<DailyRewardsPanel> self(this);
+        if (auto* close = ref.Get()) close->onClick.Add([self] {
+                if (auto* panel = self.Get()) panel->Hide();
+            });
+    }
     auto* get = _getButton.Get();
     auto* button = get ? get->GetComponent<Engine::Button>() : nullptr;
     if (!button) return;
@@ -70,7 +76,8 @@ void DailyRewardsPanel::LockReward(int index) {
 void DailyRewardsPanel::Reflect(Engine::TypeBuilder<DailyRewardsPanel>& t) {
     t.Field("_content", &DailyRewardsPanel::_content)
         .Field("_element", &DailyRewardsPanel::_element)
-        .Field("_getButton", &DailyRewardsPanel::_getButton);
+        .Field("_getButton", &DailyRewardsPanel::_getButton)
+        .Field("_closeButtons", &DailyRewardsPanel::_closeButtons);
 }
 
 }  // namespace TQ::UI

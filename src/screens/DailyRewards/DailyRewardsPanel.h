@@ -51,6 +51,8 @@ private:
     Engine::TemplateRef _element;
     std::shared_ptr<const Engine::Template> _elementTemplate;
     Engine::Ref<Engine::GameObject> _getButton;
+    // Buttons that close the calendar.
+    std::vector<Engine::Ref<Engine::Button>> _closeButtons;
     int _current = 0;
     std::vector<DailyRewardsPanelElement*> _elements;
     std::function<void(int)> _callback;
