@@ -1,6 +1,7 @@
 // Screenshot modes of the calendar and the store: "daily" (the calendar of the first preset
 // on day 4, index 3, with Get), "daily_claim" (the reward list of that day's reward, as a
-// claim shows it), "store" (the store with 100 gems, the converter at 50 %).
+// claim shows it), "store" (the store with 100 gems at an income of 4 a second, the converter
+// at 50 %: 50 gems for 6000 coins).
 #include "engine/core/Registration.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
@@ -9,6 +10,7 @@
 #include "framework/EntitySystem/SystemHandlerExtension.h"
 #include "framework/Economy/Currency/Wallet.h"
 #include "framework/UI/Base/UIContainer.h"
+#include "gameplay/Controllers/Economy/IncomeHandler.h"
 #include "gameplay/Services/ScreensServices.h"
 #include "meta/Rewards/DailyRewardsSystem.h"
 #include "screens/DailyRewards/DailyRewardsPanel.h"
@@ -69,6 +71,8 @@ void DailyClaim(ScreenshotMode::Scene& scene) {
 void Store(ScreenshotMode::Scene& scene) {
     HideCountryChoice(scene);
     if (auto* wallet = Currency::Wallet::Instance()) wallet->Set(Currency::ResourceType::Hard, Base::BigNumber(100.0f));
+    Controllers::IncomeHandler* income = nullptr;
+    if (SystemHandlerExtension::TryGetEntitySystemComponent(scene.systems, income) && income) income->SetIncome(Base::BigNumber(4.0f));
     auto* store = Panel<TQ::UI::StorePanel>(scene);
     if (!store) return;
     store->Show();
