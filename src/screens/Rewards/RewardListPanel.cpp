@@ -19,6 +19,7 @@ void RewardListPanel::Awake() {
 }
 
 void RewardListPanel::GenerateRewards(const std::vector<RewardData>& rewards) {
+    _rewards = rewards;
     Engine::RectTransform* content = _rewardContent.Get();
     if (content) {
         std::vector<Engine::GameObject*> old;

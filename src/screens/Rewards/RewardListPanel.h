@@ -28,6 +28,8 @@ public:
 
     static float ContentScale(size_t rows);
     bool HasGetCallback() const { return static_cast<bool>(_getCallback); }
+    // The rows of the last GenerateRewards.
+    const std::vector<RewardData>& Rewards() const { return _rewards; }
 
     void GenerateRewards(const std::vector<RewardData>& rewards);
     // Clears the get callback, then opens.
@@ -47,6 +49,7 @@ private:
     std::vector<Engine::Ref<Engine::Button>> _closeButtons;
     bool _subscribed = false;
     std::function<void()> _getCallback;
+    std::vector<RewardData> _rewards;
 };
 
 }  // namespace TQ::UI
