@@ -180,8 +180,8 @@ TEST_F(Inspection, AnAdWithoutABrokerAndAPaymentWithoutAnOfferDoNothing) {
 #include "engine/assets/Assets.h"
 #include "engine/ui/Button.h"
 #include "gameplay/Controllers/Survey/SurveyListView.h"
-#include "screens/Survey/InspectionListPanel.h"
-#include "screens/Survey/InspectionListPanelElement.h"
+#include "screens/Survey/SurveyListPanel.h"
+#include "screens/Survey/SurveyListPanelElement.h"
 
 namespace GameplayTest {
 namespace {
@@ -199,7 +199,7 @@ protected:
             // The game's own panel template, from the game's assets.
             const auto fixtureRoot = Engine::Assets::Root();
             Engine::Assets::SetRoot(std::getenv("ORB_ASSETS") ? std::getenv("ORB_ASSETS") : "assets");
-            Engine::GameObject* root = runtime->Instantiate("UI/Panels/InspectionListPanel", runtime->Find("UI", true));
+            Engine::GameObject* root = runtime->Instantiate("UI/Panels/SurveyListPanel", runtime->Find("UI", true));
             Engine::Assets::SetRoot(fixtureRoot);
             panel = root ? root->GetComponent<InspectionListPanel>() : nullptr;
             list = Add<InspectionListView>();

@@ -6,8 +6,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
-#include "screens/Survey/InspectionListPanel.h"
-#include "screens/Survey/InspectionListPanelElement.h"
+#include "screens/Survey/SurveyListPanel.h"
+#include "screens/Survey/SurveyListPanelElement.h"
 
 using namespace ScreensTest;
 using TQ::Gameplay::Services::InspectionData;
@@ -21,7 +21,7 @@ class RegionList : public ScreensFixture {
 protected:
     void SetUp() override {
         ScreensFixture::SetUp();
-        panel = Load<InspectionListPanel>("UI/Panels/InspectionListPanel");
+        panel = Load<InspectionListPanel>("UI/Panels/SurveyListPanel");
         ASSERT_NE(panel, nullptr);
         panel->Initialize();
         panel->OnElementSelected() += [this](const std::string& country, const std::string& region) {

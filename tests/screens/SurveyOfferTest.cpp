@@ -6,7 +6,7 @@
 #include "framework/Economy/Currency/Wallet.h"
 #include "gameplay/Controllers/Survey/SurveySettings.h"
 #include "gameplay/Controllers/Survey/SurveySystem.h"
-#include "screens/Survey/CurrentInspectionsPanel.h"
+#include "screens/Survey/SurveyStripPanel.h"
 #include "screens/Survey/SurveyOfferPanel.h"
 #include "screens/Survey/SurveyOfferView.h"
 
@@ -88,7 +88,7 @@ protected:
         withScreen = true;
         beforeInit = [this, planetRoot] {
             Engine::Assets::SetRoot(std::getenv("ORB_ASSETS") ? std::getenv("ORB_ASSETS") : "assets");
-            auto* object = runtime->Instantiate("UI/Panels/CurrentInspectionsPanel", runtime->Find("UI", true));
+            auto* object = runtime->Instantiate("UI/Panels/SurveyStripPanel", runtime->Find("UI", true));
             Engine::Assets::SetRoot(planetRoot);
             ASSERT_NE(object, nullptr);
             strip = object->GetComponent<TQ::UI::CurrentInspectionsPanel>();

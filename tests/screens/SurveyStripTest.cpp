@@ -3,7 +3,7 @@
 // controller's list.
 #include "ScreensFixture.h"
 #include "engine/ui/Button.h"
-#include "screens/Survey/CurrentInspectionsPanel.h"
+#include "screens/Survey/SurveyStripPanel.h"
 
 using namespace ScreensTest;
 using TQ::UI::CurrentInspectionsPanel;
@@ -14,7 +14,7 @@ class InspectionStrip : public ScreensFixture {
 protected:
     void SetUp() override {
         ScreensFixture::SetUp();
-        strip = Load<CurrentInspectionsPanel>("UI/Panels/CurrentInspectionsPanel");
+        strip = Load<CurrentInspectionsPanel>("UI/Panels/SurveyStripPanel");
         ASSERT_NE(strip, nullptr);
         strip->OnClicked += [this](const std::string& key) { clicked.push_back(key); };
     }

@@ -1,6 +1,6 @@
 // Screenshot mode of the region list: "list_player" (player mode, the regions of
 // the first countries with fixed powers and building icons, page 1 of 2) and
-// "list_inspected" (inspection mode: six rows a page, the random button). It hides
+// "list_explored" (inspection mode: six rows a page, the random button). It hides
 // the country selection of a first start.
 #include <fmt/format.h>
 
@@ -10,7 +10,7 @@
 #include "framework/UI/Base/UIContainer.h"
 #include "gameplay/Services/ScreensServices.h"
 #include "screens/ScreenshotMode/ScreenshotMode.h"
-#include "screens/Survey/InspectionListPanel.h"
+#include "screens/Survey/SurveyListPanel.h"
 #include "world/Countries/ICountry.h"
 #include "world/Countries/IRegion.h"
 #include "world/Planet/CountryHandler.h"
@@ -59,7 +59,7 @@ void Open(ScreenshotMode::Scene& scene, bool player) {
 }
 
 ENGINE_REGISTER(ScreenshotMode::Registrar("list_player", [](ScreenshotMode::Scene& scene) { Open(scene, true); }));
-ENGINE_REGISTER(ScreenshotMode::Registrar("list_inspected", [](ScreenshotMode::Scene& scene) { Open(scene, false); }));
+ENGINE_REGISTER(ScreenshotMode::Registrar("list_explored", [](ScreenshotMode::Scene& scene) { Open(scene, false); }));
 
 }  // namespace
 

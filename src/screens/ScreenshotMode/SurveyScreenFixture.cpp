@@ -6,7 +6,7 @@
 #include "framework/Economy/Base/BigNumber.h"
 #include "framework/UI/Base/UIContainer.h"
 #include "gameplay/Services/ScreensServices.h"
-#include "screens/Survey/CurrentInspectionsPanel.h"
+#include "screens/Survey/SurveyStripPanel.h"
 #include "screens/Survey/SurveyOfferPanel.h"
 #include "screens/ScreenshotMode/ScreenshotMode.h"
 

@@ -5,7 +5,7 @@
 #include "framework/SystemHandler/SystemHandler.h"
 #include "framework/UI/Base/UIService.h"
 #include "gameplay/Controllers/Survey/SurveySystem.h"
-#include "screens/Survey/CurrentInspectionsPanel.h"
+#include "screens/Survey/SurveyStripPanel.h"
 #include "screens/Survey/SurveyOfferPanel.h"
 #include "engine/core/TypeReflection.h"
 

@@ -1,4 +1,4 @@
-#include "screens/Survey/InspectionListPanelElement.h"
+#include "screens/Survey/SurveyListPanelElement.h"
 
 #include "engine/core/TypeReflection.h"
 #include "engine/l10n/Localization.h"

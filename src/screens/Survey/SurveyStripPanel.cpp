@@ -1,4 +1,4 @@
-#include "screens/Survey/CurrentInspectionsPanel.h"
+#include "screens/Survey/SurveyStripPanel.h"
 
 #include <algorithm>
 

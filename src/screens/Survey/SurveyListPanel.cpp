@@ -1,4 +1,4 @@
-#include "screens/Survey/InspectionListPanel.h"
+#include "screens/Survey/SurveyListPanel.h"
 
 #include <algorithm>
 
@@ -13,7 +13,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UIJson.h"
-#include "screens/Survey/InspectionListPanelElement.h"
+#include "screens/Survey/SurveyListPanelElement.h"
 
 namespace TQ::UI {
 
