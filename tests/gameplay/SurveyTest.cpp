@@ -175,13 +175,18 @@ TEST_F(Inspection, AnAdWithoutABrokerAndAPaymentWithoutAnOfferDoNothing) {
 }  // namespace
 }  // namespace GameplayTest
 
+#include <cstdlib>
+
+#include "engine/assets/Assets.h"
+#include "engine/ui/Button.h"
 #include "gameplay/Controllers/Survey/SurveyListView.h"
-#include "gameplay/Services/RecordingSurveyListPanel.h"
+#include "screens/Survey/SurveyListPanel.h"
+#include "screens/Survey/SurveyListPanelElement.h"
 
 namespace GameplayTest {
 namespace {
 
-using TQ::Gameplay::Services::RecordingInspectionListPanel;
+using TQ::UI::InspectionListPanel;
 
 class InspectionList : public Inspection {
 protected:
@@ -191,41 +196,56 @@ protected:
         auto inner = beforeInit;
         beforeInit = [this, inner] {
             inner();
-            panel = runtime->CreateObject("InspectionListPanel", runtime->Find("UI", true))->AddComponent<RecordingInspectionListPanel>();
+            // The game's own panel template, from the game's assets.
+            const auto fixtureRoot = Engine::Assets::Root();
+            Engine::Assets::SetRoot(std::getenv("ORB_ASSETS") ? std::getenv("ORB_ASSETS") : "assets");
+            Engine::GameObject* root = runtime->Instantiate("UI/Panels/SurveyListPanel", runtime->Find("UI", true));
+            Engine::Assets::SetRoot(fixtureRoot);
+            panel = root ? root->GetComponent<InspectionListPanel>() : nullptr;
             list = Add<InspectionListView>();
         };
     }
     std::vector<std::string> Keys() const {
         std::vector<std::string> keys;
-        for (const auto& row : panel->rows) keys.push_back(row.RegionKey);
+        for (const auto& row : panel->CurrentInspectionData()) keys.push_back(row.RegionKey);
         std::sort(keys.begin(), keys.end());
         return keys;
     }
-    RecordingInspectionListPanel* panel = nullptr;
+    void Press(const std::string& button) {
+        auto* object = runtime->Find("UI/InspectionListPanel/Modes/" + button, true);
+        ASSERT_NE(object, nullptr);
+        object->GetComponent<Engine::Button>()->onClick.Invoke();
+    }
+    bool Shown() const { return panel->gameObject()->ActiveSelf(); }
+    InspectionListPanel* panel = nullptr;
     InspectionListView* list = nullptr;
 };
 
 TEST_F(InspectionList, ListsThePlayersRegionsAndTheExploredRegionsOfOthers) {
     Build();
+    ASSERT_NE(panel, nullptr);
     countryHandler->Explore("CC-1", "CC");
     Approve("BB");
-    ASSERT_TRUE(panel->playerList && panel->inspectionList);
-    panel->playerList();
-    EXPECT_TRUE(panel->shown);
+    Press("Player");
+    EXPECT_TRUE(Shown());
+    EXPECT_TRUE(panel->IsPlayerMode());
     EXPECT_EQ(Keys(), (std::vector<std::string>{"BB-1", "BB-2", "BB-3"}));
-    panel->inspectionList();
+    Press("Inspection");
+    EXPECT_FALSE(panel->IsPlayerMode());
     EXPECT_EQ(Keys(), (std::vector<std::string>{"CC-1"}));
     // An inspection adds its region to the inspection list.
     InspectByAd("AA", "AA-1");
-    panel->inspectionList();
+    Press("Inspection");
     EXPECT_EQ(Keys(), (std::vector<std::string>{"AA-1", "CC-1"}));
-    // A row tap selects its region.
-    const auto it = std::find_if(panel->rows.begin(), panel->rows.end(), [](const auto& r) { return r.RegionKey == "CC-1"; });
-    ASSERT_NE(it, panel->rows.end());
-    panel->ClickRow(size_t(it - panel->rows.begin()));
+    // A row tap selects its region and closes the list.
+    TQ::UI::InspectionListPanelElement* row = nullptr;
+    for (auto* element : panel->Elements())
+        if (element->gameObject()->ActiveSelf() && panel->CurrentInspectionData()[element->Id()].RegionKey == "CC-1") row = element;
+    ASSERT_NE(row, nullptr);
+    row->Click();
     ASSERT_NE(countryHandler->SelectedRegion(), nullptr);
     EXPECT_EQ(countryHandler->SelectedRegion()->Key(), "CC-1");
-    EXPECT_FALSE(panel->shown);
+    EXPECT_FALSE(Shown());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "framework/Economy/Currency/Wallet.h"
 #include "gameplay/Controllers/Survey/SurveySettings.h"
 #include "gameplay/Controllers/Survey/SurveySystem.h"
+#include "screens/Survey/SurveyStripPanel.h"
 #include "screens/Survey/SurveyOfferPanel.h"
 #include "screens/Survey/SurveyOfferView.h"
 
@@ -74,3 +75,44 @@ TEST_F(InspectionOffer, PayExploresTheRegionWhenTheWalletHoldsThePrice) {
 }
 
 }  // namespace
+
+namespace {
+
+// The same scene with the running inspections' strip in the UI.
+class InspectionStripView : public GameplayFixture {
+protected:
+    void SetUp() override {
+        GameplayFixture::SetUp();
+        const auto planetRoot = std::filesystem::path(ORB_TEST_DATA) / ".." / "gameplay" / "fixtures";
+        Engine::Assets::SetRoot(planetRoot);
+        withScreen = true;
+        beforeInit = [this, planetRoot] {
+            Engine::Assets::SetRoot(std::getenv("ORB_ASSETS") ? std::getenv("ORB_ASSETS") : "assets");
+            auto* object = runtime->Instantiate("UI/Panels/SurveyStripPanel", runtime->Find("UI", true));
+            Engine::Assets::SetRoot(planetRoot);
+            ASSERT_NE(object, nullptr);
+            strip = object->GetComponent<TQ::UI::CurrentInspectionsPanel>();
+            runtime->CreateObject("Wallet")->AddComponent<Wallet>();
+            inspection = Add<InspectionSystem>();
+            inspection->SetSettings(std::make_shared<InspectionSettings>());
+            Add<TQ::UI::InspectionOfferView>();
+        };
+        Build();
+        ASSERT_NE(strip, nullptr);
+    }
+    TQ::UI::CurrentInspectionsPanel* strip = nullptr;
+    InspectionSystem* inspection = nullptr;
+};
+
+}  // namespace
+
+TEST_F(InspectionStripView, TheStripMirrorsTheControllersList) {
+    Engine::Assets::SetRoot(std::getenv("ORB_ASSETS") ? std::getenv("ORB_ASSETS") : "assets");
+    inspection->OnInspectionDataChanged.Invoke({{"AA-1", 0.75f}, {"AA-2", 0.25f}});
+    EXPECT_EQ(strip->Count(), 2u);
+    ASSERT_NE(strip->Element("AA-2"), nullptr);
+    EXPECT_FLOAT_EQ(strip->Element("AA-2")->Fill(), 0.25f);
+    inspection->OnInspectionDataChanged.Invoke({{"AA-1", 0.5f}});
+    EXPECT_EQ(strip->Count(), 1u);
+    EXPECT_EQ(strip->Element("AA-2"), nullptr);
+}

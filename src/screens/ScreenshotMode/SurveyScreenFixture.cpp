@@ -1,11 +1,12 @@
 // Screenshot mode of the inspection offer: "inspection" (the offer of a region 120 degrees
-// of arc from the capital at the first inspection, 7.5 coins). It hides the country
-// selection of a first start.
+// of arc from the capital at the first inspection, 7.5 coins) and the strip of two running
+// inspections. It hides the country selection of a first start.
 #include "engine/core/Registration.h"
 #include "engine/scene/GameObject.h"
 #include "framework/Economy/Base/BigNumber.h"
 #include "framework/UI/Base/UIContainer.h"
 #include "gameplay/Services/ScreensServices.h"
+#include "screens/Survey/SurveyStripPanel.h"
 #include "screens/Survey/SurveyOfferPanel.h"
 #include "screens/ScreenshotMode/ScreenshotMode.h"
 
@@ -19,6 +20,8 @@ void Inspection(ScreenshotMode::Scene& scene) {
     auto* panel = scene.container.GetElementByType<InspectionOfferPanel>();
     if (!panel) panel = scene.container.gameObject()->GetComponentInChildren<InspectionOfferPanel>(true);
     if (panel) panel->Show(TQ::Gameplay::Base::BigNumber(7.5f).ToString());
+    // Two running inspections in the strip, three quarters and a quarter of their time left.
+    if (auto* strip = scene.container.GetElementByType<CurrentInspectionsPanel>()) strip->UpdateData({{"DE-BY", 0.75f}, {"FR-IDF", 0.25f}});
 }
 
 ENGINE_REGISTER(ScreenshotMode::Registrar("inspection", Inspection));

@@ -5,6 +5,7 @@
 #include "framework/SystemHandler/SystemHandler.h"
 #include "framework/UI/Base/UIService.h"
 #include "gameplay/Controllers/Survey/SurveySystem.h"
+#include "screens/Survey/SurveyStripPanel.h"
 #include "screens/Survey/SurveyOfferPanel.h"
 #include "engine/core/TypeReflection.h"
 
@@ -17,7 +18,16 @@ void InspectionOfferView::Initialize(EntitySystem& system) {
     if (!systems) return;
     if (auto* ui = systems->GetSystemOfType<UIService>()) _panel = ui->GetElementByType<InspectionOfferPanel>();
     SystemHandlerExtension::TryGetEntitySystemComponent(*systems, _inspectionSystem);
-    if (!_panel || !_inspectionSystem) return;
+    if (!_inspectionSystem) return;
+    // The running inspections' strip: it mirrors the controller's list, and a tap flies to that inspection.
+    if (auto* ui = systems->GetSystemOfType<UIService>()) _strip = ui->GetElementByType<CurrentInspectionsPanel>();
+    if (_strip) {
+        _inspectionSystem->OnInspectionDataChanged += [this](const std::vector<TQ::Gameplay::Services::InpectionUIData>& data) {
+            if (_strip) _strip->UpdateData(data);
+        };
+        _strip->OnClicked += [this](const std::string& key) { _inspectionSystem->InspectFromView(key); };
+    }
+    if (!_panel) return;
     _panel->Hide();
     _inspectionSystem->OnRegionToInspectSelected += [this](SphereObject*, const TQ::Gameplay::Base::BigNumber& price) {
         _panel->Show(price.ToString());

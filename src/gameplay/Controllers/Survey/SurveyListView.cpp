@@ -5,11 +5,13 @@
 #include "engine/core/Format.h"
 #include "framework/EntitySystem/EntitySystem.h"
 #include "framework/EntitySystem/SystemHandlerExtension.h"
+#include "engine/ui/Button.h"
 #include "framework/UI/Base/UIService.h"
 #include "gameplay/Controllers/Survey/SurveySystem.h"
 #include "gameplay/Controllers/PlayerCountryHandler.h"
 #include "gameplay/Services/Neighbours.h"
 #include "gameplay/Services/PresentationServices.h"
+#include "gameplay/Services/ScreensServices.h"
 #include "world/Planet/CountryHandler.h"
 #include "world/Planet/PlanetSystem.h"
 #include "world/Units/UnitLoader.h"
@@ -20,7 +22,18 @@ namespace TQ::Gameplay::Controllers {
 void InspectionListView::Initialize(EntitySystem& system) {
     SystemHandler* systems = system.Systems();
     if (!systems) return;
-    if (auto* ui = systems->GetSystemOfType<TQ::UI::UIService>()) _inspectionListPanel = ui->GetElementByType<Services::IInspectionListPanel>();
+    if (auto* ui = systems->GetSystemOfType<TQ::UI::UIService>()) {
+        _inspectionListPanel = ui->GetElementByType<Services::IInspectionListPanel>();
+        // The top bar's list button opens the list.
+        if (auto* top = ui->GetElementByType<Services::ITopPanel>())
+            if (auto* button = top->InspectionListButton(); button && _listButton.Get() != button) {
+                _listButton = button;
+                Engine::WeakRef<InspectionListView> self(this);
+                button->onClick += [self] {
+                    if (auto* view = self.Get()) view->Show();
+                };
+            }
+    }
     _inspectionData.clear();
     _playerData.clear();
     _mode = 0;

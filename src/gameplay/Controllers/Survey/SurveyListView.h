@@ -16,6 +16,9 @@
 
 class SystemHandler;
 
+namespace Engine {
+class Button;
+}  // namespace Engine
 namespace TQ::Gameplay::Planet {
 class CountryHandler;
 class PlanetSystem;
@@ -30,7 +33,7 @@ namespace TQ::Gameplay::Controllers {
 class InspectionSystem;
 class PlayerCountryHandler;
 
-class InspectionListView : public Engine::Object, public IEntityComponentInit {
+class InspectionListView : public Engine::Object, public Engine::Tracked, public IEntityComponentInit {
 public:
     using CountryPtr = std::shared_ptr<ICountry>;
     using RegionPtr = std::shared_ptr<IRegion>;
@@ -60,6 +63,8 @@ private:
     Services::InspectionData Row(ICountry& country, IRegion& region) const;
 
     Services::IInspectionListPanel* _inspectionListPanel = nullptr;
+    // The top bar's list button, once subscribed.
+    Engine::WeakRef<Engine::Button> _listButton;
     float _inspectionZoom = 0.25f;
     std::string _powerSprite = "<sprite=30>";
     Rows _inspectionData;
