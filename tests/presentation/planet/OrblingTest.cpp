@@ -65,32 +65,7 @@ protected:
         });
     }
 
-    // The fixture's order with the chunk system and the orbling components after the filters.
-    void BuildWith(const std::function<void()>& extra) {
-        systemsObject = runtime.CreateObject("Systems");
-        systems = systemsObject->AddComponent<SystemHandler>();
-        camera = systemsObject->AddComponent<TestCamera>();
-        planetObject = runtime.CreateObject("Planet");
-        planet = planetObject->AddComponent<PlanetSystem>();
-        planet->Units() = UnitLoader({}, {});
-        auto black = std::make_shared<CountryBlacklist>();
-        black->SetIdentifiers({"UNDEFINED"});
-        planet->Exceptor().SetLists(black, std::make_shared<CountryVoidList>());
-        auto loader = std::make_shared<MeshImporterComponent>();
-        loader->SetPlanetName("Test");
-        loader->SetCreatePhysics(true);
-        planet->Add(loader);
-        planet->Add(std::make_shared<PlanetMeshFactory>());
-        painter = planet->Add(std::make_shared<CountryBorderPainter>());
-        handler = planet->Add(std::make_shared<CountryHandler>());
-        taps = planet->Add(std::make_shared<RegionTapSelector>());
-        planet->Add(std::make_shared<PlanetSaveSubject>());
-        planet->Add(std::make_shared<SelectionFilter>());
-        extra();
-        systems->AddSystem(systemsObject);
-        systems->AddSystem(planetObject);
-        planet->Initialize(*systems);
-    }
+    void BuildWith(const std::function<void()>& extra) { Build(nullptr, extra); }
 
     void ExploreAll() {
         for (const auto& r : planet->Regions) r->SetExplored(true);
