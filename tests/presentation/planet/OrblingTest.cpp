@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <set>
 
 #include "engine/anim/Animator.h"
 #include "engine/assets/Assets.h"
@@ -14,6 +16,7 @@
 #include "engine/scene/Template.h"
 #include "presentation/CameraSystem/CameraRaycastComponent.h"
 #include "presentation/Planet/Orbling.h"
+#include "presentation/Planet/OrblingAttributeHandler.h"
 #include "presentation/Planet/OrblingHandler.h"
 #include "presentation/Planet/OrblingView.h"
 #include "support/TempDir.h"
@@ -274,4 +277,33 @@ TEST_F(Orblings, ACastAtARegionMiddleHitsItsBorderNotAShell) {
     auto shellHit = Engine::Physics::SphereCast(RayOnto(3), 0.05f, 40.0f, 1u << OrblingShellHandler::ShellLayer);
     ASSERT_TRUE(shellHit.has_value());
     EXPECT_EQ(shellHit->collider->gameObject()->GetComponent<OrblingShell>()->REGION_KEY, "BB-2");
+}
+
+TEST_F(Orblings, ANewHatReplacesEveryEarlierOneAndAFaceReportsTheChange) {
+    std::filesystem::create_directory(root.Path() / "Hats");
+    std::ofstream(root.Path() / "Hats/Cap.json") << R"({ "name": "Cap", "components": [] })";
+    OrblingAttributeHandler* dresser = nullptr;
+    BuildOrblings(true, [&] { dresser = planet->Add(std::make_shared<OrblingAttributeHandler>()); });
+    std::vector<std::string> changed;
+    dresser->OnOrblingAttributeChanged() += [&](SphereObject* o, const std::string& key) { changed.push_back(o->gameObject()->Name() + " " + key); };
+    Engine::GameObject* anchor = dresser->HatParent("BB");
+    ASSERT_NE(anchor, nullptr);
+    // A stray second hat, as two quick changes could leave.
+    runtime.CreateObject("HAT", anchor);
+    dresser->SetHatToCapitalBall({"Hats/Cap"}, "BB");
+    int hats = 0;
+    for (auto* child : anchor->Children()) hats += child->Name() == "HAT" && !child->IsDestroyed();
+    EXPECT_EQ(hats, 1);
+    dresser->SetHatToCapitalBall({}, "BB");  // no hat: only taken off
+    hats = 0;
+    for (auto* child : anchor->Children()) hats += child->Name() == "HAT" && !child->IsDestroyed();
+    EXPECT_EQ(hats, 0);
+    dresser->SetFaceToCapitalBall(FlagOf(30), "BB");
+    auto* face = anchor->FindChild("Face")->GetComponent<Engine::SpriteRenderer>();
+    EXPECT_EQ(face->GetSprite()->Name(), "flag30");
+    EXPECT_EQ(changed, (std::vector<std::string>{"BB_CAPITAL BB", "BB_CAPITAL BB", "BB_CAPITAL BB"}));
+    // A capital without a face child changes nothing and says nothing.
+    runtime.DestroyImmediate(dresser->HatParent("CC")->FindChild("Face"));
+    dresser->SetFaceToCapitalBall(FlagOf(30), "CC");
+    EXPECT_EQ(changed.size(), 3u);
 }
