@@ -1,10 +1,13 @@
-// The player's country name: the typed text is trimmed and cut to the field's limit, an
-// empty field brings back the first name, and a later start keeps that first name.
+// The player's country name and flag images: the typed text is trimmed and cut to the
+// field's limit, an empty field brings back the first name, a later start keeps that first
+// name, and the flag images follow the player country from its approval on.
 #include <gtest/gtest.h>
 
 #include "GameplayFixture.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Image.h"
+#include "gameplay/Controllers/PlayerContryFlagImages.h"
 #include "gameplay/Controllers/PlayerCountryNameChanger.h"
 
 namespace GameplayTest {
@@ -69,6 +72,36 @@ TEST_F(PlayerName, ARenameToThePlaceholderKeepsTheCountryInPlay) {
     EXPECT_EQ(Country("BB")->Name(), "UNDEFINED");
     EXPECT_FALSE(countryHandler->Exceptor().IsBlacklisted(*Country("BB")));
     EXPECT_EQ(player->PlayerCountry(), Country("BB"));
+}
+
+}  // namespace
+}  // namespace GameplayTest
+
+namespace GameplayTest {
+namespace {
+
+class PlayerFlag : public GameplayFixture {};
+
+TEST_F(PlayerFlag, TheImagesTakeTheFlagAtApprovalAndFollowItsChanges) {
+    Engine::Image* image = nullptr;
+    TQ::Gameplay::Controllers::PlayerContryFlagImages* flags = nullptr;
+    beforeInit = [&] {
+        image = runtime->CreateObject("Flag")->AddComponent<Engine::Image>();
+        auto f = std::make_shared<TQ::Gameplay::Controllers::PlayerContryFlagImages>();
+        f->SetImages({image});
+        flags = host->AddEntityComponent(f);
+    };
+    Build();
+    countryHandler->ChangeCountryFlag("BB", Engine::Sprite::FromTexture("bb", Engine::SpriteTexture::White()));
+    EXPECT_EQ(image->GetSprite(), nullptr);
+    Approve("BB");
+    ASSERT_NE(image->GetSprite(), nullptr);
+    EXPECT_EQ(image->GetSprite()->Name(), "bb");
+    countryHandler->ChangeCountryFlag("BB", Engine::Sprite::FromTexture("bb2", Engine::SpriteTexture::White()));
+    EXPECT_EQ(image->GetSprite()->Name(), "bb2");
+    // Another country's change leaves the images alone.
+    countryHandler->ChangeCountryFlag("AA", Engine::Sprite::FromTexture("aa", Engine::SpriteTexture::White()));
+    EXPECT_EQ(image->GetSprite()->Name(), "bb2");
 }
 
 }  // namespace
