@@ -15,6 +15,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Template.h"
 #include "presentation/CameraSystem/CameraRaycastComponent.h"
+#include "presentation/Planet/CountryView.h"
 #include "presentation/Planet/Orbling.h"
 #include "presentation/Planet/OrblingAttributeHandler.h"
 #include "presentation/Planet/OrblingHandler.h"
@@ -306,4 +307,92 @@ TEST_F(Orblings, ANewHatReplacesEveryEarlierOneAndAFaceReportsTheChange) {
     runtime.DestroyImmediate(dresser->HatParent("CC")->FindChild("Face"));
     dresser->SetFaceToCapitalBall(FlagOf(30), "CC");
     EXPECT_EQ(changed.size(), 3u);
+}
+
+namespace {
+
+struct RecordingPanel : TQ::Gameplay::Services::ICountryPanel {
+    bool shown = false;
+    std::string title, owner;
+    void SetShown(bool on) override { shown = on; }
+    void SetCountryInfo(const std::string& t, const std::string& o) override {
+        title = t;
+        owner = o;
+    }
+};
+struct RecordingPopUp : TQ::Gameplay::Services::ILastCountryPopUP {
+    bool visible = false;
+    std::string name;
+    std::function<void()> clicked, closed;
+    void SetName(const std::string& n) override { name = n; }
+    void SetVisible(bool on) override { visible = on; }
+    void SetScreenPosition(const glm::vec2&) override {}
+    void SetHandlers(std::function<void()> c, std::function<void()> x) override {
+        clicked = std::move(c);
+        closed = std::move(x);
+    }
+};
+
+}  // namespace
+
+class CountryViews : public Orblings {
+protected:
+    void BuildView() {
+        BuildOrblings(true, [&] {
+            auto v = std::make_shared<CountryView>();
+            v->SetViews(&panel, &popUp);
+            v->SetPanelBand("Regions");
+            v->SetCapitalSymbol("<sprite=5>");
+            countryView = planet->Add(v);
+        });
+        ExploreAll();
+    }
+    void Select(const std::string& key) {
+        auto r = handler->GetRegionByKey(key);
+        countryView->RegionSelected(handler->GetCountryByRegion(r), r);
+    }
+    RecordingPanel panel;
+    RecordingPopUp popUp;
+    CountryView* countryView = nullptr;
+};
+
+TEST_F(CountryViews, ThePanelShowsInItsBandAndThePopUpElsewhereWhileTheOrblingIsInView) {
+    BuildView();
+    countryView->StateChanged("Regions");
+    Select("BB-2");
+    EXPECT_TRUE(panel.shown);
+    EXPECT_EQ(panel.owner, handler->GetCountry("BB")->Name());
+    Border("BB-2")->SetActive(true);
+    countryView->Update(0.0f, *planet);
+    EXPECT_FALSE(popUp.visible);
+    countryView->StateChanged("Countries");
+    EXPECT_FALSE(panel.shown);
+    countryView->Update(0.0f, *planet);
+    EXPECT_TRUE(popUp.visible);
+    EXPECT_EQ(popUp.name, handler->GetCountry("BB")->Name());
+    Border("BB-2")->SetActive(false);  // the orbling's chunk leaves the view
+    countryView->Update(0.0f, *planet);
+    EXPECT_FALSE(popUp.visible);
+    popUp.closed();
+    Border("BB-2")->SetActive(true);
+    countryView->Update(0.0f, *planet);
+    EXPECT_FALSE(popUp.visible);  // forgotten
+}
+
+TEST_F(CountryViews, AnUnexploredRegionOpensNothingAndThePlayersCapitalCarriesTheMark) {
+    BuildView();
+    countryView->StateChanged("Regions");
+    handler->GetRegionByKey("BB-1")->SetExplored(false);
+    Select("BB-1");
+    EXPECT_FALSE(panel.shown);
+    EXPECT_TRUE(panel.title.empty());
+    countryView->SetPlayerCountry(handler->GetCountry("BB"));
+    Select("BB-3");
+    EXPECT_EQ(panel.title, "<sprite=5> " + handler->GetRegionByKey("BB-3")->Name());
+    Select("BB-2");
+    EXPECT_EQ(panel.title, handler->GetRegionByKey("BB-2")->Name());
+    countryView->SetEnabled(false);
+    panel.title.clear();
+    Select("BB-3");
+    EXPECT_TRUE(panel.title.empty());
 }
