@@ -55,6 +55,7 @@ namespace GameplayTest {
 using namespace TQ::Gameplay;
 using namespace TQ::Gameplay::Controllers;
 using namespace TQ::Gameplay::Planet;
+using TQ::Gameplay::Services::RecordingOrblingHandler;
 using TQ::Gameplay::Services::RecordingPresentation;
 
 inline std::filesystem::path FixtureRoot() { return std::filesystem::path(ORB_TEST_DATA) / "fixtures"; }
@@ -169,6 +170,8 @@ protected:
         playerSave = Add<PlayerSaveSubject>();
         player = Add<PlayerCountryHandler>();
         presentation = Add<RecordingPresentation>();
+        orblings = Add<RecordingOrblingHandler>();
+        orblings->sink = presentation;
         statistics = Add<GlobalEventStatistics>();
         bus = Add<GameplayEventTracker>();
         statusTracker = Add<CountryStatusTracker>();
@@ -230,6 +233,7 @@ protected:
     PlayerSaveSubject* playerSave = nullptr;
     PlayerCountryHandler* player = nullptr;
     RecordingPresentation* presentation = nullptr;
+    RecordingOrblingHandler* orblings = nullptr;
     GlobalEventStatistics* statistics = nullptr;
     GameplayEventTracker* bus = nullptr;
     CountryStatusTracker* statusTracker = nullptr;

@@ -8,6 +8,7 @@
 
 #include "GameplayFixture.h"
 #include "engine/l10n/Localization.h"
+#include "engine/ui/RichText.h"
 #include "gameplay/Controllers/Log/GameplayLogSystem.h"
 #include "gameplay/Controllers/Log/LogData.h"
 #include "gameplay/Services/ScreensServices.h"
@@ -89,7 +90,16 @@ TEST_F(GameplayLog, RegionsComeFromTheRegionTableThenTheCountryTableElseTheirKey
     EXPECT_EQ(Log("inspected", Base::MakeEventArgs(Country("AA"), Region("AA-1"))), Lines{"Northern Aland of " + Aland + " explored"});
     EXPECT_EQ(Log("inspected", Base::MakeEventArgs(Country("AA"), Region("AA-2"))), Lines{"Second Aland of " + Aland + " explored"});
     EXPECT_EQ(Log("inspected", Base::MakeEventArgs(Country("CC"), Region("CC-1"))),
-              Lines{"[CC 1] of <color=#334DE6>[Cland]</color> explored"});
+              Lines{"[CC 1] of <color=#334DE6>Cland</color> explored"});
+}
+
+TEST_F(GameplayLog, ACountryNameTheTableLacksShowsAsTypedAndNeverAsMarkup) {
+    countryHandler->ChangeCountryName("AA", "<color=red>X");
+    auto lines = Log("conquer", Base::MakeEventArgs(Country("AA"), Country("BB")));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "<color=#E63333>&lt;color=red&gt;X</color> took a region from " + Bland);
+    // What the label shows: the typed text itself.
+    EXPECT_EQ(Engine::RichText::Plain(lines[0]), "<color=red>X took a region from Bland Kingdom");
 }
 
 TEST_F(GameplayLog, ACodeWithoutATemplateShowsNothingAndArgumentsWithoutAPlaceholderAreDropped) {

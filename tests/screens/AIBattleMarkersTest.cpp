@@ -60,7 +60,7 @@ protected:
     // An orbling for the region with its visible child at `world`.
     Engine::GameObject* Ball(const std::string& key, const glm::vec3& world) {
         auto* ball = runtime->CreateObject("Ball " + key);
-        presentation->balls[key] = ball->AddComponent<SphereObject>();
+        orblings->balls[key] = ball->AddComponent<SphereObject>();
         auto* child = runtime->CreateObject("Visible", ball);
         child->transform().SetPosition(world);
         return child;
@@ -107,7 +107,7 @@ TEST_F(AttackMarkers, AnInactiveChunkSendsTheMarkerToTheEdgeByTheSideInCameraSpa
     for (const Case c : {Case{"left, in front", {-4, 1, -20}, 1}, Case{"right, in front", {4, 1, -20}, -1},
                          Case{"left, behind", {-4, 1, 20}, 1}, Case{"right, behind", {4, 1, 20}, -1}}) {
         SCOPED_TRACE(c.name);
-        presentation->balls.clear();
+        orblings->balls.clear();
         Ball("BB-1", FromCamera(c.cameraSpace));
         auto battle = Attack("BB-1");
         view->BattlesChanged({battle});

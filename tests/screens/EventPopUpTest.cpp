@@ -66,7 +66,7 @@ protected:
         for (const char* key : {"AA-1", "BB-1"}) {
             auto* ball = runtime->CreateObject(std::string("Ball ") + key);
             ball->transform().SetPosition(key[0] == 'A' ? glm::vec3(1, 2, -10) : glm::vec3(-3, 0, -10));
-            presentation->balls[key] = ball->AddComponent<SphereObject>();
+            orblings->balls[key] = ball->AddComponent<SphereObject>();
         }
     }
     void Raise(const std::string& code, TQ::Gameplay::Base::EventArgs args) { bus->OnEventTriggered.Invoke(code, args); }
@@ -94,7 +94,7 @@ TEST_F(EventPopUps, AnUpgradeShowsPlusAndTheBuildingsGlyphForHalfASecond) {
     auto* pivot = popUps->PopUps()[0].Pivot.Get();
     ASSERT_NE(pivot, nullptr);
     EXPECT_EQ(pivot->Name(), "Pivot");
-    EXPECT_EQ(pivot->Parent(), presentation->balls["AA-1"]->gameObject());
+    EXPECT_EQ(pivot->Parent(), orblings->balls["AA-1"]->gameObject());
     EXPECT_EQ(pivot->transform().LocalPosition(), glm::vec3(0, 0, -3));
     Engine::WeakRef<Engine::GameObject> label(popUps->PopUps()[0].Panel.Get()->gameObject());
     // 0.5 s: 0.25 and 0.25 leave exactly 0, which is not below it.
@@ -104,7 +104,7 @@ TEST_F(EventPopUps, AnUpgradeShowsPlusAndTheBuildingsGlyphForHalfASecond) {
     Frames(1, 0.01f);
     EXPECT_TRUE(popUps->PopUps().empty());
     EXPECT_FALSE(label.Get());
-    EXPECT_EQ(presentation->balls["AA-1"]->gameObject()->ChildCount(), 0u);
+    EXPECT_EQ(orblings->balls["AA-1"]->gameObject()->ChildCount(), 0u);
 }
 
 TEST_F(EventPopUps, CodesAndArgumentsThatNoKindCanShowGiveNone) {
@@ -199,8 +199,8 @@ TEST_F(EventPopUps, AnOrblingDestroyedFirstTakesItsPopUpWithIt) {
     Raise("this_your_region", TQ::Gameplay::Base::MakeEventArgs(Region("AA-1")));
     Raise("choose_factory", TQ::Gameplay::Base::MakeEventArgs(Region("BB-1")));
     Engine::WeakRef<Engine::GameObject> label(popUps->PopUps()[0].Panel.Get()->gameObject());
-    runtime->DestroyImmediate(presentation->balls["AA-1"]->gameObject());
-    presentation->balls.erase("AA-1");
+    runtime->DestroyImmediate(orblings->balls["AA-1"]->gameObject());
+    orblings->balls.erase("AA-1");
     Frames(1, 0.1f);
     ASSERT_EQ(popUps->PopUps().size(), 1u);
     EXPECT_FALSE(label.Get());

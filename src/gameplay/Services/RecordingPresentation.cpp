@@ -42,15 +42,15 @@ void RecordingPresentation::SetTargetZoomMultiplier(float m) { Record(fmt::forma
 void RecordingPresentation::SetPaintType(CountrySelectionType type) { Record(fmt::format("PaintType {}", int(type))); }
 void RecordingPresentation::SetEnabled(bool on) { Record(fmt::format("CountryView {}", on)); }
 
-void RecordingPresentation::SetActiveBalls(BallActiveCondition condition, bool active) {
+void RecordingOrblingHandler::SetActiveBalls(BallActiveCondition condition, bool active) {
     Record(fmt::format("SetActiveBalls {} {}", int(condition), active));
 }
 
-void RecordingPresentation::SetActiveBall(const std::string& key, BallActiveCondition condition, bool active) {
+void RecordingOrblingHandler::SetActiveBall(const std::string& key, BallActiveCondition condition, bool active) {
     Record(fmt::format("SetActiveBall {} {} {}", key, int(condition), active));
 }
 
-SphereObject* RecordingPresentation::GetRegionBallTransform(const std::string& regionKey) {
+SphereObject* RecordingOrblingHandler::GetRegionBallTransform(const std::string& regionKey) {
     Record("GetRegionBallTransform " + regionKey);
     auto it = balls.find(regionKey);
     return it == balls.end() ? nullptr : it->second;
@@ -79,3 +79,4 @@ void RecordingPresentation::Reflect(Engine::TypeBuilder<RecordingPresentation>& 
 }  // namespace TQ::Gameplay::Services
 
 ENGINE_TYPE(TQ::Gameplay::Services::RecordingPresentation, "TQ.Gameplay.Services.RecordingPresentation", IEntityComponent);
+ENGINE_TYPE(TQ::Gameplay::Services::RecordingOrblingHandler, "TQ.Gameplay.Services.RecordingOrblingHandler", IEntityComponent);

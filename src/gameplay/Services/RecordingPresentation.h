@@ -22,7 +22,6 @@ class RecordingPresentation : public Engine::Object,
                               public ICountryBorderPaintType,
                               public IPlanetCameraController,
                               public ICountryView,
-                              public IOrblingHandler,
                               public IBattleVisual,
                               public ICameraController,
                               public ICutsceneSystem {
@@ -34,8 +33,6 @@ public:
     bool ortho = false;
     std::string cameraState;
     bool lockOffset = false;
-    // What GetRegionBallTransform answers, by region key.
-    std::map<std::string, SphereObject*> balls;
     // The callbacks of the cut-scenes started so far, in order; a test runs them, which
     // ends that cut-scene (OnCutsceneEnd follows the callback).
     std::vector<std::function<void()>> cutsceneCallbacks;
@@ -64,9 +61,6 @@ public:
     void SetTargetZoomMultiplier(float multiplier) override;
     void SetPaintType(CountrySelectionType type) override;
     void SetEnabled(bool on) override;
-    void SetActiveBalls(BallActiveCondition condition, bool active) override;
-    void SetActiveBall(const std::string& key, BallActiveCondition condition, bool active) override;
-    SphereObject* GetRegionBallTransform(const std::string& regionKey) override;
     bool LockOffset() const override { return lockOffset; }
     void SetLockOffset(bool locked) override;
     void SetSkipOffset(bool skip) override;
@@ -79,13 +73,34 @@ public:
 
     static void Reflect(Engine::TypeBuilder<RecordingPresentation>& t);
 
-private:
     void Record(std::string line) {
         if (calls.size() >= MaxCalls) calls.erase(calls.begin());
         calls.push_back(std::move(line));
     }
+
+private:
     Engine::Event<> _onBattleVisualCompleted;
     Engine::Event<> _onCutsceneEnd;
+};
+
+// Stands in for the orbling handler in the controllers' tests: records each call into the
+// given presentation's log (so one list keeps the order of both), else into its own.
+class RecordingOrblingHandler : public Engine::Object, public virtual IEntityComponent, public IOrblingHandler {
+public:
+    RecordingPresentation* sink = nullptr;
+    std::vector<std::string> calls;
+    // What GetRegionBallTransform answers, by region key.
+    std::map<std::string, SphereObject*> balls;
+
+    void SetActiveBalls(BallActiveCondition condition, bool active) override;
+    void SetActiveBall(const std::string& key, BallActiveCondition condition, bool active) override;
+    SphereObject* GetRegionBallTransform(const std::string& regionKey) override;
+
+private:
+    void Record(std::string line) {
+        if (sink) sink->Record(std::move(line));
+        else calls.push_back(std::move(line));
+    }
 };
 
 }  // namespace TQ::Gameplay::Services

@@ -1,6 +1,8 @@
 #pragma once
 // What the gameplay controllers call in the screens. The screens live in a higher layer
 // and implement these; controllers find them in the active UI container by type.
+#include <glm/vec2.hpp>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -74,6 +76,18 @@ public:
     virtual void SetShown(bool shown) = 0;
     // A title may start with a rich-text tag (the capital mark) and a blank.
     virtual void SetCountryInfo(const std::string& title, const std::string& ownerCountryName) = 0;
+};
+
+// The tappable pop-up with the last selected country's name (LastCountryPopUP).
+class ILastCountryPopUP {
+public:
+    virtual ~ILastCountryPopUP() = default;
+    virtual void SetName(const std::string& name) = 0;
+    virtual void SetVisible(bool visible) = 0;
+    // Centres the pop-up on a point of the screen, in pixels.
+    virtual void SetScreenPosition(const glm::vec2& screen) = 0;
+    // A tap on the pop-up and on its close button.
+    virtual void SetHandlers(std::function<void()> clicked, std::function<void()> closed) = 0;
 };
 
 // The on-screen log (GameplayLogPanel).

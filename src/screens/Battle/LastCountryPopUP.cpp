@@ -4,6 +4,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
 
 namespace TQ::UI {
 
@@ -18,6 +19,16 @@ void LastCountryPopUP::SetName(const std::string& name) {
 }
 
 void LastCountryPopUP::SetVisible(bool visible) { gameObject()->SetActive(visible); }
+
+void LastCountryPopUP::SetScreenPosition(const glm::vec2& screen) {
+    auto* self = gameObject()->GetComponent<Engine::RectTransform>();
+    auto* parent = self ? self->ParentRect() : nullptr;
+    glm::vec2 local;
+    if (!self || !parent || !parent->ScreenPointToLocalPoint(screen, local)) return;
+    // Measured from the middle of the parent, where the pop-up is anchored.
+    const glm::vec4 r = parent->Rect();
+    self->SetAnchoredPosition(local - glm::vec2(r.x + r.z * 0.5f, r.y + r.w * 0.5f));
+}
 
 void LastCountryPopUP::Click() {
     if (OnClicked) OnClicked();

@@ -6,6 +6,7 @@
 
 #include "engine/scene/Ref.h"
 #include "framework/UI/Base/IUIElementType.h"
+#include "gameplay/Services/ScreensServices.h"
 
 namespace Engine {
 class Button;
@@ -14,12 +15,17 @@ class Label;
 
 namespace TQ::UI {
 
-class LastCountryPopUP : public Engine::Component, public IUIElementType {
+class LastCountryPopUP : public Engine::Component, public IUIElementType, public TQ::Gameplay::Services::ILastCountryPopUP {
 public:
     LastCountryPopUP() = default;
 
-    void SetName(const std::string& name);
-    void SetVisible(bool visible);
+    void SetName(const std::string& name) override;
+    void SetVisible(bool visible) override;
+    void SetScreenPosition(const glm::vec2& screen) override;
+    void SetHandlers(std::function<void()> clicked, std::function<void()> closed) override {
+        OnClicked = std::move(clicked);
+        OnClosed = std::move(closed);
+    }
     void Click();
     void Close();
 

@@ -34,7 +34,7 @@ void Markers(ScreenshotMode::Scene& scene) {
     AIBattleView* view = nullptr;
     SystemHandlerExtension::TryGetEntitySystemComponent(systems, view);
     if (!countries || !planet || !view) return;
-    auto* stand = dynamic_cast<TQ::Gameplay::Services::RecordingPresentation*>(
+    auto* stand = dynamic_cast<TQ::Gameplay::Services::RecordingOrblingHandler*>(
         TQ::Gameplay::Services::FindNeighbour<TQ::Gameplay::Services::IOrblingHandler>(&systems));
     AIBattleView::BattleList battles;
     for (const char* key : {"DE-BY", "AU-QLD", "US-CA"}) {

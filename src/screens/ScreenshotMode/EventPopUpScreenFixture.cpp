@@ -56,7 +56,7 @@ void PopUps(ScreenshotMode::Scene& scene) {
     }
     if (!best) return;
     auto* orblings = TQ::Gameplay::Services::FindNeighbour<TQ::Gameplay::Services::IOrblingHandler>(&systems);
-    if (auto* stand = dynamic_cast<TQ::Gameplay::Services::RecordingPresentation*>(orblings); stand && !stand->balls.count(best->Key())) {
+    if (auto* stand = dynamic_cast<TQ::Gameplay::Services::RecordingOrblingHandler*>(orblings); stand && !stand->balls.count(best->Key())) {
         auto* ball = scene.runtime.CreateObject("Orbling " + best->Key(), planet->gameObject());
         ball->transform().SetPosition(bestWorld);
         // Orbling-sized, facing out of the planet.

@@ -378,14 +378,14 @@ TEST(CameraStatesAsset, BandsLoadSortedAndEveryNameUsedExists) {
     std::function<void(const Engine::Json&)> walk = [&](const Engine::Json& j) {
         if (j.is_object()) {
             for (auto& [k, v] : j.items()) {
-                // Band names are authored in fields named after them: "...cameraState(s)", any case.
+                // Band names are authored in fields named after them: "...cameraState(s)" or "...LodLevels", any case.
                 auto endsWith = [&](const std::string& suffix) {
                     if (k.size() < suffix.size()) return false;
                     for (size_t i = 0; i < suffix.size(); ++i)
                         if (std::tolower((unsigned char)k[k.size() - suffix.size() + i]) != suffix[i]) return false;
                     return true;
                 };
-                if (endsWith("camerastate") || endsWith("camerastates")) {
+                if (endsWith("camerastate") || endsWith("camerastates") || endsWith("lodlevels")) {
                     if (v.is_string()) used.push_back(v.get<std::string>());
                     if (v.is_array())
                         for (const auto& s : v)

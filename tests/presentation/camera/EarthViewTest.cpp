@@ -33,6 +33,7 @@
 #include "presentation/Planet/BorderMaterialController.h"
 #include "presentation/Planet/CountryBorderGroup.h"
 #include "presentation/Planet/CountryBorderPainter.h"
+#include "presentation/Planet/PlanetCameraController.h"
 #include "presentation/Planet/PlanetUnexploredBorderVisual.h"
 #include "presentation/Planet/SelectionBorderMaterialController.h"
 #include "presentation/Planet/Water.h"
@@ -264,6 +265,10 @@ TEST_F(EarthScreen, OneCountryModeAndTheSelectedRegionsOutline) {
     ASSERT_TRUE(planet->TryGetEntityComponent(painter) && painter);
     borders->SetSelectionType(Planet::CountrySelectionType::ONLY_REGION);
     painter->SetPaintType(Planet::CountrySelectionType::ONLY_REGION);
+    Planet::PlanetCameraController* flights = nullptr;
+    ASSERT_TRUE(planet->TryGetEntityComponent(flights) && flights);
+    flights->SetSelectionType(Planet::CountrySelectionType::ONLY_REGION);
+    flights->SetSkipOffset(true);  // straight over the region, without the band's tilt
     region->SetExplored(true);
     movement->SetTargetZoom(0.3f);
     handler->SelectCountryAndRegion(owner->Key(), region->Key());
@@ -459,7 +464,10 @@ TEST_F(EarthView, DragTurnsThePlanetAndATapSelectsTheRegionUnderIt) {
     ASSERT_TRUE(selected);
     EXPECT_EQ(selected->Key(), group->REGION_KEY);
     Frames(400);
-    glm::vec3 middle = planet->transform().TransformPoint(selected->MiddlePosition());
+    // While the player chooses a country, a tap flies to the owner's capital.
+    auto capital = handler->GetCountryByRegion(selected)->Capital();
+    ASSERT_TRUE(capital);
+    glm::vec3 middle = planet->transform().TransformPoint(capital->MiddlePosition());
     EXPECT_GT(glm::dot(glm::normalize(controller->transform().Position()), glm::normalize(middle)), 0.999f);
 }
 

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
@@ -54,8 +55,9 @@ protected:
         Engine::Assets::ClearCache();
     }
 
-    // The game's order: loader, factory, painter, handler, tap selector, save subject, filters.
-    void Build(std::shared_ptr<PlanetSaveSubject> save = nullptr) {
+    // The game's order: loader, factory, painter, handler, tap selector, save subject, filters;
+    // extra adds components after them.
+    void Build(std::shared_ptr<PlanetSaveSubject> save = nullptr, const std::function<void()>& extra = nullptr) {
         systemsObject = runtime.CreateObject("Systems");
         systems = systemsObject->AddComponent<SystemHandler>();
         camera = systemsObject->AddComponent<TestCamera>();
@@ -77,6 +79,7 @@ protected:
         taps = planet->Add(std::make_shared<RegionTapSelector>());
         planet->Add(save ? save : std::make_shared<PlanetSaveSubject>());
         planet->Add(std::make_shared<SelectionFilter>());
+        if (extra) extra();
         systems->AddSystem(systemsObject);
         systems->AddSystem(planetObject);
         planet->Initialize(*systems);

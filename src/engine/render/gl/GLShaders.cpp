@@ -70,6 +70,15 @@ void main() {
 }
 )";
 
+const char* kTextureFragment = R"(
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+void main() {
+    vec4 c = texture(_MainTex, vUV) * _Color;
+    fragColor = vec4(c.rgb * Light(), c.a);
+}
+)";
+
 const char* kLineVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aOther;
@@ -237,6 +246,8 @@ const std::vector<Source>& BuiltIn() {
          with(mesh, {{"_FogColor", K::Color}, {"_CountryColor", K::Texture}})},
         {"Planet/Ocean", kMeshVertex, std::string(kLighting) + kColorFragment, with(mesh, {{"_Color", K::Color, glm::vec4(1.0f)}})},
         {"Lit/Color", kMeshVertex, std::string(kLighting) + kColorFragment, with(mesh, {{"_Color", K::Color, glm::vec4(1.0f)}})},
+        {"Lit/Texture", kMeshVertex, std::string(kLighting) + kTextureFragment,
+         with(mesh, {{"_Color", K::Color, glm::vec4(1.0f)}, {"_MainTex", K::Texture}})},
         {"Planet/BorderLine", rim + kLineVertex, rim + kLineFragment,
          {{"_Fade", K::Float}, {"_FullLine", K::Float}, {"_LineWidth", K::Float, glm::vec4(1.5f)}}},
         {"Unlit/Line", kLineVertex, kLineFragment, {}},

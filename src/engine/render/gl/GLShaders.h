@@ -10,6 +10,7 @@
 //                       "_Fade" set their strength
 //   "Unlit/Line"        line renderers and outlines (screen or world width)
 //   "Lit/Color"         any other material: "_Color" with a head light
+//   "Lit/Texture"       "_MainTex" at the mesh's uv times "_Color", with the head light
 //   "Hidden/FullScreen" a texture over the whole viewport
 //   "Unlit/Sprite"      sprite renderers: texture times vertex colour, blended
 //   "Sky/Space"         the sky sphere, seen from inside at far depth: "_TopColor" to

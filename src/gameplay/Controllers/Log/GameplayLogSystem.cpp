@@ -17,6 +17,7 @@
 #include "gameplay/Services/ScreensServices.h"
 #include "world/Countries/ICountry.h"
 #include "engine/core/TypeReflection.h"
+#include "engine/ui/RichText.h"
 
 namespace TQ::Gameplay::Controllers {
 
@@ -73,9 +74,12 @@ Engine::Sequence GameplayLogSystem::LogTranslation(std::string message, Base::Ev
                 const std::shared_ptr<ICountry> c = *country;
                 Lookup name{Engine::Localization::GetLocalizedStringAsync(CountryTable, "[" + c->Name() + "]")};
                 while (!name.op->IsDone()) co_await Engine::NextFrame();
+                // A name the table lacks (one the player typed) shows as typed, never as markup.
+                std::string shown = name.Text();
+                if (shown == "[" + c->Name() + "]") shown = Engine::RichText::Escape(c->Name());
                 for (const char* placeholder : {"$c", "$a", "$d"}) {
                     if (result.find(placeholder) == std::string::npos) continue;
-                    ReplaceAll(result, placeholder, Colored(name.Text(), c->Color()));
+                    ReplaceAll(result, placeholder, Colored(shown, c->Color()));
                     break;
                 }
             } else if (const auto* region = std::any_cast<std::shared_ptr<IRegion>>(&argument); region && *region) {
