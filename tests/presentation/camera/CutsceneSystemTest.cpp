@@ -1,0 +1,248 @@
+// The cut-scene runner on the camera rig: transition keys, time, camera curves and offsets,
+// finish actions per scene, stops in the middle of a step, and the strike scene.
+#include <gtest/gtest.h>
+
+#include "CameraFixture.h"
+#include "engine/core/TypeReflection.h"
+#include "engine/scene/Template.h"
+#include "presentation/Cutscenes/CutsceneSystem.h"
+#include "presentation/Cutscenes/NukeCutscene.h"
+
+namespace CameraTest {
+
+using namespace TQ::Gameplay::Cutscenes;
+
+// A scene whose behaviour a test sets: its time, and what it does at its nth update.
+class ScriptedCutscene : public Cutscene {
+public:
+    float time = 1.0f;
+    float zoom = 0.3f;
+    int starts = 0, stops = 0, updates = 0;
+    float zoomOffset = 0.0f;
+    // At this update (1-based) the scene runs onUpdate.
+    int actAt = 0;
+    std::function<void(ScriptedCutscene&)> onUpdate;
+
+    float Time() const override { return time; }
+    float TargetZoom() const override { return zoom; }
+    glm::vec3 InitializeCutscene(const CutsceneObjects& arguments) override {
+        if (!arguments.empty()) time = std::any_cast<float>(arguments[0]);
+        return {0, 0, 5};
+    }
+    void StartCutscene() override { ++starts; }
+    void StopCutscene() override {
+        ++stops;
+        runtime().Destroy(gameObject());
+    }
+    void UpdateCutscene(float, CustomCameraOffset& offset) override {
+        ++updates;
+        offset.ZoomOffset = zoomOffset;
+        offset.PivotRotationOffset = glm::vec3(zoomOffset);
+        if (updates == actAt && onUpdate) onUpdate(*this);
+    }
+    CutsceneObjects GetObjects() override { return {Name}; }
+
+    static void Reflect(Engine::TypeBuilder<ScriptedCutscene>& t) {
+        t.Field("time", &ScriptedCutscene::time).Field("zoomOffset", &ScriptedCutscene::zoomOffset);
+    }
+};
+ENGINE_TYPE(ScriptedCutscene, "Tests.Cutscenes.ScriptedCutscene", Cutscene);
+
+std::shared_ptr<const Engine::Template> Scene(const std::string& name, float time, float zoomOffset = 0.0f) {
+    Engine::Json component = {{"$type", "Tests.Cutscenes.ScriptedCutscene"}, {"Name", name}, {"time", time},
+                              {"zoomOffset", zoomOffset}};
+    return std::make_shared<const Engine::Template>(Engine::Json{{"name", name}, {"components", {component}}});
+}
+
+class CutsceneSystemTest : public CameraFixture {
+protected:
+    void SetUp() override {
+        CameraFixture::SetUp();
+        cutscenes = std::make_shared<CutsceneSystem>();
+        controller->AddEntityComponent(cutscenes);
+        Boot();
+        cutscenes->OnTransition().Add([this](const std::string& key, const auto&) { keys.push_back(key); });
+    }
+    ScriptedCutscene* Start(const std::string& name, float time, CutsceneType type,
+                            CutsceneSystem::FinishAction onFinish = nullptr, float zoomOffset = 0.0f) {
+        auto objects = cutscenes->StartCutscene(Scene(name, time, zoomOffset), type, std::move(onFinish), {});
+        auto running = cutscenes->Cutscenes();
+        return running.empty() ? nullptr : dynamic_cast<ScriptedCutscene*>(running.back());
+    }
+    void Steps(int n, float delta = 0.25f) {
+        for (int i = 0; i < n; ++i) cutscenes->Step(delta, *controller);
+    }
+    int Count(const std::string& key) const { return static_cast<int>(std::count(keys.begin(), keys.end(), key)); }
+
+    std::shared_ptr<CutsceneSystem> cutscenes;
+    std::vector<std::string> keys;
+};
+
+struct KeyCase {
+    CutsceneType type;
+    const char* start;
+    const char* stop;
+};
+
+TEST_F(CutsceneSystemTest, RaisesStartAndStopKeysByType) {
+    for (const KeyCase& c : {KeyCase{CutsceneType::CAMERA_LOCK, "fight_start", "fight_stop"},
+                             KeyCase{CutsceneType::ANIMATION, "fight_start_animation", "fight_stop_animation"}}) {
+        keys.clear();
+        Start("fight", 0.5f, c.type);
+        EXPECT_EQ(keys, std::vector<std::string>{c.start});
+        Steps(4);
+        EXPECT_EQ(keys, (std::vector<std::string>{c.start, c.stop}));
+        EXPECT_TRUE(cutscenes->Cutscenes().empty());
+    }
+}
+
+TEST_F(CutsceneSystemTest, NoTemplateRaisesEmptyAndStartsNothing) {
+    EXPECT_EQ(cutscenes->TransitionKeys(), std::vector<std::string>{"empty"});
+    auto objects = cutscenes->StartCutscene(std::shared_ptr<const Engine::Template>(), CutsceneType::CAMERA_LOCK,
+                                            nullptr, {});
+    cutscenes->StartCutscene(Engine::TemplateRef{}, CutsceneType::ANIMATION, [] { FAIL(); }, {});
+    EXPECT_TRUE(objects.empty());
+    EXPECT_EQ(keys, (std::vector<std::string>{"empty", "empty"}));
+    EXPECT_TRUE(cutscenes->Cutscenes().empty());
+    EXPECT_EQ(parameters->Type(), CameraParameterType::CLASSIC);
+}
+
+TEST_F(CutsceneSystemTest, ZeroTimeStopsAtTheFirstStepOnce) {
+    ScriptedCutscene* scene = Start("nuke", 0.0f, CutsceneType::ANIMATION);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->starts, 1);
+    Steps(1);
+    EXPECT_EQ(Count("nuke_stop_animation"), 1);
+    EXPECT_EQ(scene->stops, 1);
+    Steps(3);
+    EXPECT_EQ(Count("nuke_stop_animation"), 1);
+}
+
+TEST_F(CutsceneSystemTest, CameraLockTimeCountsFromTheFlightAndTheSceneStartsWhenItLands) {
+    ScriptedCutscene* scene = Start("fight", 1.0f, CutsceneType::CAMERA_LOCK);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(parameters->Type(), CameraParameterType::CUTSCENE);
+    EXPECT_EQ(scene->starts, 0);
+    EXPECT_TRUE(animation->IsFlying());
+    Steps(3);
+    EXPECT_EQ(Count("fight_stop"), 0);
+    Steps(1);
+    EXPECT_EQ(Count("fight_stop"), 1);
+    EXPECT_EQ(scene->starts, 0);
+    // The flight lands after the stop: a stopped scene does not start.
+    for (int i = 0; i < 300 && animation->IsFlying(); ++i) Frame();
+    EXPECT_FALSE(animation->IsFlying());
+    EXPECT_EQ(Count("fight_start"), 1);
+
+    ScriptedCutscene* second = Start("fight", 100.0f, CutsceneType::CAMERA_LOCK);
+    for (int i = 0; i < 300 && animation->IsFlying(); ++i) Frame();
+    EXPECT_EQ(second->starts, 1);
+}
+
+TEST_F(CutsceneSystemTest, EveryStopClearsTheOffsetAndACameraLockStopRestoresClassicCurves) {
+    Start("fight", 0.5f, CutsceneType::CAMERA_LOCK, nullptr, 0.7f);
+    Start("inspection", 5.0f, CutsceneType::CAMERA_LOCK, nullptr, 0.4f);
+    Steps(1);
+    EXPECT_FLOAT_EQ(cutscenes->CameraOffset().ZoomOffset, 0.4f);
+    Steps(1);
+    EXPECT_EQ(Count("fight_stop"), 1);
+    ASSERT_EQ(cutscenes->Cutscenes().size(), 1u);
+    EXPECT_EQ(parameters->Type(), CameraParameterType::CLASSIC);
+    EXPECT_EQ(cutscenes->CameraOffset().ZoomOffset, 0.0f);
+    EXPECT_EQ(movement->CustomOffset().ZoomOffset, 0.0f);
+    EXPECT_EQ(movement->CustomOffset().PivotRotationOffset, glm::vec3(0.0f));
+
+    Start("nuke", 0.5f, CutsceneType::ANIMATION, nullptr, 0.9f);
+    Steps(1);
+    EXPECT_EQ(Count("nuke_stop_animation"), 0);
+    Steps(1);
+    EXPECT_EQ(Count("nuke_stop_animation"), 1);
+    EXPECT_EQ(cutscenes->CameraOffset().ZoomOffset, 0.0f);
+    EXPECT_EQ(movement->CustomOffset().ZoomOffset, 0.0f);
+}
+
+TEST_F(CutsceneSystemTest, EachSceneCallsItsOwnFinishActionOnceAtItsOwnStop) {
+    int strike = 0, fight = 0;
+    std::vector<std::string> strikeObjects;
+    Start("nuke", 1.0f, CutsceneType::CAMERA_LOCK, [&](const CutsceneObjects& o) {
+        ++strike;
+        strikeObjects.push_back(std::any_cast<std::string>(o.at(0)));
+    });
+    Steps(1);
+    Start("fight", 3.0f, CutsceneType::ANIMATION, [&](const CutsceneObjects&) { ++fight; });
+    Steps(3);
+    EXPECT_EQ(strike, 1);
+    EXPECT_EQ(fight, 0);
+    EXPECT_EQ(strikeObjects, std::vector<std::string>{"nuke"});
+    Steps(20);
+    EXPECT_EQ(strike, 1);
+    EXPECT_EQ(fight, 1);
+    EXPECT_EQ(cutscenes->OnCutsceneEnd.Count(), 0u);
+}
+
+// Who stops whom during the first step of three running scenes.
+struct WalkCase {
+    const char* what;
+    int actor;   // index of the scene that acts at its first update
+    int victim;  // index of the scene it ends
+    std::vector<int> updates;
+};
+
+TEST_F(CutsceneSystemTest, StoppingDuringTheWalkSkipsNoSceneAndStepsNoneTwice) {
+    for (const WalkCase& c : {WalkCase{"a scene ends itself", 1, 1, {1, 1, 1}},
+                              WalkCase{"the first ends the second", 0, 1, {1, 0, 1}},
+                              WalkCase{"the last ends the first", 2, 0, {1, 1, 1}}}) {
+        SCOPED_TRACE(c.what);
+        std::vector<ScriptedCutscene*> scenes;
+        for (const char* name : {"a", "b", "c"}) scenes.push_back(Start(name, 10.0f, CutsceneType::ANIMATION));
+        ScriptedCutscene* victim = scenes[c.victim];
+        scenes[c.actor]->actAt = 1;
+        scenes[c.actor]->onUpdate = [this, victim](ScriptedCutscene& self) {
+            if (victim == &self)
+                self.OnCutsceneEnd.Invoke(&self);
+            else
+                cutscenes->StopCurrentCutscene(victim);
+        };
+        Steps(1);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(scenes[i]->updates, c.updates[i]) << i;
+        EXPECT_EQ(victim->stops, 1);
+        EXPECT_EQ(cutscenes->Cutscenes().size(), 2u);
+        // A second stop of the same scene does nothing.
+        cutscenes->StopCurrentCutscene(victim);
+        EXPECT_EQ(victim->stops, 1);
+        for (Cutscene* s : cutscenes->Cutscenes()) cutscenes->StopCurrentCutscene(s);
+        EXPECT_TRUE(cutscenes->Cutscenes().empty());
+        Frame();
+    }
+}
+
+TEST_F(CutsceneSystemTest, StrikeShowsItsEffectFromTheStartDelayAboveTheTarget) {
+    Engine::GameObject* target = runtime.CreateObject("TargetBall", planet);
+    target->transform().SetPosition({0, 0, 5});
+    target->transform().SetRotation(glm::quatLookAt(glm::vec3(0, -1, 0), glm::vec3(0, 0, 1)));
+    auto strike = Engine::Template::Load("Gameplay/Cutscenes/Nuke");
+    ASSERT_NE(strike, nullptr);
+    cutscenes->StartCutscene(strike, CutsceneType::ANIMATION, nullptr, {&target->transform()});
+    ASSERT_EQ(cutscenes->Cutscenes().size(), 1u);
+    auto* nuke = dynamic_cast<NukeCutscene*>(cutscenes->Cutscenes().front());
+    ASSERT_NE(nuke, nullptr);
+    EXPECT_EQ(nuke->Name, "nuke");
+    EXPECT_EQ(keys, std::vector<std::string>{"nuke_start_animation"});
+    Engine::GameObject* effect = nuke->Effect();
+    ASSERT_NE(effect, nullptr);
+    Engine::WeakRef<Engine::GameObject> effectAlive(effect);
+    const glm::vec3 expected = target->transform().Position() + target->transform().Up() * 0.2f;
+    EXPECT_NEAR(glm::distance(effect->transform().Position(), expected), 0.0f, 1e-4f);
+
+    Steps(7);  // 1.75 s
+    EXPECT_FALSE(effect->ActiveSelf());
+    Steps(1);  // 2 s
+    EXPECT_TRUE(effect->ActiveSelf());
+    for (int i = 0; i < 100 && !cutscenes->Cutscenes().empty(); ++i) Steps(1);
+    EXPECT_EQ(Count("nuke_stop_animation"), 1);
+    Frame();
+    // The effect ends by itself, not with the scene.
+    EXPECT_TRUE(effectAlive);
+}
+
+}  // namespace CameraTest
