@@ -55,6 +55,7 @@ namespace GameplayTest {
 using namespace TQ::Gameplay;
 using namespace TQ::Gameplay::Controllers;
 using namespace TQ::Gameplay::Planet;
+using TQ::Gameplay::Services::RecordingCutsceneSystem;
 using TQ::Gameplay::Services::RecordingPresentation;
 
 inline std::filesystem::path FixtureRoot() { return std::filesystem::path(ORB_TEST_DATA) / "fixtures"; }
@@ -169,6 +170,7 @@ protected:
         playerSave = Add<PlayerSaveSubject>();
         player = Add<PlayerCountryHandler>();
         presentation = Add<RecordingPresentation>();
+        cutscenes = Add<RecordingCutsceneSystem>();
         statistics = Add<GlobalEventStatistics>();
         bus = Add<GameplayEventTracker>();
         statusTracker = Add<CountryStatusTracker>();
@@ -230,6 +232,7 @@ protected:
     PlayerSaveSubject* playerSave = nullptr;
     PlayerCountryHandler* player = nullptr;
     RecordingPresentation* presentation = nullptr;
+    RecordingCutsceneSystem* cutscenes = nullptr;
     GlobalEventStatistics* statistics = nullptr;
     GameplayEventTracker* bus = nullptr;
     CountryStatusTracker* statusTracker = nullptr;

@@ -63,9 +63,9 @@ void RecordingPresentation::SetLockOffset(bool locked) {
 
 void RecordingPresentation::SetSkipOffset(bool skip) { Record(fmt::format("SkipOffset {}", skip)); }
 
-void RecordingPresentation::StartCutscene(const Engine::TemplateRef& cutscene, CutsceneType type, std::function<void()> callback,
-                                          std::vector<std::any> arguments) {
-    Record(fmt::format("StartCutscene {} {} {}", cutscene.path, int(type), arguments.size()));
+void RecordingCutsceneSystem::StartCutscene(const Engine::TemplateRef& cutscene, CutsceneType type,
+                                            std::function<void()> callback, std::vector<std::any> arguments) {
+    calls.push_back(fmt::format("StartCutscene {} {} {}", cutscene.path, int(type), arguments.size()));
     cutsceneCallbacks.push_back(std::move(callback));
 }
 
@@ -76,3 +76,5 @@ void RecordingPresentation::Reflect(Engine::TypeBuilder<RecordingPresentation>& 
 }  // namespace TQ::Gameplay::Services
 
 ENGINE_TYPE(TQ::Gameplay::Services::RecordingPresentation, "TQ.Gameplay.Services.RecordingPresentation", IEntityComponent);
+ENGINE_TYPE(TQ::Gameplay::Services::RecordingCutsceneSystem, "TQ.Gameplay.Services.RecordingCutsceneSystem",
+            IEntityComponent);

@@ -24,8 +24,7 @@ class RecordingPresentation : public Engine::Object,
                               public ICountryView,
                               public IOrblingHandler,
                               public IBattleVisual,
-                              public ICameraController,
-                              public ICutsceneSystem {
+                              public ICameraController {
 public:
     // The most recent calls, in order; a long-running game keeps only the last MaxCalls.
     static constexpr size_t MaxCalls = 256;
@@ -36,8 +35,6 @@ public:
     bool lockOffset = false;
     // What GetRegionBallTransform answers, by region key.
     std::map<std::string, SphereObject*> balls;
-    // The callbacks of the cut-scenes started so far, in order; a test runs them.
-    std::vector<std::function<void()>> cutsceneCallbacks;
     // Flight and zoom callbacks run at once.
     bool completeAtOnce = true;
 
@@ -70,8 +67,6 @@ public:
     void SetLockOffset(bool locked) override;
     void SetSkipOffset(bool skip) override;
     void ResetCamera() override { Record("ResetCamera"); }
-    void StartCutscene(const Engine::TemplateRef& cutscene, CutsceneType type, std::function<void()> callback,
-                       std::vector<std::any> arguments) override;
 
     Engine::Event<>& OnBattleVisualCompleted() override { return _onBattleVisualCompleted; }
 
@@ -83,6 +78,18 @@ private:
         calls.push_back(std::move(line));
     }
     Engine::Event<> _onBattleVisualCompleted;
+};
+
+// Stands in for the camera's cut-scene runner in gameplay tests: records each start
+// ("StartCutscene <template> <type> <argument count>") and keeps its callback.
+class RecordingCutsceneSystem : public Engine::Object, public virtual IEntityComponent, public ICutsceneSystem {
+public:
+    std::vector<std::string> calls;
+    // The callbacks of the cut-scenes started so far, in order; a test runs them.
+    std::vector<std::function<void()>> cutsceneCallbacks;
+
+    void StartCutscene(const Engine::TemplateRef& cutscene, CutsceneType type, std::function<void()> callback,
+                       std::vector<std::any> arguments) override;
 };
 
 }  // namespace TQ::Gameplay::Services
