@@ -110,19 +110,19 @@ CutsceneObjects CutsceneSystem::StartCutscene(const std::shared_ptr<const Engine
                 if (!token || !*token) return;
                 if (Running* r = Find(id); r && r->alive) r->cutscene->StartCutscene();
             });
-        } else {
-            instance->StartCutscene();
         }
         if (auto* parameters = RigPart<CameraParameters>(_cameraController))
             parameters->SetParameters(CameraParameterType::CUTSCENE);
+        Raise(instance->Name + "_start");
+        // Without an animation component there is no flight to wait for.
+        if (!RigPart<CameraAnimationComponent>(_cameraController) && Find(id)) instance->StartCutscene();
     } else {
-        instance->StartCutscene();
+        // The key goes first: a scene that ends inside its own start still raises start, then stop.
+        Raise(instance->Name + "_start" + Suffix(type));
+        if (Find(id)) instance->StartCutscene();
     }
 
     Running* running = Find(id);
-    if (!running) return {};
-    Raise(running->name + "_start" + Suffix(type));
-    running = Find(id);
     return running && running->alive ? running->cutscene->GetObjects() : CutsceneObjects{};
 }
 
