@@ -6,7 +6,9 @@
 #include "engine/core/TypeReflection.h"
 #include "engine/scene/Template.h"
 #include "presentation/Cutscenes/CutsceneSystem.h"
+#include "presentation/Cutscenes/FightCutscene.h"
 #include "presentation/Cutscenes/NukeCutscene.h"
+#include "engine/anim/Animator.h"
 
 namespace CameraTest {
 
@@ -243,6 +245,96 @@ TEST_F(CutsceneSystemTest, StrikeShowsItsEffectFromTheStartDelayAboveTheTarget) 
     Frame();
     // The effect ends by itself, not with the scene.
     EXPECT_TRUE(effectAlive);
+}
+
+// An orbling copy: an object on the planet with an animator and an upgrade marker below it.
+Engine::GameObject* Ball(Engine::Runtime& runtime, Engine::GameObject* planet, const char* name, glm::vec3 at) {
+    Engine::GameObject* ball = runtime.CreateObject(name, planet);
+    ball->transform().SetPosition(at);
+    runtime.CreateObject("Body", ball)->AddComponent<Engine::Animator>();
+    runtime.CreateObject("UpgradeIndicator", ball);
+    return ball;
+}
+
+int Emotion(Engine::GameObject* ball) {
+    int value = -1;
+    for (const auto& call : ball->GetComponentInChildren<Engine::Animator>(true)->Calls())
+        if (call.kind == Engine::AnimatorCall::Kind::SetInteger && call.name == "Emotion") value = int(call.value);
+    return value;
+}
+
+struct FightCase {
+    bool attackerWins;
+    int attackerEmotion, defenderEmotion;  // -1: untouched
+};
+
+TEST_F(CutsceneSystemTest, AFightStandsBothSidesBesideTheDefenderAndEndsByItsTime) {
+    auto fightTemplate = Engine::Template::Load("Gameplay/Cutscenes/Fight");
+    ASSERT_NE(fightTemplate, nullptr);
+    for (const FightCase& c : {FightCase{true, 1, -1}, FightCase{false, 2, 1}}) {
+        SCOPED_TRACE(c.attackerWins ? "won" : "lost");
+        keys.clear();
+        Engine::GameObject* attacker = Ball(runtime, planet, "Attacker", {0.3f, 0, 5});
+        Engine::GameObject* defender = Ball(runtime, planet, "Defender", {0, 0, 5});
+        Engine::WeakRef<Engine::GameObject> attackerAlive(attacker), defenderAlive(defender);
+        const glm::vec3 defenderAt = defender->transform().Position();
+        CutsceneObjects arguments{FightCutscene::ArmyAmounts{{"INFANTRY", 3}}, FightCutscene::ArmyAmounts{{"ENEMY", 10}},
+                                  c.attackerWins, &attacker->transform(), &defender->transform(), 6.0f};
+        cutscenes->StartCutscene(fightTemplate, CutsceneType::CAMERA_LOCK, nullptr, arguments);
+        ASSERT_EQ(cutscenes->Cutscenes().size(), 1u);
+        auto* fight = dynamic_cast<FightCutscene*>(cutscenes->Cutscenes().front());
+        ASSERT_NE(fight, nullptr);
+        EXPECT_EQ(keys, std::vector<std::string>{"fight_start"});
+        EXPECT_FLOAT_EQ(fight->Time(), 6.0f);
+
+        auto fights = fight->Fights();
+        ASSERT_EQ(fights.size(), 2u);
+        FightVisual* attackerSide = c.attackerWins ? fights[0] : fights[1];
+        FightVisual* defenderSide = c.attackerWins ? fights[1] : fights[0];
+        auto shown = [](FightVisual* side, const std::string& key) {
+            int n = 0;
+            for (const auto& a : side->Armies())
+                if (a.Army == key)
+                    for (const auto& f : a.ArmyObjects) n += f.Get()->ActiveSelf() ? 1 : 0;
+            return n;
+        };
+        EXPECT_EQ(shown(attackerSide, "INFANTRY"), 3);
+        EXPECT_EQ(shown(defenderSide, "ENEMY"), 5);
+        EXPECT_EQ(shown(defenderSide, "INFANTRY"), 0);
+        // The sides stand free of the orbling, and the orblings on the sides' stands.
+        EXPECT_EQ(attackerSide->gameObject()->Parent(), nullptr);
+        EXPECT_NEAR(glm::distance(attacker->transform().Position(), attackerSide->BallPlace()->transform().Position()), 0, 1e-4f);
+        EXPECT_NEAR(glm::distance(defender->transform().Position(), defenderSide->BallPlace()->transform().Position()), 0, 1e-4f);
+        EXPECT_GT(glm::distance(defender->transform().Position(), defenderAt), 0.01f);
+        EXPECT_EQ(Emotion(attacker), c.attackerEmotion);
+        EXPECT_EQ(Emotion(defender), c.defenderEmotion);
+        EXPECT_TRUE(attacker->GetComponentInChildren<Engine::Animator>(true)->IsTriggerSet("Emote"));
+        EXPECT_TRUE(defender->GetComponentInChildren<Engine::Animator>(true)->IsTriggerSet("Emote"));
+        EXPECT_FALSE(attacker->FindChild("UpgradeIndicator")->ActiveSelf());
+        EXPECT_FALSE(defender->FindChild("UpgradeIndicator")->ActiveSelf());
+
+        // Six seconds of physics steps from the start of the flight.
+        int steps = 0;
+        for (; steps < 1000 && !cutscenes->Cutscenes().empty(); ++steps) cutscenes->Step(0.02f, *controller);
+        EXPECT_NEAR(steps, 300, 1);
+        EXPECT_EQ(keys, (std::vector<std::string>{"fight_start", "fight_stop"}));
+        Engine::WeakRef<FightVisual> sideAlive(attackerSide);
+        Frame();
+        EXPECT_FALSE(attackerAlive);
+        EXPECT_FALSE(defenderAlive);
+        EXPECT_FALSE(sideAlive);
+    }
+}
+
+TEST_F(CutsceneSystemTest, AFightWithNoFigureOnEitherSideEndsAsItStarts) {
+    Engine::GameObject* attacker = Ball(runtime, planet, "Attacker", {0.3f, 0, 5});
+    Engine::GameObject* defender = Ball(runtime, planet, "Defender", {0, 0, 5});
+    CutsceneObjects arguments{FightCutscene::ArmyAmounts{}, FightCutscene::ArmyAmounts{}, true, &attacker->transform(),
+                              &defender->transform(), 6.0f};
+    cutscenes->StartCutscene(Engine::Template::Load("Gameplay/Cutscenes/Fight"), CutsceneType::ANIMATION, nullptr,
+                             arguments);
+    EXPECT_EQ(keys, (std::vector<std::string>{"fight_start_animation", "fight_stop_animation"}));
+    EXPECT_TRUE(cutscenes->Cutscenes().empty());
 }
 
 }  // namespace CameraTest
