@@ -8,6 +8,7 @@ namespace TQ::Gameplay::Cutscenes {
 class EffectLifetime : public Engine::Component {
 public:
     float Lifetime() const { return _lifetime; }
+    void SetLifetime(float seconds) { _lifetime = seconds; }
     void Update() override;
 
     static void Reflect(Engine::TypeBuilder<EffectLifetime>& t);

@@ -7,7 +7,10 @@
 #include "engine/scene/Template.h"
 #include "presentation/Cutscenes/CutsceneSystem.h"
 #include "presentation/Cutscenes/FightCutscene.h"
+#include "presentation/Cutscenes/InspectionCutscene.h"
 #include "presentation/Cutscenes/NukeCutscene.h"
+#include "engine/render/LineRenderer.h"
+#include "gameplay/Services/RecordingPresentation.h"
 #include "engine/anim/Animator.h"
 
 namespace CameraTest {
@@ -335,6 +338,71 @@ TEST_F(CutsceneSystemTest, AFightWithNoFigureOnEitherSideEndsAsItStarts) {
                              arguments);
     EXPECT_EQ(keys, (std::vector<std::string>{"fight_start_animation", "fight_stop_animation"}));
     EXPECT_TRUE(cutscenes->Cutscenes().empty());
+}
+
+TEST_F(CutsceneSystemTest, TheSpyPlaneFliesTheGreatCircleOverItsTrailAndEndsWhereTheRegionIs) {
+    for (CutsceneType type : {CutsceneType::ANIMATION, CutsceneType::CAMERA_LOCK}) {
+        SCOPED_TRACE(int(type));
+        keys.clear();
+        Engine::GameObject* guide = runtime.CreateObject("Inspection Line", planet);
+        runtime.CreateObject("Pivot", guide)->transform().SetLocalPosition({0, 0, 5.2f});
+        TQ::Gameplay::Services::RecordingPresentation camera;
+        const glm::vec3 start(0, 0, 5), end(5, 0, 0);
+        CutsceneObjects arguments{start, end, &planet->transform(),
+                                  static_cast<TQ::Gameplay::Services::ICameraAnimationComponent*>(&camera), 45.0f,
+                                  &guide->transform()};
+        int finished = 0;
+        cutscenes->StartCutscene(Engine::Template::Load("Gameplay/Cutscenes/Inspection"), type,
+                                 [&](const CutsceneObjects& objects) {
+                                     ++finished;
+                                     EXPECT_EQ(objects.size(), 2u);
+                                 },
+                                 arguments);
+        ASSERT_EQ(cutscenes->Cutscenes().size(), 1u);
+        auto* inspection = dynamic_cast<InspectionCutscene*>(cutscenes->Cutscenes().front());
+        ASSERT_NE(inspection, nullptr);
+        ASSERT_NE(inspection->Line(), nullptr);
+        ASSERT_NE(inspection->Plane(), nullptr);
+
+        // About twenty points from near the start to the end, none below the line's radius.
+        const auto& trail = inspection->Line()->GetComponent<Engine::LineRenderer>()->Positions();
+        EXPECT_GE(trail.size(), 20u);
+        EXPECT_LE(trail.size(), 21u);
+        for (const auto& p : trail) EXPECT_GE(glm::length(p), 5.2f - 1e-3f);
+        EXPECT_LT(glm::distance(glm::normalize(trail.front()), glm::normalize(start)), 0.1f);
+        EXPECT_LT(glm::distance(glm::normalize(trail.back()), glm::normalize(end)), 1e-3f);
+        // The plane starts over the capital.
+        Engine::GameObject* plane = inspection->Plane()->Child(0);
+        EXPECT_LT(glm::distance(glm::normalize(plane->transform().Position()), glm::normalize(start)), 1e-3f);
+
+        // 90 degrees at 45 a second: about two seconds of steps.
+        Engine::WeakRef<Engine::GameObject> planeAlive(inspection->Plane()), lineAlive(inspection->Line());
+        int steps = 0;
+        for (; steps < 1000 && !cutscenes->Cutscenes().empty(); ++steps) cutscenes->Step(0.02f, *controller);
+        EXPECT_NEAR(steps * 0.02f, 2.0f, 0.2f);
+        EXPECT_EQ(finished, 1);
+        const bool locked = type == CutsceneType::CAMERA_LOCK;
+        EXPECT_EQ(keys.back(), locked ? "inspection_stop" : "inspection_stop_animation");
+        // Locked, the camera follows the plane and ends on the region, keeping its zoom.
+        const bool followed = !camera.calls.empty();
+        EXPECT_EQ(followed, locked);
+        if (locked) {
+            EXPECT_GT(camera.calls.size(), 50u);
+            EXPECT_EQ(camera.calls.back(), "ShowPoint 5.00 0.00 0.00 -1");
+        }
+        Frame();
+        EXPECT_FALSE(planeAlive);
+        EXPECT_FALSE(lineAlive);
+        // The arrival effect stays for three seconds.
+        Engine::GameObject* arrival = runtime.Find("InspectionArrival(Clone)");
+        if (!arrival) arrival = runtime.Find("InspectionArrival");
+        ASSERT_NE(arrival, nullptr);
+        Engine::WeakRef<Engine::GameObject> arrivalAlive(arrival);
+        for (int i = 0; i < 160; ++i) Frame();
+        EXPECT_FALSE(arrivalAlive);
+        runtime.Destroy(guide);
+        Frame();
+    }
 }
 
 }  // namespace CameraTest
