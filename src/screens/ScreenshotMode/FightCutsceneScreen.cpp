@@ -1,7 +1,8 @@
-// Screenshot mode of the fight cut-scene: "fight_cutscene" (France's first region conquered
-// by Germany's infantry and tanks, both sides standing beside the region, the camera on its
-// way there). Two plain balls stand in for the orbling copies. It hides the country
-// selection of a first start.
+// Screenshot mode of the cut-scenes: "fight_cutscene" (France's first region conquered by
+// Germany's infantry and tanks, both sides standing beside the region, the camera on its way
+// there; two plain balls stand in for the orbling copies) and "spy_plane" (the spy
+// plane from Germany's capital to Spain's first region, over its trail). Each hides the
+// country selection of a first start.
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
@@ -73,7 +74,31 @@ void FightCutsceneScreen(ScreenshotMode::Scene& scene) {
                              TQ::Gameplay::Services::CutsceneType::CAMERA_LOCK, nullptr, arguments);
 }
 
+void InspectionCutsceneScreen(ScreenshotMode::Scene& scene) {
+    if (auto* choice = dynamic_cast<Engine::Component*>(scene.container.GetElementByType<TQ::Gameplay::Services::ISelectCountryPanel>()))
+        choice->gameObject()->SetActive(false);
+    auto* countries = TQ::Gameplay::Planet::CountryHandler::From(&scene.systems);
+    auto* rig = scene.systems.GetSystemOfType<TQ::Gameplay::CameraSystem::CameraController>();
+    CutsceneSystem* cutscenes = nullptr;
+    if (rig) rig->TryGetEntityComponent(cutscenes);
+    Engine::GameObject* planet = scene.runtime.Find("Planet");
+    Engine::GameObject* guide = scene.runtime.Find("Planet/Inspection Line");
+    if (!countries || !cutscenes || !planet || !guide) return;
+    std::shared_ptr<IRegion> from, to;
+    for (const auto& c : countries->Countries()) {
+        if (c->Key() == "DE") from = c->Capital();
+        if (c->Key() == "ES" && !c->Regions().empty()) to = c->Regions().front();
+    }
+    if (!from || !to) return;
+    CutsceneObjects arguments{from->MiddlePosition(), to->MiddlePosition(), &planet->transform(),
+                              static_cast<TQ::Gameplay::Services::ICameraAnimationComponent*>(nullptr), 4.0f,
+                              &guide->transform()};
+    cutscenes->StartCutscene(Engine::Template::Load("Gameplay/Cutscenes/Inspection"),
+                             TQ::Gameplay::Services::CutsceneType::ANIMATION, nullptr, arguments);
+}
+
 ENGINE_REGISTER(ScreenshotMode::Registrar("fight_cutscene", FightCutsceneScreen));
+ENGINE_REGISTER(ScreenshotMode::Registrar("spy_plane", InspectionCutsceneScreen));
 
 }  // namespace
 
