@@ -1,8 +1,8 @@
 // Screenshot mode of the cut-scenes: "fight_cutscene" (France's first region conquered by
 // Germany's infantry and tanks, both sides standing beside the region, the camera on its way
 // there; two plain balls stand in for the orbling copies) and "spy_plane" (the spy
-// plane from Germany's capital to Spain's first region, over its trail). Each hides the
-// country selection of a first start.
+// plane from Germany's capital to Spain's first region, over its trail) and "rebellion" (smoke
+// over France's first two regions). Each hides the country selection of a first start.
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
@@ -17,9 +17,12 @@
 #include "framework/SystemHandler/SystemHandler.h"
 #include "framework/UI/Base/UIContainer.h"
 #include "gameplay/Services/ScreensServices.h"
+#include "presentation/CameraSystem/CameraAnimationComponent.h"
 #include "presentation/CameraSystem/CameraController.h"
 #include "presentation/Cutscenes/CutsceneSystem.h"
 #include "presentation/Cutscenes/FightCutscene.h"
+#include "presentation/Planet/RebellionVisual.h"
+#include "world/Planet/PlanetSystem.h"
 #include "screens/ScreenshotMode/ScreenshotMode.h"
 #include "world/Planet/CountryHandler.h"
 
@@ -97,7 +100,25 @@ void InspectionCutsceneScreen(ScreenshotMode::Scene& scene) {
                              TQ::Gameplay::Services::CutsceneType::ANIMATION, nullptr, arguments);
 }
 
+void RebellionScreen(ScreenshotMode::Scene& scene) {
+    if (auto* choice = dynamic_cast<Engine::Component*>(scene.container.GetElementByType<TQ::Gameplay::Services::ISelectCountryPanel>()))
+        choice->gameObject()->SetActive(false);
+    auto* countries = TQ::Gameplay::Planet::CountryHandler::From(&scene.systems);
+    auto* planet = scene.systems.GetSystemOfType<TQ::Gameplay::Planet::PlanetSystem>();
+    TQ::Gameplay::Planet::RebellionVisual* visual = nullptr;
+    if (!countries || !planet || !planet->TryGetEntityComponent(visual) || !visual) return;
+    for (const auto& c : countries->Countries())
+        if (c->Key() == "FR") {
+            for (size_t i = 0; i < 2 && i < c->Regions().size(); ++i) visual->RebellionStarted(c, c->Regions()[i]);
+            auto* rig = scene.systems.GetSystemOfType<TQ::Gameplay::CameraSystem::CameraController>();
+            TQ::Gameplay::CameraSystem::CameraAnimationComponent* animation = nullptr;
+            if (rig && rig->TryGetEntityComponent(animation) && animation && !c->Regions().empty())
+                animation->ShowPoint(c->Regions().front()->MiddlePosition(), 0.15f);
+        }
+}
+
 ENGINE_REGISTER(ScreenshotMode::Registrar("fight_cutscene", FightCutsceneScreen));
+ENGINE_REGISTER(ScreenshotMode::Registrar("rebellion", RebellionScreen));
 ENGINE_REGISTER(ScreenshotMode::Registrar("spy_plane", InspectionCutsceneScreen));
 
 }  // namespace
