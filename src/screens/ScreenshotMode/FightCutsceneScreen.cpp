@@ -96,7 +96,7 @@ void InspectionCutsceneScreen(ScreenshotMode::Scene& scene) {
     CutsceneObjects arguments{from->MiddlePosition(), to->MiddlePosition(), &planet->transform(),
                               static_cast<TQ::Gameplay::Services::ICameraAnimationComponent*>(nullptr), 4.0f,
                               &guide->transform()};
-    cutscenes->StartCutscene(Engine::Template::Load("Gameplay/Cutscenes/Inspection"),
+    cutscenes->StartCutscene(Engine::Template::Load("Gameplay/Cutscenes/Survey"),
                              TQ::Gameplay::Services::CutsceneType::ANIMATION, nullptr, arguments);
 }
 

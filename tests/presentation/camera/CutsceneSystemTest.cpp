@@ -7,7 +7,7 @@
 #include "engine/scene/Template.h"
 #include "presentation/Cutscenes/CutsceneSystem.h"
 #include "presentation/Cutscenes/FightCutscene.h"
-#include "presentation/Cutscenes/InspectionCutscene.h"
+#include "presentation/Cutscenes/SurveyCutscene.h"
 #include "presentation/Cutscenes/NukeCutscene.h"
 #include "engine/render/LineRenderer.h"
 #include "gameplay/Services/RecordingPresentation.h"
@@ -352,7 +352,7 @@ TEST_F(CutsceneSystemTest, TheSpyPlaneFliesTheGreatCircleOverItsTrailAndEndsWher
                                   static_cast<TQ::Gameplay::Services::ICameraAnimationComponent*>(&camera), 45.0f,
                                   &guide->transform()};
         int finished = 0;
-        cutscenes->StartCutscene(Engine::Template::Load("Gameplay/Cutscenes/Inspection"), type,
+        cutscenes->StartCutscene(Engine::Template::Load("Gameplay/Cutscenes/Survey"), type,
                                  [&](const CutsceneObjects& objects) {
                                      ++finished;
                                      EXPECT_EQ(objects.size(), 2u);

@@ -1,4 +1,4 @@
-#include "presentation/Cutscenes/InspectionCutscene.h"
+#include "presentation/Cutscenes/SurveyCutscene.h"
 
 #include <glm/gtc/quaternion.hpp>
 
