@@ -43,7 +43,7 @@ void BM_EventPopUpFrame(benchmark::State& state) {
     auto* systems = systemsObject->AddComponent<SystemHandler>();
     auto* hostObject = runtime.CreateObject("Gameplay");
     auto* host = hostObject->AddComponent<EntitySystem>();
-    auto presentation = std::make_shared<TQ::Gameplay::Services::RecordingPresentation>();
+    auto presentation = std::make_shared<TQ::Gameplay::Services::RecordingOrblingHandler>();
     host->AddEntityComponent(presentation);
     auto popUps = std::make_shared<TQ::UI::GameplayEventPopUpSystem>();
     host->AddEntityComponent(popUps);

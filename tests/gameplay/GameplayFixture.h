@@ -56,6 +56,7 @@ using namespace TQ::Gameplay;
 using namespace TQ::Gameplay::Controllers;
 using namespace TQ::Gameplay::Planet;
 using TQ::Gameplay::Services::RecordingOrblingHandler;
+using TQ::Gameplay::Services::RecordingCutsceneSystem;
 using TQ::Gameplay::Services::RecordingPresentation;
 
 inline std::filesystem::path FixtureRoot() { return std::filesystem::path(ORB_TEST_DATA) / "fixtures"; }
@@ -172,6 +173,7 @@ protected:
         presentation = Add<RecordingPresentation>();
         orblings = Add<RecordingOrblingHandler>();
         orblings->sink = presentation;
+        cutscenes = Add<RecordingCutsceneSystem>();
         statistics = Add<GlobalEventStatistics>();
         bus = Add<GameplayEventTracker>();
         statusTracker = Add<CountryStatusTracker>();
@@ -234,6 +236,7 @@ protected:
     PlayerCountryHandler* player = nullptr;
     RecordingPresentation* presentation = nullptr;
     RecordingOrblingHandler* orblings = nullptr;
+    RecordingCutsceneSystem* cutscenes = nullptr;
     GlobalEventStatistics* statistics = nullptr;
     GameplayEventTracker* bus = nullptr;
     CountryStatusTracker* statusTracker = nullptr;

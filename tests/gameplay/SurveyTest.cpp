@@ -114,7 +114,7 @@ TEST_F(Inspection, OutsideTheTimedStatesTheRegionIsExploredAtOnce) {
         if (c.rfind("region_inspect", 0) == 0) inspectionCodes.push_back(c);
     EXPECT_EQ(inspectionCodes, (std::vector<std::string>{"region_inspected", "region_inspect_requested"}));
     EXPECT_EQ(statistics->Count("region_inspected"), 1);
-    for (const auto& call : presentation->calls) EXPECT_EQ(call.find("StartCutscene"), std::string::npos) << call;
+    EXPECT_TRUE(cutscenes->calls.empty());
     EXPECT_TRUE(inspection->Inspections().empty());
 }
 
@@ -129,7 +129,7 @@ TEST_F(Inspection, ATimedInspectionLastsArcOverSpeedAndSurvivesARestart) {
     EXPECT_FALSE(Region("AA-1")->Explored());
     ASSERT_EQ(inspection->Inspections().size(), 1u);
     // The line cut-scene runs alongside play, with its six arguments.
-    EXPECT_NE(std::find(presentation->calls.begin(), presentation->calls.end(), "StartCutscene  1 6"), presentation->calls.end());
+    EXPECT_EQ(cutscenes->calls, std::vector<std::string>{"StartCutscene  1 6"});
     ASSERT_NE(timeActions->ActionsOf(InspectionSystem::ActionType), nullptr);
     EXPECT_NEAR(timeActions->ActionsOf(InspectionSystem::ActionType)->front()->StartTime(), 12.0f, 1e-3f);
 

@@ -633,7 +633,7 @@ TEST_F(Tutorial, TheReorganizeTriggerIgnoresSelectionsBeforeTheTenthFight) {
 
 TEST_F(Tutorial, TheCutsceneAwaiterEndsAtTheNextCutsceneEnd) {
     Build();
-    presentation->StartCutscene(Engine::TemplateRef{}, TQ::Gameplay::Services::CutsceneType::ANIMATION, nullptr, {});
+    cutscenes->StartCutscene(Engine::TemplateRef{}, TQ::Gameplay::Services::CutsceneType::ANIMATION, nullptr, {});
     auto trigger = std::make_shared<HandTrigger>();
     auto step = std::make_shared<CutsceneAwaiter>();
     auto after = std::make_shared<ManualStep>();
@@ -642,11 +642,11 @@ TEST_F(Tutorial, TheCutsceneAwaiterEndsAtTheNextCutsceneEnd) {
     TutorFrames(2);
     EXPECT_EQ(after->starts, 0);
     bool ran = false;
-    presentation->StartCutscene(Engine::TemplateRef{}, TQ::Gameplay::Services::CutsceneType::ANIMATION, [&] { ran = true; }, {});
-    presentation->cutsceneCallbacks.at(1)();
+    cutscenes->StartCutscene(Engine::TemplateRef{}, TQ::Gameplay::Services::CutsceneType::ANIMATION, [&] { ran = true; }, {});
+    cutscenes->cutsceneCallbacks.at(1)();
     EXPECT_TRUE(ran);
     EXPECT_EQ(after->starts, 1);
-    presentation->cutsceneCallbacks.at(0)();  // a later end finishes nothing more
+    cutscenes->cutsceneCallbacks.at(0)();  // a later end finishes nothing more
     EXPECT_EQ(after->starts, 1);
 }
 

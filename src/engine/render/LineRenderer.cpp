@@ -2,8 +2,16 @@
 
 #include "engine/core/TypeReflection.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/UIJson.h"
 
 namespace Engine {
+
+void LineRenderer::Reflect(TypeBuilder<LineRenderer>& t) {
+    t.Field("_width", &LineRenderer::_width)
+        .Field("_startColor", &LineRenderer::_startColor)
+        .Field("_endColor", &LineRenderer::_endColor)
+        .Field("_useWorldSpace", &LineRenderer::_useWorldSpace);
+}
 
 std::vector<glm::vec3> LineRenderer::WorldPoints() const {
     std::vector<glm::vec3> out;

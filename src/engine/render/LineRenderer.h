@@ -38,6 +38,8 @@ public:
     void SetUseWorldSpace(bool on) { _useWorldSpace = on; }
     void SetSharedMaterial(std::shared_ptr<Material> material) { _material = std::move(material); }
 
+    static void Reflect(TypeBuilder<LineRenderer>& t);
+
 private:
     std::vector<glm::vec3> _positions;
     float _width = 0.1f;

@@ -150,7 +150,7 @@ public:
     virtual void StartCutscene(const Engine::TemplateRef& cutscene, CutsceneType type, std::function<void()> callback,
                                std::vector<std::any> arguments) = 0;
     // Raised when a cut-scene has ended, after its callback.
-    virtual Engine::Event<>& OnCutsceneEnd() = 0;
+    virtual Engine::Event<>& CutsceneEnded() = 0;
 };
 
 // The battle display (BattleVisual): raised when a battle the player attacked has been shown.

@@ -63,12 +63,12 @@ void RecordingPresentation::SetLockOffset(bool locked) {
 
 void RecordingPresentation::SetSkipOffset(bool skip) { Record(fmt::format("SkipOffset {}", skip)); }
 
-void RecordingPresentation::StartCutscene(const Engine::TemplateRef& cutscene, CutsceneType type, std::function<void()> callback,
-                                          std::vector<std::any> arguments) {
-    Record(fmt::format("StartCutscene {} {} {}", cutscene.path, int(type), arguments.size()));
+void RecordingCutsceneSystem::StartCutscene(const Engine::TemplateRef& cutscene, CutsceneType type,
+                                            std::function<void()> callback, std::vector<std::any> arguments) {
+    calls.push_back(fmt::format("StartCutscene {} {} {}", cutscene.path, int(type), arguments.size()));
     cutsceneCallbacks.push_back([this, callback = std::move(callback)] {
         if (callback) callback();
-        _onCutsceneEnd.Invoke();
+        _ended.Invoke();
     });
 }
 
@@ -80,3 +80,5 @@ void RecordingPresentation::Reflect(Engine::TypeBuilder<RecordingPresentation>& 
 
 ENGINE_TYPE(TQ::Gameplay::Services::RecordingPresentation, "TQ.Gameplay.Services.RecordingPresentation", IEntityComponent);
 ENGINE_TYPE(TQ::Gameplay::Services::RecordingOrblingHandler, "TQ.Gameplay.Services.RecordingOrblingHandler", IEntityComponent);
+ENGINE_TYPE(TQ::Gameplay::Services::RecordingCutsceneSystem, "TQ.Gameplay.Services.RecordingCutsceneSystem",
+            IEntityComponent);

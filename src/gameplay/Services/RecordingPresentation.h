@@ -23,8 +23,7 @@ class RecordingPresentation : public Engine::Object,
                               public IPlanetCameraController,
                               public ICountryView,
                               public IBattleVisual,
-                              public ICameraController,
-                              public ICutsceneSystem {
+                              public ICameraController {
 public:
     // The most recent calls, in order; a long-running game keeps only the last MaxCalls.
     static constexpr size_t MaxCalls = 256;
@@ -33,9 +32,6 @@ public:
     bool ortho = false;
     std::string cameraState;
     bool lockOffset = false;
-    // The callbacks of the cut-scenes started so far, in order; a test runs them, which
-    // ends that cut-scene (OnCutsceneEnd follows the callback).
-    std::vector<std::function<void()>> cutsceneCallbacks;
     // Flight and zoom callbacks run at once.
     bool completeAtOnce = true;
 
@@ -65,11 +61,8 @@ public:
     void SetLockOffset(bool locked) override;
     void SetSkipOffset(bool skip) override;
     void ResetCamera() override { Record("ResetCamera"); }
-    void StartCutscene(const Engine::TemplateRef& cutscene, CutsceneType type, std::function<void()> callback,
-                       std::vector<std::any> arguments) override;
 
     Engine::Event<>& OnBattleVisualCompleted() override { return _onBattleVisualCompleted; }
-    Engine::Event<>& OnCutsceneEnd() override { return _onCutsceneEnd; }
 
     static void Reflect(Engine::TypeBuilder<RecordingPresentation>& t);
 
@@ -80,7 +73,6 @@ public:
 
 private:
     Engine::Event<> _onBattleVisualCompleted;
-    Engine::Event<> _onCutsceneEnd;
 };
 
 // Stands in for the orbling handler in the controllers' tests: records each call into the
@@ -101,6 +93,23 @@ private:
         if (sink) sink->Record(std::move(line));
         else calls.push_back(std::move(line));
     }
+};
+
+// Stands in for the camera's cut-scene runner in gameplay tests: records each start
+// ("StartCutscene <template> <type> <argument count>") and keeps its callback.
+class RecordingCutsceneSystem : public Engine::Object, public virtual IEntityComponent, public ICutsceneSystem {
+public:
+    std::vector<std::string> calls;
+    // The callbacks of the cut-scenes started so far, in order; a test runs them, which
+    // ends that cut-scene (CutsceneEnded follows the callback).
+    std::vector<std::function<void()>> cutsceneCallbacks;
+
+    void StartCutscene(const Engine::TemplateRef& cutscene, CutsceneType type, std::function<void()> callback,
+                       std::vector<std::any> arguments) override;
+    Engine::Event<>& CutsceneEnded() override { return _ended; }
+
+private:
+    Engine::Event<> _ended;
 };
 
 }  // namespace TQ::Gameplay::Services

@@ -399,10 +399,10 @@ void CutsceneAwaiter::Initialize(SystemHandler& systems, std::function<void()> f
     _callback = std::move(finish);
     _cutscenes = FindNeighbour<TQ::Gameplay::Services::ICutsceneSystem>(&systems);
     if (!_cutscenes) return;
-    _cutscenes->OnCutsceneEnd().Remove(_endListener);
-    _endListener = _cutscenes->OnCutsceneEnd().Add([this, alive = LifeToken()] {
+    _cutscenes->CutsceneEnded().Remove(_endListener);
+    _endListener = _cutscenes->CutsceneEnded().Add([this, alive = LifeToken()] {
         if (!*alive) return;
-        if (_cutscenes) _cutscenes->OnCutsceneEnd().Remove(_endListener);
+        if (_cutscenes) _cutscenes->CutsceneEnded().Remove(_endListener);
         _endListener = 0;
         Finish();
     });

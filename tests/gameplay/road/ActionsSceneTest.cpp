@@ -1,7 +1,6 @@
 // The special actions in the shipped game scene, headless: the orders and tables of the
 // scene data, an enemy attack started by the timer, and a strike followed through the game
-// states. The nuke cut-scene is not built yet, so a stand-in of the cut-scene system raises
-// its keys here.
+// states, through the camera's cut-scene runner and the shipped strike scene.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,28 +32,12 @@
 #include "world/Planet/CountryHandler.h"
 #include "world/Units/UnitLoader.h"
 #include "support/TempDir.h"
-#include "engine/core/TypeReflection.h"
+#include "gameplay/Services/Neighbours.h"
+#include "presentation/CameraSystem/CameraController.h"
+#include "presentation/Cutscenes/CutsceneSystem.h"
 
 using namespace TQ::Gameplay;
 using namespace TQ::Gameplay::Controllers;
-
-namespace ActionsScene {
-
-// Stands in for the cut-scene system (a camera component of the presentation, not built
-// yet): raises the keys its cut-scenes would.
-class CutsceneKeys : public Engine::Object, public IEntityComponent, public TQ::GameStates::IGameStateTransition {
-public:
-    TransitionEvent& OnTransition() override { return _event; }
-    std::vector<std::string> TransitionKeys() const override { return {"empty"}; }
-    void Raise(const std::string& key) { _event.Invoke(key, nullptr); }
-
-private:
-    TransitionEvent _event;
-};
-
-}  // namespace ActionsScene
-
-ENGINE_TYPE(ActionsScene::CutsceneKeys, "TQ.Gameplay.Cutscenes.CutsceneSystem", IEntityComponent, TQ::GameStates::IGameStateTransition);
 
 namespace {
 
@@ -71,9 +54,6 @@ protected:
         ASSERT_TRUE(runtime->LoadBuildScenes());
         auto scene = Engine::Assets::LoadJson("Scenes/Game");
         ASSERT_TRUE(scene);
-        for (auto& object : (*scene)["objects"])
-            if (object.value("name", "") == "Systems")
-                object["components"][0]["_componentsList"].push_back({{"$type", "TQ.Gameplay.Cutscenes.CutsceneSystem"}});
         ASSERT_TRUE(runtime->LoadSceneNow(*scene, "Game", 1));
         Step(2);
         systems = runtime->FindObjectOfType<SystemHandler>();
@@ -82,7 +62,8 @@ protected:
         player = SystemHandlerExtension::GetEntitySystemComponent<PlayerCountryHandler>(*systems);
         countries = TQ::Gameplay::Planet::CountryHandler::From(systems);
         nuke = SystemHandlerExtension::GetEntitySystemComponent<NukeController>(*systems);
-        cutscenes = SystemHandlerExtension::GetEntitySystemComponent<ActionsScene::CutsceneKeys>(*systems);
+        if (auto* rig = systems->GetSystemOfType<TQ::Gameplay::CameraSystem::CameraController>())
+            rig->TryGetEntityComponent(cutscenes);
         ASSERT_TRUE(states && player && countries && nuke && cutscenes);
     }
     void TearDown() override {
@@ -135,7 +116,7 @@ protected:
     PlayerCountryHandler* player = nullptr;
     TQ::Gameplay::Planet::CountryHandler* countries = nullptr;
     NukeController* nuke = nullptr;
-    ActionsScene::CutsceneKeys* cutscenes = nullptr;
+    TQ::Gameplay::Cutscenes::CutsceneSystem* cutscenes = nullptr;
 };
 
 }  // namespace
@@ -207,9 +188,18 @@ TEST_F(ActionsInTheScene, AStrikeLeavesTheStateInTheSelectionUntilTheCutsceneMov
     nuke->Nuke();
     EXPECT_EQ(countries->GetCountryByRegion(target)->Key(), countries->Exceptor().GetUndefinedCountry());
     EXPECT_EQ(states->CurrentState(), "NukeSelection");
-    cutscenes->Raise("nuke_start");
+    // The controllers find the rig's runner; the strike scene moves the states in and out.
+    EXPECT_EQ(Services::FindNeighbour<Services::ICutsceneSystem>(systems),
+              static_cast<Services::ICutsceneSystem*>(cutscenes));
+    cutscenes->StartCutscene(Engine::TemplateRef{"Gameplay/Cutscenes/Nuke"}, Services::CutsceneType::CAMERA_LOCK,
+                             nullptr, {});
     EXPECT_EQ(states->CurrentState(), "NukeCutscene");
-    cutscenes->Raise("nuke_stop");
+    // Camera steps only: the frame loop would also open the advertisement's loading panel.
+    auto* rig = systems->GetSystemOfType<TQ::Gameplay::CameraSystem::CameraController>();
+    int steps = 0;
+    for (; steps < 1000 && states->CurrentState() == "NukeCutscene"; ++steps) cutscenes->Step(0.02f, *rig);
+    EXPECT_NEAR(steps, 300, 1);
     EXPECT_EQ(states->CurrentState(), "Idle");
+    EXPECT_TRUE(cutscenes->Cutscenes().empty());
     EXPECT_EQ(SystemHandlerExtension::GetEntitySystemComponent<GlobalEventStatistics>(*systems)->NukeUses(), 1);
 }
