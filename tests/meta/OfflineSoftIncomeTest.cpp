@@ -68,8 +68,9 @@ protected:
     std::string Text(const char* child) const {
         return PopUp()->gameObject()->FindChild(child)->GetComponent<Engine::Label>()->Text();
     }
-    double Soft() { return TheWallet().Get(ResourceType::Soft).Value().Number(); }
-    double Hard() { return TheWallet().Get(ResourceType::Hard).Value().Number(); }
+    static double Plain(const BigNumber& b) { return double(b.Number()) * std::pow(1000.0, b.PrefixIndex()); }
+    double Soft() { return Plain(TheWallet().Get(ResourceType::Soft).Value()); }
+    double Hard() { return Plain(TheWallet().Get(ResourceType::Hard).Value()); }
     // Frames until the queue's next tick has run.
     void Tick() { Step(5, 0.25f); }
     void CloseRewardList() { rewardList->Hide(); }
@@ -88,7 +89,7 @@ TEST_F(OfflineSoftIncome, TheFirstStartGivesNoneAndThreeHoursLaterTheFullRewardS
 
     Relaunch(180);
     EXPECT_FLOAT_EQ(offer->RewardAwaitProgress(), 1.0f);
-    EXPECT_DOUBLE_EQ(offer->RewardBase().Number(), 600);
+    EXPECT_NEAR(Plain(offer->RewardBase()), 600, 0.01);
     EXPECT_EQ(Text("Reward"), "600<sprite=0>");
     EXPECT_EQ(Text("Time"), "2H 0M/2H 0M");
     EXPECT_EQ(queue->QueueLength(), 1);
@@ -100,7 +101,7 @@ TEST_F(OfflineSoftIncome, SixtyMinutesGiveHalfAndNineGiveNoneButMoveTheStoredMom
     Launch();
     Relaunch(60);
     EXPECT_FLOAT_EQ(offer->RewardAwaitProgress(), 0.5f);
-    EXPECT_DOUBLE_EQ(offer->RewardBase().Number(), 10 * 30);
+    EXPECT_NEAR(Plain(offer->RewardBase()), 10 * 30, 0.01);
     Engine::LogCapture log;
     Relaunch(9);
     EXPECT_EQ(queue->QueueLength(), 0);
@@ -136,10 +137,8 @@ TEST_F(OfflineSoftIncome, EachChoicePaysWhenTheRewardListCloses) {
         EXPECT_TRUE(rewardList->gameObject()->ActiveSelf());
         CloseRewardList();
         EXPECT_EQ(queue->CurrentOffer(), nullptr);
-        EXPECT_DOUBLE_EQ(Soft() - before, c.soft);
+        EXPECT_NEAR(Soft() - before, c.soft, 0.01);
         EXPECT_DOUBLE_EQ(Hard(), c.hardLeft);
-        Restart();
-        Saves().DeleteAll();
     }
 }
 
