@@ -1,0 +1,130 @@
+// The offer pop-up base and the soft-income pop-up: callbacks on the buttons, forced
+// presses, the reward-type choice and the time texts.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Runtime.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "screens/Offers/OfferPopUp.h"
+#include "screens/Offers/OfflineSoftIncomePopUp.h"
+
+namespace {
+
+Engine::Json Button(const char* name) {
+    return {{"name", name}, {"components", {{{"$type", "Engine.RectTransform"}}, {{"$type", "Engine.Button"}}}}};
+}
+Engine::Json Label(const char* name) {
+    return {{"name", name}, {"components", {{{"$type", "Engine.RectTransform"}}, {{"$type", "Engine.Label"}}}}};
+}
+
+class OfferPopUps : public ::testing::Test {
+protected:
+    template <class T>
+    T* Make(const char* type, Engine::Json fields, Engine::Json children) {
+        fields["$type"] = type;
+        Engine::Json data = {{"name", "PopUp"}, {"components", {{{"$type", "Engine.RectTransform"}}, fields}}, {"children", children}};
+        Engine::GameObject* made = runtime.Instantiate(Engine::Template(data));
+        return made->GetComponent<T>();
+    }
+    TQ::UI::OfferPopUp* Base(bool approve, bool reject) {
+        Engine::Json fields = Engine::Json::object();
+        if (approve) fields["approveButton"] = {{"$ref", "PopUp/Approve"}};
+        if (reject) fields["rejectButton"] = {{"$ref", "PopUp/Reject"}};
+        return Make<TQ::UI::OfferPopUp>("TQ.UI.OfferPopUp", fields, {Button("Approve"), Button("Reject")});
+    }
+    OfflineSoftIncomePopUp* Soft() {
+        Engine::Json fields = {{"rejectButton", {{"$ref", "PopUp/Reject"}}},
+                               {"_adsButton", {{"$ref", "PopUp/Ads"}}},
+                               {"_hardCurrencyButton", {{"$ref", "PopUp/Hard"}}},
+                               {"_rewardText", {{"$ref", "PopUp/Reward"}}},
+                               {"_rewardAwaitTimeText", {{"$ref", "PopUp/Time"}}},
+                               {"_adsMultiplicatorText", {{"$ref", "PopUp/AdsX"}}},
+                               {"_hardCurrencyMultiplicatorText", {{"$ref", "PopUp/HardX"}}},
+                               {"_hardCurrencyMultiplyPriceText", {{"$ref", "PopUp/Price"}}},
+                               {"_rewardTextFormat", "{0}<sprite=0>"}};
+        return Make<OfflineSoftIncomePopUp>("OfflineSoftIncomePopUp", fields,
+                                            {Button("Reject"), Button("Ads"), Button("Hard"), Label("Reward"), Label("Time"),
+                                             Label("AdsX"), Label("HardX"), Label("Price")});
+    }
+    static std::string Text(Engine::Component* popUp, const char* child) {
+        return popUp->gameObject()->FindChild(child)->GetComponent<Engine::Label>()->Text();
+    }
+
+    Engine::Runtime runtime;
+};
+
+TEST_F(OfferPopUps, ForcedPressesRunEveryListenerAndNothingWithoutTheButton) {
+    auto* none = Base(false, false);
+    int approves = 0, rejects = 0;
+    none->SetUpCallbacks([&] { ++approves; }, [&] { ++rejects; });
+    none->ForceApprove();
+    none->ForceReject();
+    EXPECT_EQ(approves + rejects, 0);
+
+    auto* both = Base(true, true);
+    int other = 0;
+    both->ApproveButton()->onClick.Add([&] { ++other; });
+    both->SetUpCallbacks([&] { ++approves; }, [&] { ++rejects; });
+    both->ForceApprove();
+    EXPECT_EQ(other, 1);
+    EXPECT_EQ(approves, 1);
+    EXPECT_EQ(rejects, 0);
+    both->ForceReject();
+    EXPECT_EQ(rejects, 1);
+}
+
+TEST_F(OfferPopUps, CallbacksSetUpTwiceRunTwicePerPress) {
+    auto* popUp = Base(true, true);
+    int approves = 0, rejects = 0;
+    for (int i = 0; i < 2; ++i) popUp->SetUpCallbacks([&] { ++approves; }, [&] { ++rejects; });
+    popUp->ApproveButton()->Press();
+    popUp->RejectButton()->Press();
+    EXPECT_EQ(approves, 2);
+    EXPECT_EQ(rejects, 2);
+}
+
+TEST_F(OfferPopUps, EverySoftIncomeButtonApprovesWithItsRewardTypeAndRejectIsKept) {
+    auto* popUp = Soft();
+    std::vector<OfflineSoftIncomePopUp::RewardType> approved;
+    int rejects = 0;
+    popUp->SetUpCallbacks([&] { approved.push_back(popUp->SelectedRewardType()); }, [&] { ++rejects; });
+    using R = OfflineSoftIncomePopUp::RewardType;
+    popUp->AdsButton()->Press();
+    popUp->HardCurrencyButton()->Press();
+    popUp->RejectButton()->Press();
+    EXPECT_EQ(approved, (std::vector<R>{R::Ads, R::HardCurrency, R::Normal}));
+    EXPECT_EQ(rejects, 0);
+    ASSERT_TRUE(popUp->CloseAction());
+    popUp->CloseAction()();
+    EXPECT_EQ(rejects, 1);
+}
+
+TEST_F(OfferPopUps, SoftIncomeTextsFollowTheirFormats) {
+    struct Case {
+        int maximum;
+        float progress;
+        const char* time;
+    };
+    auto* popUp = Soft();
+    for (const Case& c : std::vector<Case>{{720, 0.25f, "3H 0M/12H 0M"},
+                                           {30, 1.0f, "30M/30M"},
+                                           {2880, 0.5f, "1D 0H 0M/2D 0H 0M"},
+                                           {120, 0.0f, "0M/2H 0M"},
+                                           {90, 1.0f, "1H 30M/1H 30M"},
+                                           {1500, 1.0f, "1D 1H 0M/1D 1H 0M"}}) {
+        popUp->UpdateReward("600", c.progress, c.maximum);
+        EXPECT_EQ(Text(popUp, "Time"), c.time) << c.maximum << " " << c.progress;
+    }
+    EXPECT_EQ(Text(popUp, "Reward"), "600<sprite=0>");
+    popUp->Setup(2, 3, 20);
+    EXPECT_EQ(Text(popUp, "AdsX"), "x2");
+    EXPECT_EQ(Text(popUp, "HardX"), "x3");
+    EXPECT_EQ(Text(popUp, "Price"), "20");
+}
+
+}  // namespace
