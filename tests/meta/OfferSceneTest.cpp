@@ -52,7 +52,9 @@ protected:
         Engine::LogOutput::SetConsole(true);
     }
 
+    // A new start; the previous run quits first, which writes its saves.
     void Launch() {
+        if (runtime) runtime->Quit();
         runtime.reset();
         runtime = std::make_unique<Engine::Runtime>();
         ASSERT_TRUE(runtime->LoadBuildScenes());

@@ -59,7 +59,9 @@ protected:
         };
         BuildEconomy();
     }
+    // The quit writes what is queued; the next start reads it.
     void Relaunch(double minutesLater) {
+        Saves().SaveCacheToDisk();
         Restart();
         clock->AdvanceSeconds(minutesLater * 60);
         Launch();
@@ -93,7 +95,8 @@ TEST_F(OfflineSoftIncome, TheFirstStartGivesNoneAndThreeHoursLaterTheFullRewardS
     EXPECT_EQ(Text("Reward"), "600<sprite=0>");
     EXPECT_EQ(Text("Time"), "2H 0M/2H 0M");
     EXPECT_EQ(queue->QueueLength(), 1);
-    const std::string stored = Saves().Load<std::string>(OfflineSoftIncomeOffer::LastActivityKey, "", Saves().DefaultCacheSettings());
+    Saves().SaveCacheToDisk();
+    const std::string stored = Saves().Load<std::string>(OfflineSoftIncomeOffer::LastActivityKey, "");
     EXPECT_EQ(Engine::ParseIso8601(stored), clock->UtcNow() - std::chrono::seconds(1));  // the moment of the start
 }
 

@@ -34,7 +34,7 @@ BigNumber OfflineSoftIncomeOffer::RewardBase() const {
 void OfflineSoftIncomeOffer::StoreNow() {
     const Engine::LocalDateTime now = Engine::Clock::LocalNow();
     if (auto* saves = TQ::Gameplay::SaveLoad::SaveLoad::Saves())
-        saves->Save<std::string>(LastActivityKey, Engine::ToIso8601(now.utc, now.offsetSeconds), saves->DefaultCacheSettings());
+        saves->Save<std::string>(LastActivityKey, Engine::ToIso8601(now.utc, now.offsetSeconds));
 }
 
 void OfflineSoftIncomeOffer::OnCreatePopUp(TQ::UI::OfferPopUp&) {
@@ -49,7 +49,7 @@ void OfflineSoftIncomeOffer::Initialize(EntitySystem& system) {
         if (auto* ui = systems->GetSystemOfType<TQ::UI::UIService>()) _rewardListPanel = ui->GetElementByType<TQ::UI::RewardListPanel>();
     }
     auto* saves = TQ::Gameplay::SaveLoad::SaveLoad::Saves();
-    const std::string stored = saves ? saves->Load<std::string>(LastActivityKey, "", saves->DefaultCacheSettings()) : std::string();
+    const std::string stored = saves ? saves->Load<std::string>(LastActivityKey, "") : std::string();
     const Engine::TimePoint now = Engine::Clock::UtcNow();
     Engine::TimePoint last = now;
     if (!stored.empty()) last = Engine::ParseIso8601(stored).value_or(Engine::TimePoint::min());
