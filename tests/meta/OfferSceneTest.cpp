@@ -20,6 +20,7 @@
 #include "screens/Rewards/RewardListPanel.h"
 #include "meta/Offers/OfferSystem.h"
 #include "meta/Offers/OfflineSoftIncomeOffer.h"
+#include "meta/Offers/RestoreArmyByAdOffer.h"
 #include "screens/Offers/OfflineSoftIncomePopUp.h"
 #include "support/TempDir.h"
 #include "world/Countries/CountryExceptor.h"
@@ -104,6 +105,10 @@ TEST_F(OffersInTheScene, TheSoftIncomeOfferOfALaterStartWaitsForIdle) {
     ASSERT_NE(offer->PopUp(), nullptr);
     EXPECT_FALSE(offer->PopUp()->gameObject()->ActiveSelf());
     EXPECT_EQ(queue->QueueLength(), 0);  // the first start pays nothing
+    auto army = SystemHandlerExtension::GetEntitiesOfType<RestoreArmyByAdOffer>(*systems);
+    ASSERT_EQ(army.size(), 1u);
+    ASSERT_NE(army[0]->PopUp(), nullptr);
+    EXPECT_EQ(queue->Offers().size(), 2u);
 
     clock->AdvanceSeconds(3 * 3600);
     Launch();

@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "framework/UI/Base/UIContainer.h"
 #include "gameplay/Services/ScreensServices.h"
+#include "screens/Offers/OfferPopUp.h"
 #include "screens/Offers/OfflineSoftIncomePopUp.h"
 #include "screens/ScreenshotMode/ScreenshotMode.h"
 
@@ -28,7 +29,16 @@ void OfflineSoftIncome(ScreenshotMode::Scene& scene) {
     popUp->gameObject()->SetActive(true);
 }
 
+void RestoreArmy(ScreenshotMode::Scene& scene) {
+    HideCountryChoice(scene);
+    auto* popUp = scene.container.gameObject()->GetComponentInChildren<ArmyByADOfferPopUp>(true);
+    if (!popUp) return;
+    popUp->UpdateIncome("400<sprite=30>");
+    popUp->gameObject()->SetActive(true);
+}
+
 ENGINE_REGISTER(ScreenshotMode::Registrar("soft_income", OfflineSoftIncome));
+ENGINE_REGISTER(ScreenshotMode::Registrar("restore_army", RestoreArmy));
 
 }  // namespace
 
