@@ -19,9 +19,12 @@
 #include "gameplay/Controllers/PlayerCountryHandler.h"
 #include "screens/Rewards/RewardListPanel.h"
 #include "meta/Offers/OfferSystem.h"
+#include "meta/Offers/OfflineIncomeOffer.h"
 #include "meta/Offers/OfflineSoftIncomeOffer.h"
 #include "meta/Offers/RestoreArmyByAdOffer.h"
+#include "screens/Offers/OfflineIncomePopUp.h"
 #include "screens/Offers/OfflineSoftIncomePopUp.h"
+#include "engine/ui/Label.h"
 #include "support/TempDir.h"
 #include "world/Countries/CountryExceptor.h"
 #include "world/Planet/CountryHandler.h"
@@ -108,7 +111,7 @@ TEST_F(OffersInTheScene, TheSoftIncomeOfferOfALaterStartWaitsForIdle) {
     auto army = SystemHandlerExtension::GetEntitiesOfType<RestoreArmyByAdOffer>(*systems);
     ASSERT_EQ(army.size(), 1u);
     ASSERT_NE(army[0]->PopUp(), nullptr);
-    EXPECT_EQ(queue->Offers().size(), 2u);
+    EXPECT_EQ(queue->Offers().size(), 3u);
 
     clock->AdvanceSeconds(3 * 3600);
     Launch();
@@ -138,6 +141,21 @@ TEST_F(OffersInTheScene, TheSoftIncomeOfferOfALaterStartWaitsForIdle) {
     EXPECT_EQ(queue->CurrentOffer(), nullptr);
     EXPECT_FALSE(offer->PopUp()->gameObject()->ActiveSelf());
     EXPECT_EQ(states->CurrentState(), "Idle");
+
+    // The HUD button opens the entries: the soft row filled in an hour, the hard one needs four.
+    auto entries = SystemHandlerExtension::GetEntitiesOfType<OfflineIncomeOffer>(*systems);
+    ASSERT_EQ(entries.size(), 1u);
+    ASSERT_NE(entries[0]->AttentionMark(), nullptr);
+    EXPECT_TRUE(entries[0]->AttentionMark()->ActiveSelf());
+    runtime->Find("UI/OfflineIncomeButton")->GetComponent<Engine::Button>()->Press();
+    Step(6);
+    EXPECT_EQ(queue->CurrentOffer(), entries[0]);
+    auto* view = dynamic_cast<OfflineIncomePopUp*>(entries[0]->PopUp());
+    ASSERT_TRUE(view && view->Entries().size() == 3);
+    auto text = [&](size_t row) { return view->Entries()[row]->gameObject()->FindChild("Bar/Progress")->GetComponent<Engine::Label>()->Text(); };
+    EXPECT_EQ(text(0), "Ready!");
+    EXPECT_EQ(text(1), "Claim in 1H 0M");
+    EXPECT_EQ(text(2), "Claim in 5H 0M");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "framework/UI/Base/UIContainer.h"
 #include "gameplay/Services/ScreensServices.h"
 #include "screens/Offers/OfferPopUp.h"
+#include "screens/Offers/OfflineIncomePopUp.h"
 #include "screens/Offers/OfflineSoftIncomePopUp.h"
 #include "screens/ScreenshotMode/ScreenshotMode.h"
 
@@ -37,7 +38,22 @@ void RestoreArmy(ScreenshotMode::Scene& scene) {
     popUp->gameObject()->SetActive(true);
 }
 
+void OfflineEntries(ScreenshotMode::Scene& scene) {
+    HideCountryChoice(scene);
+    auto* popUp = scene.container.gameObject()->GetComponentInChildren<OfflineIncomePopUp>(true);
+    if (!popUp) return;
+    const float fills[] = {1.0f, 0.5f, 0.0f};
+    const float minutes[] = {60, 240, 480};
+    for (size_t i = 0; i < popUp->Entries().size() && i < 3; ++i) {
+        const float fill = fills[i];
+        popUp->Entries()[i]->SetProgressCallback([fill] { return fill; }, minutes[i]);
+    }
+    popUp->UpdateClaimAllButton();
+    popUp->gameObject()->SetActive(true);
+}
+
 ENGINE_REGISTER(ScreenshotMode::Registrar("soft_income", OfflineSoftIncome));
+ENGINE_REGISTER(ScreenshotMode::Registrar("offline_entries", OfflineEntries));
 ENGINE_REGISTER(ScreenshotMode::Registrar("restore_army", RestoreArmy));
 
 }  // namespace
