@@ -127,4 +127,56 @@ TEST_F(OfferPopUps, SoftIncomeTextsFollowTheirFormats) {
     EXPECT_EQ(Text(popUp, "Price"), "20");
 }
 
+Engine::Json ImageChild(const char* name) {
+    return {{"name", name}, {"components", {{{"$type", "Engine.RectTransform"}}, {{"$type", "Engine.Image"}}}}};
+}
+
+TEST_F(OfferPopUps, TheSimplePopUpsWriteTheirValuesStraightIntoTheirWidgets) {
+    auto flag = Engine::Sprite::Find("UI/SpriteAtlas:flag");
+    auto other = Engine::Sprite::Find("UI/SpriteAtlas:crown");
+    auto image = [](Engine::Component* p, const char* child) { return p->gameObject()->FindChild(child)->GetComponent<Engine::Image>(); };
+
+    auto* army = Make<TQ::UI::ArmyByADOfferPopUp>("TQ.UI.ArmyByADOfferPopUp", {{"_incomeText", {{"$ref", "PopUp/Text"}}}}, {Label("Text")});
+    army->UpdateIncome("400<sprite=30>");
+    EXPECT_EQ(Text(army, "Text"), "400<sprite=30>");
+
+    auto* soft = Make<TQ::UI::SoftByADOfferPopUp>("TQ.UI.SoftByADOfferPopUp", {{"_incomeText", {{"$ref", "PopUp/Text"}}}}, {Label("Text")});
+    soft->UpdateIncome("1.5K<sprite=0>");
+    EXPECT_EQ(Text(soft, "Text"), "1.5K<sprite=0>");
+
+    auto* inter = Make<TQ::UI::InterOfferPopUp>("TQ.UI.InterOfferPopUp",
+                                                {{"_arrowImage", {{"$ref", "PopUp/Arrow"}}}, {"_rewardText", {{"$ref", "PopUp/Text"}}}},
+                                                {ImageChild("Arrow"), Label("Text")});
+    inter->UpdateProgress(0.25f);
+    inter->SetReward("90<sprite=0>");
+    EXPECT_FLOAT_EQ(image(inter, "Arrow")->FillAmount(), 0.25f);
+    EXPECT_EQ(Text(inter, "Text"), "90<sprite=0>");
+
+    auto* lost = Make<TQ::UI::LostRegionOfferPopUp>(
+        "TQ.UI.LostRegionOfferPopUp", {{"_flagAttackerImage", {{"$ref", "PopUp/A"}}}, {"_flagDefenderImage", {{"$ref", "PopUp/D"}}}},
+        {ImageChild("A"), ImageChild("D")});
+    lost->Initialize(flag, other);
+    EXPECT_EQ(image(lost, "A")->GetSprite(), flag);
+    EXPECT_EQ(image(lost, "D")->GetSprite(), other);
+
+    auto* skin = Make<TQ::UI::SkinOfferPopUp>("TQ.UI.SkinOfferPopUp",
+                                              {{"_flagImage", {{"$ref", "PopUp/Flag"}}}, {"_countryText", {{"$ref", "PopUp/Text"}}}},
+                                              {ImageChild("Flag"), Label("Text")});
+    skin->Initialize(flag, "France");
+    EXPECT_EQ(image(skin, "Flag")->GetSprite(), flag);
+    EXPECT_EQ(Text(skin, "Text"), "France");
+
+    auto* tutor = Make<TQ::UI::SkipsTutorOfferPopup>("TQ.UI.SkipsTutorOfferPopup", {{"_flagImage", {{"$ref", "PopUp/Flag"}}}}, {ImageChild("Flag")});
+    tutor->SetFlag(other);
+    EXPECT_EQ(image(tutor, "Flag")->GetSprite(), other);
+
+    auto* skip = Make<TQ::UI::SkipOfferPopUp>("TQ.UI.SkipOfferPopUp", {{"_buttons", {{{"$ref", "PopUp/One"}}, {{"$ref", "PopUp/Two"}}}}},
+                                              {Button("One"), Button("Two")});
+    ASSERT_EQ(skip->Buttons().size(), 2u);
+    EXPECT_EQ(skip->Buttons()[1], skip->gameObject()->FindChild("Two"));
+
+    for (const char* type : {"TQ.UI.NoAdsOfferPopUp", "TQ.UI.SaveResetOfferPopUp"})
+        EXPECT_NE(Make<TQ::UI::OfferPopUp>(type, Engine::Json::object(), Engine::Json::array()), nullptr) << type;
+}
+
 }  // namespace
