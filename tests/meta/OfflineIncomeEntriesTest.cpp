@@ -38,6 +38,11 @@ std::shared_ptr<const Engine::Template> EntriesPopUp() {
 
 class OfflineIncomeEntries : public EconomyFixture {
 protected:
+    void SetUp() override {
+        EconomyFixture::SetUp();
+        // The fixture planet lives with the gameplay tests.
+        Engine::Assets::SetRoot(std::filesystem::path(ORB_TEST_DATA) / ".." / "gameplay" / "fixtures");
+    }
     void Launch() {
         afterEconomy = [this] {
             auto graph = std::make_shared<TQ::GameStates::GameStateGraph>();

@@ -34,6 +34,11 @@ std::shared_ptr<const Engine::Template> SoftPopUp() {
 
 class OfflineSoftIncome : public EconomyFixture {
 protected:
+    void SetUp() override {
+        EconomyFixture::SetUp();
+        // The fixture planet lives with the gameplay tests.
+        Engine::Assets::SetRoot(std::filesystem::path(ORB_TEST_DATA) / ".." / "gameplay" / "fixtures");
+    }
     // One start of the game scene; the queue is white-listed for every state.
     void Launch() {
         afterEconomy = [this] {

@@ -30,6 +30,8 @@ class RestoreArmy : public EconomyFixture {
 protected:
     void SetUp() override {
         EconomyFixture::SetUp();
+        // The fixture planet lives with the gameplay tests.
+        Engine::Assets::SetRoot(std::filesystem::path(ORB_TEST_DATA) / ".." / "gameplay" / "fixtures");
         Launch();
     }
     void Launch() {
