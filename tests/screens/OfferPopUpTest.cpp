@@ -12,6 +12,10 @@
 #include "engine/ui/Label.h"
 #include "screens/Offers/OfferPopUp.h"
 #include "screens/Offers/OfflineSoftIncomePopUp.h"
+#include "screens/Offers/RateUsOfferPopUp.h"
+#include "engine/anim/Animator.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 
 namespace {
 
@@ -177,6 +181,35 @@ TEST_F(OfferPopUps, TheSimplePopUpsWriteTheirValuesStraightIntoTheirWidgets) {
 
     for (const char* type : {"TQ.UI.NoAdsOfferPopUp", "TQ.UI.SaveResetOfferPopUp"})
         EXPECT_NE(Make<TQ::UI::OfferPopUp>(type, Engine::Json::object(), Engine::Json::array()), nullptr) << type;
+}
+
+TEST_F(OfferPopUps, TheRateUsFaceFollowsTheSliderAndBothCloseButtonsReject) {
+    Engine::Json fields = {{"approveButton", {{"$ref", "PopUp/Rate"}}}, {"rejectButton", {{"$ref", "PopUp/Close"}}},
+                           {"secondRejectButton", {{"$ref", "PopUp/Later"}}}, {"slider", {{"$ref", "PopUp/Slider"}}},
+                           {"animator", {{"$ref", "PopUp/Face"}}}, {"mainpanel", {{"$ref", "PopUp/Main"}}}, {"whypanel", {{"$ref", "PopUp/Why"}}}};
+    Engine::Json slider = {{"name", "Slider"},
+                           {"components", {{{"$type", "Engine.RectTransform"}}, {{"$type", "Engine.Slider"}, {"_minValue", 0}, {"_maxValue", 5}}}}};
+    Engine::Json face = {{"name", "Face"}, {"components", {{{"$type", "Engine.RectTransform"}}, {{"$type", "Engine.Animator"}}}}};
+    Engine::Json main = {{"name", "Main"}, {"components", {{{"$type", "Engine.RectTransform"}}}}};
+    Engine::Json why = {{"name", "Why"}, {"active", false}, {"components", {{{"$type", "Engine.RectTransform"}}}}};
+    auto* popUp = Make<RateUsOfferPopUp>("RateUsOfferPopUp", fields, {Button("Rate"), Button("Close"), Button("Later"), slider, face, main, why});
+    auto* s = popUp->gameObject()->FindChild("Slider")->GetComponent<Engine::Slider>();
+    auto* a = popUp->gameObject()->FindChild("Face")->GetComponent<Engine::Animator>();
+    popUp->ChangeEmo(0);
+    EXPECT_FLOAT_EQ(s->Value(), 1);
+    EXPECT_EQ(a->GetInteger("emo"), 1);
+    s->SetValue(3.7f);
+    EXPECT_EQ(a->GetInteger("emo"), 3);
+    EXPECT_EQ(popUp->SliderValue(), 3);
+
+    int rejects = 0;
+    popUp->SetUpCallbacks([] {}, [&] { ++rejects; });
+    popUp->gameObject()->FindChild("Close")->GetComponent<Engine::Button>()->Press();
+    popUp->gameObject()->FindChild("Later")->GetComponent<Engine::Button>()->Press();
+    EXPECT_EQ(rejects, 2);
+    popUp->MailMode();
+    EXPECT_FALSE(popUp->gameObject()->FindChild("Main")->ActiveSelf());
+    EXPECT_TRUE(popUp->gameObject()->FindChild("Why")->ActiveSelf());
 }
 
 }  // namespace

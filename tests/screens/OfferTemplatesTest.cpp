@@ -47,7 +47,8 @@ TEST_F(OfferTemplates, EveryPopUpHasItsButtonsAndStartsHidden) {
     for (const Case& c : std::vector<Case>{{"ArmyByADOfferPopUp", true}, {"InterOfferPopUp", true}, {"LostRegionOfferPopUp", true},
                                            {"NoAdsOfferPopUp", true}, {"SaveResetOfferPopUp", true}, {"SkinOfferPopUp", true},
                                            {"SkipOfferPopUp", false}, {"SkipsTutorOfferPopup", true}, {"SoftByADOfferPopUp", true},
-                                           {"OfflineSoftIncomePopUp", false}, {"OfflineIncomePopUp", false}}) {
+                                           {"OfflineSoftIncomePopUp", false}, {"OfflineIncomePopUp", false},
+                                           {"RateUsOfferPopUp", true}}) {
         auto* popUp = Make(c.name);
         ASSERT_NE(popUp, nullptr) << c.name;
         EXPECT_FALSE(popUp->gameObject()->ActiveSelf()) << c.name;
