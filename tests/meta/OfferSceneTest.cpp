@@ -1,0 +1,161 @@
+// The offers in the shipped game scene, headless: two launches over one data folder, three
+// hours apart on the manual clock. The soft-income offer waits through the country choice
+// and shows once the game is in Idle.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+
+#include "engine/assets/Assets.h"
+#include "engine/core/Clock.h"
+#include "engine/core/LogOutput.h"
+#include "engine/io/DataDirectory.h"
+#include "engine/l10n/Localization.h"
+#include "engine/scene/Runtime.h"
+#include "engine/ui/Button.h"
+#include "framework/EntitySystem/SystemHandlerExtension.h"
+#include "framework/GameStateSystem/GameStateHandler.h"
+#include "framework/UI/Base/UIService.h"
+#include "gameplay/Controllers/PlayerCountryHandler.h"
+#include "screens/Rewards/RewardListPanel.h"
+#include "meta/Offers/OfferSystem.h"
+#include "meta/Offers/OfflineIncomeOffer.h"
+#include "meta/Offers/OfflineSoftIncomeOffer.h"
+#include "meta/Offers/RestoreArmyByAdOffer.h"
+#include "screens/Offers/OfflineIncomePopUp.h"
+#include "screens/Offers/OfflineSoftIncomePopUp.h"
+#include "engine/ui/Label.h"
+#include "support/TempDir.h"
+#include "world/Countries/CountryExceptor.h"
+#include "world/Planet/CountryHandler.h"
+
+using TQ::Gameplay::Controllers::PlayerCountryHandler;
+using TQ::Offers::OfferSystem;
+
+namespace {
+
+class OffersInTheScene : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::LogOutput::SetConsole(false);
+        previousRoot = Engine::Assets::Root();
+        Engine::Assets::SetRoot(std::getenv("ORB_ASSETS") ? std::getenv("ORB_ASSETS") : "assets");
+        Engine::DataDirectory::Set(temp.Path());
+        Engine::Localization::SetLocale("en");
+        Engine::Assets::ClearCache();
+        using namespace std::chrono;
+        clock = std::make_shared<Engine::ManualClock>(time_point_cast<microseconds>(sys_days(year(2026) / December / 1) + hours(9)));
+        Engine::Clock::Set(clock);
+    }
+    void TearDown() override {
+        runtime.reset();
+        Engine::Clock::Set(nullptr);
+        Engine::Localization::Reset();
+        Engine::Assets::SetRoot(previousRoot);
+        Engine::Assets::ClearCache();
+        Engine::LogOutput::SetConsole(true);
+    }
+
+    // A new start; the previous run quits first, which writes its saves.
+    void Launch() {
+        if (runtime) runtime->Quit();
+        runtime.reset();
+        runtime = std::make_unique<Engine::Runtime>();
+        ASSERT_TRUE(runtime->LoadBuildScenes());
+        ASSERT_TRUE(runtime->LoadSceneNow(1));
+        Step(2);
+        systems = runtime->FindObjectOfType<SystemHandler>();
+        ASSERT_NE(systems, nullptr);
+        states = SystemHandlerExtension::GetEntitySystemComponent<TQ::GameStates::GameStateHandler>(*systems);
+        player = SystemHandlerExtension::GetEntitySystemComponent<PlayerCountryHandler>(*systems);
+        auto found = SystemHandlerExtension::GetEntitiesOfType<OfferSystem>(*systems);
+        queue = found.empty() ? nullptr : found.front();
+        auto offers = SystemHandlerExtension::GetEntitiesOfType<OfflineSoftIncomeOffer>(*systems);
+        offer = offers.empty() ? nullptr : offers.front();
+        ASSERT_TRUE(states && player && queue && offer);
+    }
+    void Step(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            clock->AdvanceSeconds(0.25);
+            runtime->Step(0.25);
+        }
+    }
+    void ApproveSome() {
+        auto* countries = TQ::Gameplay::Planet::CountryHandler::From(systems);
+        for (const auto& c : countries->Countries()) {
+            if (c->Regions().size() < 3 || countries->Exceptor().IsBlacklisted(*c)) continue;
+            player->SelectCountryByKey(c->Key());
+            player->ApprovePlayerCountry();
+            Step(1);
+            return;
+        }
+    }
+
+    TestSupport::TempDir temp{"orb-offers-scene"};
+    std::filesystem::path previousRoot;
+    std::shared_ptr<Engine::ManualClock> clock;
+    std::unique_ptr<Engine::Runtime> runtime;
+    SystemHandler* systems = nullptr;
+    TQ::GameStates::GameStateHandler* states = nullptr;
+    PlayerCountryHandler* player = nullptr;
+    OfferSystem* queue = nullptr;
+    OfflineSoftIncomeOffer* offer = nullptr;
+};
+
+TEST_F(OffersInTheScene, TheSoftIncomeOfferOfALaterStartWaitsForIdle) {
+    Launch();
+    EXPECT_EQ(queue->QueueName(), "OfferSystem");
+    ASSERT_NE(offer->PopUp(), nullptr);
+    EXPECT_FALSE(offer->PopUp()->gameObject()->ActiveSelf());
+    EXPECT_EQ(queue->QueueLength(), 0);  // the first start pays nothing
+    auto army = SystemHandlerExtension::GetEntitiesOfType<RestoreArmyByAdOffer>(*systems);
+    ASSERT_EQ(army.size(), 1u);
+    ASSERT_NE(army[0]->PopUp(), nullptr);
+    EXPECT_EQ(queue->Offers().size(), 3u);
+
+    clock->AdvanceSeconds(3 * 3600);
+    Launch();
+    EXPECT_EQ(queue->QueueLength(), 1);
+    Step(4 * 5);  // five seconds of country choice
+    EXPECT_NE(states->CurrentState(), "Idle");
+    EXPECT_EQ(queue->CurrentOffer(), nullptr);
+    EXPECT_FALSE(offer->PopUp()->gameObject()->ActiveSelf());
+
+    ApproveSome();
+    Step(4 * 2);
+    EXPECT_EQ(queue->CurrentOffer(), offer);
+    EXPECT_EQ(states->CurrentState(), "Offer");
+    EXPECT_TRUE(offer->PopUp()->gameObject()->ActiveInHierarchy());
+    EXPECT_FLOAT_EQ(offer->RewardAwaitProgress(), 1.0f);
+
+    // The plain choice: the reward list shows and its closing ends the offer.
+    offer->PopUp()->RejectButton()->Press();
+    Step(2);
+    EXPECT_EQ(queue->CurrentOffer(), offer);
+    auto* ui = systems->GetSystemOfType<TQ::UI::UIService>();
+    auto* list = ui ? ui->GetElementByType<TQ::UI::RewardListPanel>() : nullptr;
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->gameObject()->ActiveSelf());
+    list->Hide();
+    Step(4);
+    EXPECT_EQ(queue->CurrentOffer(), nullptr);
+    EXPECT_FALSE(offer->PopUp()->gameObject()->ActiveSelf());
+    EXPECT_EQ(states->CurrentState(), "Idle");
+
+    // The HUD button opens the entries: the soft row filled in an hour, the hard one needs four.
+    auto entries = SystemHandlerExtension::GetEntitiesOfType<OfflineIncomeOffer>(*systems);
+    ASSERT_EQ(entries.size(), 1u);
+    ASSERT_NE(entries[0]->AttentionMark(), nullptr);
+    EXPECT_TRUE(entries[0]->AttentionMark()->ActiveSelf());
+    runtime->Find("UI/OfflineIncomeButton")->GetComponent<Engine::Button>()->Press();
+    Step(6);
+    EXPECT_EQ(queue->CurrentOffer(), entries[0]);
+    auto* view = dynamic_cast<OfflineIncomePopUp*>(entries[0]->PopUp());
+    ASSERT_TRUE(view && view->Entries().size() == 3);
+    auto text = [&](size_t row) { return view->Entries()[row]->gameObject()->FindChild("Bar/Progress")->GetComponent<Engine::Label>()->Text(); };
+    EXPECT_EQ(text(0), "Ready!");
+    EXPECT_EQ(text(1), "Claim in 1H 0M");
+    EXPECT_EQ(text(2), "Claim in 5H 0M");
+}
+
+}  // namespace

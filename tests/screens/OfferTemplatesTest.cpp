@@ -1,0 +1,70 @@
+// The shipped offer pop-up templates: each makes its pop-up switched off, with the buttons
+// and widgets its class reads.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/assets/Assets.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Runtime.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/Button.h"
+#include "screens/Offers/OfferPopUp.h"
+#include "screens/Offers/OfflineIncomePopUp.h"
+#include "screens/Offers/OfflineSoftIncomePopUp.h"
+
+namespace {
+
+class OfferTemplates : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previousRoot = Engine::Assets::Root();
+        Engine::Assets::SetRoot(std::getenv("ORB_ASSETS") ? std::getenv("ORB_ASSETS") : "assets");
+        Engine::Assets::ClearCache();
+        Engine::Template::ClearCache();
+    }
+    void TearDown() override {
+        Engine::Assets::SetRoot(previousRoot);
+        Engine::Assets::ClearCache();
+        Engine::Template::ClearCache();
+    }
+    TQ::UI::OfferPopUp* Make(const std::string& name) {
+        auto source = Engine::Template::Load("UI/Offers/" + name);
+        if (!source) return nullptr;
+        Engine::GameObject* made = runtime.Instantiate(*source);
+        return made ? made->GetComponent<TQ::UI::OfferPopUp>() : nullptr;
+    }
+
+    std::filesystem::path previousRoot;
+    Engine::Runtime runtime;
+};
+
+TEST_F(OfferTemplates, EveryPopUpHasItsButtonsAndStartsHidden) {
+    struct Case {
+        const char* name;
+        bool approve;
+    };
+    for (const Case& c : std::vector<Case>{{"ArmyByADOfferPopUp", true}, {"InterOfferPopUp", true}, {"LostRegionOfferPopUp", true},
+                                           {"NoAdsOfferPopUp", true}, {"SaveResetOfferPopUp", true}, {"SkinOfferPopUp", true},
+                                           {"SkipOfferPopUp", false}, {"SkipsTutorOfferPopup", true}, {"SoftByADOfferPopUp", true},
+                                           {"OfflineSoftIncomePopUp", false}, {"OfflineIncomePopUp", false},
+                                           {"RateUsOfferPopUp", true}}) {
+        auto* popUp = Make(c.name);
+        ASSERT_NE(popUp, nullptr) << c.name;
+        EXPECT_FALSE(popUp->gameObject()->ActiveSelf()) << c.name;
+        EXPECT_NE(popUp->RejectButton(), nullptr) << c.name;
+        EXPECT_EQ(popUp->ApproveButton() != nullptr, c.approve) << c.name;
+    }
+    auto* soft = dynamic_cast<OfflineSoftIncomePopUp*>(Make("OfflineSoftIncomePopUp"));
+    ASSERT_NE(soft, nullptr);
+    EXPECT_TRUE(soft->AdsButton() && soft->HardCurrencyButton());
+    auto* entries = dynamic_cast<OfflineIncomePopUp*>(Make("OfflineIncomePopUp"));
+    ASSERT_NE(entries, nullptr);
+    EXPECT_NE(entries->ClaimAllButton(), nullptr);
+    auto* skip = dynamic_cast<TQ::UI::SkipOfferPopUp*>(Make("SkipOfferPopUp"));
+    ASSERT_NE(skip, nullptr);
+    ASSERT_EQ(skip->Buttons().size(), 2u);
+    EXPECT_TRUE(skip->Buttons()[0] && skip->Buttons()[1]);
+}
+
+}  // namespace
