@@ -33,8 +33,8 @@ struct MediationScript {
     double loadDelaySeconds = 0.5;
     // Per load of each format, in order, for full-screen ads and the banner: "fill", "fail" or "nofill";
     // the last entry repeats, an empty list fills.
-    std::vector<std::string> loads;
-    std::vector<std::string> bannerLoads;
+    std::vector<std::string> loads = {};
+    std::vector<std::string> bannerLoads = {};
     bool displayFails = false;
     double watchSeconds = 5;
     // Headless runs have nobody to press close: the ad closes itself this long after its

@@ -74,7 +74,13 @@ protected:
     AttributorComp attributor{backend};
     BeaconComp beacon{backend};
     AnalyticsManager manager{backend, &eventMeter, &attributor};
-    Engine::LocalMediation service{{.loadDelaySeconds = 0.2, .watchSeconds = 5, .revenue = 0.02}};
+    Engine::LocalMediation service{Script()};
+    static Engine::MediationScript Script() {
+        Engine::MediationScript s;
+        s.loadDelaySeconds = 0.2;
+        s.revenue = 0.02;
+        return s;
+    }
     Engine::ScriptedHttpClient http;
     std::unique_ptr<MediationComp> comp;
     std::unique_ptr<AdsManager> ads;

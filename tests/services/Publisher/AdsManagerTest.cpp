@@ -61,7 +61,12 @@ protected:
 
     TestSupport::TempDir dir{"orb-adsmanager"};
     Engine::LogCapture log;
-    LocalMediation service{{.loadDelaySeconds = 0.2, .watchSeconds = 5}};
+    LocalMediation service{Script()};
+    static Engine::MediationScript Script() {
+        Engine::MediationScript s;
+        s.loadDelaySeconds = 0.2;
+        return s;
+    }
     Engine::ScriptedHttpClient http;
     std::unique_ptr<MediationComp> comp;
     std::unique_ptr<AdsManager> manager;
