@@ -23,8 +23,8 @@ struct HttpRequest {
     std::string url;
     double totalTimeoutSeconds = 30;
     double connectTimeoutSeconds = 10;
-    std::string body;                  // POST only
-    std::vector<std::string> headers;  // "Name: value"
+    std::string body = {};                  // POST only
+    std::vector<std::string> headers = {};  // "Name: value"
 };
 
 class HttpOperation {
