@@ -68,6 +68,9 @@ TEST(DeploymentTest, ConversionDataComesOncePerLaunchAfterItsDelay) {
     Engine::DataDirectory::Set(dir.Path());
     auto clock = std::make_shared<Engine::ManualClock>(*Engine::ParseIso8601("2026-05-01T10:00:00Z"));
     Engine::Clock::Set(clock);
+    struct Restore {
+        ~Restore() { Engine::Clock::Set(nullptr); }
+    } restore;
     std::vector<nlohmann::json> got;
     {
         Engine::LocalAttribution first("promo_ICD_-1_60_30", "ads_net", 2);
@@ -92,5 +95,4 @@ TEST(DeploymentTest, ConversionDataComesOncePerLaunchAfterItsDelay) {
     EXPECT_EQ(got[1]["is_first_launch"], false);
     EXPECT_EQ(got[1]["install_time"], got[0]["install_time"]);
     EXPECT_EQ(*Engine::ParseIso8601(got[1]["install_time"].get<std::string>()), *Engine::ParseIso8601("2026-05-01T10:00:00Z"));
-    Engine::Clock::Set(nullptr);
 }
