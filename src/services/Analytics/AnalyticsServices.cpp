@@ -158,6 +158,7 @@ AnalyticsManager::~AnalyticsManager() {
     if (_ads && AdsManager::Exist()) {
         for (auto& [event, id] : _subscriptions) event->Remove(id);
         _ads->e_onAdDisplayError.Remove(_errorSubscription);
+        _ads->e_onConsentSettled.Remove(_consentSubscription);
     }
     if (_instance == this) _instance = nullptr;
 }
@@ -169,6 +170,9 @@ AnalyticsManager* AnalyticsManager::Instance() {
 
 void AnalyticsManager::SubscribeTo(AdsManager& ads) {
     _ads = &ads;
+    _consentSubscription = ads.e_onConsentSettled += [this](bool) {
+        if (m_useAutoInit) Init();
+    };
     auto forward = [this](const char* name) {
         return [this, name](const AdInfo& info) {
             if (!_eventMeter) {

@@ -83,7 +83,8 @@ public:
     static bool Exist() { return _instance != nullptr; }
     static AnalyticsManager* Instance();
 
-    // Subscribes to the ads manager's ad events.
+    bool m_useAutoInit = true;
+    // Subscribes to the ads manager's ad events and its consent answer (Init then).
     void SubscribeTo(AdsManager& ads);
     void Init();
     bool Initialized() const { return m_initialized; }
@@ -101,6 +102,7 @@ private:
     AdsManager* _ads = nullptr;
     std::vector<std::pair<Engine::Event<const AdInfo&>*, Engine::ListenerId>> _subscriptions;
     Engine::ListenerId _errorSubscription = 0;
+    Engine::ListenerId _consentSubscription = 0;
 };
 
 }  // namespace TQ::SDK

@@ -53,6 +53,7 @@ public:
     void ShowInter();
     void ToggleBanner(bool show);
     void SetPaused(bool paused) { _service.SetPaused(paused); }
+    void SetHasUserConsent(bool consent) { _service.SetHasUserConsent(consent); }
 
     bool BannerLoadedOnce() const { return m_isBannerLoadedOnce; }
     const std::shared_ptr<Engine::MediationAd>& Rewarded() const { return _rewarded; }

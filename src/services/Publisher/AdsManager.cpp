@@ -36,6 +36,13 @@ AdsManager* AdsManager::Instance() {
 
 ICDData::Moment AdsManager::Now() const { return {_clocks.sinceStart(), _clocks.gameTime(), _clocks.utcNow()}; }
 
+void AdsManager::OnTermsFlowResult(bool hasConsent) {
+    if (m_debugLogsOn) Engine::Log::Warning("ON TERMS AND ATT FLOW RESULT: {}", hasConsent);
+    _mediation.SetHasUserConsent(hasConsent);
+    Initialize();
+    e_onConsentSettled(hasConsent);
+}
+
 void AdsManager::Initialize() {
     if (auto saved = AttributorSetup::ICD_SAVED()) {
         _icd = *saved;

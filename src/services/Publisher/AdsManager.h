@@ -73,6 +73,9 @@ public:
     static int GetSessionCooldown();
     static void RestartInterstitialCooldown();
 
+    // The consent flow's answer: the mediation learns it, the manager initialises, then
+    // e_onConsentSettled tells the analytics manager.
+    void OnTermsFlowResult(bool hasConsent);
     // Consent settled: cooldown data, the last interstitial time, the wrapper's events.
     void Initialize();
     void Tick();
@@ -89,6 +92,7 @@ public:
     const std::string& Country() const { return _country; }
 
     Engine::Event<> e_onAdsManagerInitialized;
+    Engine::Event<bool> e_onConsentSettled;
     Engine::Event<EAdType> e_onNewAdLoaded;
     Engine::Event<const std::string&, EAdType, const std::string&> e_onAdDisplayError;
     Engine::Event<const AdInfo&> e_onAdShown;
