@@ -26,13 +26,22 @@ constexpr const char* TypeName(const Value& v) {
 }
 
 struct Store {
+    std::string_view fileName;
+    const char* what;  // for logs: "preference file"
     unsigned generation = 0;
     std::map<std::string, Value, std::less<>> entries;
     bool dirty = false;
+
+    std::filesystem::path Path() const { return DataDirectory::Get() / fileName; }
 };
 
 Store& S() {
-    static Store store;
+    static Store store{Prefs::FileName, "preference file"};
+    return store;
+}
+
+Store& P() {
+    static Store store{PlatformStore::FileName, "platform record file"};
     return store;
 }
 
@@ -103,13 +112,12 @@ std::string Parse(std::string_view bytes, std::map<std::string, Value, std::less
     return {};
 }
 
-Store& Loaded() {
-    auto& s = S();
+Store& Loaded(Store& s) {
     if (s.generation == DataDirectory::Generation()) return s;
     s.generation = DataDirectory::Generation();
     s.entries.clear();
     s.dirty = false;
-    auto source = AtomicFile::Load(Prefs::FilePath(), "preference file",
+    auto source = AtomicFile::Load(s.Path(), s.what,
                                    [&](std::string_view bytes) { return Parse(bytes, s.entries); });
     // A file restored from nothing must still be written again.
     if (source == AtomicFile::Source::Defaults) s.dirty = true;
@@ -117,8 +125,8 @@ Store& Loaded() {
 }
 
 template <class T>
-T Get(std::string_view key, T defaultValue) {
-    auto& s = Loaded();
+T Get(Store& store, std::string_view key, T defaultValue) {
+    auto& s = Loaded(store);
     auto it = s.entries.find(key);
     if (it == s.entries.end()) return defaultValue;
     if (auto* v = std::get_if<T>(&it->second)) return *v;
@@ -137,8 +145,8 @@ bool SameValue(const Value& a, const Value& b) {
     return a == b;
 }
 
-void Put(std::string_view key, Value value) {
-    auto& s = Loaded();
+void Put(Store& store, std::string_view key, Value value) {
+    auto& s = Loaded(store);
     auto it = s.entries.find(key);
     if (it == s.entries.end()) s.entries.emplace(std::string(key), std::move(value));
     else if (SameValue(it->second, value)) return;  // nothing to write again
@@ -146,49 +154,82 @@ void Put(std::string_view key, Value value) {
     s.dirty = true;
 }
 
-}  // namespace
-
-std::filesystem::path Prefs::FilePath() { return DataDirectory::Get() / FileName; }
-
-void Prefs::SetDataDirectory(std::filesystem::path directory) { DataDirectory::Set(std::move(directory)); }
-
-int Prefs::GetInt(std::string_view key, int defaultValue) { return Get<int>(key, defaultValue); }
-float Prefs::GetFloat(std::string_view key, float defaultValue) { return Get<float>(key, defaultValue); }
-std::string Prefs::GetString(std::string_view key, std::string_view defaultValue) {
-    return Get<std::string>(key, std::string(defaultValue));
-}
-bool Prefs::HasKey(std::string_view key) { return Loaded().entries.contains(key); }
-
-void Prefs::SetInt(std::string_view key, int value) { Put(key, value); }
-void Prefs::SetFloat(std::string_view key, float value) { Put(key, value); }
-void Prefs::SetString(std::string_view key, std::string_view value) { Put(key, std::string(value)); }
-
-void Prefs::DeleteKey(std::string_view key) {
-    auto& s = Loaded();
+void DeleteFrom(Store& store, std::string_view key) {
+    auto& s = Loaded(store);
     auto it = s.entries.find(key);
     if (it == s.entries.end()) return;
     s.entries.erase(it);
     s.dirty = true;
 }
 
+void SaveStore(Store& store) {
+    auto& s = Loaded(store);
+    if (!s.dirty) return;
+    if (!DataDirectory::Ensure()) return;
+    try {
+        AtomicFile::Write(s.Path(), Serialize(s));
+        s.dirty = false;
+    } catch (const std::exception& e) {
+        Log::Error("The {} could not be saved: {}", s.what, e.what());
+    }
+}
+
+}  // namespace
+
+std::filesystem::path Prefs::FilePath() { return S().Path(); }
+
+void Prefs::SetDataDirectory(std::filesystem::path directory) { DataDirectory::Set(std::move(directory)); }
+
+int Prefs::GetInt(std::string_view key, int defaultValue) { return Get<int>(S(), key, defaultValue); }
+float Prefs::GetFloat(std::string_view key, float defaultValue) { return Get<float>(S(), key, defaultValue); }
+std::string Prefs::GetString(std::string_view key, std::string_view defaultValue) {
+    return Get<std::string>(S(), key, std::string(defaultValue));
+}
+bool Prefs::HasKey(std::string_view key) { return Loaded(S()).entries.contains(key); }
+
+void Prefs::SetInt(std::string_view key, int value) { Put(S(), key, value); }
+void Prefs::SetFloat(std::string_view key, float value) { Put(S(), key, value); }
+void Prefs::SetString(std::string_view key, std::string_view value) { Put(S(), key, std::string(value)); }
+void Prefs::DeleteKey(std::string_view key) { DeleteFrom(S(), key); }
+
 void Prefs::DeleteAll() {
-    auto& s = Loaded();
+    auto& s = Loaded(S());
     s.entries.clear();
     s.dirty = true;
 }
 
-void Prefs::Save() {
-    auto& s = Loaded();
-    if (!s.dirty) return;
-    if (!DataDirectory::Ensure()) return;
-    try {
-        AtomicFile::Write(FilePath(), Serialize(s));
-        s.dirty = false;
-    } catch (const std::exception& e) {
-        Log::Error("Preferences could not be saved: {}", e.what());
-    }
-}
-
+void Prefs::Save() { SaveStore(S()); }
 void Prefs::Reload() { S().generation = 0; }
+
+std::filesystem::path PlatformStore::FilePath() { return P().Path(); }
+
+int PlatformStore::GetInt(std::string_view key, int defaultValue) { return Get<int>(P(), key, defaultValue); }
+float PlatformStore::GetFloat(std::string_view key, float defaultValue) {
+    return Get<float>(P(), key, defaultValue);
+}
+std::string PlatformStore::GetString(std::string_view key, std::string_view defaultValue) {
+    return Get<std::string>(P(), key, std::string(defaultValue));
+}
+bool PlatformStore::HasKey(std::string_view key) { return Loaded(P()).entries.contains(key); }
+
+// Platform records are few and rare: each change goes to disk at once.
+void PlatformStore::SetInt(std::string_view key, int value) {
+    Put(P(), key, value);
+    SaveStore(P());
+}
+void PlatformStore::SetFloat(std::string_view key, float value) {
+    Put(P(), key, value);
+    SaveStore(P());
+}
+void PlatformStore::SetString(std::string_view key, std::string_view value) {
+    Put(P(), key, std::string(value));
+    SaveStore(P());
+}
+void PlatformStore::DeleteKey(std::string_view key) {
+    DeleteFrom(P(), key);
+    SaveStore(P());
+}
+void PlatformStore::Save() { SaveStore(P()); }
+void PlatformStore::Reload() { P().generation = 0; }
 
 }  // namespace Engine

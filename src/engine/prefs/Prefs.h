@@ -34,4 +34,29 @@ public:
     static void Reload();
 };
 
+// The installation's own records (consent choices, accepted terms, attribution records, the
+// first-launch marker...) in "platform.json" beside the preferences. The same value types as
+// Prefs, but Prefs::DeleteAll (a save reset) leaves them alone, and every change is written
+// at once.
+class PlatformStore {
+public:
+    static constexpr std::string_view FileName = "platform.json";
+
+    static std::filesystem::path FilePath();
+
+    static int GetInt(std::string_view key, int defaultValue = 0);
+    static float GetFloat(std::string_view key, float defaultValue = 0.0f);
+    static std::string GetString(std::string_view key, std::string_view defaultValue = {});
+    static bool HasKey(std::string_view key);
+
+    static void SetInt(std::string_view key, int value);
+    static void SetFloat(std::string_view key, float value);
+    static void SetString(std::string_view key, std::string_view value);
+    static void DeleteKey(std::string_view key);
+
+    // Writes what a failed earlier write left behind.
+    static void Save();
+    static void Reload();
+};
+
 }  // namespace Engine

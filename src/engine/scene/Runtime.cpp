@@ -363,6 +363,8 @@ void Runtime::Step(double realDelta) {
     ForEachLive([](Component& c) { Guarded("LateUpdate", c, &Component::LateUpdate); });
     // Sources sound where the frame left them; play positions move by the real frame time.
     for (const auto& f : Followers()) f.frame(Time::UnscaledDeltaTime());
+    // Platform answers (HTTP) arrive here, to be seen by the next frame's Update.
+    _platform.Poll();
 
     // End of frame.
     _sequences.Run(SequencePhase::EndOfFrame);

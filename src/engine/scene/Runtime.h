@@ -15,7 +15,8 @@
 // Frame:    Step(realDelta) runs one frame:
 //             time (frame count, deltas, level time), input, a pending scene load,
 //             Start for new components, fixed steps (0.02 s, at most MaxFixedSteps per frame),
-//             Start again, Update, sequences, LateUpdate, followers (the audio mixer),
+//             Start again, Update, sequences, LateUpdate, followers (the audio mixer), the
+//             platform services' poll (HTTP answers),
 //             end of frame: end-of-frame sequence waits, AtEndOfFrame work, queued destroys.
 // Sequences: StartSequence(seq) ownerless; components start host-owned ones.
 // Quit:     RequestQuit() asks the driver to stop; Quit() runs OnApplicationQuit on every

@@ -113,7 +113,7 @@ bool SdlBackend::Open(Runtime& runtime) {
     // Without a device the game goes on silent (one warning).
     Audio::OpenDevice();
     _audio = true;
-    runtime.Platform().SetURLOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
+    runtime.Platform().UseSystemBrowser();
     _lastCounter = SDL_GetPerformanceCounter();
     if (_fixedSeconds > 0.0) {
         // The run starts at the real time and then follows its own frames only.

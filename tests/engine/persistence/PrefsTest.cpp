@@ -124,3 +124,34 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedPrefs{"IntOutOfRange", R"({"entries":{"Level":{"type":"int","value":99999999999}}})",
                      "entry Level is out of range"}),
     [](const auto& info) { return info.param.name; });
+
+using Engine::PlatformStore;
+
+TEST_F(PrefsTest, PlatformRecordsSurviveDeleteAllAndAreWrittenAtOnce) {
+    PlatformStore::SetInt("UserAcceptTerms", 1);
+    PlatformStore::SetString("icdrecord", "Kik=");
+    Prefs::SetInt("UserAcceptTerms", 5);
+    Prefs::Save();
+    Prefs::DeleteAll();
+    Prefs::Save();
+    Restart();
+    EXPECT_FALSE(Prefs::HasKey("UserAcceptTerms"));
+    EXPECT_EQ(PlatformStore::GetInt("UserAcceptTerms"), 1);
+    EXPECT_EQ(PlatformStore::GetString("icdrecord"), "Kik=");
+    PlatformStore::DeleteKey("icdrecord");
+    Restart();
+    EXPECT_FALSE(PlatformStore::HasKey("icdrecord"));
+    EXPECT_TRUE(PlatformStore::HasKey("UserAcceptTerms"));
+}
+
+TEST_F(PrefsTest, ADamagedPlatformFileLeavesThePreferencesAlone) {
+    Prefs::SetInt("Count", 3);
+    Prefs::Save();
+    WriteRaw(std::string(PlatformStore::FileName), "{ not json");
+    Restart();
+    EXPECT_FALSE(PlatformStore::HasKey("UserAcceptTerms"));
+    EXPECT_EQ(Prefs::GetInt("Count"), 3);
+    PlatformStore::SetInt("UserAcceptTerms", 1);
+    Restart();
+    EXPECT_EQ(PlatformStore::GetInt("UserAcceptTerms"), 1);
+}
