@@ -71,6 +71,33 @@ void ReadHandScale(const Engine::Json& fields, glm::vec3& scale) {
     scale = glm::vec3(it->value("x", 1.0f), it->value("y", 1.0f), it->value("z", 1.0f));
 }
 
+// "_tutorialData": {"Messages": [{"PositionOption": 0 or "UPPER", "LocalizationKey", "Text"}], "TutorialCoins"}.
+void ReadTutorialData(const Engine::Json& fields, std::shared_ptr<TutorialData>& data) {
+    auto it = fields.find("_tutorialData");
+    if (it == fields.end() || !it->is_object()) return;
+    auto read = std::make_shared<TutorialData>();
+    read->TutorialCoins = it->value("TutorialCoins", 0.0f);
+    if (auto messages = it->find("Messages"); messages != it->end() && messages->is_array())
+        for (const auto& m : *messages) {
+            if (!m.is_object()) continue;
+            TutorialData::TutorialMessageData message;
+            if (auto pos = m.find("PositionOption"); pos != m.end()) {
+                if (pos->is_number_integer()) {
+                    const int v = pos->get<int>();
+                    if (v >= 0 && v <= 3) message.PositionOption = TextPositionOption(v);
+                } else if (pos->is_string()) {
+                    static const char* names[] = {"UPPER", "MIDDLE", "DOWN", "HIDE"};
+                    for (int i = 0; i < 4; ++i)
+                        if (pos->get<std::string>() == names[i]) message.PositionOption = TextPositionOption(i);
+                }
+            }
+            message.LocalizationKey = m.value("LocalizationKey", std::string());
+            message.Text = m.value("Text", std::string());
+            read->Messages.push_back(std::move(message));
+        }
+    data = std::move(read);
+}
+
 namespace {
 
 void SetInputLock(bool on) {
@@ -519,12 +546,17 @@ void InspectionTutorial::InspectRequested(const std::shared_ptr<IRegion>& region
 }
 
 void InspectionTutorial::Reflect(Engine::TypeBuilder<InspectionTutorial>& t) {
-    t.Field("_enemyArmyPower", &InspectionTutorial::_enemyArmyPower).Field("_inspectButton", &InspectionTutorial::_inspectButton);
+    t.Custom([](InspectionTutorial& step, const Engine::Json& fields) { ReadTutorialData(fields, step._tutorialData); })
+        .Field("_enemyArmyPower", &InspectionTutorial::_enemyArmyPower)
+        .Field("_inspectButton", &InspectionTutorial::_inspectButton);
 }
 
 template <class T>
 void ButtonShowTutorial::ReflectButton(Engine::TypeBuilder<T>& t) {
-    t.Custom([](T& step, const Engine::Json& fields) { ReadHandScale(fields, step._handScale); })
+    t.Custom([](T& step, const Engine::Json& fields) {
+         ReadHandScale(fields, step._handScale);
+         ReadTutorialData(fields, step._tutorialData);
+     })
         .Field("_inUpdate", static_cast<bool T::*>(&T::_inUpdate))
         .Field("_button", static_cast<Engine::Ref<Engine::Button> T::*>(&T::_button))
         .Field("_lockButtons", static_cast<ButtonRefs T::*>(&T::_lockButtons))
@@ -535,7 +567,10 @@ void ButtonShowTutorial::Reflect(Engine::TypeBuilder<ButtonShowTutorial>& t) { R
 void ButtonInspectionTutorial::Reflect(Engine::TypeBuilder<ButtonInspectionTutorial>& t) { ReflectButton(t); }
 
 void MultipleButtonShowTutorial::Reflect(Engine::TypeBuilder<MultipleButtonShowTutorial>& t) {
-    t.Custom([](MultipleButtonShowTutorial& step, const Engine::Json& fields) { ReadHandScale(fields, step._handScale); })
+    t.Custom([](MultipleButtonShowTutorial& step, const Engine::Json& fields) {
+         ReadHandScale(fields, step._handScale);
+         ReadTutorialData(fields, step._tutorialData);
+     })
         .Field("_inUpdate", &MultipleButtonShowTutorial::_inUpdate)
         .Field("_buttons", &MultipleButtonShowTutorial::_buttons)
         .Field("_lockButtons", static_cast<ButtonRefs MultipleButtonShowTutorial::*>(&MultipleButtonShowTutorial::_lockButtons))
@@ -543,21 +578,40 @@ void MultipleButtonShowTutorial::Reflect(Engine::TypeBuilder<MultipleButtonShowT
 }
 
 void PanelShowTutorial::Reflect(Engine::TypeBuilder<PanelShowTutorial>& t) {
-    t.Field("_panelScale", &PanelShowTutorial::_panelScale)
+    t.Custom([](PanelShowTutorial& step, const Engine::Json& fields) { ReadTutorialData(fields, step._tutorialData); })
+        .Field("_panelScale", &PanelShowTutorial::_panelScale)
         .Field("_panel", &PanelShowTutorial::_panel)
         .Field("_lockButtons", static_cast<ButtonRefs PanelShowTutorial::*>(&PanelShowTutorial::_lockButtons));
 }
 
-void NukeTutorial::Reflect(Engine::TypeBuilder<NukeTutorial>& t) { t.Field("_skipsAmount", &NukeTutorial::_skipsAmount); }
+void NukeTutorial::Reflect(Engine::TypeBuilder<NukeTutorial>& t) {
+    t.Custom([](NukeTutorial& step, const Engine::Json& fields) { ReadTutorialData(fields, step._tutorialData); })
+        .Field("_skipsAmount", &NukeTutorial::_skipsAmount);
+}
 
 void PlanTutorial::Reflect(Engine::TypeBuilder<PlanTutorial>& t) {
-    t.Field("_line", &PlanTutorial::_line).Field("_toDeactivate", &PlanTutorial::_toDeactivate);
+    t.Custom([](PlanTutorial& step, const Engine::Json& fields) { ReadTutorialData(fields, step._tutorialData); })
+        .Field("_line", &PlanTutorial::_line)
+        .Field("_toDeactivate", &PlanTutorial::_toDeactivate);
 }
 
 void BattleTutorial::Reflect(Engine::TypeBuilder<BattleTutorial>& t) {
-    t.Field("_button", &BattleTutorial::_button)
+    t.Custom([](BattleTutorial& step, const Engine::Json& fields) { ReadTutorialData(fields, step._tutorialData); })
+        .Field("_button", &BattleTutorial::_button)
         .Field("_lockButtons", static_cast<ButtonRefs BattleTutorial::*>(&BattleTutorial::_lockButtons))
         .Field("_circleScale", &BattleTutorial::_circleScale);
+}
+
+void CapitalExplanationTutorial::Reflect(Engine::TypeBuilder<CapitalExplanationTutorial>& t) {
+    t.Custom([](CapitalExplanationTutorial& step, const Engine::Json& fields) { ReadTutorialData(fields, step._tutorialData); });
+}
+
+void EnemyAttackTutorial::Reflect(Engine::TypeBuilder<EnemyAttackTutorial>& t) {
+    t.Custom([](EnemyAttackTutorial& step, const Engine::Json& fields) { ReadTutorialData(fields, step._tutorialData); });
+}
+
+void UnitUpgradeTutorial::Reflect(Engine::TypeBuilder<UnitUpgradeTutorial>& t) {
+    t.Custom([](UnitUpgradeTutorial& step, const Engine::Json& fields) { ReadTutorialData(fields, step._tutorialData); });
 }
 
 }  // namespace TQ::Gameplay::Tutorial
