@@ -41,6 +41,11 @@ using ObjectRefs = std::vector<Engine::Ref<Engine::GameObject>>;
 // Where a planet-local point stands on the screen: through the planet's transform and the
 // main camera; (0, 0, 0) without a camera.
 glm::vec3 PlanetPointOnScreen(SystemHandler* systems, const glm::vec3& planetLocal);
+// Screen points of overlay objects: a UI object's is its rect's centre in pixels, other
+// objects' their position.
+glm::vec3 ScreenPointOf(const Engine::GameObject* object);
+// Puts a UI object's pivot on the screen point (other objects at the position).
+void PlaceAtScreenPoint(Engine::Transform& transform, const glm::vec3& screen);
 // The enemy region nearest the player's country, explored or not; null without one.
 std::shared_ptr<IRegion> NearestEnemyRegion(SystemHandler* systems);
 

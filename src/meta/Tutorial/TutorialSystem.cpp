@@ -1,5 +1,7 @@
 #include "meta/Tutorial/TutorialSystem.h"
 
+#include "meta/Tutorial/TutorialSteps.h"
+
 #include "engine/l10n/Localization.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
@@ -105,11 +107,11 @@ void TutorialSystem::StartTutorial() {
     }
     if (auto* next = _nextButton.Get()) next->gameObject()->SetActive(step->NextButtonActive());
     if (auto* circle = _circleTransform.Get()) {
-        circle->transform().SetPosition(step->CirclePosition());
+        PlaceAtScreenPoint(circle->transform(), step->CirclePosition());
         circle->transform().SetLocalScale(step->CircleScale());
     }
     if (auto* hand = _handTransform.Get()) {
-        hand->transform().SetPosition(step->HandPosition());
+        PlaceAtScreenPoint(hand->transform(), step->HandPosition());
         hand->transform().SetLocalScale(step->HandScale());
     }
 }
