@@ -1,7 +1,7 @@
 // A new game in the shipped scene, headless, through the real input path: the approval
 // starts the Start tutorial (the capital, then the inspection of the nearest enemy region)
 // and the hand stays on the point each step shows. A restart of the same save runs no
-// tutorial again.
+// tutorial again. The tutorial hosts of the scene are booted by the test.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -80,6 +80,9 @@ protected:
             ASSERT_NE(host, nullptr) << name;
             auto* entities = host->GetComponent<EntitySystem>();
             ASSERT_NE(entities, nullptr) << name;
+            // The scene holds the hosts outside its boot list; they boot here, after the gameplay host.
+            systems->AddSystem(host);
+            entities->Initialize(*systems);
             auto found = entities->GetEntitiesOfType<TutorialSystem>();
             ASSERT_EQ(found.size(), 1u) << name;
             EXPECT_EQ(found[0]->TutorialName(), name);
@@ -157,7 +160,7 @@ TEST_F(TutorialRoad, ANewGameFollowsTheStartTutorialToTheInspectionOfferAndARest
     ASSERT_TRUE(driver->Click("UI/SelectCountryPanel/Footer/Approve"));
     ASSERT_EQ(player->PlayerCountry(), home);
     TutorialSystem* start = tutorials["Start"];
-    ASSERT_TRUE(start->Running());
+    ASSERT_TRUE(start->Running()) << start->StepCount() << " " << start->TutorialStarted() << " " << start->Waiting();
     EXPECT_EQ(start->CurrentTutorial(), 0);
     EXPECT_TRUE(driver->Active("UI/TutorialPanel"));
     EXPECT_TRUE(driver->Active("UI/TutorialPanel/Upper"));
