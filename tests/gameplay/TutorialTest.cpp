@@ -229,6 +229,75 @@ TEST_F(Tutorial, TheNextButtonShowsOnlyForAStepThatAsksAndFinishesItLikeItsCallb
     EXPECT_EQ(sequencer->CurrentTutorial(), 3);
 }
 
+TEST_F(Tutorial, ATutorialTriggeredWhileAnotherRunsWaitsForItsEnd) {
+    Build();
+    auto firstTrigger = std::make_shared<HandTrigger>();
+    auto firstStep = std::make_shared<ManualStep>();
+    auto firstSequencer = std::make_shared<TutorialSystem>();
+    Tutor({firstTrigger, firstStep, firstSequencer});
+    auto laterTrigger = std::make_shared<HandTrigger>();
+    auto laterStep = std::make_shared<ManualStep>();
+    laterStep->SetData(Coins(0, {{TextPositionOption::UPPER, "", "later"}}));
+    auto laterSequencer = std::make_shared<TutorialSystem>();
+    Tutor({laterTrigger, laterStep, laterSequencer});
+    Overlay(*laterSequencer, {TextPositionOption::UPPER});
+    firstSequencer->SetOverlay(overlay, next, hand, circle);
+    firstTrigger->event.Invoke();
+    laterTrigger->event.Invoke();
+    EXPECT_TRUE(laterSequencer->Waiting());
+    EXPECT_EQ(laterStep->starts, 0);
+    EXPECT_NE(messagePanels[0].Text->Text(), "later");
+    TutorFrames(2);
+    EXPECT_EQ(laterStep->starts, 0);
+    firstStep->Done();
+    EXPECT_FALSE(overlay->ActiveSelf());
+    TutorFrames(1);
+    EXPECT_FALSE(laterSequencer->Waiting());
+    EXPECT_EQ(laterStep->starts, 1);
+    EXPECT_TRUE(overlay->ActiveSelf());
+    EXPECT_TRUE(messagePanels[0].Panel->ActiveSelf());
+    EXPECT_EQ(messagePanels[0].Text->Text(), "later");
+}
+
+// Scene data: the steps' messages and coins and the sequencer's message panels.
+TEST(TutorialData, StepsAndTheSequencerReadTheirAuthoredLists) {
+    auto& types = Engine::TypeRegistry::Instance();
+    auto step = types.CreateAs<CapitalExplanationTutorial>("TQ.Gameplay.Tutorial.CapitalExplanationTutorial", Engine::Json::parse(R"({
+        "_tutorialData": { "TutorialCoins": 25, "Messages": [
+            { "PositionOption": "DOWN", "LocalizationKey": "[A]", "Text": "a" },
+            { "PositionOption": 1, "LocalizationKey": "[B]" },
+            { "PositionOption": "SIDEWAYS", "LocalizationKey": "[C]" } ] } })"));
+    ASSERT_TRUE(step && step->Data());
+    EXPECT_FLOAT_EQ(step->Data()->TutorialCoins, 25.0f);
+    ASSERT_EQ(step->Data()->Messages.size(), 3u);
+    EXPECT_EQ(step->Data()->Messages[0].PositionOption, TextPositionOption::DOWN);
+    EXPECT_EQ(step->Data()->Messages[0].LocalizationKey, "[A]");
+    EXPECT_EQ(step->Data()->Messages[0].Text, "a");
+    EXPECT_EQ(step->Data()->Messages[1].PositionOption, TextPositionOption::MIDDLE);
+    // An unknown position keeps the default.
+    EXPECT_EQ(step->Data()->Messages[2].PositionOption, TextPositionOption::UPPER);
+    // Without data a step shows nothing and pays nothing.
+    auto bare = types.CreateAs<PlanTutorial>("TQ.Gameplay.Tutorial.PlanTutorial", Engine::Json::object());
+    ASSERT_TRUE(bare);
+    EXPECT_EQ(bare->Data(), nullptr);
+    // Button steps keep their hand scale beside the data.
+    auto button = types.CreateAs<ButtonShowTutorial>("TQ.Gameplay.Tutorial.ButtonShowTutorial", Engine::Json::parse(R"({
+        "_handScale": { "x": 2 }, "_tutorialData": { "Messages": [ { "PositionOption": "MIDDLE", "LocalizationKey": "[M]" } ] } })"));
+    ASSERT_TRUE(button && button->Data());
+    EXPECT_EQ(button->Data()->Messages.at(0).LocalizationKey, "[M]");
+    EXPECT_FLOAT_EQ(button->HandScale().x, 2.0f);
+
+    auto sequencer = types.CreateAs<TutorialSystem>("TQ.Gameplay.Tutorial.TutorialSystem", Engine::Json::parse(R"({
+        "_tutorialName": "Start", "_tutorialPanels": [
+            { "PositionOption": "UPPER" }, { "PositionOption": "MIDDLE" }, { "PositionOption": 2 } ] })"));
+    ASSERT_TRUE(sequencer);
+    EXPECT_EQ(sequencer->TutorialName(), "Start");
+    ASSERT_EQ(sequencer->Panels().size(), 3u);
+    EXPECT_EQ(sequencer->Panels()[0].PositionOption, TextPositionOption::UPPER);
+    EXPECT_EQ(sequencer->Panels()[1].PositionOption, TextPositionOption::MIDDLE);
+    EXPECT_EQ(sequencer->Panels()[2].PositionOption, TextPositionOption::DOWN);
+}
+
 TEST_F(Tutorial, AHostWithoutStepsNeverStarts) {
     Build();
     auto trigger = std::make_shared<HandTrigger>();

@@ -26,6 +26,7 @@
 #include "screens/Battle/WinLosePanel.h"
 #include "screens/Rewards/RewardListPanel.h"
 #include "screens/ScreenshotMode/ScreenshotMode.h"
+#include "gameplay/Controllers/Survey/SurveySystem.h"
 #include "world/Countries/CountryExceptor.h"
 #include "world/Planet/CountryHandler.h"
 #include "world/Units/UnitLoader.h"
@@ -115,6 +116,10 @@ TEST_F(GameScreens, AnEnemyRegionOpensTheAttackPanelWhoseAttackButtonEntersPlanM
     ASSERT_EQ(player->PlayerCountry()->Key(), "DE");
     auto target = countries->GetCountry("FR")->Regions().front();
     target->SetExplored(true);
+    // Reported as inspected: a first game offers the attack only after an inspection.
+    auto* inspection = SystemHandlerExtension::GetEntitySystemComponent<TQ::Gameplay::Controllers::InspectionSystem>(*systems);
+    ASSERT_NE(inspection, nullptr);
+    inspection->OnRegionInspected().Invoke(countries->GetCountry("FR"), target);
     countries->SelectCountryAndRegion("FR", target->Key());
     driver->PumpFrames(1);
     auto* attack = ui->GetElementByType<TQ::UI::AttackPanel>();

@@ -149,7 +149,7 @@ void HandInpectionTutorial::Update(float, EntitySystem&) {
     if (!hand) return;
     const bool inState = _gameStateHandler && _gameStateHandler->CurrentState() == _viewState;
     hand->gameObject()->SetActive(_visible && inState && RegionShown());
-    hand->gameObject()->transform().SetPosition(PlanetPointOnScreen(_systems, _closestRegion->MiddlePosition()));
+    PlaceAtScreenPoint(hand->gameObject()->transform(), PlanetPointOnScreen(_systems, _closestRegion->MiddlePosition()));
 }
 
 void HandInpectionTutorial::Reflect(Engine::TypeBuilder<HandInpectionTutorial>& t) {

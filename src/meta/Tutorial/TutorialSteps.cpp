@@ -44,14 +44,11 @@ using TQ::Gameplay::Services::FindNeighbour;
 
 namespace {
 
-glm::vec3 PositionOf(const Engine::Ref<Engine::GameObject>& object) {
-    auto* o = object.Get();
-    return o ? o->transform().Position() : glm::vec3(0.0f);
-}
+glm::vec3 PositionOf(const Engine::Ref<Engine::GameObject>& object) { return ScreenPointOf(object.Get()); }
 
 glm::vec3 PositionOf(const Engine::Ref<Engine::Button>& button) {
     auto* b = button.Get();
-    return b ? b->gameObject()->transform().Position() : glm::vec3(0.0f);
+    return ScreenPointOf(b ? b->gameObject() : nullptr);
 }
 
 void AddWhiteList(SystemHandler* systems, const std::string& key) {
@@ -64,11 +61,61 @@ void RemoveWhiteLists(SystemHandler* systems) {
 
 }  // namespace
 
+glm::vec3 ScreenPointOf(const Engine::GameObject* object) {
+    if (!object) return glm::vec3(0.0f);
+    if (auto* rect = Engine::RectTransform::Of(object)) {
+        const glm::vec2 c = rect->ScreenCenter();
+        return {c.x, c.y, 0.0f};
+    }
+    return object->transform().Position();
+}
+
+void PlaceAtScreenPoint(Engine::Transform& transform, const glm::vec3& screen) {
+    auto* rect = Engine::RectTransform::Of(&transform.gameObject());
+    Engine::RectTransform* parent = rect ? rect->ParentRect() : nullptr;
+    glm::vec2 local;
+    if (!parent || !parent->ScreenPointToLocalPoint({screen.x, screen.y}, local)) {
+        transform.SetPosition(screen);
+        return;
+    }
+    // The anchored position is measured from the anchor's point in the parent's rect.
+    const glm::vec4 r = parent->Rect();
+    const glm::vec2 anchor(r.x + r.z * rect->AnchorMin().x, r.y + r.w * rect->AnchorMin().y);
+    rect->SetAnchoredPosition(local - anchor);
+}
+
 // "_handScale": {"x", "y", "z"}; a missing axis stays 1.
 void ReadHandScale(const Engine::Json& fields, glm::vec3& scale) {
     auto it = fields.find("_handScale");
     if (it == fields.end() || !it->is_object()) return;
     scale = glm::vec3(it->value("x", 1.0f), it->value("y", 1.0f), it->value("z", 1.0f));
+}
+
+// "_tutorialData": {"Messages": [{"PositionOption": 0 or "UPPER", "LocalizationKey", "Text"}], "TutorialCoins"}.
+void ReadTutorialData(const Engine::Json& fields, std::shared_ptr<TutorialData>& data) {
+    auto it = fields.find("_tutorialData");
+    if (it == fields.end() || !it->is_object()) return;
+    auto read = std::make_shared<TutorialData>();
+    read->TutorialCoins = it->value("TutorialCoins", 0.0f);
+    if (auto messages = it->find("Messages"); messages != it->end() && messages->is_array())
+        for (const auto& m : *messages) {
+            if (!m.is_object()) continue;
+            TutorialData::TutorialMessageData message;
+            if (auto pos = m.find("PositionOption"); pos != m.end()) {
+                if (pos->is_number_integer()) {
+                    const int v = pos->get<int>();
+                    if (v >= 0 && v <= 3) message.PositionOption = TextPositionOption(v);
+                } else if (pos->is_string()) {
+                    static const char* names[] = {"UPPER", "MIDDLE", "DOWN", "HIDE"};
+                    for (int i = 0; i < 4; ++i)
+                        if (pos->get<std::string>() == names[i]) message.PositionOption = TextPositionOption(i);
+                }
+            }
+            message.LocalizationKey = m.value("LocalizationKey", std::string());
+            message.Text = m.value("Text", std::string());
+            read->Messages.push_back(std::move(message));
+        }
+    data = std::move(read);
 }
 
 namespace {
@@ -110,8 +157,8 @@ void TutorialStepBase::Finish() {
 }
 
 void TutorialStepBase::Place(const TutorialTransforms& transforms, const glm::vec3& hand, const glm::vec3& circle) {
-    if (transforms[0]) transforms[0]->SetPosition(hand);
-    if (transforms[1]) transforms[1]->SetPosition(circle);
+    if (transforms[0]) PlaceAtScreenPoint(*transforms[0], hand);
+    if (transforms[1]) PlaceAtScreenPoint(*transforms[1], circle);
 }
 
 // ---- ButtonShowTutorial ----
@@ -271,7 +318,7 @@ void MultipleButtonShowTutorial::RemoveListeners() {
 
 glm::vec3 MultipleButtonShowTutorial::CirclePosition() const {
     for (auto& button : _buttons)
-        if (auto* b = button.Get(); b && b->gameObject()->ActiveInHierarchy()) return b->gameObject()->transform().Position();
+        if (auto* b = button.Get(); b && b->gameObject()->ActiveInHierarchy()) return ScreenPointOf(b->gameObject());
     return glm::vec3(0.0f);
 }
 
@@ -279,7 +326,7 @@ void MultipleButtonShowTutorial::Update(const TutorialTransforms& transforms) {
     if (!_inUpdate) return;
     for (auto it = _buttons.rbegin(); it != _buttons.rend(); ++it)
         if (auto* b = it->Get(); b && b->gameObject()->ActiveInHierarchy()) {
-            glm::vec3 at = b->gameObject()->transform().Position();
+            glm::vec3 at = ScreenPointOf(b->gameObject());
             Place(transforms, at, at);
             return;
         }
@@ -323,25 +370,29 @@ void PlanTutorial::Update(const TutorialTransforms& transforms) {
     const glm::vec3 a = PlanetPointOnScreen(_systems, capital->MiddlePosition());
     const glm::vec3 b = PlanetPointOnScreen(_systems, _target->MiddlePosition());
     if (auto* line = _line.Get()) {
-        const float angle = std::atan2(b.y - a.y, b.x - a.x) * 57.29578f;
-        const float length = glm::distance(a, b);
-        line->transform().SetPosition(a);
-        if (auto* rect = line->GetComponent<Engine::RectTransform>()) {
-            rect->SetRotationZ(angle);
-            rect->SetSizeDelta({length, rect->SizeDelta().y});
+        auto* rect = Engine::RectTransform::Of(line);
+        Engine::RectTransform* parent = rect ? rect->ParentRect() : nullptr;
+        glm::vec2 la, lb;
+        if (parent && parent->ScreenPointToLocalPoint({a.x, a.y}, la) && parent->ScreenPointToLocalPoint({b.x, b.y}, lb)) {
+            // In the parent's units, which the canvas scales from pixels.
+            PlaceAtScreenPoint(line->transform(), a);
+            rect->SetRotationZ(std::atan2(lb.y - la.y, lb.x - la.x) * 57.29578f);
+            rect->SetSizeDelta({glm::distance(la, lb), rect->SizeDelta().y});
         } else {
+            const float angle = std::atan2(b.y - a.y, b.x - a.x) * 57.29578f;
+            line->transform().SetPosition(a);
             line->transform().SetLocalRotation(glm::angleAxis(glm::radians(angle), glm::vec3(0.0f, 0.0f, 1.0f)));
             glm::vec3 scale = line->transform().LocalScale();
-            line->transform().SetLocalScale({length, scale.y, scale.z});
+            line->transform().SetLocalScale({glm::distance(a, b), scale.y, scale.z});
         }
     }
     const float step = std::clamp(2.0f * Engine::Time::DeltaTime(), 0.0f, 1.0f);
     for (Engine::Transform* t : transforms) {
         if (!t) continue;
-        if (!_inited) t->SetPosition(a);
-        glm::vec3 at = glm::mix(t->Position(), b, step);
+        if (!_inited) PlaceAtScreenPoint(*t, a);
+        glm::vec3 at = glm::mix(_inited ? ScreenPointOf(&t->gameObject()) : a, b, step);
         if (glm::distance(at, b) < 10.0f) at = a;
-        t->SetPosition(at);
+        PlaceAtScreenPoint(*t, at);
     }
     _inited = true;
 }
@@ -436,7 +487,7 @@ glm::vec3 UnitUpgradeTutorial::CirclePosition() const {
     TQ::Gameplay::Services::IUpgradeItem* item = nullptr;
     _upgrades->GetMinUpgradeItem(item);
     auto* button = item ? item->ButtonTransform() : nullptr;
-    return button ? button->gameObject()->transform().Position() : glm::vec3(0.0f);
+    return ScreenPointOf(button ? button->gameObject() : nullptr);
 }
 
 void UnitUpgradeTutorial::Update(const TutorialTransforms& transforms) {
@@ -519,12 +570,17 @@ void InspectionTutorial::InspectRequested(const std::shared_ptr<IRegion>& region
 }
 
 void InspectionTutorial::Reflect(Engine::TypeBuilder<InspectionTutorial>& t) {
-    t.Field("_enemyArmyPower", &InspectionTutorial::_enemyArmyPower).Field("_inspectButton", &InspectionTutorial::_inspectButton);
+    t.Custom([](InspectionTutorial& step, const Engine::Json& fields) { ReadTutorialData(fields, step._tutorialData); })
+        .Field("_enemyArmyPower", &InspectionTutorial::_enemyArmyPower)
+        .Field("_inspectButton", &InspectionTutorial::_inspectButton);
 }
 
 template <class T>
 void ButtonShowTutorial::ReflectButton(Engine::TypeBuilder<T>& t) {
-    t.Custom([](T& step, const Engine::Json& fields) { ReadHandScale(fields, step._handScale); })
+    t.Custom([](T& step, const Engine::Json& fields) {
+         ReadHandScale(fields, step._handScale);
+         ReadTutorialData(fields, step._tutorialData);
+     })
         .Field("_inUpdate", static_cast<bool T::*>(&T::_inUpdate))
         .Field("_button", static_cast<Engine::Ref<Engine::Button> T::*>(&T::_button))
         .Field("_lockButtons", static_cast<ButtonRefs T::*>(&T::_lockButtons))
@@ -535,7 +591,10 @@ void ButtonShowTutorial::Reflect(Engine::TypeBuilder<ButtonShowTutorial>& t) { R
 void ButtonInspectionTutorial::Reflect(Engine::TypeBuilder<ButtonInspectionTutorial>& t) { ReflectButton(t); }
 
 void MultipleButtonShowTutorial::Reflect(Engine::TypeBuilder<MultipleButtonShowTutorial>& t) {
-    t.Custom([](MultipleButtonShowTutorial& step, const Engine::Json& fields) { ReadHandScale(fields, step._handScale); })
+    t.Custom([](MultipleButtonShowTutorial& step, const Engine::Json& fields) {
+         ReadHandScale(fields, step._handScale);
+         ReadTutorialData(fields, step._tutorialData);
+     })
         .Field("_inUpdate", &MultipleButtonShowTutorial::_inUpdate)
         .Field("_buttons", &MultipleButtonShowTutorial::_buttons)
         .Field("_lockButtons", static_cast<ButtonRefs MultipleButtonShowTutorial::*>(&MultipleButtonShowTutorial::_lockButtons))
@@ -543,21 +602,40 @@ void MultipleButtonShowTutorial::Reflect(Engine::TypeBuilder<MultipleButtonShowT
 }
 
 void PanelShowTutorial::Reflect(Engine::TypeBuilder<PanelShowTutorial>& t) {
-    t.Field("_panelScale", &PanelShowTutorial::_panelScale)
+    t.Custom([](PanelShowTutorial& step, const Engine::Json& fields) { ReadTutorialData(fields, step._tutorialData); })
+        .Field("_panelScale", &PanelShowTutorial::_panelScale)
         .Field("_panel", &PanelShowTutorial::_panel)
         .Field("_lockButtons", static_cast<ButtonRefs PanelShowTutorial::*>(&PanelShowTutorial::_lockButtons));
 }
 
-void NukeTutorial::Reflect(Engine::TypeBuilder<NukeTutorial>& t) { t.Field("_skipsAmount", &NukeTutorial::_skipsAmount); }
+void NukeTutorial::Reflect(Engine::TypeBuilder<NukeTutorial>& t) {
+    t.Custom([](NukeTutorial& step, const Engine::Json& fields) { ReadTutorialData(fields, step._tutorialData); })
+        .Field("_skipsAmount", &NukeTutorial::_skipsAmount);
+}
 
 void PlanTutorial::Reflect(Engine::TypeBuilder<PlanTutorial>& t) {
-    t.Field("_line", &PlanTutorial::_line).Field("_toDeactivate", &PlanTutorial::_toDeactivate);
+    t.Custom([](PlanTutorial& step, const Engine::Json& fields) { ReadTutorialData(fields, step._tutorialData); })
+        .Field("_line", &PlanTutorial::_line)
+        .Field("_toDeactivate", &PlanTutorial::_toDeactivate);
 }
 
 void BattleTutorial::Reflect(Engine::TypeBuilder<BattleTutorial>& t) {
-    t.Field("_button", &BattleTutorial::_button)
+    t.Custom([](BattleTutorial& step, const Engine::Json& fields) { ReadTutorialData(fields, step._tutorialData); })
+        .Field("_button", &BattleTutorial::_button)
         .Field("_lockButtons", static_cast<ButtonRefs BattleTutorial::*>(&BattleTutorial::_lockButtons))
         .Field("_circleScale", &BattleTutorial::_circleScale);
+}
+
+void CapitalExplanationTutorial::Reflect(Engine::TypeBuilder<CapitalExplanationTutorial>& t) {
+    t.Custom([](CapitalExplanationTutorial& step, const Engine::Json& fields) { ReadTutorialData(fields, step._tutorialData); });
+}
+
+void EnemyAttackTutorial::Reflect(Engine::TypeBuilder<EnemyAttackTutorial>& t) {
+    t.Custom([](EnemyAttackTutorial& step, const Engine::Json& fields) { ReadTutorialData(fields, step._tutorialData); });
+}
+
+void UnitUpgradeTutorial::Reflect(Engine::TypeBuilder<UnitUpgradeTutorial>& t) {
+    t.Custom([](UnitUpgradeTutorial& step, const Engine::Json& fields) { ReadTutorialData(fields, step._tutorialData); });
 }
 
 }  // namespace TQ::Gameplay::Tutorial

@@ -41,11 +41,18 @@ using ObjectRefs = std::vector<Engine::Ref<Engine::GameObject>>;
 // Where a planet-local point stands on the screen: through the planet's transform and the
 // main camera; (0, 0, 0) without a camera.
 glm::vec3 PlanetPointOnScreen(SystemHandler* systems, const glm::vec3& planetLocal);
+// Screen points of overlay objects: a UI object's is its rect's centre in pixels, other
+// objects' their position.
+glm::vec3 ScreenPointOf(const Engine::GameObject* object);
+// Puts a UI object's pivot on the screen point (other objects at the position).
+void PlaceAtScreenPoint(Engine::Transform& transform, const glm::vec3& screen);
 // The enemy region nearest the player's country, explored or not; null without one.
 std::shared_ptr<IRegion> NearestEnemyRegion(SystemHandler* systems);
 
 // Reads a step's authored hand scale.
 void ReadHandScale(const Engine::Json& fields, glm::vec3& scale);
+// Reads a step's authored "_tutorialData" (messages and coins); absent leaves it as it is.
+void ReadTutorialData(const Engine::Json& fields, std::shared_ptr<TutorialData>& data);
 
 // Shared by the steps: the data, the callback and the lock buttons.
 class TutorialStepBase : public Engine::Object, public Engine::Tracked, public virtual ITutorialComponent {
@@ -183,12 +190,18 @@ private:
 
 // The own capital.
 class CapitalExplanationTutorial : public RegionLookTutorial {
+public:
+    static void Reflect(Engine::TypeBuilder<CapitalExplanationTutorial>& t);
+
 protected:
     std::shared_ptr<IRegion> FindTarget() override;
 };
 
 // The player's region under the first running enemy attack.
 class EnemyAttackTutorial : public RegionLookTutorial {
+public:
+    static void Reflect(Engine::TypeBuilder<EnemyAttackTutorial>& t);
+
 protected:
     std::shared_ptr<IRegion> FindTarget() override;
 };
@@ -290,6 +303,8 @@ public:
     void Update(const TutorialTransforms& transforms) override;
     glm::vec3 CirclePosition() const override;
     glm::vec3 HandPosition() const override { return CirclePosition(); }
+
+    static void Reflect(Engine::TypeBuilder<UnitUpgradeTutorial>& t);
 
 private:
     SystemHandler* _systems = nullptr;

@@ -1,10 +1,13 @@
 #include "meta/Tutorial/TutorialSystem.h"
 
+#include "meta/Tutorial/TutorialSteps.h"
+
 #include "engine/l10n/Localization.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "framework/EntitySystem/EntitySystem.h"
+#include "framework/EntitySystem/SystemHandlerExtension.h"
 #include "framework/Economy/Base/BigNumber.h"
 #include "framework/Economy/Currency/Wallet.h"
 #include "framework/UI/Base/LocalizationTables.h"
@@ -44,7 +47,19 @@ void TutorialSystem::Initialize(EntitySystem& system) {
 }
 
 void TutorialSystem::Update(float, EntitySystem&) {
+    if (_waiting && !OtherRunning()) {
+        _waiting = false;
+        InitializeTutorial();
+    }
     if (auto* step = CurrentStep()) step->Update(Transforms());
+}
+
+// The tutorials share one overlay: only one runs at a time.
+bool TutorialSystem::OtherRunning() const {
+    if (!_systems) return false;
+    for (auto* other : SystemHandlerExtension::GetEntitiesOfType<TutorialSystem>(*_systems))
+        if (other != this && other->Running()) return true;
+    return false;
 }
 
 TutorialTransforms TutorialSystem::Transforms() const {
@@ -54,6 +69,10 @@ TutorialTransforms TutorialSystem::Transforms() const {
 }
 
 void TutorialSystem::InitializeTutorial() {
+    if (!Running() && OtherRunning()) {
+        _waiting = true;
+        return;
+    }
     if (auto* next = _nextButton.Get()) {
         next->onClick.Remove(_nextListener);
         _nextListener = next->onClick.Add([this, alive = LifeToken()] { if (!*alive) return; NextTutorial(); });
@@ -69,7 +88,7 @@ void TutorialSystem::SetCameraLock(bool on) {
 
 void TutorialSystem::HidePanels() {
     for (auto& panel : _tutorialPanels)
-        if (panel.Panel) panel.Panel->SetActive(false);
+        if (auto* object = panel.Panel.Get()) object->SetActive(false);
 }
 
 void TutorialSystem::StartTutorial() {
@@ -88,11 +107,11 @@ void TutorialSystem::StartTutorial() {
     }
     if (auto* next = _nextButton.Get()) next->gameObject()->SetActive(step->NextButtonActive());
     if (auto* circle = _circleTransform.Get()) {
-        circle->transform().SetPosition(step->CirclePosition());
+        PlaceAtScreenPoint(circle->transform(), step->CirclePosition());
         circle->transform().SetLocalScale(step->CircleScale());
     }
     if (auto* hand = _handTransform.Get()) {
-        hand->transform().SetPosition(step->HandPosition());
+        PlaceAtScreenPoint(hand->transform(), step->HandPosition());
         hand->transform().SetLocalScale(step->HandScale());
     }
 }
@@ -109,9 +128,9 @@ void TutorialSystem::ShowMessages(const TutorialData& data) {
             HidePanels();
             continue;
         }
-        if (found->Text) found->Text->SetText(message.Text);
-        if (found->Panel) found->Panel->SetActive(true);
-        SetLocaliztion(message.LocalizationKey, found->Text);
+        if (auto* text = found->Text.Get()) text->SetText(message.Text);
+        if (auto* panel = found->Panel.Get()) panel->SetActive(true);
+        SetLocaliztion(message.LocalizationKey, found->Text.Get());
     }
 }
 
@@ -143,7 +162,28 @@ void TutorialSystem::NextTutorial() {
 }
 
 void TutorialSystem::Reflect(Engine::TypeBuilder<TutorialSystem>& t) {
-    t.Field("_tutorialName", &TutorialSystem::_tutorialName)
+    // "_tutorialPanels": [{"Text": {"$ref"}, "Panel": {"$ref"}, "PositionOption": 0 | "UPPER" ...}]
+    t.Custom([](TutorialSystem& s, const Engine::Json& fields) {
+         auto it = fields.find("_tutorialPanels");
+         if (it == fields.end() || !it->is_array()) return;
+         s._tutorialPanels.clear();
+         static const char* names[] = {"UPPER", "MIDDLE", "DOWN", "HIDE"};
+         for (const auto& row : *it) {
+             if (!row.is_object()) continue;
+             TutorialPanelData panel;
+             if (auto text = row.find("Text"); text != row.end()) panel.Text.Read(*text);
+             if (auto object = row.find("Panel"); object != row.end()) panel.Panel.Read(*object);
+             if (auto pos = row.find("PositionOption"); pos != row.end()) {
+                 if (pos->is_number_integer() && pos->get<int>() >= 0 && pos->get<int>() <= 3)
+                     panel.PositionOption = TextPositionOption(pos->get<int>());
+                 else if (pos->is_string())
+                     for (int i = 0; i < 4; ++i)
+                         if (pos->get<std::string>() == names[i]) panel.PositionOption = TextPositionOption(i);
+             }
+             s._tutorialPanels.push_back(std::move(panel));
+         }
+     })
+        .Field("_tutorialName", &TutorialSystem::_tutorialName)
         .Field("_tutorialPanel", &TutorialSystem::_tutorialPanel)
         .Field("_nextButton", &TutorialSystem::_nextButton)
         .Field("_handTransform", &TutorialSystem::_handTransform)

@@ -38,15 +38,20 @@ public:
     static constexpr const char* StepCode = "tutorial_step";
 
     struct TutorialPanelData {
-        Engine::Label* Text = nullptr;
-        Engine::GameObject* Panel = nullptr;
+        Engine::Ref<Engine::Label> Text;
+        Engine::Ref<Engine::GameObject> Panel;
         TextPositionOption PositionOption = TextPositionOption::UPPER;
     };
 
 
     // Queries
     const std::string& TutorialName() const { return _tutorialName; }
+    const std::vector<TutorialPanelData>& Panels() const { return _tutorialPanels; }
     bool TutorialStarted() const { return _tutorialStarted; }
+    // A step of this tutorial is running.
+    bool Running() const { return CurrentStep() != nullptr; }
+    // Triggered while another tutorial ran; starts once that one has finished.
+    bool Waiting() const { return _waiting; }
     int CurrentTutorial() const { return _currentTutorial; }
     int StepCount() const { return static_cast<int>(_tutorials.size()); }
     // The running step, or null.
@@ -75,6 +80,7 @@ public:
 
 private:
     void StartTutorial();
+    bool OtherRunning() const;
     void ShowMessages(const TutorialData& data);
     void HidePanels();
     void SetLocaliztion(const std::string& key, Engine::Label* label);
@@ -88,6 +94,7 @@ private:
     Engine::Ref<Engine::GameObject> _handTransform;
     Engine::Ref<Engine::GameObject> _circleTransform;
     bool _tutorialStarted = false;
+    bool _waiting = false;
     int _currentTutorial = 0;
     TQ::Gameplay::Services::ICameraMovementComponent* _cameraMovement = nullptr;
     SystemHandler* _systems = nullptr;

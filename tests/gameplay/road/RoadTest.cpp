@@ -59,6 +59,7 @@
 #include "world/Countries/RegionTypes.h"
 #include "world/Planet/CountryHandler.h"
 #include "world/Planet/PlanetSystem.h"
+#include "gameplay/Controllers/Survey/SurveySystem.h"
 #include "world/Units/UnitLoader.h"
 #include "support/TempDir.h"
 
@@ -529,6 +530,10 @@ TEST_F(Road, TheHudButtonsDriveTheCameraAndThePlanMode) {
     std::shared_ptr<IRegion> target = ForeignNeighbour(*home, *home->Capital());
     ASSERT_TRUE(target);
     target->SetExplored(true);
+    // Reported as inspected: a first game shows the mode switch only after an inspection.
+    auto* inspection = SystemHandlerExtension::GetEntitySystemComponent<TQ::Gameplay::Controllers::InspectionSystem>(*systems);
+    ASSERT_NE(inspection, nullptr);
+    inspection->OnRegionInspected().Invoke(countries->GetCountryByRegion(target), target);
     auto army = std::make_shared<RegionArmyData>();
     army->Data.emplace_back("INFANTRY", 30, 1);
     home->Capital()->AddMetaData(RegionMetaData::Army, army, false);

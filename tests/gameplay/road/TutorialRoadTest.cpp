@@ -1,0 +1,207 @@
+// A new game in the shipped scene, headless, through the real input path: the approval
+// starts the Start tutorial (the capital, then the inspection of the nearest enemy region)
+// and the hand stays on the point each step shows. A restart of the same save runs no
+// tutorial again. The tutorial hosts of the scene are booted by the test.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/assets/Assets.h"
+#include "engine/core/LogOutput.h"
+#include "engine/io/DataDirectory.h"
+#include "engine/l10n/Localization.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Runtime.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/UITestDriver.h"
+#include "framework/EntitySystem/EntitySystem.h"
+#include "framework/EntitySystem/SystemHandlerExtension.h"
+#include "gameplay/Controllers/PlayerCountryHandler.h"
+#include "meta/Tutorial/TutorialSteps.h"
+#include "meta/Tutorial/TutorialSystem.h"
+#include "presentation/CameraSystem/CameraAnimationComponent.h"
+#include "presentation/CameraSystem/CameraController.h"
+#include "world/Countries/CountryExceptor.h"
+#include "world/Planet/CountryHandler.h"
+#include "world/Planet/PlanetSystem.h"
+#include "support/TempDir.h"
+
+using namespace TQ::Gameplay;
+using namespace TQ::Gameplay::Controllers;
+using TQ::Gameplay::Tutorial::TutorialSystem;
+
+namespace {
+
+constexpr double Dt = 1.0 / 60.0;
+
+class TutorialRoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::LogOutput::SetConsole(false);
+        previousRoot = Engine::Assets::Root();
+        Engine::Assets::SetRoot(std::getenv("ORB_ASSETS") ? std::getenv("ORB_ASSETS") : "assets");
+        Engine::DataDirectory::Set(temp.Path());
+        Engine::Localization::SetLocale("en");
+    }
+    void TearDown() override {
+        driver.reset();
+        runtime.reset();
+        Engine::Localization::Reset();
+        Engine::Assets::SetRoot(previousRoot);
+        Engine::Assets::ClearCache();
+        Engine::LogOutput::SetConsole(true);
+    }
+    void Start() {
+        driver.reset();
+        runtime.reset();
+        Engine::Assets::ClearCache();
+        runtime = std::make_unique<Engine::Runtime>();
+        ASSERT_TRUE(runtime->LoadBuildScenes());
+        ASSERT_TRUE(runtime->LoadScene(1));
+        runtime->Step(Dt);
+        driver = std::make_unique<Engine::UITestDriver>(*runtime);
+        systems = runtime->FindObjectOfType<SystemHandler>();
+        ASSERT_NE(systems, nullptr);
+        player = SystemHandlerExtension::GetEntitySystemComponent<PlayerCountryHandler>(*systems);
+        countries = TQ::Gameplay::Planet::CountryHandler::From(systems);
+        auto* rig = systems->GetSystemOfType<TQ::Gameplay::CameraSystem::CameraController>();
+        ASSERT_TRUE(player && countries && rig && rig->Camera());
+        camera = rig->Camera();
+        ASSERT_TRUE(rig->TryGetEntityComponent(animation));
+        planet = systems->GetSystemOfType<TQ::Gameplay::Planet::PlanetSystem>();
+        ASSERT_NE(planet, nullptr);
+        tutorials.clear();
+        for (const char* name : {"Start", "EnemyExplored", "FirstBattleEnd", "FirstClick", "EnemyUnexplored", "EnemyAggression"}) {
+            auto* host = runtime->Find(std::string("Tutorial") + name, true);
+            ASSERT_NE(host, nullptr) << name;
+            auto* entities = host->GetComponent<EntitySystem>();
+            ASSERT_NE(entities, nullptr) << name;
+            // The scene holds the hosts outside its boot list; they boot here, after the gameplay host.
+            systems->AddSystem(host);
+            entities->Initialize(*systems);
+            auto found = entities->GetEntitiesOfType<TutorialSystem>();
+            ASSERT_EQ(found.size(), 1u) << name;
+            EXPECT_EQ(found[0]->TutorialName(), name);
+            tutorials[name] = found[0];
+        }
+        for (int i = 0; i < 180; ++i) runtime->Step(Dt);
+    }
+    void Settle(int most = 900) {
+        for (int i = 0; i < most && animation->IsFlying(); ++i) driver->PumpFrames(1);
+        driver->PumpFrames(30);
+    }
+    glm::vec2 Screen(const IRegion& region) const {
+        glm::vec3 p = camera->WorldToScreenPoint(planet->gameObject()->transform().TransformPoint(region.MiddlePosition()));
+        return {p.x, p.y};
+    }
+    // Where the hand is drawn, in screen pixels.
+    glm::vec2 Hand() const {
+        Engine::Canvas::LayoutAll();
+        return Engine::RectTransform::Of(runtime->Find("UI/TutorialPanel/Hand", true))->ScreenCenter();
+    }
+    int RunningCount() const {
+        int n = 0;
+        for (auto& [name, t] : tutorials) n += t->Running();
+        return n;
+    }
+    // Frames until the condition holds; on each the hand is checked against the point.
+    template <class Until, class Point>
+    bool FramesWithHandOn(Until until, Point point, int most, const char* what) {
+        for (int i = 0; i < most; ++i) {
+            if (until()) return true;
+            driver->PumpFrames(1);
+            EXPECT_LE(RunningCount(), 1) << "two tutorials at once while " << what;
+            if (!until()) {
+                const glm::vec2 at = point();
+                EXPECT_LE(glm::distance(Hand(), at), 4.0f) << what << " frame " << i;
+            }
+        }
+        return until();
+    }
+    std::shared_ptr<ICountry> FacingCountry() const {
+        std::shared_ptr<ICountry> home;
+        float best = -2;
+        for (const auto& c : countries->Countries()) {
+            if (c->Regions().size() < 2 || countries->Exceptor().IsBlacklisted(*c)) continue;
+            glm::vec3 w = planet->gameObject()->transform().TransformPoint(c->Capital()->MiddlePosition());
+            float facing = glm::dot(glm::normalize(w), glm::normalize(camera->transform().Position()));
+            if (facing > best) best = facing, home = c;
+        }
+        return home;
+    }
+
+    TestSupport::TempDir temp{"orb-tutorial-road"};
+    std::filesystem::path previousRoot;
+    std::unique_ptr<Engine::Runtime> runtime;
+    std::unique_ptr<Engine::UITestDriver> driver;
+    SystemHandler* systems = nullptr;
+    PlayerCountryHandler* player = nullptr;
+    TQ::Gameplay::Planet::CountryHandler* countries = nullptr;
+    Engine::Camera* camera = nullptr;
+    TQ::Gameplay::CameraSystem::CameraAnimationComponent* animation = nullptr;
+    TQ::Gameplay::Planet::PlanetSystem* planet = nullptr;
+    std::map<std::string, TutorialSystem*> tutorials;
+};
+
+}  // namespace
+
+TEST_F(TutorialRoad, ANewGameFollowsTheStartTutorialToTheInspectionOfferAndARestartRunsNoneAgain) {
+    Start();
+    ASSERT_TRUE(player->Selecting());
+    EXPECT_EQ(RunningCount(), 0);
+    std::shared_ptr<ICountry> home = FacingCountry();
+    ASSERT_TRUE(home);
+    player->SelectCountryByKey(home->Key());
+    Settle();
+    ASSERT_TRUE(driver->Click("UI/SelectCountryPanel/Footer/Approve"));
+    ASSERT_EQ(player->PlayerCountry(), home);
+    TutorialSystem* start = tutorials["Start"];
+    ASSERT_TRUE(start->Running()) << start->StepCount() << " " << start->TutorialStarted() << " " << start->Waiting();
+    EXPECT_EQ(start->CurrentTutorial(), 0);
+    EXPECT_TRUE(driver->Active("UI/TutorialPanel"));
+    EXPECT_TRUE(driver->Active("UI/TutorialPanel/Upper"));
+    Settle();
+    EXPECT_EQ(driver->Text("UI/TutorialPanel/Upper/Text"), "This is your capital. Your armies grow here.");
+    std::shared_ptr<IRegion> capital = home->Capital();
+
+    // The capital: the hand on it until it is tapped.
+    driver->PumpFrames(2);
+    EXPECT_LE(glm::distance(Hand(), Screen(*capital)), 4.0f);
+    driver->ClickAt(Screen(*capital));
+    driver->PumpFrames(1);
+    ASSERT_EQ(start->CurrentTutorial(), 1) << "the tap on the capital did not end the step";
+
+    // The inspection: the hand on the target, then the offer's button.
+    auto* inspectStep = dynamic_cast<TQ::Gameplay::Tutorial::InspectionTutorial*>(start->CurrentStep());
+    ASSERT_NE(inspectStep, nullptr);
+    std::shared_ptr<IRegion> target = inspectStep->Target();
+    ASSERT_TRUE(target);
+    EXPECT_FALSE(target->Explored());
+    Settle();
+    FramesWithHandOn([] { return false; }, [&] { return Screen(*target); }, 20, "the inspection step");
+    driver->ClickAt(Screen(*target));
+    driver->PumpFrames(2);
+    EXPECT_EQ(countries->SelectedRegion(), target);
+    ASSERT_TRUE(driver->Active("UI/InspectionOfferPanel")) << "no inspection offer for " << target->Key();
+    // The hand moves on to the offer's inspect button.
+    driver->PumpFrames(2);
+    Engine::Canvas::LayoutAll();
+    EXPECT_LE(glm::distance(Hand(), Engine::RectTransform::Of(driver->Find("UI/InspectionOfferPanel/Pay"))->ScreenCenter()), 4.0f);
+    EXPECT_TRUE(start->Running());
+    EXPECT_EQ(RunningCount(), 1);
+
+    // Let the periodic save run, then start again from the same data folder.
+    driver->PumpFrames(60 * 6);
+    EXPECT_LE(RunningCount(), 1);
+    Start();
+    EXPECT_FALSE(player->Selecting());
+    for (int i = 0; i < 600; ++i) {
+        driver->PumpFrames(1);
+        ASSERT_EQ(RunningCount(), 0) << "frame " << i;
+    }
+    EXPECT_FALSE(tutorials["Start"]->TutorialStarted());
+}
