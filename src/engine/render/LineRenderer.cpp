@@ -10,7 +10,9 @@ void LineRenderer::Reflect(TypeBuilder<LineRenderer>& t) {
     t.Field("_width", &LineRenderer::_width)
         .Field("_startColor", &LineRenderer::_startColor)
         .Field("_endColor", &LineRenderer::_endColor)
-        .Field("_useWorldSpace", &LineRenderer::_useWorldSpace);
+        .Field("_useWorldSpace", &LineRenderer::_useWorldSpace)
+        .Field("_sortingOrder", &LineRenderer::_sortingOrder)
+        .Field("_numCornerVertices", &LineRenderer::_numCornerVertices);
 }
 
 std::vector<glm::vec3> LineRenderer::WorldPoints() const {

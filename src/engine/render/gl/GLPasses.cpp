@@ -73,8 +73,12 @@ void GLPasses::Rims(Camera& camera, int width, int height, const View& view) {
 void GLPasses::Lines(Camera& camera, int width, int height) {
     auto& lv = _lineVertices;
     auto& li = _lineIndices;
-    for (LineRenderer* l : _batcher.Drawables().lines) {
-        if (!l->IsActiveAndEnabled()) continue;
+    _sortedLines.clear();
+    for (LineRenderer* l : _batcher.Drawables().lines)
+        if (l->IsActiveAndEnabled()) _sortedLines.push_back(l);
+    std::stable_sort(_sortedLines.begin(), _sortedLines.end(),
+                     [](const LineRenderer* a, const LineRenderer* b) { return a->SortingOrder() < b->SortingOrder(); });
+    for (LineRenderer* l : _sortedLines) {
         auto pts = l->WorldPoints();
         if (pts.size() < 2) continue;
         lv.clear();

@@ -14,6 +14,7 @@
 
 namespace Engine {
 class Camera;
+class LineRenderer;
 class Material;
 class MaterialPropertyBlock;
 }  // namespace Engine
@@ -68,6 +69,7 @@ private:
     std::vector<const void*> _offsets;
     std::vector<LineVertex> _lineVertices;
     std::vector<std::uint32_t> _lineIndices;
+    std::vector<LineRenderer*> _sortedLines;
 };
 
 }  // namespace Engine::GL
