@@ -102,8 +102,10 @@ HATS = {
 }
 
 def hat_template(key):
-    return {"name": "Hat_" + key, "transform": {"position": [0, 0.25, 0]},
-            "components": [{"$type": "Engine.SpriteRenderer", "_sprite": "Orblings/Hats/%s.png" % key, "_pixelsPerUnit": 160}]}
+    # Facing the camera: the planet camera looks down on the capitals.
+    return {"name": "Hat_" + key, "transform": {"position": [0, 0.35, 0]},
+            "components": [{"$type": "Engine.SpriteRenderer", "_sprite": "Orblings/Hats/%s.png" % key, "_pixelsPerUnit": 160,
+                            "_billboard": True}]}
 
 def main():
     for key, layers in FACES.items():

@@ -73,16 +73,22 @@ void GLPasses::Rims(Camera& camera, int width, int height, const View& view) {
 void GLPasses::Lines(Camera& camera, int width, int height) {
     auto& lv = _lineVertices;
     auto& li = _lineIndices;
-    for (LineRenderer* l : _batcher.Drawables().lines) {
+    for (LineRenderer* l : LineRenderer::DrawOrder(_batcher.Drawables().lines)) {
         if (!l->IsActiveAndEnabled()) continue;
         auto pts = l->WorldPoints();
         if (pts.size() < 2) continue;
         lv.clear();
         li.clear();
-        for (size_t k = 0; k + 1 < pts.size(); ++k) {
-            float t0 = float(k) / float(pts.size() - 1), t1 = float(k + 1) / float(pts.size() - 1);
+        size_t last = pts.size() - 1;
+        for (size_t k = 0; k < last; ++k) {
+            float t0 = float(k) / float(last), t1 = float(k + 1) / float(last);
             AppendSegment(pts[k], pts[k + 1], l->ColorAt(t0), l->ColorAt(t1), lv, li);
+            if (k + 1 < last)
+                AppendCorner(pts[k + 1], pts[k + 1] - pts[k], pts[k + 2] - pts[k + 1], l->Width(), l->NumCornerVertices(), l->ColorAt(t1), lv, li);
         }
+        // A loop bends again where it closes.
+        if (l->Loop() && pts.size() > 3)
+            AppendCorner(pts[0], pts[0] - pts[last - 1], pts[1] - pts[0], l->Width(), l->NumCornerVertices(), l->ColorAt(0), lv, li);
         Upload(_lines, lv, li, LineLayout);
         Program& p = *_programs.Find("Unlit/Line");
         Frame(p, camera, glm::mat4(1.0f), width, height);
