@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/prefs/Prefs.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Template.h"
 #include "engine/scene/Runtime.h"
 #include "framework/EntitySystem/EntitySystem.h"
 #include "framework/SystemHandler/SystemHandler.h"
@@ -119,4 +121,26 @@ TEST_F(Skins, AnUnknownKeyUnlocksTheDefault) {
     EXPECT_TRUE(shop->IsPurchased(SkinType::Hat, "CAP"));
     EXPECT_FALSE(shop->IsPurchased(SkinType::Hat, "SOMBRERO"));
     EXPECT_EQ(shop->Keys(SkinType::Face), (std::vector<std::string>{"DEFAULT", "HAPPY", "ANGRY", "COOL", "SLEEPY"}));
+}
+
+// Every face of the game's catalogue is a picture and every hat a template that draws one.
+TEST_F(Skins, TheCataloguesFacesAndHatsPointAtTheirArt) {
+    Start(false);
+    for (const std::string& key : shop->Keys(SkinType::Face)) {
+        auto face = shop->GetFace(key);
+        ASSERT_NE(face, nullptr) << key;
+        EXPECT_EQ(face->Name(), "Orblings/Faces/" + key + ".png");
+    }
+    EXPECT_EQ(shop->Keys(SkinType::Face).size(), 5u);
+    ASSERT_EQ(shop->Keys(SkinType::Hat), (std::vector<std::string>{"DEFAULT", "CROWN", "TOPHAT", "CAP"}));
+    for (const std::string& key : shop->Keys(SkinType::Hat)) {
+        Engine::TemplateRef hat = shop->GetHat(key);
+        ASSERT_NE(hat.Get(), nullptr) << key;
+        Engine::GameObject* copy = runtime->Instantiate(*hat.Get());
+        ASSERT_NE(copy, nullptr) << key;
+        auto* sprite = copy->GetComponentInChildren<Engine::SpriteRenderer>(true);
+        ASSERT_NE(sprite, nullptr) << key;
+        ASSERT_NE(sprite->GetSprite(), nullptr) << key;
+        EXPECT_EQ(sprite->GetSprite()->Name(), "Orblings/Hats/" + key + ".png");
+    }
 }

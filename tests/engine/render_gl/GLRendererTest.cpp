@@ -196,6 +196,58 @@ TEST_F(GLRendererTest, OrthographicCameraAndLineRenderer) {
     EXPECT_LT(At({2.5f, 0, 0}).r, 5);     // past the end
 }
 
+// A right-angled bend: square ends leave the outer corner open, corner vertices round it.
+TEST_F(GLRendererTest, CornerVerticesCloseTheOuterSideOfABend) {
+    camera->SetOrthographic(true);
+    camera->SetOrthographicSize(3);
+    auto* line = runtime.CreateObject("Line")->AddComponent<LineRenderer>();
+    line->SetPositions({{-2, 0, 0}, {0, 0, 0}, {0, 2, 0}});
+    line->SetWidth(1.0f);
+    line->SetColors({1, 1, 1, 1}, {1, 1, 1, 1});
+    renderer.Render(*camera, W, H, &target);
+    EXPECT_LT(At({0.3f, -0.3f, 0}).r, 5);
+    line->SetNumCornerVertices(4);
+    renderer.Render(*camera, W, H, &target);
+    EXPECT_GT(At({0.3f, -0.3f, 0}).r, 250);
+    EXPECT_LT(At({0.5f, -0.5f, 0}).r, 5);  // rounded, not squared off
+}
+
+TEST_F(GLRendererTest, AHigherSortingOrderDrawsOverALowerOne) {
+    camera->SetOrthographic(true);
+    camera->SetOrthographicSize(3);
+    auto* red = runtime.CreateObject("Red")->AddComponent<LineRenderer>();
+    red->SetPositions({{-2, 0, 0}, {2, 0, 0}});
+    red->SetWidth(0.5f);
+    red->SetColors({1, 0, 0, 1}, {1, 0, 0, 1});
+    auto* green = runtime.CreateObject("Green")->AddComponent<LineRenderer>();
+    green->SetPositions({{0, -2, 0}, {0, 2, 0}});
+    green->SetWidth(0.5f);
+    green->SetColors({0, 1, 0, 1}, {0, 1, 0, 1});
+    for (int redOrder : {1, -1}) {
+        red->SetSortingOrder(redOrder);
+        renderer.Render(*camera, W, H, &target);
+        auto c = At({0, 0, 0});
+        if (redOrder > 0) {
+            EXPECT_GT(c.r, 250);
+            EXPECT_LT(c.g, 5);
+        } else {
+            EXPECT_GT(c.g, 250);
+            EXPECT_LT(c.r, 5);
+        }
+    }
+}
+
+TEST(LineDrawOrder, SortsBySortingOrderKeepingTiesInListOrder) {
+    Runtime rt;
+    std::vector<LineRenderer*> lines;
+    for (int order : {2, 0, 1, 0}) {
+        auto* l = rt.CreateObject("L")->AddComponent<LineRenderer>();
+        l->SetSortingOrder(order);
+        lines.push_back(l);
+    }
+    EXPECT_EQ(LineRenderer::DrawOrder(lines), (std::vector<LineRenderer*>{lines[1], lines[3], lines[2], lines[0]}));
+}
+
 TEST_F(GLRendererTest, FullScreenPassCopiesATarget) {
     auto lit = std::make_shared<Material>("Plain", "Lit/Color");
     lit->SetColor("_Color", {0, 1, 0, 1});

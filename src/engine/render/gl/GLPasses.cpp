@@ -76,17 +76,22 @@ void GLPasses::Lines(Camera& camera, int width, int height) {
     _sortedLines.clear();
     for (LineRenderer* l : _batcher.Drawables().lines)
         if (l->IsActiveAndEnabled()) _sortedLines.push_back(l);
-    std::stable_sort(_sortedLines.begin(), _sortedLines.end(),
-                     [](const LineRenderer* a, const LineRenderer* b) { return a->SortingOrder() < b->SortingOrder(); });
+    _sortedLines = LineRenderer::DrawOrder(std::move(_sortedLines));
     for (LineRenderer* l : _sortedLines) {
         auto pts = l->WorldPoints();
         if (pts.size() < 2) continue;
         lv.clear();
         li.clear();
-        for (size_t k = 0; k + 1 < pts.size(); ++k) {
-            float t0 = float(k) / float(pts.size() - 1), t1 = float(k + 1) / float(pts.size() - 1);
+        size_t last = pts.size() - 1;
+        for (size_t k = 0; k < last; ++k) {
+            float t0 = float(k) / float(last), t1 = float(k + 1) / float(last);
             AppendSegment(pts[k], pts[k + 1], l->ColorAt(t0), l->ColorAt(t1), lv, li);
+            if (k + 1 < last)
+                AppendCorner(pts[k + 1], pts[k + 1] - pts[k], pts[k + 2] - pts[k + 1], l->Width(), l->NumCornerVertices(), l->ColorAt(t1), lv, li);
         }
+        // A loop bends again where it closes.
+        if (l->Loop() && pts.size() > 3)
+            AppendCorner(pts[0], pts[0] - pts[last - 1], pts[1] - pts[0], l->Width(), l->NumCornerVertices(), l->ColorAt(0), lv, li);
         Upload(_lines, lv, li, LineLayout);
         Program& p = *_programs.Find("Unlit/Line");
         Frame(p, camera, glm::mat4(1.0f), width, height);
