@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/assets/Assets.h"
@@ -13,6 +14,7 @@
 #include "engine/core/LogOutput.h"
 #include "engine/io/DataDirectory.h"
 #include "engine/l10n/Localization.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/scene/Runtime.h"
 #include "engine/services/Consent.h"
 #include "engine/ui/Toggle.h"
@@ -115,4 +117,43 @@ TEST(StartupScene, TheFormWaitsForThePlayerAndLaterStartsGoStraightOn) {
     };
     EXPECT_EQ(again(true), "");
     EXPECT_EQ(again(false), "");
+}
+
+TEST(StartupScene, TheTermsPanelWhereNoFormAppliesAndTheFormsSaveKeepsTheSwitches) {
+    TestSupport::TempDir terms("orb-startup-terms");
+    {
+        std::ofstream config(terms.Path() / "platform-config.json");
+        config << R"({"consent_region": "not_required"})";
+    }
+    std::string run = InOwnProcess([&](Findings& f) {
+        Launch app(terms.Path());
+        f.Expect(app.loaded, "the start-up scene did not load");
+        app.Frames(5);
+        f.Expect(!app.driver.Active(Form), "a consent form where none applies");
+        f.Expect(app.driver.Active("Startup/Canvas/TermsPanel"), "no terms panel on a first start");
+        f.Expect(!AdsManager::Ready(), "ready before the terms were accepted");
+        f.Expect(app.driver.Click("Startup/Canvas/TermsPanel/Accept"), "\"Accept\" took no click");
+        app.Frames(5);
+        f.Expect(Engine::PlatformStore::GetInt(TermsAndPrivacyPolicyFlow::TermsAcceptedKey) == 1, "the accepted terms were not stored");
+        f.Expect(StartupServices::Instance() && StartupServices::Instance()->Flow()->Result() == std::optional<bool>(true),
+                 "the accepted terms did not finish the flow with consent");
+        f.Expect(app.InGame(), "the game scene was not entered after the terms");
+    });
+    EXPECT_EQ(run, "");
+
+    TestSupport::TempDir form("orb-startup-save");
+    run = InOwnProcess([&](Findings& f) {
+        Launch app(form.Path());
+        app.Frames(5);
+        f.Expect(app.driver.Click(std::string(Form) + "/Analytics/Switch"), "the analytics switch took no click");
+        f.Expect(app.driver.Click(std::string(Form) + "/Save"), "\"Save\" took no click");
+        app.Frames(5);
+        auto choices = StartupServices::Instance() ? StartupServices::Instance()->Consent()->Choices() : Engine::ConsentChoices{};
+        f.Expect(choices.analytics && !choices.adStorage && !choices.adPersonalization && !choices.adUserData,
+                 "the saved choices are not the switches as set");
+        f.Expect(StartupServices::Instance() && StartupServices::Instance()->Flow()->Result() == std::optional<bool>(false),
+                 "without ad personalization the flow has no consent");
+        f.Expect(app.InGame(), "the game scene was not entered after saving");
+    });
+    EXPECT_EQ(run, "");
 }
