@@ -105,7 +105,22 @@ TEST(StartupScene, TheFormWaitsForThePlayerAndLaterStartsGoStraightOn) {
             f.Expect(!formSeen, "the consent form came again");
             f.Expect(app.InGame(), "a later start did not reach the game scene");
             f.Expect(app.ManagersAlive(), "the platform managers are not alive in the game");
-            if (!resetSave) return;
+            if (!resetSave) {
+                // The settings reopen the same form where the region needs one.
+                f.Expect(app.driver.Click("UI/SettingsButton"), "the settings button took no click");
+                app.Frames(2);
+                f.Expect(app.driver.Active("UI/SettingsPanel/Window/ConsentSettings"), "no privacy choices button in the settings");
+                f.Expect(app.driver.Click("UI/SettingsPanel/Window/ConsentSettings"), "the privacy choices button took no click");
+                app.Frames(1);
+                f.Expect(app.driver.Active(Form), "the privacy choices did not open the form");
+                f.Expect(app.driver.Click(std::string(Form) + "/AcceptAll"), "\"Accept all\" took no click");
+                app.Frames(1);
+                f.Expect(!app.driver.Active(Form), "the form stayed after the answer");
+                auto choices = StartupServices::Instance()->Consent()->Choices();
+                f.Expect(choices.adStorage && choices.adPersonalization && choices.adUserData && choices.analytics,
+                         "the new choices were not stored");
+                return;
+            }
             TQ::Gameplay::SaveClearer* clearer = nullptr;
             if (auto* systems = app.runtime.FindObjectOfType<SystemHandler>())
                 SystemHandlerExtension::TryGetEntitySystemComponent(*systems, clearer);
@@ -138,6 +153,10 @@ TEST(StartupScene, TheTermsPanelWhereNoFormAppliesAndTheFormsSaveKeepsTheSwitche
         f.Expect(StartupServices::Instance() && StartupServices::Instance()->Flow()->Result() == std::optional<bool>(true),
                  "the accepted terms did not finish the flow with consent");
         f.Expect(app.InGame(), "the game scene was not entered after the terms");
+        f.Expect(app.driver.Click("UI/SettingsButton"), "the settings button took no click");
+        app.Frames(2);
+        f.Expect(app.driver.Active("UI/SettingsPanel/Window/Privacy") && !app.driver.Active("UI/SettingsPanel/Window/ConsentSettings"),
+                 "a privacy choices button where no form applies");
     });
     EXPECT_EQ(run, "");
 

@@ -61,8 +61,28 @@ void StartupServices::Awake() {
             if (auto* s = self.Get()) s->_flow->AcceptTerms();
         });
     };
-    if (auto* form = _consentForm.Get()) form->Bind(_consent.get());
+    if (auto* form = _consentForm.Get()) {
+        form->Bind(_consent.get());
+        // The same form serves the privacy options in the game scene.
+        runtime().DontDestroyOnLoad(form->gameObject());
+    }
     _built = true;
+}
+
+void StartupServices::ShowPrivacyOptions() {
+    if (!_built) return;
+    Engine::WeakRef<StartupServices> self(this);
+    _consent->ShowPrivacyOptionsForm([self](const std::optional<std::string>& error) {
+        auto* s = self.Get();
+        if (!s || !s->_built) return;
+        if (error) {
+            Engine::Log::Error("Privacy options form failed: {}", *error);
+            return;
+        }
+        auto choices = s->_consent->Choices();
+        s->_mediation->SetHasUserConsent(choices.adPersonalization);
+        s->_backend->SetCollection(choices.analytics);
+    });
 }
 
 void StartupServices::Start() {

@@ -38,6 +38,8 @@ public:
     Engine::LocalConsent* Consent() const { return _consent.get(); }
     TermsAndPrivacyPolicyFlow* Flow() const { return _flow.get(); }
     AdsManager* Ads() const { return _ads.get(); }
+    // The form again, for the settings: the new choices reach the mediation and analytics.
+    void ShowPrivacyOptions();
 
     void Awake() override;
     void Start() override;
