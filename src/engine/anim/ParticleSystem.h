@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/render/DrawableMark.h"
+#include "engine/scene/DrawableMark.h"
 #include "engine/scene/Component.h"
 
 namespace Engine {
