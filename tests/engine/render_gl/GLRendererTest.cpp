@@ -4,6 +4,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "GLTestContext.h"
+#include "engine/anim/ParticleSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
@@ -265,7 +266,6 @@ TEST_F(GLRendererTest, FullScreenPassCopiesATarget) {
     EXPECT_LT(c.r + c.b, 5);
 }
 
-}  // namespace RenderTest
 
 namespace RenderTest {
 
@@ -602,6 +602,28 @@ TEST_F(GLRendererTest, ARegionThatLeavesABatchAndComesBackIsNotSentAgain) {
     EXPECT_GT(At({2, 0, 0}).b, 250);
     EXPECT_GT(At({0, 0, 0}).g, 250);
     EXPECT_LT(At({-2, 0, 0}).r, 5);
+}
+
+}  // namespace RenderTest
+
+TEST_F(GLRendererTest, AParticleSystemDrawsItsLivingParticlesInOneDrawInTheStartColour) {
+    auto* o = runtime.CreateObject("Sparks");
+    auto* ps = o->AddComponent<ParticleSystem>();
+    ps->SetStartColor({1, 0, 0, 1});
+    ps->SetStartSpeed(0.0f);  // all stay on the emitter
+    ps->SetStartSize(2.0f);
+    ps->SetEmissionRate(10.0f);
+    renderer.Render(*camera, W, H, &target);
+    EXPECT_EQ(renderer.Stats().drawCalls, 0);
+    ps->Play();
+    ps->Simulate(0.35f);
+    ASSERT_EQ(ps->ParticleCount(), 3u);
+    renderer.Render(*camera, W, H, &target);
+    EXPECT_EQ(renderer.Stats().drawCalls, 1);
+    auto red = At({0, 0, 0});
+    EXPECT_GT(red.r, 250);
+    EXPECT_LT(red.g + red.b, 5);
+    EXPECT_LT(At({3, 3, 0}).r, 5);  // outside the quads
 }
 
 }  // namespace RenderTest

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "engine/anim/ParticleSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
@@ -140,6 +141,37 @@ void GLPasses::Sprites(Camera& camera, int width, int height) {
     }
 }
 
+void GLPasses::Particles(Camera& camera, int width, int height) {
+    const glm::vec3 right = camera.transform().Right(), up = camera.transform().Up();
+    std::vector<ParticleQuad> quads;
+    std::vector<SpriteVertex> v;
+    std::vector<std::uint32_t> idx;
+    bool framed = false;
+    for (ParticleSystem* ps : _batcher.Drawables().particles) {
+        if (!ps->IsActiveAndEnabled() || ps->Particles().empty()) continue;
+        Program& p = *_programs.Find("Unlit/Sprite");
+        if (!framed) {
+            Frame(p, camera, glm::mat4(1.0f), width, height);
+            glActiveTexture(GL_TEXTURE0);
+            glUniform1i(p.Loc("_MainTex"), 0);
+            framed = true;
+        }
+        quads.clear();
+        v.clear();
+        idx.clear();
+        ps->Quads(right, up, quads);
+        static constexpr glm::vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        for (const ParticleQuad& q : quads) {
+            auto base = std::uint32_t(v.size());
+            for (int k = 0; k < 4; ++k) v.push_back({q.corners[size_t(k)], uvs[k], q.color});
+            idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        }
+        Upload(_particles, v, idx, SpriteLayout);
+        glBindTexture(GL_TEXTURE_2D, _caches.SpriteTextureOf(ps->DrawnTexture()));
+        Draw(_particles);
+    }
+}
+
 void GLPasses::Outlines(Camera& camera, int width, int height) {
     glClear(GL_STENCIL_BUFFER_BIT);
     glEnable(GL_STENCIL_TEST);
@@ -187,6 +219,7 @@ void GLPasses::FullScreen(GLuint texture, const glm::vec4& tint) {
 void GLPasses::Release() {
     _lines.Free();
     _sprites.Free();
+    _particles.Free();
     _rimBatches.clear();
     _rimMaterials.clear();
 }
