@@ -32,8 +32,10 @@ void UIConsentForm::Awake() {
     if (auto* t = _analytics.Get()) t->onValueChanged.Add(onDraft(&Engine::ConsentChoices::analytics));
     auto onAnswer = [self](void (Engine::LocalConsent::*answer)()) {
         return [self, answer] {
+            // The answer may end the scene and the form with it: nothing of the form is read after it.
             auto* form = self.Get();
-            if (form && form->_consent && form->_consent->FormVisible()) (form->_consent->*answer)();
+            Engine::LocalConsent* consent = form ? form->_consent : nullptr;
+            if (consent && consent->FormVisible()) (consent->*answer)();
         };
     };
     if (auto* b = _acceptAll.Get()) b->onClick.Add(onAnswer(&Engine::LocalConsent::AcceptAll));
