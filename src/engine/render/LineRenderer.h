@@ -6,6 +6,7 @@
 // lower order first.
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,7 @@ namespace Engine {
 
 class LineRenderer : public Component {
 public:
+    LineRenderer() { Touch(); }
     const std::vector<glm::vec3>& Positions() const { return _positions; }
     size_t PositionCount() const { return _positions.size(); }
     glm::vec3 GetPosition(size_t i) const { return _positions.at(i); }
@@ -30,25 +32,45 @@ public:
     const std::shared_ptr<Material>& SharedMaterial() const { return _material; }
     // The points in world space, with the first repeated at the end when looping.
     std::vector<glm::vec3> WorldPoints() const;
+    // The same in the space the positions are given in, and the matrix that takes them to
+    // world space (identity for world-space lines).
+    std::vector<glm::vec3> StripPoints() const;
+    glm::mat4 StripToWorld() const;
     // Colour at a fraction of the way along the line.
     glm::vec4 ColorAt(float t) const { return glm::mix(_startColor, _endColor, t); }
 
-    void SetPositions(std::vector<glm::vec3> positions) { _positions = std::move(positions); }
-    void SetPosition(size_t i, const glm::vec3& p) { _positions.at(i) = p; }
-    void SetPositionCount(size_t n) { _positions.resize(n, glm::vec3(0.0f)); }
+    void SetPositions(std::vector<glm::vec3> positions) {
+        if (positions != _positions) _positions = std::move(positions), Touch();
+    }
+    void SetPosition(size_t i, const glm::vec3& p) { if (_positions.at(i) != p) _positions[i] = p, Touch(); }
+    void SetPositionCount(size_t n) { if (n != _positions.size()) _positions.resize(n, glm::vec3(0.0f)), Touch(); }
+    // The width is the shader's: no change of the strip.
     void SetWidth(float width) { _width = width; }
-    void SetColors(const glm::vec4& start, const glm::vec4& end) { _startColor = start; _endColor = end; }
-    void SetLoop(bool on) { _loop = on; }
-    void SetUseWorldSpace(bool on) { _useWorldSpace = on; }
-    void SetNumCornerVertices(int n) { _numCornerVertices = n < 0 ? 0 : n; }
+    void SetColors(const glm::vec4& start, const glm::vec4& end) {
+        if (start != _startColor || end != _endColor) _startColor = start, _endColor = end, Touch();
+    }
+    void SetLoop(bool on) { if (on != _loop) _loop = on, Touch(); }
+    void SetUseWorldSpace(bool on) { if (on != _useWorldSpace) _useWorldSpace = on, Touch(); }
+    void SetNumCornerVertices(int n) {
+        n = n < 0 ? 0 : n;
+        if (n != _numCornerVertices) _numCornerVertices = n, Touch();
+    }
     void SetSortingOrder(int order) { _sortingOrder = order; }
     // The lines in drawing order: by sorting order, ties in list order.
     static std::vector<LineRenderer*> DrawOrder(std::vector<LineRenderer*> lines);
     void SetSharedMaterial(std::shared_ptr<Material> material) { _material = std::move(material); }
 
+    // Changes with every change of the strip's points or colours, and is never the same for
+    // two lines: a renderer keeps the strip it built until the revision or the line's
+    // matrix moves.
+    std::uint64_t Revision() const { return _revision; }
+
     static void Reflect(TypeBuilder<LineRenderer>& t);
 
 private:
+    void Touch();
+
+    std::uint64_t _revision = 0;
     std::vector<glm::vec3> _positions;
     float _width = 0.1f;
     glm::vec4 _startColor{1.0f};

@@ -211,6 +211,53 @@ TEST_F(GLRendererTest, CornerVerticesCloseTheOuterSideOfABend) {
     renderer.Render(*camera, W, H, &target);
     EXPECT_GT(At({0.3f, -0.3f, 0}).r, 250);
     EXPECT_LT(At({0.5f, -0.5f, 0}).r, 5);  // rounded, not squared off
+    // A wider line rounds the bend with the bars already sent, grown to the new width.
+    line->SetWidth(2.0f);
+    renderer.Render(*camera, W, H, &target);
+    EXPECT_EQ(renderer.Stats().uploads, 0);
+    EXPECT_GT(At({0.6f, -0.6f, 0}).r, 250);
+    EXPECT_LT(At({0.8f, -0.8f, 0}).r, 5);
+}
+
+// A line is sent once, in its own space, and drawn from the GPU until its points or
+// colours change: moving or widening it sends nothing.
+TEST_F(GLRendererTest, ALineIsSentAgainOnlyWhenItsPointsOrColoursChange) {
+    camera->SetOrthographic(true);
+    camera->SetOrthographicSize(3);
+    auto* o = runtime.CreateObject("Line");
+    auto* line = o->AddComponent<LineRenderer>();
+    line->SetUseWorldSpace(false);
+    line->SetPositions({{-2, 0, 0}, {2, 0, 0}});
+    line->SetWidth(0.5f);
+    line->SetColors({1, 1, 1, 1}, {1, 1, 1, 1});
+    renderer.Render(*camera, W, H, &target);
+    EXPECT_EQ(renderer.Stats().uploads, 1);
+    // The same values set again are no change.
+    line->SetWidth(0.5f);
+    line->SetPositions({{-2, 0, 0}, {2, 0, 0}});
+    renderer.Render(*camera, W, H, &target);
+    EXPECT_EQ(renderer.Stats().uploads, 0);
+    EXPECT_GT(At({0, 0, 0}).r, 250);
+    o->transform().SetPosition({0, 1.5f, 0});
+    line->SetWidth(1.0f);
+    renderer.Render(*camera, W, H, &target);
+    EXPECT_EQ(renderer.Stats().uploads, 0);
+    EXPECT_LT(At({0, 0, 0}).r, 5);
+    EXPECT_GT(At({0, 1.5f, 0}).r, 250);
+    EXPECT_GT(At({0, 1.9f, 0}).r, 250);  // inside the new half width
+    line->SetColors({0, 1, 0, 1}, {0, 1, 0, 1});
+    renderer.Render(*camera, W, H, &target);
+    EXPECT_EQ(renderer.Stats().uploads, 1);
+    EXPECT_GT(At({0, 1.5f, 0}).g, 250);
+    EXPECT_LT(At({0, 1.5f, 0}).r, 5);
+    line->SetPosition(1, {-1, 0, 0});
+    renderer.Render(*camera, W, H, &target);
+    EXPECT_EQ(renderer.Stats().uploads, 1);
+    EXPECT_LT(At({1, 1.5f, 0}).g, 5);
+    // A line that is gone leaves nothing drawn behind it.
+    runtime.DestroyImmediate(o);
+    renderer.Render(*camera, W, H, &target);
+    EXPECT_LT(At({-1.5f, 1.5f, 0}).g, 5);
 }
 
 TEST_F(GLRendererTest, AHigherSortingOrderDrawsOverALowerOne) {

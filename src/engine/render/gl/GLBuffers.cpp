@@ -33,7 +33,8 @@ void LineLayout() {
     FloatLayout<LineVertex>({{3, offsetof(LineVertex, position)},
                              {3, offsetof(LineVertex, other)},
                              {1, offsetof(LineVertex, side)},
-                             {4, offsetof(LineVertex, color)}});
+                             {4, offsetof(LineVertex, color)},
+                             {1, offsetof(LineVertex, along)}});
 }
 
 void SpriteLayout() {
@@ -72,23 +73,29 @@ void AppendSegment(const glm::vec3& a, const glm::vec3& b, const glm::vec4& ca, 
     idx.insert(idx.end(), {base, base + 2, base + 3, base, base + 3, base + 1});
 }
 
-void AppendCorner(const glm::vec3& joint, const glm::vec3& in, const glm::vec3& out, float width, int steps,
+void AppendCorner(const glm::vec3& joint, const glm::vec3& in, const glm::vec3& out, int steps,
                   const glm::vec4& color, std::vector<LineVertex>& v, std::vector<std::uint32_t>& idx) {
     if (steps <= 0 || glm::length(in) <= 0 || glm::length(out) <= 0) return;
     glm::vec3 a = glm::normalize(in), b = glm::normalize(out);
     float angle = std::acos(glm::clamp(glm::dot(a, b), -1.0f, 1.0f));
     if (angle < 1e-4f) return;
     // Bars across the joint, each as long as the turn between two neighbours needs to
-    // close the gap on the outer side of the bend.
+    // close the gap on the outer side of the bend: half of it in line widths.
     float step = angle / float(steps + 1);
-    float half = std::max(0.5f * width * std::sin(0.5f * step), 1e-5f);
+    float half = std::max(0.5f * std::sin(0.5f * step), 1e-5f);
     glm::vec3 axis = glm::cross(a, b);
     bool reverse = glm::length(axis) < 1e-6f;  // a U-turn: any perpendicular turns it
     if (reverse) axis = std::abs(a.x) < 0.9f ? glm::cross(a, glm::vec3(1, 0, 0)) : glm::cross(a, glm::vec3(0, 1, 0));
     axis = glm::normalize(axis);
     for (int i = 1; i <= steps; ++i) {
         glm::vec3 d = glm::angleAxis(step * float(i), axis) * a;
-        AppendSegment(joint - d * half, joint + d * half, color, color, v, idx);
+        // As a segment from joint - d·half to joint + d·half, each end pointing at the other.
+        auto base = std::uint32_t(v.size());
+        v.push_back({joint, joint + d, 1.0f, color, -half});
+        v.push_back({joint, joint + d, -1.0f, color, -half});
+        v.push_back({joint, joint + d, -1.0f, color, half});
+        v.push_back({joint, joint + d, 1.0f, color, half});
+        idx.insert(idx.end(), {base, base + 2, base + 3, base, base + 3, base + 1});
     }
 }
 

@@ -38,6 +38,10 @@ struct LineVertex {
     glm::vec3 other;
     float side;
     glm::vec4 color;
+    // Non-zero on a corner bar's end: the end sits this many line widths from `position`
+    // towards `other` (a unit direction away), so the bar follows the width the line is
+    // drawn with and need not be rebuilt when it changes.
+    float along = 0.0f;
 };
 
 struct GpuBuffers {
@@ -113,8 +117,9 @@ void AppendVertices(const Mesh& mesh, const glm::mat4& m, std::vector<MeshVertex
 void AppendSegment(const glm::vec3& a, const glm::vec3& b, const glm::vec4& ca, const glm::vec4& cb,
                    std::vector<LineVertex>& v, std::vector<std::uint32_t>& idx);
 // Rounds a bend at `joint` from direction `in` to `out` with `steps` extra bars of the
-// line's width, turned evenly between the two; none for no steps or a straight joint.
-void AppendCorner(const glm::vec3& joint, const glm::vec3& in, const glm::vec3& out, float width, int steps,
+// line's width, turned evenly between the two; none for no steps or a straight joint. The
+// bars' lengths scale with the width in the shader.
+void AppendCorner(const glm::vec3& joint, const glm::vec3& in, const glm::vec3& out, int steps,
                   const glm::vec4& color, std::vector<LineVertex>& v, std::vector<std::uint32_t>& idx);
 bool SameMatrix(const glm::mat4& a, const glm::mat4& b);
 

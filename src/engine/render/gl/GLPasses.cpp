@@ -74,32 +74,50 @@ void GLPasses::Rims(Camera& camera, int width, int height, const View& view) {
 void GLPasses::Lines(Camera& camera, int width, int height) {
     auto& lv = _lineVertices;
     auto& li = _lineIndices;
+    ++_lineFrame;
     _sortedLines.clear();
     for (LineRenderer* l : _batcher.Drawables().lines)
         if (l->IsActiveAndEnabled()) _sortedLines.push_back(l);
     _sortedLines = LineRenderer::DrawOrder(std::move(_sortedLines));
     for (LineRenderer* l : _sortedLines) {
-        auto pts = l->WorldPoints();
-        if (pts.size() < 2) continue;
-        lv.clear();
-        li.clear();
-        size_t last = pts.size() - 1;
-        for (size_t k = 0; k < last; ++k) {
-            float t0 = float(k) / float(last), t1 = float(k + 1) / float(last);
-            AppendSegment(pts[k], pts[k + 1], l->ColorAt(t0), l->ColorAt(t1), lv, li);
-            if (k + 1 < last)
-                AppendCorner(pts[k + 1], pts[k + 1] - pts[k], pts[k + 2] - pts[k + 1], l->Width(), l->NumCornerVertices(), l->ColorAt(t1), lv, li);
+        BuiltLine& built = _builtLines[l];
+        built.frame = _lineFrame;
+        // Built in the line's own space: moving, scaling or widening it sends nothing.
+        if (!built.gpu.vao || built.revision != l->Revision()) {
+            built.revision = l->Revision();
+            lv.clear();
+            li.clear();
+            auto pts = l->StripPoints();
+            if (pts.size() >= 2) {
+                size_t last = pts.size() - 1;
+                for (size_t k = 0; k < last; ++k) {
+                    float t0 = float(k) / float(last), t1 = float(k + 1) / float(last);
+                    AppendSegment(pts[k], pts[k + 1], l->ColorAt(t0), l->ColorAt(t1), lv, li);
+                    if (k + 1 < last)
+                        AppendCorner(pts[k + 1], pts[k + 1] - pts[k], pts[k + 2] - pts[k + 1], l->NumCornerVertices(), l->ColorAt(t1), lv, li);
+                }
+                // A loop bends again where it closes.
+                if (l->Loop() && pts.size() > 3)
+                    AppendCorner(pts[0], pts[0] - pts[last - 1], pts[1] - pts[0], l->NumCornerVertices(), l->ColorAt(0), lv, li);
+            }
+            Upload(built.gpu, lv, li, LineLayout);
+            ++_stats->uploads;
         }
-        // A loop bends again where it closes.
-        if (l->Loop() && pts.size() > 3)
-            AppendCorner(pts[0], pts[0] - pts[last - 1], pts[1] - pts[0], l->Width(), l->NumCornerVertices(), l->ColorAt(0), lv, li);
-        Upload(_lines, lv, li, LineLayout);
+        if (built.gpu.indexCount == 0) continue;
         Program& p = *_programs.Find("Unlit/Line");
-        Frame(p, camera, glm::mat4(1.0f), width, height);
+        Frame(p, camera, l->StripToWorld(), width, height);
         glUniform1f(p.Loc("_WidthWorld"), l->Width());
         if (l->SharedMaterial() && l->SharedMaterial()->Properties().HasColor("_Color"))
             glUniform4fv(p.Loc("_Tint"), 1, glm::value_ptr(l->SharedMaterial()->GetColor("_Color")));
-        Draw(_lines);
+        Draw(built.gpu);
+    }
+    for (auto it = _builtLines.begin(); it != _builtLines.end();) {
+        if (it->second.frame != _lineFrame) {
+            it->second.gpu.Free();
+            it = _builtLines.erase(it);
+        } else {
+            ++it;
+        }
     }
 }
 
@@ -217,7 +235,8 @@ void GLPasses::FullScreen(GLuint texture, const glm::vec4& tint) {
 }
 
 void GLPasses::Release() {
-    _lines.Free();
+    for (auto& [line, built] : _builtLines) built.gpu.Free();
+    _builtLines.clear();
     _sprites.Free();
     _particles.Free();
     _rimBatches.clear();

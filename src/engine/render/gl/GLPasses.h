@@ -7,6 +7,8 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/gl/GLBuffers.h"
@@ -38,7 +40,7 @@ public:
     void Opaque(Camera& camera, int width, int height, const View& view);
     // Over the batches the last Opaque drew whose material names a rim shader; blending on.
     void Rims(Camera& camera, int width, int height, const View& view);
-    // Line renderers, built anew each frame (they are few and change often).
+    // Line renderers; each keeps its strip on the GPU until its points or colours change.
     void Lines(Camera& camera, int width, int height);
     // Sprite renderers over the opaque scene, far to near.
     void Sprites(Camera& camera, int width, int height);
@@ -63,7 +65,6 @@ private:
     GLBatcher& _batcher;
     RenderStats* _stats;
     bool _multiDraw = true;
-    GpuBuffers _lines;
     GpuBuffers _sprites;
     GpuBuffers _particles;
     std::vector<Batch*> _rimBatches;
@@ -73,6 +74,14 @@ private:
     std::vector<LineVertex> _lineVertices;
     std::vector<std::uint32_t> _lineIndices;
     std::vector<LineRenderer*> _sortedLines;
+    struct BuiltLine {
+        std::uint64_t revision = 0;
+        GpuBuffers gpu;
+        std::uint64_t frame = 0;
+    };
+    // Keyed by the renderer; a line not drawn in a frame has its buffers freed.
+    std::unordered_map<const LineRenderer*, BuiltLine> _builtLines;
+    std::uint64_t _lineFrame = 0;
 };
 
 }  // namespace Engine::GL

@@ -84,6 +84,7 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aOther;
 layout(location = 2) in float aSide;
 layout(location = 3) in vec4 aColor;
+layout(location = 4) in float aAlong;
 uniform mat4 _ViewProj;
 uniform mat4 _Model;
 uniform vec2 _Viewport;
@@ -102,8 +103,16 @@ void main() {
 #else
     float widthPixels = _WidthPixels;
 #endif
-    vec3 a = (_Model * vec4(aPosition, 1.0)).xyz * _Lift;
-    vec3 b = (_Model * vec4(aOther, 1.0)).xyz * _Lift;
+    vec3 from = aPosition, to = aOther;
+    if (aAlong != 0.0) {
+        // A corner bar's end, as far along its direction as the width asks; the other end
+        // mirrors it.
+        vec3 dir = aOther - aPosition;
+        from = aPosition + dir * (aAlong * _WidthWorld);
+        to = aPosition - dir * (aAlong * _WidthWorld);
+    }
+    vec3 a = (_Model * vec4(from, 1.0)).xyz * _Lift;
+    vec3 b = (_Model * vec4(to, 1.0)).xyz * _Lift;
     vec4 ca = _ViewProj * vec4(a, 1.0);
     vec4 cb = _ViewProj * vec4(b, 1.0);
     vec2 sa = ca.xy / max(ca.w, 1e-5) * _Viewport;
