@@ -24,6 +24,15 @@ void SelectionBorderMaterialController::Init(PlanetSystem& planet) {
     for (auto* b : _borders)
         if (b) _bordersByKey.emplace(b->REGION_KEY, b);
     _defaultMaterial = planet.SecondBorderMaterial;
+    auto rimless = [](const std::shared_ptr<Engine::Material>& source) -> std::shared_ptr<Engine::Material> {
+        if (!source) return nullptr;
+        auto copy = Engine::Material::CopyFrom(*source);
+        copy->SetName(source->Name() + "Far");
+        copy->SetRimShader("");
+        return copy;
+    };
+    _farBorderMaterial = rimless(planet.BorderMaterial);
+    _farSecondMaterial = rimless(planet.SecondBorderMaterial);
     _allRegions.clear();
     for (const auto& r : planet.Regions)
         if (r) _allRegions.push_back(r->Key());
@@ -51,9 +60,24 @@ SelectionBorderMaterialController::~SelectionBorderMaterialController() {
 }
 
 void SelectionBorderMaterialController::SettingsChanged(bool graphicsOn) {
+    _graphicsOn = graphicsOn;
+    PickDefault();
+}
+
+void SelectionBorderMaterialController::SetFar(bool far) {
+    if (far == _far) return;
+    _far = far;
+    PickDefault();
+}
+
+void SelectionBorderMaterialController::PickDefault() {
     if (!_planet) return;
-    _defaultMaterial = graphicsOn ? _planet->BorderMaterial : _planet->SecondBorderMaterial;
+    if (_far)
+        _defaultMaterial = _graphicsOn ? _farBorderMaterial : _farSecondMaterial;
+    else
+        _defaultMaterial = _graphicsOn ? _planet->BorderMaterial : _planet->SecondBorderMaterial;
     if (auto* filters = _filters.Get()) filters->TriggerChangeEvent();
+    else FiltersChanged({});
 }
 
 CountryBorderGroup* SelectionBorderMaterialController::Border(const std::string& key) const {
@@ -84,6 +108,7 @@ void SelectionBorderMaterialController::FiltersChanged(const SelectionFilter::Fi
         if (!source) continue;
         // One copy per change, shared by the filter's regions so they still draw as one batch.
         auto material = Engine::Material::CopyFrom(*source);
+        if (_far) material->SetRimShader("");
         for (const auto& key : *regions) Assign(key, material);
     }
     for (size_t i = 0; i < _allRegions.size(); ++i)

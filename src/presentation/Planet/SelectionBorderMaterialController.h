@@ -1,6 +1,9 @@
 #pragma once
 // Gives the regions of each active selection filter that filter's border material (a new
-// copy at every change) and every other region the default border material.
+// copy at every change) and every other region the default border material: the border
+// material with graphics on, the second one off, and at far bands a copy of it without the
+// region rims (a filter's material too). Band and setting changes redraw through the filters, so a filter's material
+// stays where a filter lists the region.
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -33,6 +36,9 @@ public:
     void FiltersChanged(const SelectionFilter::FilterList& filters);
     // The graphics setting: on uses the border material, off the second one; then redraws.
     void SettingsChanged(bool graphicsOn);
+    // Far bands draw the default without region rims; then redraws.
+    void SetFar(bool far);
+    bool Far() const { return _far; }
 
     static void Reflect(Engine::TypeBuilder<SelectionBorderMaterialController>& t);
 
@@ -44,6 +50,12 @@ private:
     std::vector<std::string> _allRegions;
     std::string _graphicSetting;
     std::shared_ptr<Engine::Material> _defaultMaterial;
+    // Rimless copies of the two border materials, made once so far borders share a batch.
+    std::shared_ptr<Engine::Material> _farBorderMaterial;
+    std::shared_ptr<Engine::Material> _farSecondMaterial;
+    bool _graphicsOn = true;
+    bool _far = false;
+    void PickDefault();
     std::vector<CountryBorderGroup*> _borders;
     // The same borders by region key, and the border of each entry of _allRegions: a change
     // of filters touches every region, so nothing in it searches a list.

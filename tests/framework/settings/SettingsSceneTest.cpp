@@ -133,6 +133,11 @@ TEST_F(SettingsScene, TheGraphicsSwitchSwapsTheBordersDefaultMaterial) {
     ASSERT_NE(planet, nullptr);
     TQ::Gameplay::Planet::SelectionBorderMaterialController* borders = nullptr;
     ASSERT_TRUE(planet->TryGetEntityComponent(borders));
+    // The start zoom is a far band: the border material's rimless form.
+    EXPECT_TRUE(borders->Far());
+    EXPECT_EQ(borders->DefaultMaterial()->Name(), planet->BorderMaterial->Name() + "Far");
+    EXPECT_TRUE(borders->DefaultMaterial()->RimShader().empty());
+    borders->SetFar(false);  // a near band: the planet's own border materials
     EXPECT_EQ(borders->DefaultMaterial(), planet->BorderMaterial);
     ASSERT_FALSE(planet->CountryBorders.empty());
     auto* renderer = TQ::Gameplay::Planet::CountryBorderGroup::Of(planet->CountryBorders.front())->Renderers.front();

@@ -35,6 +35,9 @@
 #include "gameplay/Services/Neighbours.h"
 #include "presentation/CameraSystem/CameraController.h"
 #include "presentation/Cutscenes/CutsceneSystem.h"
+#include "engine/render/LineRenderer.h"
+#include "presentation/Planet/OutlineHandler.h"
+#include "world/Planet/PlanetSystem.h"
 
 using namespace TQ::Gameplay;
 using namespace TQ::Gameplay::Controllers;
@@ -202,4 +205,34 @@ TEST_F(ActionsInTheScene, AStrikeLeavesTheStateInTheSelectionUntilTheCutsceneMov
     EXPECT_EQ(states->CurrentState(), "Idle");
     EXPECT_TRUE(cutscenes->Cutscenes().empty());
     EXPECT_EQ(SystemHandlerExtension::GetEntitySystemComponent<GlobalEventStatistics>(*systems)->NukeUses(), 1);
+}
+
+// The planet's own content gives every region its outline, so the game scene draws a strip
+// per region and, once the player's country is explored, one along its coast and borders.
+TEST_F(ActionsInTheScene, TheLoadedPlanetGivesEveryRegionAnOutlineStrip) {
+    auto* planet = systems->GetSystemOfType<TQ::Gameplay::Planet::PlanetSystem>();
+    TQ::Gameplay::Planet::OutlineHandler* outlines = nullptr;
+    ASSERT_TRUE(planet && planet->TryGetEntityComponent(outlines) && outlines);
+    size_t regions = 0;
+    for (const auto& c : countries->Countries()) {
+        if (countries->Exceptor().IsVoidlisted(*c)) continue;
+        for (const auto& r : c->Regions()) {
+            ++regions;
+            ASSERT_GE(r->OutlineVertices().size(), 3u) << r->Key();
+            auto it = outlines->RegionOutlines().find(r->Key());
+            ASSERT_NE(it, outlines->RegionOutlines().end()) << r->Key();
+            auto* strip = it->second.Get();
+            ASSERT_NE(strip, nullptr) << r->Key();
+            EXPECT_FALSE(strip->Positions().empty()) << r->Key();
+        }
+    }
+    EXPECT_GT(regions, 1000u);
+
+    auto home = ApproveSome();
+    ASSERT_NE(home, nullptr);
+    const std::string prefix = home->Key() + "_";
+    bool drawn = false;
+    for (const auto& [key, ref] : outlines->CountryOutlines())
+        if (key.rfind(prefix, 0) == 0 && ref.Get() && ref.Get()->Positions().size() >= 3) drawn = true;
+    EXPECT_TRUE(drawn) << home->Key();
 }

@@ -325,6 +325,7 @@ TEST_F(EarthView, EachFiltersRegionsGetACopyOfItsMaterialAndTheRestTheDefault) {
     EXPECT_EQ(ma, b->Renderers[0]->SharedMaterial());     // one copy for the filter, so one batch
     EXPECT_EQ(c->Renderers[0]->SharedMaterial(), marked); // no material: left as it was, not reset
     EXPECT_EQ(other->Renderers[0]->SharedMaterial(), controller->DefaultMaterial());
+    controller->SetFar(false);  // a near band: the planet's own border materials
     controller->SettingsChanged(false);
     EXPECT_EQ(other->Renderers[0]->SharedMaterial(), planet->SecondBorderMaterial);
     Planet::SelectionFilter::Of(*planet)->RemoveFilter<ListFilter>();
