@@ -92,15 +92,18 @@ void OrblingUpgradeVisual::PlayerCountryChanged() {
         if (region) _playerRegions.emplace(region->Key(), region);
 }
 
-void OrblingUpgradeVisual::Place(Marker& marker, SphereObject* orbling) const {
+Engine::GameObject* OrblingUpgradeVisual::Place(Marker& marker, SphereObject* orbling) const {
+    Engine::GameObject* object = marker.object.Get();
+    if (!object) return nullptr;
     // On the orbling's visible part, so the marker stands where the flag or body does rather
     // than on the ground, where the planet's surface would cover it.
     Engine::GameObject* anchor = orbling->ChildObject.Get();
-    marker.object->SetParent(anchor ? anchor : orbling->gameObject(), false);
-    Engine::Transform& t = marker.object->transform();
+    object->SetParent(anchor ? anchor : orbling->gameObject(), false);
+    Engine::Transform& t = object->transform();
     t.SetLocalScale(glm::vec3(1.0f));
     t.SetLocalPosition(glm::vec3(0.0f));
     t.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    return object;
 }
 
 bool OrblingUpgradeVisual::CanUpgrade(const IRegion& region) const {
@@ -114,16 +117,16 @@ Engine::SpritePtr OrblingUpgradeVisual::Status(size_t index) const {
 }
 
 void OrblingUpgradeVisual::UpdateBalls() {
-    for (auto& marker : _panels) marker.object->SetActive(false);
+    for (auto& marker : _panels)
+        if (auto* o = marker.object.Get()) o->SetActive(false);
     if (!_playerCountry) return;
     if (_gameStateHandler && _gameStateHandler->CurrentState() == _exceptionGameState) return;
     if (_panels.empty()) return;
     if (auto* capital = Find(_capitalBalls, _playerCountry->Key())) {
         Marker& marker = _panels[0];
-        Place(marker, capital);
-        marker.object->SetActive(true);
         auto capitalRegion = _playerCountry->Capital();
-        if (marker.icon) {
+        if (Engine::GameObject* object = Place(marker, capital); object && marker.icon) {
+            object->SetActive(true);
             marker.icon->SetActiveUpgrade(capitalRegion && CanUpgrade(*capitalRegion));
             marker.icon->SetIcon(Status(1));
         }
@@ -138,8 +141,7 @@ void OrblingUpgradeVisual::UpdateBalls() {
         auto region = _playerRegions.find(key);
         if (!ball || region == _playerRegions.end()) continue;
         Marker& marker = _panels[index++];
-        Place(marker, ball);
-        if (!marker.icon) continue;
+        if (!Place(marker, ball) || !marker.icon) continue;
         marker.icon->SetActiveUpgrade(CanUpgrade(*region->second));
         // Setting the icon shows the marker: a region without a type keeps it hidden.
         if (RegionTypes::IsEconomic(*region->second))

@@ -43,8 +43,9 @@ class OrblingUpgradeVisual : public Engine::Object, public IPlanetComponentInit,
 public:
     static constexpr const char* UPGRADE_PANEL_NAME = "UpgradeIndicator";
 
+    // A marker goes with the orbling it stands on when that one is destroyed.
     struct Marker {
-        Engine::GameObject* object = nullptr;
+        Engine::WeakRef<Engine::GameObject> object;
         Services::IWorldUpgradeIcon* icon = nullptr;
     };
 
@@ -68,7 +69,8 @@ public:
     static void Reflect(Engine::TypeBuilder<OrblingUpgradeVisual>& t);
 
 private:
-    void Place(Marker& marker, SphereObject* orbling) const;
+    // The marker when it still exists, placed on the orbling.
+    Engine::GameObject* Place(Marker& marker, SphereObject* orbling) const;
     bool CanUpgrade(const IRegion& region) const;
     Engine::SpritePtr Status(size_t index) const;
 

@@ -12,6 +12,7 @@
 #include "engine/io/DataDirectory.h"
 #include "engine/l10n/Localization.h"
 #include "engine/scene/Runtime.h"
+#include "engine/ui/Button.h"
 #include "framework/EntitySystem/SystemHandlerExtension.h"
 #include "framework/GameStateSystem/GameStateHandler.h"
 #include "framework/SaveSystem/SaveLoad/SaveLoad.h"
@@ -202,4 +203,18 @@ TEST_F(ActionsInTheScene, AStrikeLeavesTheStateInTheSelectionUntilTheCutsceneMov
     EXPECT_EQ(states->CurrentState(), "Idle");
     EXPECT_TRUE(cutscenes->Cutscenes().empty());
     EXPECT_EQ(SystemHandlerExtension::GetEntitySystemComponent<GlobalEventStatistics>(*systems)->NukeUses(), 1);
+}
+
+// The top bar's portrait button is the capital displayer's: a tap selects the player's capital.
+TEST_F(ActionsInTheScene, TheTopBarPortraitSelectsThePlayersCapital) {
+    auto home = ApproveSome();
+    ASSERT_TRUE(home);
+    countries->Deselect();
+    auto* portrait = runtime->Find("UI/Top/TopPanel/Portrait", true);
+    ASSERT_NE(portrait, nullptr);
+    auto* button = portrait->GetComponent<Engine::Button>();
+    ASSERT_NE(button, nullptr);
+    button->onClick.Invoke();
+    ASSERT_TRUE(countries->SelectedRegion());
+    EXPECT_EQ(countries->SelectedRegion(), home->Capital());
 }

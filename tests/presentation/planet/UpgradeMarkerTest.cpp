@@ -85,9 +85,9 @@ protected:
     std::map<std::string, std::string> Shown() const {
         std::map<std::string, std::string> out;
         for (const auto& m : visual->Markers()) {
-            if (!m.object->ActiveSelf()) continue;
-            auto* icon = m.object->GetComponent<Engine::SpriteRenderer>();
-            out[m.object->GetComponentInParent<SphereObject>()->gameObject()->Name()] = icon->GetSprite() == economic ? "economic" : icon->GetSprite() == factory ? "factory" : "?";
+            if (!m.object.Get()->ActiveSelf()) continue;
+            auto* icon = m.object.Get()->GetComponent<Engine::SpriteRenderer>();
+            out[m.object.Get()->GetComponentInParent<SphereObject>()->gameObject()->Name()] = icon->GetSprite() == economic ? "economic" : icon->GetSprite() == factory ? "factory" : "?";
         }
         return out;
     }
@@ -105,9 +105,9 @@ TEST_F(UpgradeMarkers, MarkersAreMadeHiddenAndNamedWithoutAParent) {
     BuildMarkers(3);
     ASSERT_EQ(visual->Markers().size(), 3u);
     for (const auto& m : visual->Markers()) {
-        EXPECT_EQ(m.object->Name(), "UpgradeIndicator");
-        EXPECT_EQ(m.object->Parent(), nullptr);
-        EXPECT_FALSE(m.object->ActiveSelf());
+        EXPECT_EQ(m.object.Get()->Name(), "UpgradeIndicator");
+        EXPECT_EQ(m.object.Get()->Parent(), nullptr);
+        EXPECT_FALSE(m.object.Get()->ActiveSelf());
         EXPECT_NE(m.icon, nullptr);
     }
     PayIn();  // no player country yet
@@ -172,9 +172,9 @@ TEST_F(UpgradeMarkers, TheUpgradeSignStaysOffWithoutAnAffordableUpgrade) {
     PayIn();
     int shown = 0;
     for (const auto& m : visual->Markers())
-        if (m.object->ActiveSelf()) {
+        if (m.object.Get()->ActiveSelf()) {
             ++shown;
-            EXPECT_FALSE(m.object->FindChild("Upgrade")->ActiveSelf());
+            EXPECT_FALSE(m.object.Get()->FindChild("Upgrade")->ActiveSelf());
         }
     EXPECT_EQ(shown, 2);  // the capital's and BB-2's
 }
