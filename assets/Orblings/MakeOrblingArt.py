@@ -1,5 +1,7 @@
 # Draws the orblings' dress: faces (Faces/<KEY>.png, worn as the capital's "Face" sprite) and
-# hats (Hats/<KEY>.png with the small template Hats/<KEY>.json worn on the hat anchor).
+# hats (Hats/<KEY>.png with the small template Hats/<KEY>.json worn on the hat anchor), and the
+# upgrade marker's sprites (Markers/<KEY>.png: the two status icons and the upgrade sign, drawn in
+# the top of a tall canvas so they stand above the orbling the marker is centred on).
 # Run from anywhere: python3 assets/Orblings/MakeOrblingArt.py (pure Python; same bytes every run).
 import json, math, os, struct, zlib
 
@@ -107,6 +109,31 @@ def hat_template(key):
             "components": [{"$type": "Engine.SpriteRenderer", "_sprite": "Orblings/Hats/%s.png" % key, "_pixelsPerUnit": 160,
                             "_billboard": True}]}
 
+MW, MH = 96, 192  # marker canvas; the marker object sits on the region's middle
+STEEL, STEEL_DARK, GREEN = (90, 120, 160, 255), (50, 70, 100, 255), (60, 200, 90, 255)
+
+MARKERS = {
+    # Entry 0 of the status sprites: an economic region (a coin).
+    "ECONOMIC": [(circle(48, 40, 34), (120, 80, 20, 255)), (circle(48, 40, 30), GOLD), (circle(48, 40, 22), GOLD_DARK),
+                 (box(48, 40, 5, 14), GOLD), (box(48, 30, 11, 3), GOLD), (box(48, 50, 11, 3), GOLD)],
+    # Entry 1: a factory region (a works with a chimney).
+    "FACTORY": [(circle(48, 40, 34), STEEL_DARK), (circle(48, 40, 30), STEEL),
+                (poly([(26, 58), (26, 40), (38, 32), (38, 40), (50, 32), (50, 40), (62, 32), (62, 58)]), WHITE),
+                (box(68, 38, 4, 20), WHITE), (circle(72, 14, 5), (220, 220, 230, 200))],
+    # The upgrade sign: a green arrow at the icon's upper right.
+    "UPGRADE": [(circle(78, 16, 15), (20, 90, 40, 255)), (circle(78, 16, 12), GREEN),
+                (poly([(78, 6), (88, 18), (82, 18), (82, 26), (74, 26), (74, 18), (68, 18)]), WHITE)],
+}
+
+def marker_template():
+    # Root: the status icon (shown by setting it); child "Upgrade": the sign, a hair nearer the camera.
+    sprite = lambda key: {"$type": "Engine.SpriteRenderer", "_sprite": "Orblings/Markers/%s.png" % key, "_pixelsPerUnit": 56,
+                          "_billboard": True}
+    return {"name": "WorldUpgradeIcon", "components": [
+                sprite("FACTORY"),
+                {"$type": "WorldUpgradeIcon", "_renderer": {"$ref": "WorldUpgradeIcon"}, "_upgradeIcon": {"$ref": "WorldUpgradeIcon/Upgrade"}}],
+            "children": [{"name": "Upgrade", "active": False, "transform": {"position": [0, 0.02, 0]}, "components": [sprite("UPGRADE")]}]}
+
 def main():
     for key, layers in FACES.items():
         png(os.path.join(HERE, "Faces", key + ".png"), S, S, draw(S, S, layers))
@@ -115,5 +142,11 @@ def main():
         with open(os.path.join(HERE, "Hats", key + ".json"), "w") as f:
             json.dump(hat_template(key), f, indent=2)
             f.write("\n")
+    os.makedirs(os.path.join(HERE, "Markers"), exist_ok=True)
+    for key, layers in MARKERS.items():
+        png(os.path.join(HERE, "Markers", key + ".png"), MW, MH, draw(MW, MH, layers))
+    with open(os.path.join(HERE, "WorldUpgradeIcon.json"), "w") as f:
+        json.dump(marker_template(), f, indent=2)
+        f.write("\n")
 
 main()

@@ -4,16 +4,17 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/Sprite.h"
+#include "gameplay/Services/WorldUpgradeIconServices.h"
 
 namespace Engine {
 class SpriteRenderer;
 }
 
-class WorldUpgradeIcon : public Engine::Component {
+class WorldUpgradeIcon : public Engine::Component, public TQ::Gameplay::Services::IWorldUpgradeIcon {
 public:
     // Shows the icon's object with the sprite.
-    void SetIcon(Engine::SpritePtr sprite);
-    void SetActiveUpgrade(bool active);
+    void SetIcon(Engine::SpritePtr sprite) override;
+    void SetActiveUpgrade(bool active) override;
 
     static void Reflect(Engine::TypeBuilder<WorldUpgradeIcon>& t);
 

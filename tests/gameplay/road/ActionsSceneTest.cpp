@@ -12,6 +12,7 @@
 #include "engine/io/DataDirectory.h"
 #include "engine/l10n/Localization.h"
 #include "engine/scene/Runtime.h"
+#include "engine/ui/Button.h"
 #include "framework/EntitySystem/SystemHandlerExtension.h"
 #include "framework/GameStateSystem/GameStateHandler.h"
 #include "framework/SaveSystem/SaveLoad/SaveLoad.h"
@@ -235,4 +236,18 @@ TEST_F(ActionsInTheScene, TheLoadedPlanetGivesEveryRegionAnOutlineStrip) {
     for (const auto& [key, ref] : outlines->CountryOutlines())
         if (key.rfind(prefix, 0) == 0 && ref.Get() && ref.Get()->Positions().size() >= 3) drawn = true;
     EXPECT_TRUE(drawn) << home->Key();
+}
+
+// The top bar's portrait button is the capital displayer's: a tap selects the player's capital.
+TEST_F(ActionsInTheScene, TheTopBarPortraitSelectsThePlayersCapital) {
+    auto home = ApproveSome();
+    ASSERT_TRUE(home);
+    countries->Deselect();
+    auto* portrait = runtime->Find("UI/Top/TopPanel/Portrait", true);
+    ASSERT_NE(portrait, nullptr);
+    auto* button = portrait->GetComponent<Engine::Button>();
+    ASSERT_NE(button, nullptr);
+    button->onClick.Invoke();
+    ASSERT_TRUE(countries->SelectedRegion());
+    EXPECT_EQ(countries->SelectedRegion(), home->Capital());
 }
