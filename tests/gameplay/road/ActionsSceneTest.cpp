@@ -35,6 +35,7 @@
 #include "gameplay/Services/Neighbours.h"
 #include "presentation/CameraSystem/CameraController.h"
 #include "presentation/Cutscenes/CutsceneSystem.h"
+#include "support/TutorialsDone.h"
 
 using namespace TQ::Gameplay;
 using namespace TQ::Gameplay::Controllers;
@@ -54,6 +55,7 @@ protected:
         ASSERT_TRUE(runtime->LoadBuildScenes());
         auto scene = Engine::Assets::LoadJson("Scenes/Game");
         ASSERT_TRUE(scene);
+        ASSERT_TRUE(TestSupport::StoreTutorialsDone());
         ASSERT_TRUE(runtime->LoadSceneNow(*scene, "Game", 1));
         Step(2);
         systems = runtime->FindObjectOfType<SystemHandler>();
