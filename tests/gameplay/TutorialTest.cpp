@@ -331,6 +331,46 @@ TEST_F(Tutorial, ANewGamesApprovalStartsTheTutorialOnceAndAReloadNever) {
     EXPECT_EQ(again->starts, 0);
 }
 
+TEST_F(Tutorial, TheStartAndFirstBattleEndTriggersSaveTheirFlagsWhenTheyFire) {
+    Build();
+    auto start = std::make_shared<StartTutorialTrigger>();
+    auto battle = std::make_shared<FirstBattleEndTrigger>();
+    Tutor({start, battle});
+    EXPECT_FALSE(Saves().Load<bool>(StartTutorialTrigger::SaveKey, false));
+    Approve("BB");
+    EXPECT_TRUE(start->Triggered());
+    Saves().SaveCacheToDisk();
+    EXPECT_TRUE(Saves().Load<bool>(StartTutorialTrigger::SaveKey, false));
+    EXPECT_FALSE(Saves().Load<bool>(FirstBattleEndTrigger::SaveKey, false));
+    bus->OnEventTriggered.Invoke("player_fight", nullptr);
+    bus->OnEventTriggered.Invoke("player_fight_cutscene_end", nullptr);
+    EXPECT_TRUE(battle->Triggered());
+    Saves().SaveCacheToDisk();
+    EXPECT_TRUE(Saves().Load<bool>(FirstBattleEndTrigger::SaveKey, false));
+}
+
+// A game whose flags say the tutorials were seen starts past them, even on a new
+// approval and a first fight.
+TEST_F(Tutorial, StoredFlagsKeepTheStartAndFirstBattleEndTriggersFromFiring) {
+    Build();
+    Saves().Save<bool>(StartTutorialTrigger::SaveKey, true);
+    Saves().Save<bool>(FirstBattleEndTrigger::SaveKey, true);
+    Saves().SaveCacheToDisk();
+    auto start = std::make_shared<StartTutorialTrigger>();
+    auto battle = std::make_shared<FirstBattleEndTrigger>();
+    auto step = std::make_shared<ManualStep>();
+    int fired = 0;
+    battle->OnTriggered() += [&] { ++fired; };
+    Tutor({start, step, std::make_shared<TutorialSystem>()});
+    Tutor({battle});
+    Approve("BB");
+    bus->OnEventTriggered.Invoke("player_fight", nullptr);
+    bus->OnEventTriggered.Invoke("player_fight_cutscene_end", nullptr);
+    TutorFrames(2);
+    EXPECT_EQ(step->starts, 0);
+    EXPECT_EQ(fired, 0);
+}
+
 TEST_F(Tutorial, TheFirstClickTriggerWaitsForAnOwnEconomyRegionAndRemembersIt) {
     Build();
     Approve("BB");
@@ -435,6 +475,30 @@ TEST_P(ExploredTrigger, TheNearestRegionEndsItsInspectionWithOneBeatableEnemyEnt
 INSTANTIATE_TEST_SUITE_P(Tutorial, ExploredTrigger,
                          ::testing::Values(ExploredCase{30.0f, 20.0f, false}, ExploredCase{10.0f, 9.0f, false},
                                            ExploredCase{30.0f, 20.0f, true}, ExploredCase{10.0f, 9.0f, true}));
+
+// A tutorial step that selects a region for the player (the inspection step shows its
+// target that way) does not fire the unexplored trigger; the player's own tap afterwards does.
+TEST_F(Tutorial, SelectionsWhileATutorialRunsLeaveTheUnexploredTriggerArmed) {
+    Build();
+    Approve("BB");
+    auto hand = std::make_shared<HandTrigger>();
+    auto step = std::make_shared<ManualStep>();
+    auto sequencer = std::make_shared<TutorialSystem>();
+    Tutor({hand, step, sequencer});
+    auto trigger = std::make_shared<EnemyFirstUnexploredTrigger>();
+    int fired = 0;
+    trigger->OnTriggered() += [&] { ++fired; };
+    Tutor({trigger});
+    hand->event.Invoke();
+    ASSERT_TRUE(sequencer->Running());
+    countryHandler->SelectCountryAndRegion("AA", "AA-2");
+    EXPECT_EQ(fired, 0);
+    step->Done();
+    ASSERT_FALSE(sequencer->Running());
+    countryHandler->Deselect();
+    countryHandler->SelectCountryAndRegion("AA", "AA-2");
+    EXPECT_EQ(fired, 1);
+}
 
 TEST_F(Tutorial, TheFirstBattleEndTriggerNeedsTheCutsceneEndOfTheFirstFight) {
     Build();

@@ -28,6 +28,7 @@
 #include "support/TempDir.h"
 #include "world/Countries/CountryExceptor.h"
 #include "world/Planet/CountryHandler.h"
+#include "support/TutorialsDone.h"
 
 using TQ::Gameplay::Controllers::PlayerCountryHandler;
 using TQ::Offers::OfferSystem;
@@ -62,6 +63,7 @@ protected:
         runtime.reset();
         runtime = std::make_unique<Engine::Runtime>();
         ASSERT_TRUE(runtime->LoadBuildScenes());
+        ASSERT_TRUE(TestSupport::StoreTutorialsDone());
         ASSERT_TRUE(runtime->LoadSceneNow(1));
         Step(2);
         systems = runtime->FindObjectOfType<SystemHandler>();

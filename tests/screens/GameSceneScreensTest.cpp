@@ -31,6 +31,7 @@
 #include "world/Planet/CountryHandler.h"
 #include "world/Units/UnitLoader.h"
 #include "support/TempDir.h"
+#include "support/TutorialsDone.h"
 
 using namespace TQ::Gameplay::Controllers;
 namespace Services = TQ::Gameplay::Services;
@@ -58,6 +59,7 @@ protected:
     void Start() {
         runtime = std::make_unique<Engine::Runtime>();
         ASSERT_TRUE(runtime->LoadBuildScenes());
+        ASSERT_TRUE(TestSupport::StoreTutorialsDone());
         ASSERT_TRUE(runtime->LoadScene(1));
         driver = std::make_unique<Engine::UITestDriver>(*runtime);
         driver->PumpFrames(2);

@@ -54,6 +54,13 @@ void TutorialSystem::Update(float, EntitySystem&) {
     if (auto* step = CurrentStep()) step->Update(Transforms());
 }
 
+bool TutorialSystem::AnyRunning(SystemHandler* systems) {
+    if (!systems) return false;
+    for (auto* tutorial : SystemHandlerExtension::GetEntitiesOfType<TutorialSystem>(*systems))
+        if (tutorial->Running()) return true;
+    return false;
+}
+
 // The tutorials share one overlay: only one runs at a time.
 bool TutorialSystem::OtherRunning() const {
     if (!_systems) return false;

@@ -57,6 +57,8 @@ public:
     // The running step, or null.
     ITutorialComponent* CurrentStep() const;
     std::vector<std::string> TransitionKeys() const override { return {FinishKey, StartKey}; }
+    // A step of any tutorial booted in these systems is running.
+    static bool AnyRunning(SystemHandler* systems);
 
     // Overlay (scene data)
     void SetTutorialName(std::string name) { _tutorialName = std::move(name); }

@@ -1,4 +1,5 @@
 #include "meta/Tutorial/TutorialTriggers.h"
+#include "meta/Tutorial/TutorialSystem.h"
 
 #include <algorithm>
 
@@ -65,12 +66,19 @@ void TutorialTriggerBase::SaveFlag(const std::string& key) {
 
 
 void StartTutorialTrigger::Initialize(EntitySystem& system) {
+    // The boot order already keeps a loaded country's selection away; the flag makes it
+    // plain that a game which saw it once never runs it again.
+    if (LoadFlag(SaveKey)) {
+        _triggered = true;
+        return;
+    }
     _player = FindNeighbour<PlayerCountryHandler>(system.Systems());
     if (!_player) return;
     _listener = _player->OnPlayerCountrySelected().Add([this, alive = LifeToken()](const std::shared_ptr<ICountry>&) { if (!*alive) return;
         if (_triggered) return;
         _player->OnPlayerCountrySelected().Remove(_listener);
         _listener = 0;
+        SaveFlag(SaveKey);
         Fire();
     });
 }
@@ -93,6 +101,7 @@ void PlayerFirstClickTrigger::Initialize(EntitySystem& system) {
 
 void PlayerFirstClickTrigger::RegionSelected(const std::shared_ptr<ICountry>& country, const std::shared_ptr<IRegion>& region) {
     if (_triggered || !region || !IsPlayers(_player, country)) return;
+    if (TutorialSystem::AnyRunning(_systems)) return;
     if (country->Capital() == region) return;
     auto type = std::dynamic_pointer_cast<IRegionType>(region->GetMetaData(RegionMetaData::Type));
     if (!type || std::dynamic_pointer_cast<FactoryRegionType>(type)) return;
@@ -111,8 +120,9 @@ void EnemyFirstUnexploredTrigger::Initialize(EntitySystem& system) {
         _triggered = true;
         return;
     }
-    _player = FindNeighbour<PlayerCountryHandler>(system.Systems());
-    _countryHandler = CountryHandler::From(system.Systems());
+    _systems = system.Systems();
+    _player = FindNeighbour<PlayerCountryHandler>(_systems);
+    _countryHandler = CountryHandler::From(_systems);
     if (!_countryHandler) return;
     _listener = _countryHandler->OnRegionSelected.Add(
         [this, alive = LifeToken()](std::shared_ptr<ICountry> country, std::shared_ptr<IRegion> region, float) { if (!*alive) return; RegionSelected(country, region); });
@@ -120,6 +130,8 @@ void EnemyFirstUnexploredTrigger::Initialize(EntitySystem& system) {
 
 void EnemyFirstUnexploredTrigger::RegionSelected(const std::shared_ptr<ICountry>& country, const std::shared_ptr<IRegion>& region) {
     if (_triggered || !region || !country || !_player || !_player->PlayerCountry()) return;
+    // A selection made while a tutorial leads is that tutorial's; the trigger waits for the player's own.
+    if (TutorialSystem::AnyRunning(_systems)) return;
     if (IsPlayers(_player, country) || region->Explored()) return;
     _countryHandler->OnRegionSelected.Remove(_listener);
     _listener = 0;
@@ -206,11 +218,16 @@ void EnemyFirstExploredTrigger::Reflect(Engine::TypeBuilder<EnemyFirstExploredTr
 
 
 void FirstBattleEndTrigger::Initialize(EntitySystem& system) {
+    if (LoadFlag(SaveKey)) {
+        _triggered = true;
+        return;
+    }
     _bus = FindNeighbour<GameplayEventTracker>(system.Systems());
     _statistics = FindNeighbour<GlobalEventStatistics>(system.Systems());
     if (!_bus) return;
     _listener = _bus->OnEventTriggered.Add([this, alive = LifeToken()](const std::string& code, const TQ::Gameplay::Base::EventArgs&) { if (!*alive) return;
         if (_triggered || code != CutsceneEndCode || !_statistics || _statistics->PlayerFightsCount() != 1) return;
+        SaveFlag(SaveKey);
         Fire();
     });
 }

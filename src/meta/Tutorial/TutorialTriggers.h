@@ -59,9 +59,10 @@ private:
 };
 
 // The first country choice after the start: only a new game's approval, since a saved
-// country is set up before the tutorial hosts start.
+// country is set up before the tutorial hosts start. Its flag is saved when it fires.
 class StartTutorialTrigger : public TutorialTriggerBase {
 public:
+    static constexpr const char* SaveKey = "StartTutorialTriggerTutorial";
     void Initialize(EntitySystem& system) override;
 
 private:
@@ -69,7 +70,8 @@ private:
     Engine::ListenerId _listener = 0;
 };
 
-// The first tap on an own economy region (not the capital, not a factory region).
+// The first tap on an own economy region (not the capital, not a factory region). Taps
+// while a tutorial runs are that tutorial's and do not count; so for the next trigger.
 class PlayerFirstClickTrigger : public TutorialTriggerBase {
 public:
     static constexpr const char* SaveKey = "PlayerFirstClickTriggerTutorial";
@@ -93,6 +95,7 @@ public:
 private:
     void RegionSelected(const std::shared_ptr<ICountry>& country, const std::shared_ptr<IRegion>& region);
 
+    SystemHandler* _systems = nullptr;
     TQ::Gameplay::Controllers::PlayerCountryHandler* _player = nullptr;
     TQ::Gameplay::Planet::CountryHandler* _countryHandler = nullptr;
     Engine::ListenerId _listener = 0;
@@ -135,6 +138,7 @@ private:
 // The end of the first fight's cut-scene, when it is the player's first fight.
 class FirstBattleEndTrigger : public TutorialTriggerBase {
 public:
+    static constexpr const char* SaveKey = "FirstBattleEndTriggerTutorial";
     static constexpr const char* CutsceneEndCode = "player_fight_cutscene_end";
     void Initialize(EntitySystem& system) override;
 

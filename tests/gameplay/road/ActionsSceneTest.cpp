@@ -39,6 +39,7 @@
 #include "engine/render/LineRenderer.h"
 #include "presentation/Planet/OutlineHandler.h"
 #include "world/Planet/PlanetSystem.h"
+#include "support/TutorialsDone.h"
 
 using namespace TQ::Gameplay;
 using namespace TQ::Gameplay::Controllers;
@@ -58,6 +59,7 @@ protected:
         ASSERT_TRUE(runtime->LoadBuildScenes());
         auto scene = Engine::Assets::LoadJson("Scenes/Game");
         ASSERT_TRUE(scene);
+        ASSERT_TRUE(TestSupport::StoreTutorialsDone());
         ASSERT_TRUE(runtime->LoadSceneNow(*scene, "Game", 1));
         Step(2);
         systems = runtime->FindObjectOfType<SystemHandler>();

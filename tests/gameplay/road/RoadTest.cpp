@@ -62,6 +62,7 @@
 #include "gameplay/Controllers/Survey/SurveySystem.h"
 #include "world/Units/UnitLoader.h"
 #include "support/TempDir.h"
+#include "support/TutorialsDone.h"
 
 using namespace TQ::Gameplay;
 using namespace TQ::Gameplay::Controllers;
@@ -89,6 +90,7 @@ protected:
         Engine::Assets::ClearCache();
         runtime = std::make_unique<Engine::Runtime>();
         ASSERT_TRUE(runtime->LoadBuildScenes());
+        ASSERT_TRUE(TestSupport::StoreTutorialsDone());
         ASSERT_TRUE(runtime->LoadScene(1));
         runtime->Step(1.0 / 60.0);
         systems = runtime->FindObjectOfType<SystemHandler>();

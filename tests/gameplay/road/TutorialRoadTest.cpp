@@ -1,7 +1,7 @@
 // A new game in the shipped scene, headless, through the real input path: the approval
 // starts the Start tutorial (the capital, then the inspection of the nearest enemy region)
 // and the hand stays on the point each step shows. A restart of the same save runs no
-// tutorial again. The tutorial hosts of the scene are booted by the test.
+// tutorial again. The EnemyExplored tutorial then leads on to the first conquest.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -20,6 +20,8 @@
 #include "engine/ui/UITestDriver.h"
 #include "framework/EntitySystem/EntitySystem.h"
 #include "framework/EntitySystem/SystemHandlerExtension.h"
+#include "framework/GameStateSystem/GameStateHandler.h"
+#include "gameplay/Controllers/Battle/BattleHandler.h"
 #include "gameplay/Controllers/PlayerCountryHandler.h"
 #include "meta/Tutorial/TutorialSteps.h"
 #include "meta/Tutorial/TutorialSystem.h"
@@ -80,9 +82,6 @@ protected:
             ASSERT_NE(host, nullptr) << name;
             auto* entities = host->GetComponent<EntitySystem>();
             ASSERT_NE(entities, nullptr) << name;
-            // The scene holds the hosts outside its boot list; they boot here, after the gameplay host.
-            systems->AddSystem(host);
-            entities->Initialize(*systems);
             auto found = entities->GetEntitiesOfType<TutorialSystem>();
             ASSERT_EQ(found.size(), 1u) << name;
             EXPECT_EQ(found[0]->TutorialName(), name);
@@ -160,7 +159,7 @@ TEST_F(TutorialRoad, ANewGameFollowsTheStartTutorialToTheInspectionOfferAndARest
     ASSERT_TRUE(driver->Click("UI/SelectCountryPanel/Footer/Approve"));
     ASSERT_EQ(player->PlayerCountry(), home);
     TutorialSystem* start = tutorials["Start"];
-    ASSERT_TRUE(start->Running()) << start->StepCount() << " " << start->TutorialStarted() << " " << start->Waiting();
+    ASSERT_TRUE(start->Running());
     EXPECT_EQ(start->CurrentTutorial(), 0);
     EXPECT_TRUE(driver->Active("UI/TutorialPanel"));
     EXPECT_TRUE(driver->Active("UI/TutorialPanel/Upper"));
@@ -204,4 +203,90 @@ TEST_F(TutorialRoad, ANewGameFollowsTheStartTutorialToTheInspectionOfferAndARest
         ASSERT_EQ(RunningCount(), 0) << "frame " << i;
     }
     EXPECT_FALSE(tutorials["Start"]->TutorialStarted());
+}
+
+// After the inspection the EnemyExplored tutorial leads to the first conquest: the attack
+// panel explained (next), the plan drag from the capital along the guide line, the battle
+// (which runs in the tutorial's state) with the hand on the target on every frame.
+TEST_F(TutorialRoad, TheEnemyExploredTutorialLeadsFromTheInspectionToTheFirstConquest) {
+    Start();
+    std::shared_ptr<ICountry> home = FacingCountry();
+    ASSERT_TRUE(home);
+    player->SelectCountryByKey(home->Key());
+    Settle();
+    ASSERT_TRUE(driver->Click("UI/SelectCountryPanel/Footer/Approve"));
+    TutorialSystem* start = tutorials["Start"];
+    ASSERT_TRUE(start->Running());
+    Settle();
+    std::shared_ptr<IRegion> capital = home->Capital();
+    driver->ClickAt(Screen(*capital));
+    driver->PumpFrames(1);
+    auto* inspectStep = dynamic_cast<TQ::Gameplay::Tutorial::InspectionTutorial*>(start->CurrentStep());
+    ASSERT_NE(inspectStep, nullptr);
+    std::shared_ptr<IRegion> target = inspectStep->Target();
+    ASSERT_TRUE(target);
+    Settle();
+    driver->ClickAt(Screen(*target));
+    driver->PumpFrames(2);
+    ASSERT_TRUE(driver->Active("UI/InspectionOfferPanel"));
+    ASSERT_TRUE(driver->Click("UI/InspectionOfferPanel/Pay"));
+    driver->PumpFrames(1);
+    EXPECT_FALSE(start->Running()) << "the inspect button did not end the start tutorial";
+
+    // The inspection runs; its end fires the explored trigger.
+    TutorialSystem* explored = tutorials["EnemyExplored"];
+    for (int i = 0; i < 60 * 120 && !explored->Running(); ++i) {
+        driver->PumpFrames(1);
+        ASSERT_LE(RunningCount(), 1);
+    }
+    ASSERT_TRUE(target->Explored());
+    ASSERT_TRUE(explored->Running());
+    EXPECT_EQ(explored->CurrentTutorial(), 0);
+    EXPECT_TRUE(driver->Active("UI/TutorialPanel/Middle"));
+    EXPECT_TRUE(driver->Active("UI/TutorialPanel/Next"));
+    // The panel step: no selection until next.
+    Settle();
+    auto* selectedBefore = countries->SelectedRegion().get();
+    driver->ClickAt(Screen(*capital));
+    driver->PumpFrames(1);
+    EXPECT_EQ(countries->SelectedRegion().get(), selectedBefore) << "the panel step let a selection through";
+    ASSERT_TRUE(driver->Click("UI/TutorialPanel/Next"));
+    driver->PumpFrames(1);
+    ASSERT_EQ(explored->CurrentTutorial(), 1);
+
+    // The plan step: the guide line from the capital towards the target.
+    auto* plan = dynamic_cast<TQ::Gameplay::Tutorial::PlanTutorial*>(explored->CurrentStep());
+    ASSERT_NE(plan, nullptr);
+    ASSERT_EQ(plan->Target(), target);
+    Settle();
+    ASSERT_TRUE(driver->Active("UI/TutorialPanel/GuideLine"));
+    Engine::Canvas::LayoutAll();
+    const glm::vec2 lineStart = Engine::RectTransform::Of(driver->Find("UI/TutorialPanel/GuideLine"))->ScreenCenter();
+    // The line's pivot is on the capital; its centre lies halfway to the target.
+    EXPECT_LE(glm::distance(lineStart, (Screen(*capital) + Screen(*target)) * 0.5f), 4.0f);
+    auto* battles = SystemHandlerExtension::GetEntitySystemComponent<BattleHandler>(*systems);
+    ASSERT_NE(battles, nullptr);
+    int started = 0;
+    battles->OnFunnelBattleStart += [&](const std::shared_ptr<IRegion>&, const std::shared_ptr<IRegion>&) { ++started; };
+    driver->Press(Screen(*capital));
+    driver->Release(Screen(*target));
+    driver->PumpFrames(1);
+    ASSERT_EQ(started, 1) << "the drag to the target started no battle";
+    ASSERT_EQ(explored->CurrentTutorial(), 2) << "the battle start did not end the plan step";
+    EXPECT_FALSE(driver->Active("UI/TutorialPanel/GuideLine"));
+
+    // The battle step follows the plan step: the hand stays on the target while it runs.
+    auto* battleStep = explored->CurrentStep();
+    ASSERT_TRUE(FramesWithHandOn([&] { return explored->CurrentStep() != battleStep; }, [&] { return Screen(*target); }, 60 * 20,
+                                 "the battle step"));
+    EXPECT_EQ(countries->GetCountryByRegion(target), home) << "the first fight did not take the target";
+    // The battle was the last step: the overlay goes and the game is back in Idle.
+    EXPECT_FALSE(explored->Running());
+    EXPECT_EQ(explored->CurrentTutorial(), explored->StepCount());
+    driver->PumpFrames(2);
+    EXPECT_FALSE(driver->Active("UI/TutorialPanel"));
+    auto* states = SystemHandlerExtension::GetEntitySystemComponent<TQ::GameStates::GameStateHandler>(*systems);
+    ASSERT_NE(states, nullptr);
+    EXPECT_EQ(states->CurrentState(), "Idle");
+    for (auto& [name, t] : tutorials) EXPECT_FALSE(t->Running()) << name << " runs after the conquest";
 }

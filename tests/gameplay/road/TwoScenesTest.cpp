@@ -28,6 +28,7 @@
 #include "world/Planet/PlanetSystem.h"
 #include "world/Planet/SelectionFilter.h"
 #include "support/TempDir.h"
+#include "support/TutorialsDone.h"
 
 using namespace TQ::Gameplay;
 using namespace TQ::Gameplay::Controllers;
@@ -84,6 +85,7 @@ protected:
         Engine::DataDirectory::Set(data);
         runtime = std::make_unique<Engine::Runtime>();
         ASSERT_TRUE(runtime->LoadBuildScenes());
+        ASSERT_TRUE(TestSupport::StoreTutorialsDone());
         ASSERT_TRUE(runtime->LoadScene(1));
         runtime->Step(0.25);
     }

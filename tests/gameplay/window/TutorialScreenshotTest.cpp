@@ -1,6 +1,8 @@
 // The start tutorial in an offscreen window: after the approval the capital step
 // (tutorial_0_capital.png), after the tap on the capital the inspection step with its hand,
-// circle and message over the nearest enemy region (tutorial_1_inspection.png).
+// circle and message over the nearest enemy region (tutorial_1_inspection.png); once that
+// region is inspected and the attack panel explained, the plan step with its guide line from
+// the capital to the target (tutorial_2_plan.png).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -31,9 +33,9 @@
 
 using namespace TQ::Gameplay::Controllers;
 
-TEST(TutorialScreenshots, TheCapitalAndTheInspectionSteps) {
+TEST(TutorialScreenshots, TheCapitalInspectionAndPlanSteps) {
     TestSupport::WindowGame game("orb-tutorial-shots");
-    ASSERT_NO_FATAL_FAILURE(game.Open("en"));
+    ASSERT_NO_FATAL_FAILURE(game.Open("en", true));
     Engine::Runtime& rt = *game.rt;
     auto frames = [&](int n, const std::string& shot = "") { game.Frames(n, shot); };
     auto click = [&](glm::vec2 at) {
@@ -64,9 +66,6 @@ TEST(TutorialScreenshots, TheCapitalAndTheInspectionSteps) {
     };
     auto* host = rt.Find("TutorialStart", true);
     ASSERT_NE(host, nullptr);
-    // The scene holds the host outside its boot list; it boots here, after the gameplay host.
-    systems->AddSystem(host);
-    host->GetComponent<EntitySystem>()->Initialize(*systems);
     auto found = host->GetComponent<EntitySystem>()->GetEntitiesOfType<TQ::Gameplay::Tutorial::TutorialSystem>();
     ASSERT_EQ(found.size(), 1u);
     auto* start = found[0];
@@ -98,4 +97,30 @@ TEST(TutorialScreenshots, TheCapitalAndTheInspectionSteps) {
     const glm::vec2 hand = Engine::RectTransform::Of(rt.Find("UI/TutorialPanel/Hand", true))->ScreenCenter();
     EXPECT_LE(glm::distance(hand, screen(*step->Target())), 4.0f);
     EXPECT_TRUE(rt.Find("UI/TutorialPanel/Upper", true)->ActiveInHierarchy());
+
+    // On to the plan step: the offer's inspect button, the inspection (stepped without
+    // drawing), the attack panel's next button.
+    std::shared_ptr<IRegion> target = step->Target();
+    click(screen(*target));
+    frames(2);
+    Engine::Canvas::LayoutAll();
+    click(Engine::RectTransform::Of(rt.Find("UI/InspectionOfferPanel/Pay", true))->ScreenCenter());
+    ASSERT_FALSE(start->Running());
+    auto* exploredHost = rt.Find("TutorialEnemyExplored", true);
+    ASSERT_NE(exploredHost, nullptr);
+    auto* explored = exploredHost->GetComponent<EntitySystem>()->GetEntitiesOfType<TQ::Gameplay::Tutorial::TutorialSystem>()[0];
+    for (int i = 0; i < 60 * 120 && !explored->Running(); ++i) rt.Step(1.0 / 60.0);
+    ASSERT_TRUE(explored->Running());
+    settle();
+    Engine::Canvas::LayoutAll();
+    click(Engine::RectTransform::Of(rt.Find("UI/TutorialPanel/Next", true))->ScreenCenter());
+    ASSERT_EQ(explored->CurrentTutorial(), 1);
+    settle();
+    frames(1, "tutorial_2_plan.png");
+    auto* line = rt.Find("UI/TutorialPanel/GuideLine", true);
+    ASSERT_TRUE(line->ActiveInHierarchy());
+    Engine::Canvas::LayoutAll();
+    // The line runs from the capital to the target: its middle lies halfway.
+    const glm::vec2 middle = (screen(*home->Capital()) + screen(*target)) * 0.5f;
+    EXPECT_LE(glm::distance(Engine::RectTransform::Of(line)->ScreenCenter(), middle), 4.0f);
 }

@@ -15,14 +15,16 @@
 #include "engine/scene/Runtime.h"
 #include "engine/sdl/SdlBackend.h"
 #include "support/TempDir.h"
+#include "support/TutorialsDone.h"
 
 namespace TestSupport {
 
 struct WindowGame {
     explicit WindowGame(const char* tempName) : temp(tempName) {}
 
-    // Call through ASSERT_NO_FATAL_FAILURE.
-    void Open(const char* locale) {
+    // Call through ASSERT_NO_FATAL_FAILURE. Unless asked for, the first-session tutorials
+    // are marked seen, so the game past the approval plays without them.
+    void Open(const char* locale, bool withTutorials = false) {
         if (const char* root = std::getenv("ORB_ASSETS")) Engine::Assets::SetRoot(root);
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         Engine::DataDirectory::Set(temp.Path());
@@ -32,6 +34,9 @@ struct WindowGame {
         backend->SetFixedFrameTime(1.0 / 60.0);
         ASSERT_TRUE(backend->Open(*rt));
         ASSERT_TRUE(rt->LoadBuildScenes());
+        if (!withTutorials) {
+            ASSERT_TRUE(StoreTutorialsDone());
+        }
         ASSERT_TRUE(rt->LoadScene(1));
     }
     // n frames; with a file name, the last one is written there.

@@ -29,6 +29,7 @@
 #include "world/Countries/CountryExceptor.h"
 #include "world/Planet/CountryHandler.h"
 #include "world/Units/UnitLoader.h"
+#include "support/TutorialsDone.h"
 
 using TQ::Gameplay::Currency::ResourceType;
 using TQ::Gameplay::Currency::Wallet;
@@ -72,6 +73,7 @@ TEST(EconomyFlow, TypeChoiceUpgradesForCoinsAndForAnAdAndABoostThroughTheButtons
         ~RestoreClock() { Engine::Clock::Set(nullptr); }
     } restore;
     ASSERT_TRUE(rt.LoadBuildScenes());
+    ASSERT_TRUE(TestSupport::StoreTutorialsDone());
     ASSERT_TRUE(rt.LoadScene(1));
     // Drawn frames only for the pictures (software GL is slow); the rest is stepped.
     auto shot = [&](const std::string& name) {

@@ -36,6 +36,7 @@
 #include "world/Countries/CountryExceptor.h"
 #include "world/Planet/CountryHandler.h"
 #include "world/Units/UnitLoader.h"
+#include "support/TutorialsDone.h"
 
 using TQ::Gameplay::Services::RegionTypeData;
 using TQ::Gameplay::Services::UpgradeData;
@@ -73,6 +74,7 @@ void Shoot(const std::string& locale, const std::filesystem::path& out) {
     backend.SetFixedFrameTime(1.0 / 60.0);
     ASSERT_TRUE(backend.Open(rt));
     ASSERT_TRUE(rt.LoadBuildScenes());
+    ASSERT_TRUE(TestSupport::StoreTutorialsDone());
     ASSERT_TRUE(rt.LoadScene(1));
     // Drawn frames (software GL is slow: only a few) and frames stepped without drawing.
     auto frames = [&](int n, const std::string& shot = "") {

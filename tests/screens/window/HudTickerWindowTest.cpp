@@ -19,6 +19,7 @@
 #include "gameplay/Controllers/PlayerCountryHandler.h"
 #include "gameplay/Controllers/UIHandler.h"
 #include "support/TempDir.h"
+#include "support/TutorialsDone.h"
 
 TEST(HudTickerWindow, AfterTheApprovalTheTopBarShowsTheDateAndTheCountrysStats) {
     if (const char* root = std::getenv("ORB_ASSETS")) Engine::Assets::SetRoot(root);
@@ -32,6 +33,7 @@ TEST(HudTickerWindow, AfterTheApprovalTheTopBarShowsTheDateAndTheCountrysStats) 
     backend.SetFixedFrameTime(1.0 / 60.0);
     ASSERT_TRUE(backend.Open(rt));
     ASSERT_TRUE(rt.LoadBuildScenes());
+    ASSERT_TRUE(TestSupport::StoreTutorialsDone());
     ASSERT_TRUE(rt.LoadScene(1));
     auto advance = [&](double seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) rt.Step(1.0 / 60.0);
