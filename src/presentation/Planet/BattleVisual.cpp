@@ -229,11 +229,14 @@ void BattleVisual::BattleCompleted(TimeActions::TimeAction& action) {
     }
 }
 
-void BattleVisual::RegionSelected(const CountryPtr&, const RegionPtr& region) {
+void BattleVisual::RegionSelected(const CountryPtr& country, const RegionPtr& region) {
     if (!region) return;
-    const bool inFight = std::any_of(_currentBattles.begin(), _currentBattles.end(),
-                                     [&](const Battle& b) { return b.DefenderRegion == region->Key(); });
-    if (!inFight) return;
+    auto fight = std::find_if(_currentBattles.begin(), _currentBattles.end(),
+                              [&](const Battle& b) { return b.DefenderRegion == region->Key(); });
+    if (fight == _currentBattles.end()) return;
+    const bool conquestSelection = fight->ConquestSelectionPending && country && country->Key() == fight->AttackerCountry;
+    fight->ConquestSelectionPending = false;
+    if (conquestSelection) return;
     auto* panel = TQ::UI::InformationPanel::Instance();
     if (!panel) return;
     using Tables = ::LocalizationTables;

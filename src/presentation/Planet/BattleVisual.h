@@ -63,6 +63,9 @@ public:
         std::string AttackerCountry;
         std::string WinnerCountry;
         Engine::WeakRef<Cutscenes::Cutscene> Cutscene;
+        // The battle engine selects the conquered region under the attacker right after the
+        // conquest; that selection is no request to look at the fight.
+        bool ConquestSelectionPending = true;
     };
 
     void Init(PlanetSystem& planet) override;

@@ -107,6 +107,9 @@ protected:
         if (between) between();
         countryHandler->SwitchRegion(defender, region, attacker, false);
         countryHandler->ApplyRegionChanges(BattleResult(true, {}, {}, from, region, attacker, defender));
+        // As the battle engine does after every conquest.
+        countryHandler->Deselect();
+        countryHandler->SelectCountryAndRegion(attacker->Key(), region->Key());
     }
     void Finish(size_t i = 0) {
         auto action = actions.at(i);
@@ -184,6 +187,7 @@ TEST_F(BattleDisplay, ThePlayersConquestPlaysItsFightThenSelectsTheRegionAndShow
     EXPECT_EQ(visual->CurrentBattles().size(), 1u);
     EXPECT_TRUE(panel->shows.empty());
 
+    countryHandler->Deselect();
     Finish();
     EXPECT_TRUE(Shown("CC-1"));
     EXPECT_EQ(countryHandler->SelectedRegion(), Region("CC-1"));
@@ -225,6 +229,8 @@ TEST_F(BattleDisplay, LosingARegionSelectsItUnderItsNewOwnerBeforeTheLosePanel) 
         seen.push_back(country->Key() + " " + region->Key() + " panel shown " + std::to_string(panel->shows.size()));
     };
     Conquer("CC-1", "BB-1");
+    seen.clear();
+    countryHandler->Deselect();
     Finish();
     EXPECT_EQ(seen, (std::vector<std::string>{"CC BB-1 panel shown 0"}));
     EXPECT_EQ(panel->shows, (std::vector<std::string>{"lose"}));
@@ -273,6 +279,9 @@ TEST_F(BattleDisplay, SelectingARegionInAFightOpensTheMessageAndClosingItDeselec
     ASSERT_NE(message, nullptr);
     Approve("BB");
     Conquer("AA-1", "CC-1");
+    // The engine's own selection after the conquest opens nothing; a later one does.
+    EXPECT_FALSE(message->Panel()->ActiveSelf());
+    countryHandler->Deselect();
     countryHandler->SelectCountryAndRegion("AA", "CC-1");
     ASSERT_TRUE(message->Panel()->ActiveSelf());
     ASSERT_NE(countryHandler->SelectedRegion(), nullptr);
