@@ -20,6 +20,13 @@ protected:
     }
 };
 
+// Stands in for the planet's battle display.
+class BattleDisplay : public Engine::Object, public Services::IBattleVisual, public virtual IEntityComponent {
+public:
+    Engine::Event<>& OnBattleVisualCompleted() override { return completed; }
+    Engine::Event<> completed;
+};
+
 class Creator : public Engine::Object, public Base::IEventCreator, public virtual IEntityComponent {
 public:
     const std::vector<std::string>& EventNames() const override { return names; }
@@ -114,6 +121,7 @@ TEST_F(Bus, ForwardsCreatorEventsAndTheBattleDisplayUnchanged) {
     host = hostObject->AddComponent<EntitySystem>();
     player = Add<PlayerCountryHandler>();
     presentation = Add<RecordingPresentation>();
+    auto* display = Add<BattleDisplay>();
     auto creator = std::make_shared<Creator>();
     host->AddEntityComponent(creator);
     bus = Add<GameplayEventTracker>();
@@ -124,7 +132,7 @@ TEST_F(Bus, ForwardsCreatorEventsAndTheBattleDisplayUnchanged) {
     bus->OnEventTriggered += [&](const std::string& c, const Base::EventArgs& a) { seen.emplace_back(c, a); };
     auto args = Base::MakeEventArgs(0.25f);
     creator->event.Invoke("currency_convert", args);
-    presentation->OnBattleVisualCompleted().Invoke();
+    display->completed.Invoke();
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].first, "currency_convert");
     EXPECT_EQ(seen[0].second, args);

@@ -22,7 +22,6 @@ class RecordingPresentation : public Engine::Object,
                               public ICountryBorderPaintType,
                               public IPlanetCameraController,
                               public ICountryView,
-                              public IBattleVisual,
                               public ICameraController {
 public:
     // The most recent calls, in order; a long-running game keeps only the last MaxCalls.
@@ -62,17 +61,12 @@ public:
     void SetSkipOffset(bool skip) override;
     void ResetCamera() override { Record("ResetCamera"); }
 
-    Engine::Event<>& OnBattleVisualCompleted() override { return _onBattleVisualCompleted; }
-
     static void Reflect(Engine::TypeBuilder<RecordingPresentation>& t);
 
     void Record(std::string line) {
         if (calls.size() >= MaxCalls) calls.erase(calls.begin());
         calls.push_back(std::move(line));
     }
-
-private:
-    Engine::Event<> _onBattleVisualCompleted;
 };
 
 // Stands in for the orbling handler in the controllers' tests: records each call into the

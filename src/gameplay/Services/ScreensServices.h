@@ -10,6 +10,7 @@
 #include "engine/core/Format.h"
 #include "engine/ui/Sprite.h"
 #include "gameplay/Services/UICountryData.h"
+#include "gameplay/Services/UIUnitData.h"
 
 namespace Engine {
 class Button;
@@ -18,6 +19,14 @@ class InputField;
 }  // namespace Engine
 
 namespace TQ::Gameplay::Services {
+
+// The battle result panel (WinLosePanel): the lost units of a won or lost battle.
+class IWinLosePanel {
+public:
+    virtual ~IWinLosePanel() = default;
+    // Null lostUnits clears the result rows.
+    virtual void Show(const std::vector<UIUnitData>* lostUnits, bool isWin) = 0;
+};
 
 // The country-choice screen (SelectCountryPanel).
 class ISelectCountryPanel {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/scene/Ref.h"
-#include "gameplay/Services/UIUnitData.h"
+#include "gameplay/Services/ScreensServices.h"
 
 namespace Engine {
 class Label;
@@ -14,7 +14,7 @@ class Label;
 
 namespace TQ::UI {
 
-class WinLosePanel : public Engine::Component {
+class WinLosePanel : public Engine::Component, public TQ::Gameplay::Services::IWinLosePanel {
 public:
     WinLosePanel() = default;
 
@@ -22,7 +22,7 @@ public:
     static std::string ResultText(const std::vector<UIUnitData>* lostUnits, bool isWin);
 
     // Null lostUnits clears the labels.
-    void Show(const std::vector<UIUnitData>* lostUnits, bool isWin);
+    void Show(const std::vector<UIUnitData>* lostUnits, bool isWin) override;
     void Hide();
 
     void OnDisable() override;
