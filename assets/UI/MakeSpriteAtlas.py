@@ -181,6 +181,12 @@ def eye():
     lens = inter(circle(C, C + 20, 30), circle(C, C - 20, 30))
     return [(grow(lens, 2.5), "2b2b2b"), (lens, "ffffff"), (inter(lens, circle(C, C, 9)), "2a6fdb"), (circle(C, C, 4), "111111")]
 
+def chevrons(n):
+    # n stacked rank chevrons, centred.
+    top = C - (n - 1) * 6 - 4
+    return union(*[union(capsule(20, top + 12 * k, C, top + 12 * k + 9, 3.5), capsule(C, top + 12 * k + 9, 44, top + 12 * k, 3.5))
+                   for k in range(n)])
+
 ICONS = [
     # 0-4: the fixed glyphs.
     ("coin", [(circle(C, C, 27), "b8860b"), (circle(C, C, 23), "ffd23f"), (ring(C, C, 15, 2.5), "e0a800")]),
@@ -305,6 +311,11 @@ ICONS = [
                (lambda x, y: max(abs(math.hypot(x - 34, y - C) - 22) - 2.5, 42 - x), "5b6ee1")]),
     ("music", [(circle(22, 47, 9), "ff8c1a"), (capsule(29, 46, 29, 10, 3), "ff8c1a"), (poly([(29, 8), (50, 17), (50, 27), (29, 19)]), "ff8c1a")]),
     ("tap", [(ring(C, C, 24, 2.5), "8794f0"), (circle(C, C, 13), "2a6fdb")]),
+    # Plan mode's power badges by size of the power, white over a darker rim so the tint shows.
+    ("power1", [(circle(C, C, 27), "c4c4c4"), (circle(C, C, 23), "ffffff"), (chevrons(1), "8a8a8a")]),
+    ("power2", [(circle(C, C, 27), "c4c4c4"), (circle(C, C, 23), "ffffff"), (chevrons(2), "8a8a8a")]),
+    ("power3", [(poly(SHIELD), "c4c4c4"), (grow(poly(SHIELD), -4), "ffffff"), (chevrons(3), "8a8a8a")]),
+    ("power4", [(star(C, 34, 30, 15), "c4c4c4"), (star(C, 34, 25, 12.5), "ffffff"), (circle(C, 34, 6), "8a8a8a")]),
 ]
 
 def lip(w, h, rad, depth):

@@ -2,6 +2,8 @@
 // The badge that follows the finger during an attack drag: a flag and "{text} {power}".
 #include <string>
 
+#include <glm/glm.hpp>
+
 #include "engine/scene/Ref.h"
 #include "engine/ui/Sprite.h"
 #include "framework/UI/Base/IUIElementType.h"
@@ -20,6 +22,9 @@ public:
     // The authored text is a key of the text table, shown as it stands when the table lacks it.
     void SetPower(int power);
     void SetFlag(Engine::SpritePtr flag);
+    void Show(const glm::vec2& screen);
+    void Hide();
+    bool IsShown() const;
 
     static void Reflect(Engine::TypeBuilder<AttackDescriptionPanel>& t);
 

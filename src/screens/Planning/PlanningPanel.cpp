@@ -1,7 +1,10 @@
 #include "screens/Planning/PlanningPanel.h"
 
+#include <algorithm>
+
 #include "engine/core/TypeReflection.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Runtime.h"
 #include "engine/ui/Button.h"
 #include "screens/Battle/DoubleProgressBar.h"
 
@@ -67,13 +70,46 @@ void PlanningPanel::UpdateReinforcePossibility(bool possible) {
     if (auto* button = _reinforceButton.Get()) button->SetInteractable(possible);
 }
 
+const std::vector<RegionInformationPopUp*>& PlanningPanel::GetRegionPopUps(int count) {
+    if (count <= 0) return _none;
+    if (_lastPopUps.size() == size_t(count) &&
+        std::all_of(_regionPopUps.begin(), _regionPopUps.begin() + count, [](const auto& b) { return b.Get() != nullptr; }))
+        return _lastPopUps;
+    DeactivatePopUps();
+    // A badge destroyed with its area (the scene ending) leaves the pool.
+    std::erase_if(_regionPopUps, [](const Engine::WeakRef<RegionInformationPopUp>& b) { return !b.Get(); });
+    Engine::GameObject* content = _content.Get();
+    if (!content) content = gameObject()->Parent();
+    auto source = _regionPopUpTemplate.Get();
+    while (_regionPopUps.size() < size_t(count) && source && content) {
+        Engine::GameObject* object = runtime().Instantiate(*source, content);
+        auto* badge = object ? object->GetComponent<RegionInformationPopUp>() : nullptr;
+        if (!badge) {
+            if (object) runtime().DestroyImmediate(object);
+            break;
+        }
+        object->SetActive(false);
+        _regionPopUps.emplace_back(badge);
+    }
+    _lastPopUps.clear();
+    for (size_t i = 0; i < _regionPopUps.size() && i < size_t(count); ++i) _lastPopUps.push_back(_regionPopUps[i].Get());
+    return _lastPopUps;
+}
+
+void PlanningPanel::DeactivatePopUps() {
+    for (auto& ref : _regionPopUps)
+        if (auto* badge = ref.Get()) badge->gameObject()->SetActive(false);
+}
+
 void PlanningPanel::Reflect(Engine::TypeBuilder<PlanningPanel>& t) {
     t.Field("_elements", &PlanningPanel::_elements)
         .Field("_approveAttackButton", &PlanningPanel::_approveAttackButton)
         .Field("_cancelButton", &PlanningPanel::_cancelButton)
         .Field("_reinforceButton", &PlanningPanel::_reinforceButton)
         .Field("_reinforcePanel", &PlanningPanel::_reinforcePanel)
-        .Field("_progressBar", &PlanningPanel::_progressBar);
+        .Field("_progressBar", &PlanningPanel::_progressBar)
+        .Field("_regionPopUpTemplate", &PlanningPanel::_regionPopUpTemplate)
+        .Field("_content", &PlanningPanel::_content);
 }
 
 }  // namespace TQ::UI
