@@ -213,7 +213,12 @@ void LocalStore::LoadKey() {
     }
     if (read.status != AtomicFile::ReadStatus::Missing) Log::Warning("The store key was unreadable; a new one is made");
     crypto_sign_keypair(_publicKey.data(), _secretKey.data());
-    WritePrivate(file, std::string_view(reinterpret_cast<const char*>(_secretKey.data()), _secretKey.size()));
+    try {
+        WritePrivate(file, std::string_view(reinterpret_cast<const char*>(_secretKey.data()), _secretKey.size()));
+    } catch (const std::exception& e) {
+        // Receipts of this run still check; the next start makes another key.
+        Log::Error("The store key could not be kept: {}", e.what());
+    }
 }
 
 void LocalStore::LoadLedger() {
@@ -239,11 +244,17 @@ void LocalStore::LoadLedger() {
     });
 }
 
-void LocalStore::SaveLedger() const {
+bool LocalStore::SaveLedger() const {
     json root = {{"unfinished", json::array()}, {"owned", _owned}};
     for (const auto& t : _unfinished)
         root["unfinished"].push_back({{"transactionId", t.transactionId}, {"productId", t.productId}, {"receipt", t.receipt}});
-    AtomicFile::Write(_directory / LedgerFileName, root.dump(1));
+    try {
+        AtomicFile::Write(_directory / LedgerFileName, root.dump(1));
+        return true;
+    } catch (const std::exception& e) {
+        Log::Error("The store's transactions could not be written: {}", e.what());
+        return false;
+    }
 }
 
 bool LocalStore::Verify(const PublicKey& key, std::string_view text, std::string_view signatureBase64) {
@@ -348,10 +359,17 @@ void LocalStore::Answer(const std::string& id, StoreOutcome outcome) {
         case StoreOutcome::Pending:
         case StoreOutcome::Twice: {
             auto t = MakeTransaction(id);
-            // On disk before anybody hears of it, so a crash cannot lose a paid purchase.
+            // On disk before anybody hears of it, so a crash cannot lose a paid purchase; a
+            // purchase that cannot be kept is not made.
+            const auto ownedBefore = _owned;
             _unfinished.push_back(t);
             if (product->type != StoreProductType::Consumable && !Owns(id)) _owned.push_back(id);
-            SaveLedger();
+            if (!SaveLedger()) {
+                _unfinished.pop_back();
+                _owned = ownedBefore;
+                if (_listener) _listener->OnPurchaseFailed(*product, StorePurchaseFailure::Unknown);
+                return;
+            }
             product->transactionId = t.transactionId;
             product->receipt = t.receipt;
             if (outcome == StoreOutcome::Pending) return;

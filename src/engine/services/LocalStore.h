@@ -147,7 +147,7 @@ private:
     };
     void LoadKey();
     void LoadLedger();
-    void SaveLedger() const;
+    bool SaveLedger() const;
     void Answer(const std::string& id, StoreOutcome outcome);
     Transaction MakeTransaction(const std::string& id);
     void Deliver(const Transaction& t);

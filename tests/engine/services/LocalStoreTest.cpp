@@ -318,3 +318,22 @@ TEST(LocalStoreTest, WithoutDialogOrScriptPurchasingIsUnavailable) {
                               {"pack", StorePurchaseFailure::PurchasingUnavailable}}));
     EXPECT_FALSE(store.PurchaseInProgress());
 }
+
+TEST(LocalStoreTest, APurchaseThatCannotBeKeptOnDiskIsNotMade) {
+    TempDir dir("orb-store");
+    StoreScript script;
+    script.purchases = {StoreOutcome::Buy};
+    LocalStore store(TestCatalogue(), dir.Path(), "en", script);
+    Listener l;
+    store.Initialize(Products, &l);
+    store.Update();
+    // A folder where the transactions file belongs: the write cannot replace it.
+    std::filesystem::create_directory(dir.Path() / LocalStore::LedgerFileName);
+    std::ofstream(dir.Path() / LocalStore::LedgerFileName / "keep") << "x";
+    store.InitiatePurchase("noads");
+    store.Update();
+    EXPECT_TRUE(l.delivered.empty());
+    EXPECT_EQ(l.failures, (std::vector<std::pair<std::string, StorePurchaseFailure>>{{"noads", StorePurchaseFailure::Unknown}}));
+    EXPECT_FALSE(store.Owns("noads"));
+    EXPECT_TRUE(store.UnfinishedTransactions().empty());
+}
