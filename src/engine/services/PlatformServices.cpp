@@ -29,8 +29,6 @@ IHttpClient& PlatformServices::Http() {
 void PlatformServices::Poll() {
     if (_http) _http->Poll();
     if (_browser) _browser->Poll();
-    if (_store) _store->Update();
-    _review.Update();
 }
 
 }  // namespace Engine

@@ -6,7 +6,7 @@
 // arrive, the buffers stay at full size).
 //   OpenURL(url) -> whether the platform took it    OpenedURLs()    SetURLOpener(fn)
 //   Http() (libcurl unless SetHttpClient replaced it)    NetworkReachable()
-//   FrameTimings()    ScalableBuffers()    Store() / SetStore()    Review()
+//   FrameTimings()    ScalableBuffers()
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,8 +14,6 @@
 
 #include "engine/net/Http.h"
 #include "engine/services/Browser.h"
-#include "engine/services/LocalReview.h"
-#include "engine/services/LocalStore.h"
 #include "engine/services/ScalableBufferManager.h"
 #include "engine/time/FrameTimingManager.h"
 
@@ -44,20 +42,13 @@ public:
     bool NetworkReachable() const { return _reachable; }
     void SetNetworkReachable(bool reachable) { _reachable = reachable; }
 
-    // The store purchasing service; null until the game sets one up.
-    LocalStore* Store() { return _store.get(); }
-    void SetStore(std::unique_ptr<LocalStore> store) { _store = std::move(store); }
-    LocalReview& Review() { return _review; }
-
-    // Once a frame: HTTP answers, ended browser openers, store and review answers.
+    // Once a frame: HTTP answers, ended browser openers.
     void Poll();
 
 private:
     URLOpener _opener;
     std::shared_ptr<Browser> _browser;
     std::unique_ptr<IHttpClient> _http;
-    std::unique_ptr<LocalStore> _store;
-    LocalReview _review;
     bool _reachable = true;
     std::vector<std::string> _openedURLs;
     FrameTimingManager _frameTimings;
