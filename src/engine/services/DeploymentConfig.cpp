@@ -1,7 +1,9 @@
 #include "engine/services/DeploymentConfig.h"
 
 #include <charconv>
+#include <cctype>
 #include <cmath>
+#include <deque>
 #include <cstdlib>
 #include <fstream>
 
@@ -35,6 +37,45 @@ void SetLoads(DeploymentConfig& c, const std::vector<std::string>& list) {
     c.mediation.loads = list;
 }
 
+// A host name: letters, digits, '-' and '.', nothing that changes the address around it.
+void SetHost(DeploymentConfig& c, const std::string& v) {
+    bool ok = !v.empty() && v.size() <= 253;
+    for (char ch : v) ok = ok && (std::isalnum(static_cast<unsigned char>(ch)) || ch == '-' || ch == '.');
+    if (ok) c.storeHost = v;
+    else Log::Warning("Deployment: the store host must be a plain host name; keeping {}", c.storeHost);
+}
+
+void SetApplicationId(DeploymentConfig& c, const std::string& v) {
+    bool ok = !v.empty() && v.size() <= 200;
+    for (char ch : v) ok = ok && (std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '.');
+    if (ok) c.applicationId = v;
+    else Log::Warning("Deployment: the application id is letters, digits, '_' and '.'; keeping {}", c.applicationId);
+}
+
+void SetStorePurchases(DeploymentConfig& c, const std::vector<std::string>& list) {
+    std::deque<StoreOutcome> outcomes;
+    for (const auto& s : list) {
+        auto o = ParseStoreOutcome(s);
+        if (!o) {
+            Log::Warning("Deployment: a store purchase is buy, cancel, decline, pending or twice, not {}", s.substr(0, 40));
+            return;
+        }
+        outcomes.push_back(*o);
+    }
+    c.store.purchases = std::move(outcomes);
+}
+
+std::vector<std::string> SplitCommas(std::string_view rest) {
+    std::vector<std::string> list;
+    while (!rest.empty()) {
+        auto cut = rest.find(',');
+        list.emplace_back(rest.substr(0, cut));
+        if (cut == std::string_view::npos) break;
+        rest.remove_prefix(cut + 1);
+    }
+    return list;
+}
+
 std::optional<double> Number(const std::string& text, double min, double max) {
     double v = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
@@ -58,6 +99,14 @@ void ReadFile(DeploymentConfig& c, const std::filesystem::path& file) {
     if (auto v = str("consent_region")) SetRegion(c, *v);
     if (auto v = str("campaign")) c.campaign = *v;
     if (auto v = str("media_source")) c.mediaSource = *v;
+    if (auto v = str("store_host")) SetHost(c, *v);
+    if (auto v = str("application_id")) SetApplicationId(c, *v);
+    if (j.contains("store_init_fails") && j["store_init_fails"].is_boolean()) c.store.initSucceeds = !j["store_init_fails"].get<bool>();
+    if (j.contains("store_purchases") && j["store_purchases"].is_array()) {
+        std::vector<std::string> list;
+        for (const auto& e : j["store_purchases"]) list.push_back(e.is_string() ? e.get<std::string>() : std::string("?"));
+        SetStorePurchases(c, list);
+    }
     if (j.contains("attribution_delay") && j["attribution_delay"].is_number())
         c.attributionDelaySeconds = std::clamp(j["attribution_delay"].get<double>(), 0.0, 3600.0);
     if (j.contains("mediation") && j["mediation"].is_object()) {
@@ -104,17 +153,14 @@ DeploymentConfig DeploymentConfig::Load(const std::filesystem::path& dataDirecto
         if (auto n = Number(*v, 0, 600)) c.mediation.watchSeconds = *n;
         else Log::Warning("Deployment: ORB_MEDIATION_WATCH_SECONDS is not a number of seconds");
     }
-    if (auto v = env("ORB_MEDIATION_LOADS")) {
-        std::vector<std::string> list;
-        std::string_view rest = *v;
-        while (!rest.empty()) {
-            auto cut = rest.find(',');
-            list.emplace_back(rest.substr(0, cut));
-            if (cut == std::string_view::npos) break;
-            rest.remove_prefix(cut + 1);
-        }
-        SetLoads(c, list);
+    if (auto v = env("ORB_MEDIATION_LOADS")) SetLoads(c, SplitCommas(*v));
+    if (auto v = env("ORB_STORE_HOST")) SetHost(c, *v);
+    if (auto v = env("ORB_APPLICATION_ID")) SetApplicationId(c, *v);
+    if (auto v = env("ORB_STORE_INIT")) {
+        if (*v == "ok" || *v == "fail") c.store.initSucceeds = *v == "ok";
+        else Log::Warning("Deployment: ORB_STORE_INIT is ok or fail");
     }
+    if (auto v = env("ORB_STORE_PURCHASES")) SetStorePurchases(c, SplitCommas(*v));
     return c;
 }
 

@@ -5,12 +5,14 @@
 // ORB_* variables (which win). Unknown or malformed values keep the default, with a warning.
 //   ORB_PROBE_ADDRESS  ORB_CONSENT_REGION (required | not_required)  ORB_CAMPAIGN
 //   ORB_MEDIA_SOURCE  ORB_MEDIATION_INIT_FAILURES  ORB_MEDIATION_LOADS (fill,fail,nofill,...)
-//   ORB_MEDIATION_WATCH_SECONDS  ORB_ATTRIBUTION_DELAY
+//   ORB_MEDIATION_WATCH_SECONDS  ORB_ATTRIBUTION_DELAY  ORB_STORE_HOST  ORB_APPLICATION_ID
+//   ORB_STORE_INIT (ok | fail)  ORB_STORE_PURCHASES (buy,cancel,decline,pending,twice,...)
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 
+#include "engine/services/LocalStore.h"
 #include "engine/services/Mediation.h"
 
 namespace Engine {
@@ -25,6 +27,11 @@ struct DeploymentConfig {
     std::string mediaSource = "organic";
     double attributionDelaySeconds = 2;
     MediationScript mediation;
+    // The application store's web host and the game's id there (its details page).
+    std::string storeHost = "play.google.com";
+    std::string applicationId = "com.orbconquest.game";
+    // How the local store answers when nobody presses its dialog.
+    StoreScript store;
 
     // The process environment by default.
     static DeploymentConfig Load(const std::filesystem::path& dataDirectory, const Environment& environment = {});

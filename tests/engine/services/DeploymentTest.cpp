@@ -96,3 +96,30 @@ TEST(DeploymentTest, ConversionDataComesOncePerLaunchAfterItsDelay) {
     EXPECT_EQ(got[1]["install_time"], got[0]["install_time"]);
     EXPECT_EQ(*Engine::ParseIso8601(got[1]["install_time"].get<std::string>()), *Engine::ParseIso8601("2026-05-01T10:00:00Z"));
 }
+
+TEST(DeploymentTest, StoreValuesAndHostsThatCannotBendTheAddress) {
+    Engine::LogOutput::SetConsole(false);
+    Engine::LogCapture log;
+    TestSupport::TempDir dir("orb-deploy");
+    std::ofstream(dir.Path() / DeploymentConfig::FileName)
+        << R"({"store_host":"store.example","application_id":"org.example.game","store_init_fails":true,"store_purchases":["cancel","buy"]})";
+    auto file = DeploymentConfig::Load(dir.Path(), Env({}));
+    EXPECT_EQ(file.storeHost, "store.example");
+    EXPECT_EQ(file.applicationId, "org.example.game");
+    EXPECT_FALSE(file.store.initSucceeds);
+    EXPECT_EQ(file.store.purchases, (std::deque<Engine::StoreOutcome>{Engine::StoreOutcome::Cancel, Engine::StoreOutcome::Buy}));
+
+    auto env = DeploymentConfig::Load(dir.Path(), Env({{"ORB_STORE_INIT", "ok"}, {"ORB_STORE_PURCHASES", "pending,twice"}}));
+    EXPECT_TRUE(env.store.initSucceeds);
+    EXPECT_EQ(env.store.purchases, (std::deque<Engine::StoreOutcome>{Engine::StoreOutcome::Pending, Engine::StoreOutcome::Twice}));
+
+    for (const char* host : {"evil.example/path?x=", "a b", "user@evil.example", ""}) {
+        auto bad = DeploymentConfig::Load(dir.Path(), Env({{"ORB_STORE_HOST", host}}));
+        EXPECT_EQ(bad.storeHost, "store.example") << host;
+    }
+    auto badId = DeploymentConfig::Load(dir.Path(), Env({{"ORB_APPLICATION_ID", "a&b=c"}, {"ORB_STORE_PURCHASES", "buy,steal"}}));
+    EXPECT_EQ(badId.applicationId, "org.example.game");
+    EXPECT_EQ(badId.store.purchases.size(), 2u);  // the file's list stays
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "steal"));
+    Engine::LogOutput::SetConsole(true);
+}
