@@ -1,5 +1,5 @@
 #pragma once
-// The planet's automatic-conquest switch (AutoConquer of the battle visual).
+// The planet's automatic-conquest switch (AutoConquer, beside the battle visual).
 namespace TQ::Gameplay::Services {
 
 class IAutoConquer {
