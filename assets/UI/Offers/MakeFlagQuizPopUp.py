@@ -80,19 +80,19 @@ def main():
     answers = []
     for i in range(4):
         x = -190 if i % 2 == 0 else 190
-        y = -330 if i < 2 else -600
+        y = -380 if i < 2 else -640
         answers.append(node("Answer%d" % i, [rect([0.5, 1], [0.5, 1], [0.5, 0.5], [x, y], [340, 230]),
                                               {"$type": "Engine.Image", "_sprite": "UI/SpriteAtlas:flag_unknown", "_preserveAspect": False},
                                               {"$type": "Engine.Button"},
                                               {"$type": "Game.AudioSystem.Test.AudioPlayer", "_key": "ButtonClick", "button": True}]))
-    masks = [node(name, [rect([0.5, 1], [0.5, 1], [0.5, 0.5], [0, -330], [150, 150]),
+    masks = [node(name, [rect([0.5, 1], [0.5, 1], [0.5, 0.5], [0, -380], [150, 150]),
                          {"$type": "Engine.Image", "_sprite": "UI/SpriteAtlas:" + sprite, "_color": color, "_raycastTarget": False,
                           "_preserveAspect": True}], active=False)
              for name, sprite, color in (("Correct", "checkmark", "#3FE06B"), ("Wrong", "no", "#FF4D4F"))]
     quiz = node("Quiz", [rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]),
                          {"$type": "Engine.Animator", "_controller": "FlagQuizQuestion"}], [
         label("Left", "", [0, -120], [300, 60], 44, "#C9D3E0", True, amin=(0.5, 1), amax=(0.5, 1)),
-        label("Country", "", [0, -170], [-80, 90], 64, bold=True, amin=(0, 1), amax=(1, 1)),
+        label("Country", "", [0, -160], [-80, 80], 60, bold=True, amin=(0, 1), amax=(1, 1)),
     ] + answers + masks + [
         node("BarBack", [rect([0.5, 0], [0.5, 0], [0.5, 0], [0, 80], [760, 44]),
                          {"$type": "Engine.Image", "_sprite": "UI/SpriteAtlas:bar_back", "_color": "#2E3B52", "_raycastTarget": False}], [

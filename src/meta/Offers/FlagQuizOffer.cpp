@@ -18,6 +18,7 @@
 #include "meta/Offers/DailyDate.h"
 #include "screens/Offers/FlagQuizPopUp.h"
 #include "world/Countries/CountryExceptor.h"
+#include "world/Countries/ICountry.h"
 #include "world/Planet/CountryHandler.h"
 
 using TQ::Gameplay::Base::BigNumber;
@@ -71,8 +72,7 @@ void FlagQuizOffer::Initialize(EntitySystem& system) {
         if (auto* countries = TQ::Gameplay::Planet::CountryHandler::From(systems))
             for (const auto& c : countries->Countries()) {
                 if (!c || countries->Exceptor().IsVoidlisted(*c)) continue;
-                auto flag = c->Flag() ? c->Flag() : c->LoadFlag();
-                if (flag) _countryPack.push_back({c->Name(), flag});
+                _countryPack.push_back({c->Name(), c->Flag(), c});
             }
     ReadDailyAttempts();
     _quizLevelsPresets.clear();
@@ -232,11 +232,18 @@ FlagQuizOffer::Question FlagQuizOffer::CreateQuestion(int answers) {
             from.erase(from.begin() + k);
         }
         q.countries.push_back(country);
-        q.flags.push_back(_countryPack[size_t(country)].Flag);
+        q.flags.push_back(FlagOf(country));
     }
     q.text = _countryPack[size_t(correct)].Name;
     _usedCountryIds.insert(correct);
     return q;
+}
+
+const Engine::SpritePtr& FlagQuizOffer::FlagOf(int index) {
+    QuizCountry& entry = _countryPack[size_t(index)];
+    if (!entry.Flag)
+        if (auto country = entry.Country.lock()) entry.Flag = country->LoadFlag();
+    return entry.Flag;
 }
 
 void FlagQuizOffer::AnswerSelected(FlagQuizPopUp& popUp, int answer) {
@@ -325,7 +332,7 @@ void FlagQuizOffer::Reflect(Engine::TypeBuilder<FlagQuizOffer>& t) {
         if (auto it = j.find("_timeForLevelToComplete"); it != j.end()) offer._timeForLevelToComplete = it->get<Engine::AnimationCurve>();
         if (auto it = j.find("_countryPack"); it != j.end() && it->is_array()) {
             offer._countryPack.clear();
-            for (const auto& c : *it) offer._countryPack.push_back({c.value("Name", std::string()), c.value("Flag", Engine::SpritePtr())});
+            for (const auto& c : *it) offer._countryPack.push_back({c.value("Name", std::string()), c.value("Flag", Engine::SpritePtr()), {}});
         }
         if (auto it = j.find("_customQuizLevelsPresets"); it != j.end() && it->is_array()) {
             offer._customQuizLevelsPresets.clear();

@@ -4,6 +4,7 @@
 // opens) and raises the level for good. The first attempt of each calendar day is free, the
 // others cost a rewarded ad; the start screen allows a few a day.
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -51,10 +52,14 @@ struct QuizLevelPreset {
     FlagQuizPreset Preset;
 };
 
-// A country that can be asked: the name the look-up brackets, and its flag.
+class ICountry;
+
+// A country that can be asked: the name the look-up brackets, and its flag (a planet
+// country's flag is loaded when first asked).
 struct QuizCountry {
     std::string Name;
     Engine::SpritePtr Flag;
+    std::weak_ptr<ICountry> Country;
 };
 
 class FlagQuizOffer : public TQ::Offers::OfferBase,
@@ -121,6 +126,7 @@ private:
     void PlaySound(const std::string& key) const;
     void Music(bool quiz) const;
     int Draw(int count);
+    const Engine::SpritePtr& FlagOf(int index);
 
     float _multiplier = 1.5f;
     bool _lockMaxAttemptsPerDay = true;

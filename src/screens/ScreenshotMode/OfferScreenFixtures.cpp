@@ -1,7 +1,7 @@
 // Screenshot mode of the offer pop-ups: "soft_income" (three hours away at 10 coins a
 // second: 600 coins, the full wait, the hard-currency choice affordable); "chain_offer" (a
-// claimed free pack, an available paid one, a locked one) and "rewards_chain" (a week of
-// rewards, two claimed); "quiz_start", "quiz_question" (a question 12 s into the 40 s of
+// claimed free pack, an available paid one, a locked one) and "rewards_chain" (the scene's
+// chain, two links claimed); "quiz_start", "quiz_question" (a question 12 s into the 40 s of
 // level 1, two hearts left) and "quiz_win". It hides the country selection of a first start.
 #include "engine/core/Registration.h"
 #include "engine/scene/GameObject.h"
@@ -87,13 +87,14 @@ void ChainOffer(ScreenshotMode::Scene& scene) {
     popUp->gameObject()->SetActive(true);
 }
 
+// The scene's chain at an income of 10 a second, two links claimed.
 void RewardsChain(ScreenshotMode::Scene& scene) {
     HideCountryChoice(scene);
-    auto* popUp = MakePopUp<RewardsChainPopUp>(scene, "UI/Offers/RewardsChainPopUp");
+    auto* popUp = scene.container.gameObject()->GetComponentInChildren<RewardsChainPopUp>(true);
     if (!popUp) return;
-    for (int i = 0; i < 5; ++i) {
-        if (!popUp->CreateNewLink()) return;
-        popUp->UpdateReward(i, std::to_string(100 * (i + 1)) + "<sprite=0>");
+    const char* texts[] = {"600<sprite=0>\n", "1<sprite=2>\n", "1200<sprite=0>\n", "5<sprite=1>\n", "3000<sprite=0>\n+5<sprite=1>\n"};
+    for (int i = 0; i < int(popUp->Links().size()) && i < 5; ++i) {
+        popUp->UpdateReward(i, texts[i]);
         popUp->Links()[size_t(i)]->SetStatus(i < 2 ? 2 : i == 2 ? 1 : 0);
     }
     popUp->gameObject()->SetActive(true);
