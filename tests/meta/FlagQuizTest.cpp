@@ -6,6 +6,7 @@
 #include <set>
 
 #include "engine/core/LogCapture.h"
+#include "engine/l10n/Localization.h"
 #include "engine/scene/Template.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
@@ -64,7 +65,12 @@ protected:
     void SetUp() override {
         EconomyFixture::SetUp();
         Engine::Assets::SetRoot(std::filesystem::path(ORB_TEST_DATA) / ".." / "gameplay" / "fixtures");
-        for (int i = 0; i < 6; ++i) pack.push_back({"Country" + std::to_string(i), Flag(i)});
+        for (int i = 0; i < 6; ++i) pack.push_back({"Country" + std::to_string(i), Flag(i), {}});
+    }
+    // The look-ups loaded the fixture folder's (missing) tables; later tests load their own.
+    void TearDown() override {
+        EconomyFixture::TearDown();
+        Engine::Localization::Reset();
     }
     void Launch() {
         afterEconomy = [this] {

@@ -27,7 +27,7 @@ Game::SaveSystem::Core::SaveManager* Saves() { return TQ::Gameplay::SaveLoad::Sa
 
 int RewardsChainData::ActiveReward() {
     auto* saves = Saves();
-    return saves ? saves->Load<int>(ActiveRewardKey, 0) : 0;
+    return saves ? saves->Load<int>(ActiveRewardKey, 0, saves->DefaultCacheSettings()) : 0;
 }
 
 BigNumber RewardsChainData::Amount(const RewardChainLinkPiece& piece, const TQ::Gameplay::Controllers::IncomeHandler* income) {
@@ -48,17 +48,17 @@ void RewardsChainData::SetupPopUp(RewardsChainPopUp& popUp, const TQ::Gameplay::
                                   bool& lastChainLinkClaimed) {
     auto* saves = Saves();
     int active = ActiveReward();
-    const std::string stored = saves ? saves->Load<std::string>(LastActivityKey, "") : std::string();
+    const std::string stored = saves ? saves->Load<std::string>(LastActivityKey, "", saves->DefaultCacheSettings()) : std::string();
     const auto date = TQ::Offers::ParseLocalDate(stored);
     const std::string today = TQ::Offers::TodayLocalDate();
     if (!date) Engine::Log::Message("RewardsChainLastActivity is not a valid date");
+    // The date is that of the last claim: an index of another day counts as 0. Nothing is
+    // written while nothing changes, so a start leaves the save as it was.
     if (date != today) {
-        // A missing date starts the chain as a new day does.
         active = 0;
-        if (saves) saves->Save<int>(ActiveRewardKey, 0);
+        if (saves && ActiveReward() != 0) saves->Save<int>(ActiveRewardKey, 0, saves->DefaultCacheSettings());
         if (date) Engine::Log::Message("RewardsChainLastActivity updated");
     }
-    if (saves) saves->Save<std::string>(LastActivityKey, today);
     for (int i = 0; i < int(_chainOfRewards.size()); ++i) {
         RewardsChainLinkView* view = popUp.CreateNewLink();
         if (!view) break;
@@ -79,7 +79,10 @@ bool RewardsChainData::ClaimSelectedReward(RewardsChainPopUp& popUp, TQ::UI::Rew
                                            const TQ::Gameplay::Controllers::IncomeHandler* income) {
     const int index = SelectedRewardLinkIndex;
     if (index < 0 || index >= int(_chainOfRewards.size())) return false;
-    if (auto* saves = Saves()) saves->Save<int>(ActiveRewardKey, index + 1);
+    if (auto* saves = Saves()) {
+        saves->Save<int>(ActiveRewardKey, index + 1, saves->DefaultCacheSettings());
+        saves->Save<std::string>(LastActivityKey, TQ::Offers::TodayLocalDate(), saves->DefaultCacheSettings());
+    }
     std::vector<TQ::UI::RewardData> rows;
     for (const RewardChainLinkPiece& piece : _chainOfRewards[size_t(index)].Rewards) {
         const BigNumber amount = Amount(piece, income);
