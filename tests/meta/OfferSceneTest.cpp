@@ -16,6 +16,7 @@
 #include "framework/EntitySystem/SystemHandlerExtension.h"
 #include "framework/GameStateSystem/GameStateHandler.h"
 #include "framework/UI/Base/UIService.h"
+#include "screens/Store/StorePanel.h"
 #include "gameplay/Controllers/PlayerCountryHandler.h"
 #include "screens/Rewards/RewardListPanel.h"
 #include "meta/Offers/OfferSystem.h"
@@ -113,7 +114,7 @@ TEST_F(OffersInTheScene, TheSoftIncomeOfferOfALaterStartWaitsForIdle) {
     auto army = SystemHandlerExtension::GetEntitiesOfType<RestoreArmyByAdOffer>(*systems);
     ASSERT_EQ(army.size(), 1u);
     ASSERT_NE(army[0]->PopUp(), nullptr);
-    EXPECT_EQ(queue->Offers().size(), 3u);
+    EXPECT_EQ(queue->Offers().size(), 5u);
 
     clock->AdvanceSeconds(3 * 3600);
     Launch();
@@ -123,7 +124,21 @@ TEST_F(OffersInTheScene, TheSoftIncomeOfferOfALaterStartWaitsForIdle) {
     EXPECT_EQ(queue->CurrentOffer(), nullptr);
     EXPECT_FALSE(offer->PopUp()->gameObject()->ActiveSelf());
 
+    // The choice made with a menu open leads into that menu, which holds the offer back
+    // until it closes.
+    auto* ui = systems->GetSystemOfType<TQ::UI::UIService>();
+    auto* store = ui ? ui->GetElementByType<TQ::UI::StorePanel>() : nullptr;
+    ASSERT_NE(store, nullptr);
+    store->Show();
+    Step(2);
+    EXPECT_EQ(states->CurrentState(), "CountryChoiceMenu");
     ApproveSome();
+    Step(4 * 3);
+    EXPECT_EQ(states->CurrentState(), "Menu");
+    EXPECT_EQ(queue->CurrentOffer(), nullptr);
+    EXPECT_EQ(queue->QueueLength(), 1);
+    EXPECT_FALSE(offer->PopUp()->gameObject()->ActiveSelf());
+    store->Hide();
     Step(4 * 2);
     EXPECT_EQ(queue->CurrentOffer(), offer);
     EXPECT_EQ(states->CurrentState(), "Offer");
@@ -134,7 +149,6 @@ TEST_F(OffersInTheScene, TheSoftIncomeOfferOfALaterStartWaitsForIdle) {
     offer->PopUp()->RejectButton()->Press();
     Step(2);
     EXPECT_EQ(queue->CurrentOffer(), offer);
-    auto* ui = systems->GetSystemOfType<TQ::UI::UIService>();
     auto* list = ui ? ui->GetElementByType<TQ::UI::RewardListPanel>() : nullptr;
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(list->gameObject()->ActiveSelf());

@@ -9,6 +9,10 @@
 #include "meta/Offers/OfferSystem.h"
 #include "meta/Offers/RestoreArmyByAdOffer.h"
 #include "screens/Offers/OfferPopUp.h"
+#include "services/Ads/AdsWork.h"
+#include "services/Ads/RewardADManager.h"
+#include "services/Ads/SimulatedAdAdapter.h"
+#include "services/Ads/SimulatedRewardedAd.h"
 
 namespace GameplayTest {
 namespace {
@@ -142,6 +146,71 @@ TEST_F(RestoreArmy, BothCountersSurviveARestart) {
     Launch();
     EXPECT_EQ(RestoreArmyByAdOffer::FightsCount(), 4);
     EXPECT_EQ(RestoreArmyByAdOffer::RefusedOffersCount(), 1);
+}
+
+// The same offer paid through the game's rewarded-ad broker and the local ad service, whose
+// rewarded ad loads and is watched to the end.
+class RestoreArmyThroughAds : public RestoreArmy {
+protected:
+    void SetUp() override {
+        RestoreArmy::SetUp();
+        const auto fixtures = Engine::Assets::Root();
+        Engine::Assets::SetRoot(std::getenv("ORB_ASSETS") ? std::getenv("ORB_ASSETS") : "assets");
+        Engine::GameObject* ads = runtime->Instantiate("Ads/AdsWork");
+        Engine::Assets::SetRoot(fixtures);
+        ASSERT_NE(ads, nullptr);
+        adapter = ads->GetComponent<LumeGames::LumeAds::SimulatedAdAdapter>();
+        auto* rewarded = ads->GetComponent<LumeGames::LumeAds::SimulatedRewardedAd>();
+        ASSERT_TRUE(adapter && rewarded);
+        rewarded->SetLoaded(true);
+        rewarded->SetOutcome(LumeGames::LumeAds::AdResult::watched);
+        ads->GetComponent<LumeGames::LumeAds::AdsWork>()->Start();
+        ASSERT_TRUE(ads->GetComponent<LumeGames::LumeAds::AdsWork>()->IsInitialized());
+        auto b = std::make_shared<TQ::SDK::RewardADManager>();
+        realBroker = b.get();
+        host->AddEntityComponent(b);
+        realBroker->Initialize(*host);
+    }
+    // The ad service's frames: the ad counts down and delivers its answer.
+    void WatchAd(float seconds) {
+        for (float t = 0; t < seconds; t += 0.25f) {
+            Engine::Time::BeginFrame(0.25f);
+            adapter->Update();
+        }
+    }
+
+    LumeGames::LumeAds::SimulatedAdAdapter* adapter = nullptr;
+    TQ::SDK::RewardADManager* realBroker = nullptr;
+};
+
+TEST_F(RestoreArmyThroughAds, AWatchedAdGivesBackTheShareAndResetsTheRefusals) {
+    // Three refusals raise the share to 0.75; the accepted ad pays it and brings it back to 0.5.
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 3; ++i) Battle(20, 10);
+        Answer(false);
+    }
+    ASSERT_EQ(RestoreArmyByAdOffer::RefusedOffersCount(), 3);
+    EXPECT_FLOAT_EQ(offer->RestoreProcentage(), 0.75f);
+    for (int i = 0; i < 3; ++i) Battle(20, 10, 4, 6);
+    Answer(true);
+    EXPECT_TRUE(adapter->IsShowing());
+    EXPECT_FLOAT_EQ(RegionTroops::Of(*attacker)->Data[0].Amount, 10) << "paid before the ad ended";
+    WatchAd(6);
+    EXPECT_FALSE(adapter->IsShowing());
+    auto troops = RegionTroops::Of(*attacker);
+    EXPECT_FLOAT_EQ(troops->Data[0].Amount, 10 + 10 * 0.75f);
+    EXPECT_FLOAT_EQ(troops->Data[1].Amount, 6);
+    EXPECT_EQ(RestoreArmyByAdOffer::RefusedOffersCount(), 0);
+    EXPECT_FLOAT_EQ(offer->RestoreProcentage(), 0.5f);
+}
+
+TEST_F(RestoreArmyThroughAds, AnAdClosedEarlyRestoresNothing) {
+    for (int i = 0; i < 3; ++i) Battle(20, 10);
+    Answer(true);
+    ASSERT_TRUE(adapter->IsShowing());
+    adapter->CloseEarly();
+    WatchAd(6);
+    EXPECT_FLOAT_EQ(RegionTroops::Of(*attacker)->Data[0].Amount, 10);
 }
 
 }  // namespace

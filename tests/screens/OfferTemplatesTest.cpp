@@ -10,6 +10,7 @@
 #include "engine/scene/Template.h"
 #include "engine/ui/Button.h"
 #include "screens/Offers/ChainOfferPopUp.h"
+#include "screens/Offers/FlagQuizPopUp.h"
 #include "screens/Offers/OfferPopUp.h"
 #include "screens/Offers/OfflineIncomePopUp.h"
 #include "screens/Offers/OfflineSoftIncomePopUp.h"
@@ -92,6 +93,23 @@ TEST_F(OfferTemplates, TheChainTemplatesHandOutWorkingLinks) {
     rewards->Links()[0]->ClaimButton()->onClick.Invoke();
     EXPECT_EQ(approves, 1);
     EXPECT_EQ(rewards->Links()[0]->gameObject()->Parent()->Name(), "Links");
+}
+
+TEST_F(OfferTemplates, TheQuizTemplateHoldsFourAnswersThreeHeartsAndEveryScreen) {
+    auto* quiz = dynamic_cast<FlagQuizPopUp*>(Make("FlagQuizPopUp"));
+    ASSERT_NE(quiz, nullptr);
+    EXPECT_FALSE(quiz->gameObject()->ActiveSelf());
+    EXPECT_EQ(quiz->MaxAnswerVarinats(), 4);
+    EXPECT_EQ(quiz->MaxHearhtsCount(), 3);
+    for (int i = 0; i < 4; ++i) EXPECT_NE(quiz->AnswerButton(i), nullptr) << i;
+    EXPECT_TRUE(quiz->PlayButton() && quiz->RestartButton() && quiz->NextLevelButton() && quiz->QuitButton());
+    // The countdown runs from green at the start to red at the end.
+    EXPECT_GT(quiz->GradientAt(1).g, quiz->GradientAt(1).r);
+    EXPECT_GT(quiz->GradientAt(0).r, quiz->GradientAt(0).g);
+    int presses = 0;
+    quiz->SetUpCustomCallbacks([&](FlagQuizPopUp&) { ++presses; }, nullptr, nullptr, nullptr, nullptr);
+    quiz->PlayButton()->onClick.Invoke();
+    EXPECT_EQ(presses, 1);
 }
 
 }  // namespace

@@ -1,20 +1,24 @@
 // Screenshot mode of the offer pop-ups: "soft_income" (three hours away at 10 coins a
 // second: 600 coins, the full wait, the hard-currency choice affordable); "chain_offer" (a
-// claimed free pack, an available paid one, a locked one) and "rewards_chain" (a week of
-// rewards, two claimed). It hides the country selection of a first start.
+// claimed free pack, an available paid one, a locked one) and "rewards_chain" (the scene's
+// chain, two links claimed); "quiz_start", "quiz_question" (a question 12 s into the 40 s of
+// level 1, two hearts left) and "quiz_win". It hides the country selection of a first start.
 #include "engine/core/Registration.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Template.h"
+#include "engine/scene/WeakRef.h"
 #include "engine/ui/Button.h"
 #include "framework/UI/Base/UIContainer.h"
 #include "gameplay/Services/ScreensServices.h"
 #include "screens/Offers/ChainOfferPopUp.h"
+#include "screens/Offers/FlagQuizPopUp.h"
 #include "screens/Offers/OfferPopUp.h"
 #include "screens/Offers/OfflineIncomePopUp.h"
 #include "screens/Offers/OfflineSoftIncomePopUp.h"
 #include "screens/Offers/RewardsChainPopUp.h"
 #include "screens/ScreenshotMode/ScreenshotMode.h"
+#include "engine/ui/Sprite.h"
 
 namespace TQ::UI {
 
@@ -83,19 +87,56 @@ void ChainOffer(ScreenshotMode::Scene& scene) {
     popUp->gameObject()->SetActive(true);
 }
 
+// The scene's chain at an income of 10 a second, two links claimed.
 void RewardsChain(ScreenshotMode::Scene& scene) {
     HideCountryChoice(scene);
-    auto* popUp = MakePopUp<RewardsChainPopUp>(scene, "UI/Offers/RewardsChainPopUp");
+    auto* popUp = scene.container.gameObject()->GetComponentInChildren<RewardsChainPopUp>(true);
     if (!popUp) return;
-    for (int i = 0; i < 5; ++i) {
-        if (!popUp->CreateNewLink()) return;
-        popUp->UpdateReward(i, std::to_string(100 * (i + 1)) + "<sprite=0>");
+    const char* texts[] = {"600<sprite=0>\n", "1<sprite=2>\n", "1200<sprite=0>\n", "5<sprite=1>\n", "3000<sprite=0>\n+5<sprite=1>\n"};
+    for (int i = 0; i < int(popUp->Links().size()) && i < 5; ++i) {
+        popUp->UpdateReward(i, texts[i]);
         popUp->Links()[size_t(i)]->SetStatus(i < 2 ? 2 : i == 2 ? 1 : 0);
     }
     popUp->gameObject()->SetActive(true);
 }
 
+FlagQuizPopUp* QuizPopUp(ScreenshotMode::Scene& scene) {
+    HideCountryChoice(scene);
+    auto* popUp = scene.container.gameObject()->GetComponentInChildren<FlagQuizPopUp>(true);
+    if (popUp) popUp->gameObject()->SetActive(true);
+    return popUp;
+}
+
+void QuizStart(ScreenshotMode::Scene& scene) {
+    auto* popUp = QuizPopUp(scene);
+    if (!popUp) return;
+    popUp->SetHeader(3, 1);
+    popUp->SetStartScreen("150", "4/5", "07H", false, true);
+}
+
+void QuizQuestion(ScreenshotMode::Scene& scene) {
+    auto* popUp = QuizPopUp(scene);
+    if (!popUp) return;
+    popUp->SetHeader(2, 1);
+    std::vector<Engine::SpritePtr> flags;
+    for (const char* code : {"US", "GB", "CA", "AU"}) flags.push_back(Engine::Sprite::Find(std::string("Planets/Earth/Flags/") + code + ".png"));
+    Engine::WeakRef<FlagQuizPopUp> view(popUp);
+    popUp->SetQuizScreen("3/5", flags, "Canada", [view] {
+        if (auto* p = view.Get()) p->StartTimer(28, 40);
+    });
+}
+
+void QuizWin(ScreenshotMode::Scene& scene) {
+    auto* popUp = QuizPopUp(scene);
+    if (!popUp) return;
+    popUp->SetHeader(1, 2);
+    popUp->SetWinScreen("150");
+}
+
 ENGINE_REGISTER(ScreenshotMode::Registrar("chain_offer", ChainOffer));
+ENGINE_REGISTER(ScreenshotMode::Registrar("quiz_question", QuizQuestion));
+ENGINE_REGISTER(ScreenshotMode::Registrar("quiz_start", QuizStart));
+ENGINE_REGISTER(ScreenshotMode::Registrar("quiz_win", QuizWin));
 ENGINE_REGISTER(ScreenshotMode::Registrar("rewards_chain", RewardsChain));
 ENGINE_REGISTER(ScreenshotMode::Registrar("soft_income", OfflineSoftIncome));
 ENGINE_REGISTER(ScreenshotMode::Registrar("offline_entries", OfflineEntries));
