@@ -1,11 +1,14 @@
-// The minimal skin shop and the player's skin selector: first loads unlock the starting
-// skins, later loads keep the saved ones, and nothing reaches the orbling before the player
-// has a country.
+// The skin shop and the player's skin selector: first loads unlock the starting skins, later
+// loads keep the saved ones; unlocking, counting, paging and what a press on a tile pays.
 #include <gtest/gtest.h>
 
+#include "engine/core/LogCapture.h"
+#include "engine/l10n/Localization.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/Runtime.h"
+#include "framework/Economy/Currency/Wallet.h"
 #include "framework/EntitySystem/EntitySystem.h"
+#include "framework/SaveSystem/SaveLoad/SaveLoad.h"
 #include "framework/SystemHandler/SystemHandler.h"
 #include "gameplay/Controllers/PlayerSkinSelector.h"
 #include "meta/Skins/SkinShop.h"
@@ -15,7 +18,13 @@
 using TQ::Gameplay::Controllers::PlayerSkinSelector;
 using TQ::Gameplay::Services::IOrblingAttributeHandler;
 using TQ::Gameplay::Services::SkinType;
+using TQ::Gameplay::Currency::ResourceType;
+using TQ::Gameplay::Currency::ResourceValue;
+using TQ::Gameplay::Currency::Wallet;
+using TQ::Gameplay::Skins::SkinCatalog;
+using TQ::Gameplay::Skins::SkinFace;
 using TQ::Gameplay::Skins::SkinShop;
+using TQ::UI::SkinItemData;
 
 namespace {
 
@@ -38,15 +47,28 @@ private:
 
 class Skins : public ::testing::Test {
 protected:
-    void SetUp() override { Engine::Prefs::SetDataDirectory(data.Path()); }
+    void SetUp() override {
+        Engine::Prefs::SetDataDirectory(data.Path());
+        Engine::Localization::SetLocale("en");
+    }
+    void TearDown() override {
+        runtime.reset();
+        Engine::Localization::Reset();
+    }
 
-    void Start(bool unlockStart) {
+    void Start(bool unlockStart, std::function<void(SkinShop&)> beforeInit = {}) {
+        runtime.reset();
         runtime = std::make_unique<Engine::Runtime>();
         auto* systemsObject = runtime->CreateObject("Systems");
         systems = systemsObject->AddComponent<SystemHandler>();
         auto* hostObject = runtime->CreateObject("Controllers");
         host = hostObject->AddComponent<EntitySystem>();
         shop = host->AddEntityComponent(std::make_shared<SkinShop>());
+        shop->SetConfirm([this](const std::string& message, const std::string& answer, std::function<void(bool)> callback, const auto&) {
+            asked.push_back(message + " | " + answer);
+            answerOf = std::move(callback);
+        });
+        if (beforeInit) beforeInit(*shop);
         dresser = host->AddEntityComponent(std::make_shared<Dresser>());
         auto s = std::make_shared<PlayerSkinSelector>();
         s->SetUnlockStartAttributes(unlockStart);
@@ -54,6 +76,32 @@ protected:
         systems->AddSystem(systemsObject);
         systems->AddSystem(hostObject);
         host->Initialize(*systems);
+    }
+
+    bool StoredBool(const std::string& key) { return Saves().Load<bool>(key, false); }
+    std::string StoredString(const std::string& key) { return Saves().Load<std::string>(key, std::string()); }
+    Game::SaveSystem::Core::SaveManager& Saves() { return *TQ::Gameplay::SaveLoad::SaveLoad::Saves(); }
+    float Balance(ResourceType type) { return Wallet::Instance()->Get(type).Value().Number(); }
+
+    // A catalogue of `faces` faces F0, F1, ... at 100 soft each; the first `explored` on show.
+    static SkinCatalog Faces(int faces, int explored, bool perAdvert = false) {
+        SkinCatalog catalog;
+        std::vector<std::shared_ptr<SkinFace>> list;
+        for (int i = 0; i < faces; ++i)
+            list.push_back(SkinFace::Create("Face", "F" + std::to_string(i), i < explored, perAdvert, "",
+                                            ResourceValue(ResourceType::Soft, TQ::Gameplay::Base::BigNumber(100.0f)), ""));
+        catalog.SetFaces(std::move(list));
+        return catalog;
+    }
+    static SkinItemData Tile(const std::string& key, bool explored = true, bool perAdvert = false, float cost = 100) {
+        SkinItemData tile;
+        tile.Type = SkinType::Face;
+        tile.Key = key;
+        tile.Explored = explored;
+        tile.PerAdvert = perAdvert;
+        tile.Cost = cost;
+        tile.GlyphIndex = 0;
+        return tile;
     }
 
     std::shared_ptr<ICountry> Country(const std::string& key) { return std::make_shared<::Country>(key + " land", key, nullptr); }
@@ -65,6 +113,8 @@ protected:
     SkinShop* shop = nullptr;
     Dresser* dresser = nullptr;
     PlayerSkinSelector* selector = nullptr;
+    std::vector<std::string> asked;
+    std::function<void(bool)> answerOf;
 };
 
 struct StartCase {
@@ -76,23 +126,29 @@ class FirstLoad : public Skins, public ::testing::WithParamInterface<StartCase> 
 
 TEST_P(FirstLoad, UnlocksAndSelectsTheStartingSkins) {
     Start(GetParam().unlockStart);
+    EXPECT_TRUE(StoredBool("DEFAULT_0_SKIN"));
+    EXPECT_TRUE(StoredBool("DEFAULT_2_SKIN"));
+    // The defaults are unlocked uncounted, and then counted with every stored unlock.
+    EXPECT_EQ(shop->CounterText(), "2/" + std::to_string(shop->AllSkins()));
     selector->PlayerCountrySelected(Country("FR"));
-    EXPECT_EQ(shop->Selected(SkinType::Face), GetParam().face);
-    EXPECT_EQ(shop->Selected(SkinType::Flag), "FR");  // the own flag either way
-    EXPECT_EQ(shop->Selected(SkinType::Hat), GetParam().hat);
-    EXPECT_TRUE(shop->IsPurchased(SkinType::Face, GetParam().face));
-    EXPECT_TRUE(shop->IsPurchased(SkinType::Flag, "FR"));
+    EXPECT_EQ(StoredString("SKIN_0_SELECTED"), GetParam().face);
+    EXPECT_EQ(StoredString("SKIN_1_SELECTED"), "FR");  // the own flag either way
+    EXPECT_EQ(StoredString("SKIN_2_SELECTED"), GetParam().hat);
+    EXPECT_TRUE(StoredBool("FR_1_SKIN"));
+    EXPECT_TRUE(StoredBool("FR_1_SKIN_EXPLORED"));
     EXPECT_EQ(dresser->calls, (std::vector<std::string>{"face FR", "flag FR Planets/Earth/Flags/FR.png", "hat FR"}));
 }
-// No face or hat is called "FR", so the shop falls back to "DEFAULT" for them.
-INSTANTIATE_TEST_SUITE_P(Unlock, FirstLoad,
-                         ::testing::Values(StartCase{false, "DEFAULT", "DEFAULT"}, StartCase{true, "DEFAULT", "DEFAULT"}));
+// With the start unlock the country's key is asked for face and hat too; the catalogue has
+// none such, so it is kept under its own name and the art falls back to the kind's first.
+INSTANTIATE_TEST_SUITE_P(Unlock, FirstLoad, ::testing::Values(StartCase{false, "DEFAULT", "DEFAULT"}, StartCase{true, "FR", "FR"}));
 
-TEST_F(Skins, AStartUnlockWithAKnownKeyTakesThatKey) {
-    Start(true);
-    selector->PlayerCountrySelected(Country("COOL"));
-    EXPECT_EQ(shop->Selected(SkinType::Face), "COOL");
-    EXPECT_EQ(shop->Selected(SkinType::Hat), "DEFAULT");  // no hat of that name
+TEST_F(Skins, AFreshSaveReportsNoSelections) {
+    std::vector<std::string> seen;
+    Start(false, [&](SkinShop& s) {
+        for (auto* e : {&s.OnFaceSelected(), &s.OnFlagSelected(), &s.OnHatSelected()})
+            *e += [&](const std::optional<std::string>& key) { seen.push_back(key.value_or("none")); };
+    });
+    EXPECT_EQ(seen, (std::vector<std::string>{"none", "none", "none"}));
 }
 
 TEST_F(Skins, ALaterLoadKeepsTheSavedSkinsAndUnlocksNothing) {
@@ -101,22 +157,141 @@ TEST_F(Skins, ALaterLoadKeepsTheSavedSkinsAndUnlocksNothing) {
     shop->UnlockFullSkinItem(SkinType::Face, "HAPPY", true);
     shop->UnlockFullSkinItem(SkinType::Flag, "DE", true);
     EXPECT_TRUE(dresser->calls.empty());  // no player country yet: ignored
-    Engine::Prefs::Save();
+    const int counted = shop->SkinsPurchased();
     Start(false);
+    EXPECT_EQ(shop->SkinsPurchased(), counted);
     selector->PlayerCountrySelected(Country("FR"));
     EXPECT_EQ(shop->Selected(SkinType::Hat), "CROWN");
     EXPECT_EQ(shop->Selected(SkinType::Face), "HAPPY");
     EXPECT_EQ(dresser->calls, (std::vector<std::string>{"face FR", "flag FR Planets/Earth/Flags/DE.png", "hat FR"}));
 }
 
-TEST_F(Skins, AnUnknownKeyUnlocksTheDefault) {
+TEST_F(Skins, AnUnknownKeyIsUnlockedUnderItsOwnNameWithAWarning) {
     Start(false);
     std::vector<std::string> seen;
     shop->OnHatSelected() += [&](const std::optional<std::string>& key) { seen.push_back(key.value_or("none")); };
+    Engine::LogCapture log;
     shop->UnlockFullSkinItem(SkinType::Hat, "SOMBRERO", true);
-    shop->UnlockFullSkinItem(SkinType::Hat, "CAP", false);
-    EXPECT_EQ(seen, (std::vector<std::string>{"DEFAULT"}));
-    EXPECT_TRUE(shop->IsPurchased(SkinType::Hat, "CAP"));
-    EXPECT_FALSE(shop->IsPurchased(SkinType::Hat, "SOMBRERO"));
-    EXPECT_EQ(shop->Keys(SkinType::Face), (std::vector<std::string>{"DEFAULT", "HAPPY", "ANGRY", "COOL", "SLEEPY"}));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "SOMBRERO"));
+    EXPECT_EQ(seen, (std::vector<std::string>{"SOMBRERO"}));
+    EXPECT_TRUE(shop->IsPurchased(SkinType::Hat, "SOMBRERO"));
+    EXPECT_FALSE(shop->IsPurchased(SkinType::Hat, "CAP"));
+    EXPECT_EQ(shop->GetHat("SOMBRERO").path, shop->GetHat("DEFAULT").path);
+}
+
+TEST_F(Skins, UnlockingAgainCountsAndAnnouncesAgain) {
+    Start(false);
+    const int before = shop->SkinsPurchased();
+    std::vector<std::string> events;
+    shop->OnSkinPurchased += [&](const std::string& code, const std::vector<std::string>& args) {
+        events.push_back(code + " " + args.at(0) + " " + args.at(1));
+    };
+    shop->UnlockSkinItem(SkinType::Face, "HAPPY", true);
+    shop->UnlockSkinItem(SkinType::Face, "HAPPY", true);
+    EXPECT_EQ(events, (std::vector<std::string>{"skin_unlock Face HAPPY", "skin_unlock Face HAPPY"}));
+    EXPECT_EQ(shop->SkinsPurchased(), before + 2);
+}
+
+struct PagesCase {
+    int faces;
+    int pages;
+};
+class PageCount : public Skins, public ::testing::WithParamInterface<PagesCase> {};
+TEST_P(PageCount, IsTheFacesOverSixRoundedUpAndAtLeastOne) {
+    Start(false, [](SkinShop& s) { s.SetCatalog(Faces(GetParam().faces, GetParam().faces)); });
+    EXPECT_EQ(shop->BuildPage(SkinType::Face, 0).pageCount, GetParam().pages);
+}
+INSTANTIATE_TEST_SUITE_P(Faces, PageCount, ::testing::Values(PagesCase{12, 2}, PagesCase{13, 3}, PagesCase{0, 1}, PagesCase{6, 1}));
+
+TEST_F(Skins, TilesListUnlockedThenExploredThenLocked) {
+    Start(false, [](SkinShop& s) { s.SetCatalog(Faces(8, 4)); });
+    shop->UnlockSkinItem(SkinType::Face, "F3", true);
+    shop->SelectSkinItem(SkinType::Face, "F3");
+    std::vector<std::string> order;
+    for (int page : {0, 1})
+        for (const auto& tile : shop->BuildPage(SkinType::Face, page).tiles)
+            order.push_back(tile.Key + (tile.Opened ? "+" : "") + (tile.Selected ? "*" : "") + (tile.Explored ? "" : "?"));
+    EXPECT_EQ(order, (std::vector<std::string>{"F3+*", "F0", "F1", "F2", "F4?", "F5?", "F6?", "F7?"}));
+    EXPECT_EQ(shop->BuildPage(SkinType::Face, 0).tiles.front().Cost, 100.0f);
+}
+
+TEST_F(Skins, RandomUnlocksTakeOnlyExploredLockedSkins) {
+    Start(false, [](SkinShop& s) { s.SetCatalog(Faces(6, 3)); });
+    shop->UnlockSkinItem(SkinType::Face, "F0", true);
+    shop->UnlockRandomSkins(SkinType::Face, 5);
+    for (const char* key : {"F0", "F1", "F2"}) EXPECT_TRUE(shop->IsPurchased(SkinType::Face, key)) << key;
+    for (const char* key : {"F3", "F4", "F5"}) EXPECT_FALSE(shop->IsPurchased(SkinType::Face, key)) << key;
+    EXPECT_TRUE(shop->GetAvailableSkinKeys(SkinType::Face).empty());
+}
+
+TEST_F(Skins, ALockedTileDoesNothingAndAnUnlockedOneSelects) {
+    Start(false, [](SkinShop& s) { s.SetCatalog(Faces(3, 2)); });
+    shop->TrySelectElement(Tile("F2", false));
+    EXPECT_TRUE(asked.empty());
+    EXPECT_FALSE(shop->IsPurchased(SkinType::Face, "F2"));
+    auto owned = Tile("F1");
+    owned.Opened = true;
+    shop->TrySelectElement(owned);
+    EXPECT_EQ(shop->Selected(SkinType::Face), "F1");
+    EXPECT_TRUE(asked.empty());
+}
+
+TEST_F(Skins, AnAdvertTilePaysWithATicketElseAsksForAnAdvert) {
+    Start(false, [](SkinShop& s) { s.SetCatalog(Faces(2, 2, true)); });
+    std::vector<LumeGames::LumeAds::AdRequestPtr> requests;
+    shop->OnRewardADRequest() += [&](const auto& request) { requests.push_back(request); };
+    Wallet::Instance()->Set(ResourceType::Advertise_skip, TQ::Gameplay::Base::BigNumber(1.0f));
+    shop->TrySelectElement(Tile("F0", true, true));
+    EXPECT_TRUE(requests.empty());
+    EXPECT_EQ(Balance(ResourceType::Advertise_skip), 0.0f);
+    EXPECT_EQ(shop->Selected(SkinType::Face), "F0");
+
+    shop->TrySelectElement(Tile("F1", true, true));
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0]->PlacementName, "skin_advertise_reward");
+    EXPECT_FALSE(shop->IsPurchased(SkinType::Face, "F1"));
+    requests[0]->OnReward.Invoke();
+    EXPECT_TRUE(shop->IsPurchased(SkinType::Face, "F1"));
+    EXPECT_EQ(shop->Selected(SkinType::Face), "F1");
+    EXPECT_TRUE(asked.empty());
+}
+
+TEST_F(Skins, AConfirmedPurchaseUnlocksAndSelectsBeforeItSpends) {
+    Start(false, [](SkinShop& s) { s.SetCatalog(Faces(2, 2)); });
+    Wallet::Instance()->Set(ResourceType::Soft, TQ::Gameplay::Base::BigNumber(150.0f));
+    float balanceAtSelection = -1;
+    shop->OnFaceSelected() += [&](const std::optional<std::string>&) { balanceAtSelection = Balance(ResourceType::Soft); };
+    shop->TrySelectElement(Tile("F0"));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].find(" 100<sprite=0> | YES"), std::string::npos) << asked[0];
+    answerOf(false);  // cancelled: nothing
+    EXPECT_FALSE(shop->IsPurchased(SkinType::Face, "F0"));
+    EXPECT_EQ(Balance(ResourceType::Soft), 150.0f);
+    shop->TrySelectElement(Tile("F0"));
+    answerOf(true);
+    EXPECT_TRUE(shop->IsPurchased(SkinType::Face, "F0"));
+    EXPECT_EQ(shop->Selected(SkinType::Face), "F0");
+    EXPECT_EQ(balanceAtSelection, 150.0f);
+    EXPECT_EQ(Balance(ResourceType::Soft), 50.0f);
+}
+
+TEST_F(Skins, TooLittleMoneyShowsTheLocalizedTextAndChangesNothing) {
+    Start(false, [](SkinShop& s) { s.SetCatalog(Faces(2, 2)); });
+    Wallet::Instance()->Set(ResourceType::Soft, TQ::Gameplay::Base::BigNumber(99.0f));
+    shop->TrySelectElement(Tile("F0"));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], "Not enough money | OKEY");
+    EXPECT_FALSE(answerOf);
+    EXPECT_FALSE(shop->IsPurchased(SkinType::Face, "F0"));
+    EXPECT_EQ(Balance(ResourceType::Soft), 99.0f);
+}
+
+TEST_F(Skins, TheScreenOpensOnTheHatsTab) {
+    Start(false);
+    std::vector<std::string> seen;
+    shop->OnTabUpdated += [&](int tab, const SkinShop::Page& page) { seen.push_back("tab " + std::to_string(tab) + " " + std::to_string(page.tiles.size())); };
+    shop->OnShopActive() += [&](bool active) { seen.push_back(active ? "open" : "closed"); };
+    shop->Show();
+    shop->Hide();
+    EXPECT_EQ(seen, (std::vector<std::string>{"tab 2 6", "open", "closed"}));
 }
