@@ -107,7 +107,8 @@ def hat_pixels(layers):
 
 def price(kind, amount): return {"resourceType": kind, "value": {"number": amount, "prefixIndex": 0}}
 SOFT, HARD = 0, 1
-# The orbling art's keys (drawn with the orbling, assets/Orblings): explored from the start.
+# The orbling art's keys (drawn with the orbling, assets/Orblings): explored from the start;
+# their art is named there, so the entries here carry none yet.
 ORBLING_FACES = ["DEFAULT", "HAPPY", "ANGRY", "COOL", "SLEEPY"]
 ORBLING_HATS = ["DEFAULT", "CROWN", "TOPHAT", "CAP"]
 
@@ -120,9 +121,9 @@ def main():
     os.makedirs(os.path.join(HERE, "Hats"), exist_ok=True)
     faces, hats = [], []
     for n, key in enumerate(ORBLING_FACES):
-        faces.append(skin(key, "Orblings/Faces/%s.png" % key, True, False, price(SOFT, 0 if key == "DEFAULT" else 100 * n)))
+        faces.append(skin(key, "", True, False, price(SOFT, 0 if key == "DEFAULT" else 100 * n)))
     for n, key in enumerate(ORBLING_HATS):
-        hats.append(skin(key, "Orblings/Hats/%s" % key, True, False, price(SOFT, 0 if key == "DEFAULT" else 150 * n)))
+        hats.append(skin(key, "", True, False, price(SOFT, 0 if key == "DEFAULT" else 150 * n)))
     for n, (key, layers) in enumerate(FACES.items()):
         png(os.path.join(HERE, "Faces", key + ".png"), draw(layers))
         # Every third is sold for an advert; the first half is on show from the start.

@@ -78,9 +78,8 @@ protected:
         host->Initialize(*systems);
     }
 
-    bool StoredBool(const std::string& key) { return Saves().Load<bool>(key, false); }
-    std::string StoredString(const std::string& key) { return Saves().Load<std::string>(key, std::string()); }
-    Game::SaveSystem::Core::SaveManager& Saves() { return *TQ::Gameplay::SaveLoad::SaveLoad::Saves(); }
+    bool StoredBool(const std::string& key) { return Engine::Prefs::GetInt(key, 0) == 1; }
+    std::string StoredString(const std::string& key) { return Engine::Prefs::GetString(key); }
     float Balance(ResourceType type) { return Wallet::Instance()->Get(type).Value().Number(); }
 
     // A catalogue of `faces` faces F0, F1, ... at 100 soft each; the first `explored` on show.
@@ -122,6 +121,7 @@ struct StartCase {
     const char* face;
     const char* hat;
 };
+void PrintTo(const StartCase& c, std::ostream* os) { *os << (c.unlockStart ? "CountryKey" : "Default"); }
 class FirstLoad : public Skins, public ::testing::WithParamInterface<StartCase> {};
 
 TEST_P(FirstLoad, UnlocksAndSelectsTheStartingSkins) {
@@ -140,7 +140,8 @@ TEST_P(FirstLoad, UnlocksAndSelectsTheStartingSkins) {
 }
 // With the start unlock the country's key is asked for face and hat too; the catalogue has
 // none such, so it is kept under its own name and the art falls back to the kind's first.
-INSTANTIATE_TEST_SUITE_P(Unlock, FirstLoad, ::testing::Values(StartCase{false, "DEFAULT", "DEFAULT"}, StartCase{true, "FR", "FR"}));
+INSTANTIATE_TEST_SUITE_P(Unlock, FirstLoad, ::testing::Values(StartCase{false, "DEFAULT", "DEFAULT"}, StartCase{true, "FR", "FR"}),
+                         [](const auto& info) { return std::string(info.param.unlockStart ? "CountryKey" : "Default"); });
 
 TEST_F(Skins, AFreshSaveReportsNoSelections) {
     std::vector<std::string> seen;
@@ -201,7 +202,8 @@ TEST_P(PageCount, IsTheFacesOverSixRoundedUpAndAtLeastOne) {
     Start(false, [](SkinShop& s) { s.SetCatalog(Faces(GetParam().faces, GetParam().faces)); });
     EXPECT_EQ(shop->BuildPage(SkinType::Face, 0).pageCount, GetParam().pages);
 }
-INSTANTIATE_TEST_SUITE_P(Faces, PageCount, ::testing::Values(PagesCase{12, 2}, PagesCase{13, 3}, PagesCase{0, 1}, PagesCase{6, 1}));
+INSTANTIATE_TEST_SUITE_P(Faces, PageCount, ::testing::Values(PagesCase{12, 2}, PagesCase{13, 3}, PagesCase{0, 1}, PagesCase{6, 1}),
+                         [](const auto& info) { return "Faces" + std::to_string(info.param.faces); });
 
 TEST_F(Skins, TilesListUnlockedThenExploredThenLocked) {
     Start(false, [](SkinShop& s) { s.SetCatalog(Faces(8, 4)); });

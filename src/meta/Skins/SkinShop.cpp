@@ -8,10 +8,10 @@
 #include "engine/core/Random.h"
 #include "engine/core/TypeReflection.h"
 #include "engine/l10n/Localization.h"
+#include "engine/prefs/Prefs.h"
 #include "framework/Economy/Currency/Resource.h"
 #include "framework/Economy/Currency/Wallet.h"
 #include "framework/EntitySystem/EntitySystem.h"
-#include "framework/SaveSystem/SaveLoad/SaveLoad.h"
 #include "framework/UI/Base/LocalizationTables.h"
 #include "framework/UI/ConfirmationPanel/ConfirmationPanel.h"
 #include "gameplay/Services/FindPanel.h"
@@ -57,14 +57,11 @@ void AddOnce(std::vector<std::string>& list, const std::string& key) {
 }
 void Remove(std::vector<std::string>& list, const std::string& key) { list.erase(std::remove(list.begin(), list.end(), key), list.end()); }
 
-Game::SaveSystem::Core::SaveManager* Store() { return SaveLoad::SaveLoad::Saves(); }
-
-bool LoadBool(const std::string& key) {
-    auto* saves = Store();
-    return saves && saves->Load<bool>(key, false, saves->DefaultCacheSettings());
-}
+bool LoadBool(const std::string& key) { return Engine::Prefs::GetInt(key, 0) == 1; }
 void SaveBool(const std::string& key, bool value) {
-    if (auto* saves = Store()) saves->Save<bool>(key, value, saves->DefaultCacheSettings());
+    if (LoadBool(key) == value) return;
+    Engine::Prefs::SetInt(key, value ? 1 : 0);
+    Engine::Prefs::Save();
 }
 
 std::string Format(std::string text, const std::vector<std::string>& args) {
@@ -186,9 +183,7 @@ bool SkinShop::IsExplored(SkinType type, const std::string& key) const {
 }
 
 std::optional<std::string> SkinShop::Selected(SkinType type) const {
-    auto* saves = Store();
-    if (!saves) return std::nullopt;
-    std::string key = saves->Load<std::string>(SelectedKey(type), std::string(), saves->DefaultCacheSettings());
+    std::string key = Engine::Prefs::HasKey(SelectedKey(type)) ? Engine::Prefs::GetString(SelectedKey(type)) : std::string();
     if (key.empty()) return std::nullopt;
     return key;
 }
@@ -271,7 +266,8 @@ std::vector<std::string> SkinShop::GetAvailableSkinKeys(SkinType type) {
 }
 
 void SkinShop::SelectSkinItem(SkinType type, const std::string& key) {
-    if (auto* saves = Store()) saves->Save<std::string>(SelectedKey(type), key, saves->DefaultCacheSettings());
+    Engine::Prefs::SetString(SelectedKey(type), key);
+    Engine::Prefs::Save();
     if (_active && _currentTab == int(type)) UpdateTab(_currentTab, _currentPage);
     EventOf(type).Invoke(std::optional<std::string>(key));
 }

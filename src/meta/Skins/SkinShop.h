@@ -1,6 +1,6 @@
 #pragma once
 // The skin shop: which faces, flags and hats the player has seen (explored), owns (unlocked)
-// and wears (selected), kept in the save store per key; the catalogue of their art (asset
+// and wears (selected), kept in the preferences per key; the catalogue of their art (asset
 // "Skins/SkinCatalog"); the paged tiles of the shop screen and what a press on one does
 // (select, pay with a ticket or an advert, or buy through the confirmation dialog).
 #include <functional>
@@ -125,7 +125,7 @@ public:
     PageEvent OnTabUpdated;
     Engine::Event<const std::string&> OnCounterChanged;
 
-    // Save-store keys: "SKIN_<type>_SELECTED", "<key>_<type>_SKIN", "<key>_<type>_SKIN_EXPLORED".
+    // Preference keys: "SKIN_<type>_SELECTED", "<key>_<type>_SKIN", "<key>_<type>_SKIN_EXPLORED".
     static std::string SelectedKey(SkinType type);
     static std::string PurchasedKey(SkinType type, const std::string& key);
     static std::string ExploredKey(SkinType type, const std::string& key);
