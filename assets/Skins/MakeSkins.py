@@ -107,13 +107,13 @@ def hat_pixels(layers):
 
 def price(kind, amount): return {"resourceType": kind, "value": {"number": amount, "prefixIndex": 0}}
 SOFT, HARD = 0, 1
-# The orbling art's keys (drawn with the orbling, assets/Orblings): explored from the start;
-# their art is named there, so the entries here carry none yet.
+# The orbling art's keys (drawn with the orbling, assets/Orblings): explored from the start.
 ORBLING_FACES = ["DEFAULT", "HAPPY", "ANGRY", "COOL", "SLEEPY"]
 ORBLING_HATS = ["DEFAULT", "CROWN", "TOPHAT", "CAP"]
 
-def skin(key, item, explored, per_advert, cost):
-    return {"key": key, "displayName": key.title(), "explored": explored, "perAdvert": per_advert, "icon": item,
+# A hat's item is its template; its tile shows the template's picture.
+def skin(key, item, explored, per_advert, cost, icon=None):
+    return {"key": key, "displayName": key.title(), "explored": explored, "perAdvert": per_advert, "icon": icon or item,
             "price": cost, "item": item}
 
 def main():
@@ -121,9 +121,11 @@ def main():
     os.makedirs(os.path.join(HERE, "Hats"), exist_ok=True)
     faces, hats = [], []
     for n, key in enumerate(ORBLING_FACES):
-        faces.append(skin(key, "", True, False, price(SOFT, 0 if key == "DEFAULT" else 100 * n)))
+        art = "Orblings/Faces/%s.png" % key
+        faces.append(skin(key, art, True, False, price(SOFT, 0 if key == "DEFAULT" else 100 * n)))
     for n, key in enumerate(ORBLING_HATS):
-        hats.append(skin(key, "", True, False, price(SOFT, 0 if key == "DEFAULT" else 150 * n)))
+        hats.append(skin(key, "Orblings/Hats/%s" % key, True, False, price(SOFT, 0 if key == "DEFAULT" else 150 * n),
+                         "Orblings/Hats/%s.png" % key))
     for n, (key, layers) in enumerate(FACES.items()):
         png(os.path.join(HERE, "Faces", key + ".png"), draw(layers))
         # Every third is sold for an advert; the first half is on show from the start.
@@ -134,7 +136,8 @@ def main():
             json.dump({"name": "Hat" + key.title(), "transform": {"position": [0, 0.25, 0]}, "components": [
                 {"$type": "Engine.SpriteRenderer", "_sprite": "Skins/Hats/%s.png" % key, "_pixelsPerUnit": 192, "_billboard": True}]}, f, indent=2)
             f.write("\n")
-        hats.append(skin(key, "Skins/Hats/%s" % key, n < 4, n % 3 == 1, price(HARD if n % 4 == 3 else SOFT, 80 + 120 * n)))
+        hats.append(skin(key, "Skins/Hats/%s" % key, n < 4, n % 3 == 1, price(HARD if n % 4 == 3 else SOFT, 80 + 120 * n),
+                         "Skins/Hats/%s.png" % key))
     countries = json.load(open(os.path.join(ROOT, "Planets", "Earth", "LOD0", "CountriesData.json")))["_countries"]
     flags = []
     for n, c in enumerate(sorted(countries, key=lambda c: c["_countryKey"])):

@@ -5,6 +5,8 @@
 #include "engine/core/LogCapture.h"
 #include "engine/l10n/Localization.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Template.h"
 #include "engine/scene/Runtime.h"
 #include "framework/Economy/Currency/Wallet.h"
 #include "framework/EntitySystem/EntitySystem.h"
@@ -12,6 +14,7 @@
 #include "framework/SystemHandler/SystemHandler.h"
 #include "gameplay/Controllers/PlayerSkinSelector.h"
 #include "meta/Skins/SkinShop.h"
+#include "screens/Skins/SkinShopPanel.h"
 #include "support/TempDir.h"
 #include "world/Countries/Country.h"
 
@@ -78,8 +81,9 @@ protected:
         host->Initialize(*systems);
     }
 
-    bool StoredBool(const std::string& key) { return Engine::Prefs::GetInt(key, 0) == 1; }
-    std::string StoredString(const std::string& key) { return Engine::Prefs::GetString(key); }
+    bool StoredBool(const std::string& key) { return Saves().Load<bool>(key, false); }
+    std::string StoredString(const std::string& key) { return Saves().Load<std::string>(key, std::string()); }
+    Game::SaveSystem::Core::SaveManager& Saves() { return *TQ::Gameplay::SaveLoad::SaveLoad::Saves(); }
     float Balance(ResourceType type) { return Wallet::Instance()->Get(type).Value().Number(); }
 
     // A catalogue of `faces` faces F0, F1, ... at 100 soft each; the first `explored` on show.
@@ -296,4 +300,87 @@ TEST_F(Skins, TheScreenOpensOnTheHatsTab) {
     shop->Show();
     shop->Hide();
     EXPECT_EQ(seen, (std::vector<std::string>{"tab 2 6", "open", "closed"}));
+}
+
+// Every face of the game's catalogue is a picture and every hat a template that draws one; the
+// orbling art's keys come first and point at that art, ours at the shop's own.
+TEST_F(Skins, TheCataloguesFacesAndHatsPointAtTheirArt) {
+    Start(false);
+    const std::vector<std::string> orblingFaces{"DEFAULT", "HAPPY", "ANGRY", "COOL", "SLEEPY"};
+    const std::vector<std::string> orblingHats{"DEFAULT", "CROWN", "TOPHAT", "CAP"};
+    const auto faces = shop->Keys(SkinType::Face);
+    const auto hats = shop->Keys(SkinType::Hat);
+    ASSERT_GT(faces.size(), orblingFaces.size());
+    ASSERT_GT(hats.size(), orblingHats.size());
+    EXPECT_EQ(std::vector<std::string>(faces.begin(), faces.begin() + 5), orblingFaces);
+    EXPECT_EQ(std::vector<std::string>(hats.begin(), hats.begin() + 4), orblingHats);
+    for (size_t i = 0; i < faces.size(); ++i) {
+        auto face = shop->GetFace(faces[i]);
+        ASSERT_NE(face, nullptr) << faces[i];
+        EXPECT_EQ(face->Name(), std::string(i < orblingFaces.size() ? "Orblings" : "Skins") + "/Faces/" + faces[i] + ".png");
+    }
+    for (size_t i = 0; i < hats.size(); ++i) {
+        Engine::TemplateRef hat = shop->GetHat(hats[i]);
+        ASSERT_NE(hat.Get(), nullptr) << hats[i];
+        Engine::GameObject* copy = runtime->Instantiate(*hat.Get());
+        ASSERT_NE(copy, nullptr) << hats[i];
+        auto* sprite = copy->GetComponentInChildren<Engine::SpriteRenderer>(true);
+        ASSERT_NE(sprite, nullptr) << hats[i];
+        ASSERT_NE(sprite->GetSprite(), nullptr) << hats[i];
+        EXPECT_EQ(sprite->GetSprite()->Name(), std::string(i < orblingHats.size() ? "Orblings" : "Skins") + "/Hats/" + hats[i] + ".png");
+    }
+}
+
+// The keys are progress: they sit in the save store, not in the preferences, so a save reset
+// takes them away with the rest.
+TEST_F(Skins, TheKeysLiveInTheSaveStoreAndGoWithASaveReset) {
+    Start(false);
+    shop->UnlockFullSkinItem(SkinType::Hat, "CROWN", true);
+    EXPECT_TRUE(StoredBool("CROWN_2_SKIN"));
+    EXPECT_EQ(StoredString("SKIN_2_SELECTED"), "CROWN");
+    EXPECT_FALSE(Engine::Prefs::HasKey("CROWN_2_SKIN"));
+    EXPECT_FALSE(Engine::Prefs::HasKey("SKIN_2_SELECTED"));
+    TQ::Gameplay::SaveLoad::SaveLoad::Instance()->ClearSaves();
+    EXPECT_FALSE(StoredBool("CROWN_2_SKIN"));
+    EXPECT_EQ(StoredString("SKIN_2_SELECTED"), "");
+}
+
+// The shop drives its screen: opening shows the hats' first page, a page change brings that
+// page's skins, and a click on an owned skin's tile selects it.
+TEST_F(Skins, TheScreenShowsTheShopsPagesAndItsTilesSelect) {
+    TQ::UI::SkinShopPanel* panel = nullptr;
+    Start(false, [&](SkinShop& s) {
+        s.SetCatalog(Faces(8, 8));
+        Engine::GameObject* root = runtime->Instantiate("UI/Panels/SkinShopPanel", nullptr);
+        ASSERT_NE(root, nullptr);
+        panel = root->GetComponent<TQ::UI::SkinShopPanel>();
+        ASSERT_NE(panel, nullptr);
+        s.SetPanel(panel);
+    });
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(shop->TilesPerPage(), 6);
+    shop->Show();
+    EXPECT_TRUE(panel->gameObject()->ActiveSelf());
+    EXPECT_EQ(panel->Tab(), 2);
+    panel->ChangeTab(0);
+    EXPECT_EQ(panel->Pages(), 2);
+    ASSERT_TRUE(panel->Element(0)->gameObject()->ActiveSelf());
+    EXPECT_EQ(panel->Element(0)->Data().Key, "F0");
+    // The owned "DEFAULT" has no skin in this catalogue: its slot on the first page stays empty.
+    EXPECT_FALSE(panel->Element(5)->gameObject()->ActiveSelf());
+    panel->NextPage();
+    EXPECT_EQ(panel->Element(0)->Data().Key, "F5");
+    EXPECT_EQ(panel->Element(2)->Data().Key, "F7");
+    EXPECT_FALSE(panel->Element(3)->gameObject()->ActiveSelf());
+    // An owned skin moves to the front; its tile selects it and shows the choice at once.
+    shop->UnlockSkinItem(SkinType::Face, "F7", false);
+    panel->NextPage();
+    EXPECT_EQ(panel->Page(), 0);
+    ASSERT_EQ(panel->Element(0)->Data().Key, "F7");
+    EXPECT_FALSE(panel->Element(0)->Data().Selected);
+    panel->Element(0)->Click();
+    EXPECT_EQ(shop->Selected(SkinType::Face), "F7");
+    EXPECT_TRUE(panel->Element(0)->Data().Selected);
+    shop->Hide();
+    EXPECT_FALSE(panel->gameObject()->ActiveSelf());
 }

@@ -9,9 +9,11 @@
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Button.h"
+#include "screens/Offers/ChainOfferPopUp.h"
 #include "screens/Offers/OfferPopUp.h"
 #include "screens/Offers/OfflineIncomePopUp.h"
 #include "screens/Offers/OfflineSoftIncomePopUp.h"
+#include "screens/Offers/RewardsChainPopUp.h"
 
 namespace {
 
@@ -48,7 +50,8 @@ TEST_F(OfferTemplates, EveryPopUpHasItsButtonsAndStartsHidden) {
                                            {"NoAdsOfferPopUp", true}, {"SaveResetOfferPopUp", true}, {"SkinOfferPopUp", true},
                                            {"SkipOfferPopUp", false}, {"SkipsTutorOfferPopup", true}, {"SoftByADOfferPopUp", true},
                                            {"OfflineSoftIncomePopUp", false}, {"OfflineIncomePopUp", false},
-                                           {"RateUsOfferPopUp", true}}) {
+                                           {"RateUsOfferPopUp", true}, {"ChainOfferPopUp", false},
+                                           {"RewardsChainPopUp", false}}) {
         auto* popUp = Make(c.name);
         ASSERT_NE(popUp, nullptr) << c.name;
         EXPECT_FALSE(popUp->gameObject()->ActiveSelf()) << c.name;
@@ -65,6 +68,30 @@ TEST_F(OfferTemplates, EveryPopUpHasItsButtonsAndStartsHidden) {
     ASSERT_NE(skip, nullptr);
     ASSERT_EQ(skip->Buttons().size(), 2u);
     EXPECT_TRUE(skip->Buttons()[0] && skip->Buttons()[1]);
+}
+
+TEST_F(OfferTemplates, TheChainTemplatesHandOutWorkingLinks) {
+    auto* chain = dynamic_cast<ChainOfferPopUp*>(Make("ChainOfferPopUp"));
+    ASSERT_NE(chain, nullptr);
+    for (int i = 0; i < 3; ++i) {
+        auto* link = chain->AddNewOffer();
+        ASSERT_NE(link, nullptr) << i;
+        ASSERT_NE(link->ButtonObject(), nullptr) << i;
+        link->SetStatus(i == 0 ? 1 : 0);
+    }
+    chain->GetViewInUse(0)->ClaimOffer();
+    EXPECT_TRUE(chain->GetViewInUse(1)->IsInteractable());
+    EXPECT_FALSE(chain->GetViewInUse(0)->IsInteractable());
+
+    auto* rewards = dynamic_cast<RewardsChainPopUp*>(Make("RewardsChainPopUp"));
+    ASSERT_NE(rewards, nullptr);
+    int approves = 0;
+    rewards->SetUpCallbacks([&] { ++approves; }, nullptr);
+    for (int i = 0; i < 7; ++i) ASSERT_NE(rewards->CreateNewLink(), nullptr) << i;
+    rewards->Links()[0]->SetStatus(1);
+    rewards->Links()[0]->ClaimButton()->onClick.Invoke();
+    EXPECT_EQ(approves, 1);
+    EXPECT_EQ(rewards->Links()[0]->gameObject()->Parent()->Name(), "Links");
 }
 
 }  // namespace

@@ -65,6 +65,37 @@ TEST_F(Handler, SelectionRules) {
     EXPECT_EQ(rec.events.back(), "deselected AA AA-2");
 }
 
+// A listener that deselects the region being announced (a tutorial step ending on the tap):
+// every listener hears of the selection first, then of the deselection, and nothing stays selected.
+TEST_F(Handler, ADeselectionDuringTheSelectionsAnnouncementIsAnnouncedAfterIt) {
+    handler->OnRegionSelected += [this](auto, auto r, float) {
+        if (r->Key() == "AA-2") handler->Deselect();
+    };
+    rec.Attach(*handler);  // a second recorder's worth of listeners after the deselecting one
+    handler->SelectCountryAndRegion("AA", "AA-2");
+    EXPECT_EQ(handler->SelectedRegion(), nullptr);
+    EXPECT_EQ(rec.events, (std::vector<std::string>{"selected AA AA-2", "selected AA AA-2", "deselected AA AA-2", "deselected AA AA-2"}));
+    rec.events.clear();
+    handler->SelectCountryAndRegion("AA", "AA-1");  // a plain selection after it
+    handler->Deselect();
+    EXPECT_EQ(handler->SelectedRegion(), nullptr);
+    EXPECT_EQ(rec.events, (std::vector<std::string>{"selected AA AA-1", "selected AA AA-1", "deselected AA AA-1", "deselected AA AA-1"}));
+}
+
+// A listener that selects another region while one is announced: the first is deselected
+// before the second is announced, and the second stays selected.
+TEST_F(Handler, ASelectionDuringAnotherSelectionsAnnouncementEndsTheFirst) {
+    handler->OnRegionSelected += [this](auto, auto r, float) {
+        if (r->Key() == "AA-2") handler->SelectCountryAndRegion("CC", "CC-1");
+    };
+    handler->SelectCountryAndRegion("AA", "AA-2");
+    EXPECT_EQ(handler->SelectedRegion()->Key(), "CC-1");
+    EXPECT_EQ(rec.events, (std::vector<std::string>{"selected AA AA-2", "deselected AA AA-2", "selected CC CC-1"}));
+    rec.events.clear();
+    handler->Deselect();
+    EXPECT_EQ(rec.events, (std::vector<std::string>{"deselected CC CC-1"}));
+}
+
 TEST_F(Handler, VoidListedCountriesCannotBeSelected) {
     auto voids = std::make_shared<CountryVoidList>();
     voids->SetIdentifiers({"CC"});

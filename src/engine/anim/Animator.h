@@ -1,7 +1,19 @@
 #pragma once
-// The animation controller facade views drive: trigger, bool, int and float parameters.
-// It keeps the parameter values and a record of every call in order, so headless tests
-// can read what a view asked for; motion is added by the presentation layer later.
+// The animation controller views drive: trigger, bool, int and float parameters, and
+// the motion they choose. It keeps the parameter values and a record of every call in
+// order, so headless tests can read what a view asked for.
+// Motion is data on the component: clips of transform keys (offsets from the object's
+// pose at its first update: position added, euler degrees turned, scale multiplied),
+// with events that call a named method on the object's components (AnimationEvents),
+// and transitions that pick a clip:
+//   {"clip": "Emote3", "trigger": "Emote", "integer": "Emotion", "equals": 3}
+//   {"clip": "Hit", "bool": "Hit"}        loops while the bool holds, ends its cycle after
+// Transitions are taken, first match in list order, only from the default clip (or from
+// no clip); a chosen clip runs to its end, consuming its trigger, then the default clip
+// (looping) comes back.
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
 #include <map>
 #include <string>
 #include <string_view>
@@ -19,6 +31,42 @@ struct AnimatorCall {
 
     bool operator==(const AnimatorCall&) const = default;
 };
+
+struct AnimatorKey {
+    float time = 0;
+    glm::vec3 position{0.0f};
+    glm::vec3 rotation{0.0f};  // euler degrees
+    glm::vec3 scale{1.0f};
+};
+
+struct AnimatorEvent {
+    float time = 0;
+    std::string function;
+};
+
+struct AnimatorClip {
+    std::string name;
+    float length = 0;
+    std::vector<AnimatorKey> keys;  // by time
+    std::vector<AnimatorEvent> events;
+};
+
+struct AnimatorTransition {
+    std::string clip;
+    std::string trigger;  // set trigger, consumed when taken
+    std::string boolName;  // held bool
+    std::string integer;  // with trigger: the integer must equal `equals`
+    int equals = 0;
+};
+
+void to_json(Json& j, const AnimatorKey& k);
+void from_json(const Json& j, AnimatorKey& k);
+void to_json(Json& j, const AnimatorEvent& e);
+void from_json(const Json& j, AnimatorEvent& e);
+void to_json(Json& j, const AnimatorClip& c);
+void from_json(const Json& j, AnimatorClip& c);
+void to_json(Json& j, const AnimatorTransition& t);
+void from_json(const Json& j, AnimatorTransition& t);
 
 class Animator : public Component {
 public:
@@ -39,10 +87,37 @@ public:
     void SetFloat(std::string_view name, float value);
     void ClearCalls() { _calls.clear(); }
 
+    // Motion.
+    void AddClip(AnimatorClip clip) { _clips.push_back(std::move(clip)); }
+    void AddTransition(AnimatorTransition transition) { _transitions.push_back(std::move(transition)); }
+    void SetDefaultClip(std::string name) { _defaultClip = std::move(name); }
+    // The clip running now ("" for none) and the seconds into it.
+    const std::string& CurrentClip() const { return _current; }
+    float ClipTime() const { return _time; }
+    // Moves the motion on by a time step (Update does with the frame's delta).
+    void Advance(float dt);
+
+    void Update() override;
     static void Reflect(TypeBuilder<Animator>& t);
 
 private:
-    std::string _controller;  // the authored controller's name; motion comes later
+    const AnimatorClip* FindClip(std::string_view name) const;
+    const AnimatorTransition* Choose() const;
+    void Begin(const std::string& clip, const AnimatorTransition* by);
+    void FireEvents(const AnimatorClip& clip, float from, float to, bool includeFrom);
+    void ApplyPose(const AnimatorClip* clip, float time);
+
+    std::string _controller;  // the authored controller's name
+    std::string _defaultClip;
+    std::vector<AnimatorClip> _clips;
+    std::vector<AnimatorTransition> _transitions;
+    std::string _current;
+    std::string _heldBy;  // the bool holding the current clip, if any
+    float _time = 0;
+    bool _restTaken = false;
+    glm::vec3 _restPosition{0.0f};
+    glm::quat _restRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 _restScale{1.0f};
     std::map<std::string, float, std::less<>> _values;
     std::map<std::string, bool, std::less<>> _triggers;
     std::vector<AnimatorCall> _calls;

@@ -1,21 +1,64 @@
 #pragma once
-// The particle system facade: start colour, start lifetime, the renderer's main texture,
-// Play, Stop, IsPlaying, with every call recorded for headless tests. Emission and drawing
-// come with the presentation layer.
+// A CPU particle emitter: while playing it emits particles at a rate from the object's
+// position, spread evenly over the directions of a sphere; each lives its start lifetime
+// with the start colour. Playback speed scales its clock, the transform's scale its size
+// and speed. Drawn as camera-facing quads, one draw per system. Play, Stop and start
+// colours are also recorded for headless tests.
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include <array>
 #include <memory>
 #include <vector>
 
+#include "engine/scene/DrawableMark.h"
 #include "engine/scene/Component.h"
 
 namespace Engine {
 
 class SpriteTexture;
 
+struct Particle {
+    glm::vec3 position{0.0f};
+    glm::vec3 velocity{0.0f};
+    float age = 0.0f;
+    float lifetime = 0.0f;
+    float size = 0.0f;
+    glm::vec4 color{1.0f};
+};
+
+// One particle's quad in world space, corners counter-clockwise from bottom left.
+struct ParticleQuad {
+    std::array<glm::vec3, 4> corners;
+    glm::vec4 color;
+};
+
 class ParticleSystem : public Component {
 public:
     ParticleSystem() = default;
+
+    const std::vector<Particle>& Particles() const { return _particles; }
+    size_t ParticleCount() const { return _particles.size(); }
+    float EmissionRate() const { return _emissionRate; }
+    float StartSpeed() const { return _startSpeed; }
+    float StartSize() const { return _startSize; }
+    float PlaybackSpeed() const { return _playbackSpeed; }
+    int MaxParticles() const { return _maxParticles; }
+    void SetEmissionRate(float perSecond) { _emissionRate = perSecond; }
+    void SetStartSpeed(float speed) { _startSpeed = speed; }
+    void SetStartSize(float size) { _startSize = size; }
+    void SetPlaybackSpeed(float speed) { _playbackSpeed = speed; }
+    void SetMaxParticles(int n) { _maxParticles = n; }
+
+    // Advances by dt seconds of the system's own clock (before playback speed): ages and
+    // moves the living, removes the dead, emits while playing.
+    void Simulate(float dt);
+    // The living particles as quads facing a camera with these world right and up axes.
+    void Quads(const glm::vec3& right, const glm::vec3& up, std::vector<ParticleQuad>& out) const;
+    // The texture drawn: the main texture, or white.
+    const std::shared_ptr<SpriteTexture>& DrawnTexture() const;
+
+    void Update() override;
 
     const glm::vec4& StartColor() const { return _startColor; }
     // Seconds a particle lives.
@@ -46,6 +89,15 @@ private:
     int _plays = 0;
     int _stops = 0;
     std::vector<glm::vec4> _colorCalls;
+    float _emissionRate = 10.0f;
+    float _startSpeed = 1.0f;
+    float _startSize = 0.1f;
+    float _playbackSpeed = 1.0f;
+    int _maxParticles = 1000;
+    std::vector<Particle> _particles;
+    float _emitDebt = 0.0f;
+    unsigned _emitted = 0;
+    DrawableMark _mark;
 };
 
 }  // namespace Engine

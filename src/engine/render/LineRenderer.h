@@ -1,7 +1,9 @@
 #pragma once
 // A polyline drawn as a camera-facing strip: positions (world space, or the object's
 // local space when UseWorldSpace is off), a width and colours eased from start to end.
-// Loop joins the last point back to the first.
+// Loop joins the last point back to the first. Corner vertices round each bend with that
+// many extra steps (0: the segments meet square); the sorting order draws lines with a
+// lower order first.
 #include <glm/glm.hpp>
 
 #include <memory>
@@ -23,6 +25,8 @@ public:
     glm::vec4 EndColor() const { return _endColor; }
     bool Loop() const { return _loop; }
     bool UseWorldSpace() const { return _useWorldSpace; }
+    int NumCornerVertices() const { return _numCornerVertices; }
+    int SortingOrder() const { return _sortingOrder; }
     const std::shared_ptr<Material>& SharedMaterial() const { return _material; }
     // The points in world space, with the first repeated at the end when looping.
     std::vector<glm::vec3> WorldPoints() const;
@@ -36,6 +40,10 @@ public:
     void SetColors(const glm::vec4& start, const glm::vec4& end) { _startColor = start; _endColor = end; }
     void SetLoop(bool on) { _loop = on; }
     void SetUseWorldSpace(bool on) { _useWorldSpace = on; }
+    void SetNumCornerVertices(int n) { _numCornerVertices = n < 0 ? 0 : n; }
+    void SetSortingOrder(int order) { _sortingOrder = order; }
+    // The lines in drawing order: by sorting order, ties in list order.
+    static std::vector<LineRenderer*> DrawOrder(std::vector<LineRenderer*> lines);
     void SetSharedMaterial(std::shared_ptr<Material> material) { _material = std::move(material); }
 
     static void Reflect(TypeBuilder<LineRenderer>& t);
@@ -47,6 +55,8 @@ private:
     glm::vec4 _endColor{1.0f};
     bool _loop = false;
     bool _useWorldSpace = true;
+    int _numCornerVertices = 0;
+    int _sortingOrder = 0;
     std::shared_ptr<Material> _material;
     DrawableMark _mark;
 };

@@ -7,13 +7,15 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/TypeReflection.h"
+#include "engine/ui/Button.h"
 #include "engine/l10n/Localization.h"
-#include "engine/prefs/Prefs.h"
 #include "framework/Economy/Currency/Resource.h"
 #include "framework/Economy/Currency/Wallet.h"
 #include "framework/EntitySystem/EntitySystem.h"
+#include "framework/SaveSystem/SaveLoad/SaveLoad.h"
 #include "framework/UI/Base/LocalizationTables.h"
 #include "framework/UI/ConfirmationPanel/ConfirmationPanel.h"
+#include "screens/Skins/SkinShopPanel.h"
 #include "gameplay/Services/FindPanel.h"
 
 namespace TQ::Gameplay::Skins {
@@ -57,11 +59,17 @@ void AddOnce(std::vector<std::string>& list, const std::string& key) {
 }
 void Remove(std::vector<std::string>& list, const std::string& key) { list.erase(std::remove(list.begin(), list.end(), key), list.end()); }
 
-bool LoadBool(const std::string& key) { return Engine::Prefs::GetInt(key, 0) == 1; }
+// Skin keys live in the save store, so a save reset takes them with the rest of the progress.
+Game::SaveSystem::Core::SaveManager* Store() { return SaveLoad::SaveLoad::Saves(); }
+
+bool LoadBool(const std::string& key) {
+    auto* saves = Store();
+    return saves && saves->Load<bool>(key, false, saves->DefaultCacheSettings());
+}
 void SaveBool(const std::string& key, bool value) {
-    if (LoadBool(key) == value) return;
-    Engine::Prefs::SetInt(key, value ? 1 : 0);
-    Engine::Prefs::Save();
+    auto* saves = Store();
+    if (!saves || LoadBool(key) == value) return;
+    saves->Save<bool>(key, value, saves->DefaultCacheSettings());
 }
 
 std::string Format(std::string text, const std::vector<std::string>& args) {
@@ -160,6 +168,17 @@ void SkinShop::SetCatalogPath(std::string path) {
 void SkinShop::Initialize(EntitySystem& system) {
     _systems = system.Systems();
     if (!_confirmationPanel) _confirmationPanel = Services::FindPanel<UI::ConfirmationPanel>(_systems);
+    if (!_skinShopPanel) _skinShopPanel = Services::FindPanel<UI::SkinShopPanel>(_systems);
+    // The shop lives as long as its scene's host, which outlives the screen and the buttons.
+    if (_skinShopPanel) {
+        _skinShopPanel->Initialize();
+        _skinShopPanel->OnPageChanged += [this](int tab, int page) { UpdateTab(tab, page); };
+        _skinShopPanel->OnElementSelected += [this](const UI::SkinItemData& tile) { TrySelectElement(tile); };
+    }
+    for (auto& ref : _openShopButtons)
+        if (auto* button = ref.Get()) button->onClick.Add([this] { Show(); });
+    for (auto& ref : _closeShopButtons)
+        if (auto* button = ref.Get()) button->onClick.Add([this] { Hide(); });
     Catalog();
     Load();
     Localize();
@@ -183,7 +202,9 @@ bool SkinShop::IsExplored(SkinType type, const std::string& key) const {
 }
 
 std::optional<std::string> SkinShop::Selected(SkinType type) const {
-    std::string key = Engine::Prefs::HasKey(SelectedKey(type)) ? Engine::Prefs::GetString(SelectedKey(type)) : std::string();
+    auto* saves = Store();
+    if (!saves) return std::nullopt;
+    std::string key = saves->Load<std::string>(SelectedKey(type), std::string(), saves->DefaultCacheSettings());
     if (key.empty()) return std::nullopt;
     return key;
 }
@@ -266,8 +287,7 @@ std::vector<std::string> SkinShop::GetAvailableSkinKeys(SkinType type) {
 }
 
 void SkinShop::SelectSkinItem(SkinType type, const std::string& key) {
-    Engine::Prefs::SetString(SelectedKey(type), key);
-    Engine::Prefs::Save();
+    if (auto* saves = Store()) saves->Save<std::string>(SelectedKey(type), key, saves->DefaultCacheSettings());
     if (_active && _currentTab == int(type)) UpdateTab(_currentTab, _currentPage);
     EventOf(type).Invoke(std::optional<std::string>(key));
 }
@@ -280,15 +300,23 @@ SkinShop::SelectedEvent& SkinShop::EventOf(SkinType type) {
     }
 }
 
+int SkinShop::TilesPerPage() const {
+    const int tiles = _skinShopPanel ? _skinShopPanel->Elements() : 0;
+    return tiles > 0 ? tiles : _tilesPerPage;
+}
+
 void SkinShop::Show() {
     _active = true;
-    UpdateTab(int(SkinType::Hat), 0);
+    // The screen asks for the hats' first page itself.
+    if (_skinShopPanel) _skinShopPanel->Show(int(SkinType::Hat));
+    else UpdateTab(int(SkinType::Hat), 0);
     _onShopActive.Invoke(true);
     if (_showBuildings) _showBuildings(false);
 }
 
 void SkinShop::Hide() {
     _active = false;
+    if (_skinShopPanel) _skinShopPanel->Hide();
     _onShopActive.Invoke(false);
     if (_showBuildings) _showBuildings(true);
 }
@@ -309,7 +337,7 @@ std::vector<std::string> SkinShop::SortedKeys(SkinType type) const {
 SkinShop::Page SkinShop::BuildPage(SkinType type, int page) const {
     Page result;
     const auto& catalog = Catalog();
-    const int e = _tilesPerPage;
+    const int e = TilesPerPage();
     result.pageCount = std::max(1, (catalog.Count(type) + e - 1) / e);
     const auto keys = SortedKeys(type);
     const auto selected = Selected(type);
@@ -339,7 +367,9 @@ void SkinShop::UpdateTab(int tab, int page) {
     if (tab < 0 || tab > 2) return;
     _currentTab = tab;
     _currentPage = page;
-    OnTabUpdated.Invoke(tab, BuildPage(static_cast<SkinType>(tab), page));
+    Page built = BuildPage(static_cast<SkinType>(tab), page);
+    if (_skinShopPanel) _skinShopPanel->UpdateTab(&built.tiles, built.pageCount);
+    OnTabUpdated.Invoke(tab, built);
 }
 
 void SkinShop::ShowConfirmation(const std::string& message, const std::string& answer, std::function<void(bool)> callback,
@@ -417,7 +447,9 @@ void SkinShop::Reflect(Engine::TypeBuilder<SkinShop>& t) {
         .Field("_confimLocalizationKey", &SkinShop::_confimLocalizationKey)
         .Field("_notEnoughMessage", &SkinShop::_notEnoughMessage)
         .Field("_notEnoughtLocalizationKey", &SkinShop::_notEnoughtLocalizationKey)
-        .Field("_tilesPerPage", &SkinShop::_tilesPerPage);
+        .Field("_tilesPerPage", &SkinShop::_tilesPerPage)
+        .Field("_openShopButtons", &SkinShop::_openShopButtons)
+        .Field("_closeShopButtons", &SkinShop::_closeShopButtons);
 }
 
 }  // namespace TQ::Gameplay::Skins

@@ -1,6 +1,6 @@
 #pragma once
 // The skin shop: which faces, flags and hats the player has seen (explored), owns (unlocked)
-// and wears (selected), kept in the preferences per key; the catalogue of their art (asset
+// and wears (selected), kept in the save store per key; the catalogue of their art (asset
 // "Skins/SkinCatalog"); the paged tiles of the shop screen and what a press on one does
 // (select, pay with a ticket or an advert, or buy through the confirmation dialog).
 #include <functional>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/scene/Ref.h"
 #include "framework/EntitySystem/IEntityComponentInit.h"
 #include "gameplay/Services/IRewardADRequestable.h"
 #include "gameplay/Services/SkinServices.h"
@@ -19,8 +20,12 @@
 
 class SystemHandler;
 
+namespace Engine {
+class Button;
+}
 namespace TQ::UI {
 class ConfirmationPanel;
+class SkinShopPanel;
 }
 
 namespace TQ::Gameplay::Skins {
@@ -111,9 +116,13 @@ public:
     std::vector<std::string> Keys(SkinType type) const { return Catalog().Keys(type); }
     void SetCatalogPath(std::string path);
     void SetTilesPerPage(int tiles) { _tilesPerPage = tiles > 0 ? tiles : 1; }
-    int TilesPerPage() const { return _tilesPerPage; }
+    int TilesPerPage() const;
     int CurrentPage() const { return _currentPage; }
     void SetConfirmationPanel(UI::ConfirmationPanel* panel) { _confirmationPanel = panel; }
+    // The screen; found in the scene's UI at initialisation when not set before. Its tiles per
+    // page replace TilesPerPage.
+    void SetPanel(UI::SkinShopPanel* panel) { _skinShopPanel = panel; }
+    UI::SkinShopPanel* Panel() const { return _skinShopPanel; }
     // Asks instead of the confirmation panel (message, answer, callback or null, picture).
     using Confirm = std::function<void(const std::string&, const std::string&, std::function<void(bool)>, const Engine::SpritePtr&)>;
     void SetConfirm(Confirm confirm) { _confirm = std::move(confirm); }
@@ -125,7 +134,7 @@ public:
     PageEvent OnTabUpdated;
     Engine::Event<const std::string&> OnCounterChanged;
 
-    // Preference keys: "SKIN_<type>_SELECTED", "<key>_<type>_SKIN", "<key>_<type>_SKIN_EXPLORED".
+    // Save keys: "SKIN_<type>_SELECTED", "<key>_<type>_SKIN", "<key>_<type>_SKIN_EXPLORED".
     static std::string SelectedKey(SkinType type);
     static std::string PurchasedKey(SkinType type, const std::string& key);
     static std::string ExploredKey(SkinType type, const std::string& key);
@@ -160,6 +169,9 @@ private:
     KeyLists _exploredSkins, _purchasedSkins, _lockedSkins;
     SystemHandler* _systems = nullptr;
     UI::ConfirmationPanel* _confirmationPanel = nullptr;
+    UI::SkinShopPanel* _skinShopPanel = nullptr;
+    std::vector<Engine::Ref<Engine::Button>> _openShopButtons;
+    std::vector<Engine::Ref<Engine::Button>> _closeShopButtons;
     Confirm _confirm;
     std::function<void(bool)> _showBuildings;
     SelectedEvent _onFaceSelected;

@@ -1,4 +1,5 @@
 #include "presentation/Cutscenes/FightCutscene.h"
+#include "presentation/Cutscenes/CutsceneArguments.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
@@ -20,20 +21,6 @@ void FightCutscene::Reflect(Engine::TypeBuilder<FightCutscene>& t) {
 }
 
 namespace {
-template <class T>
-T Argument(const CutsceneObjects& arguments, size_t index, T fallback = {}) {
-    if (index >= arguments.size()) return fallback;
-    if (auto* v = std::any_cast<T>(&arguments[index])) return *v;
-    return fallback;
-}
-
-Engine::GameObject* ObjectArgument(const CutsceneObjects& arguments, size_t index) {
-    if (index >= arguments.size()) return nullptr;
-    if (auto* t = std::any_cast<Engine::Transform*>(&arguments[index])) return *t ? &(*t)->gameObject() : nullptr;
-    if (auto* o = std::any_cast<Engine::GameObject*>(&arguments[index])) return *o;
-    return nullptr;
-}
-
 Engine::Animator* AnimatorOf(Engine::GameObject* ball) {
     return ball ? ball->GetComponentInChildren<Engine::Animator>(true) : nullptr;
 }

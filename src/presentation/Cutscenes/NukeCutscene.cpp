@@ -1,4 +1,5 @@
 #include "presentation/Cutscenes/NukeCutscene.h"
+#include "presentation/Cutscenes/CutsceneArguments.h"
 
 #include "engine/core/TypeReflection.h"
 #include "engine/scene/GameObject.h"
@@ -18,19 +19,10 @@ void NukeCutscene::Reflect(Engine::TypeBuilder<NukeCutscene>& t) {
         .Field("_zoomOffset", &NukeCutscene::_zoomOffset);
 }
 
-namespace {
-Engine::Transform* TargetOf(const CutsceneObjects& arguments) {
-    if (arguments.empty()) return nullptr;
-    const std::any& a = arguments[0];
-    if (auto* t = std::any_cast<Engine::Transform*>(&a)) return *t;
-    if (auto* o = std::any_cast<Engine::GameObject*>(&a)) return *o ? &(*o)->transform() : nullptr;
-    return nullptr;
-}
-}  // namespace
-
 glm::vec3 NukeCutscene::InitializeCutscene(const CutsceneObjects& arguments) {
     _currentTime = 0.0f;
-    Engine::Transform* target = TargetOf(arguments);
+    Engine::GameObject* targetObject = ObjectArgument(arguments, 0);
+    Engine::Transform* target = targetObject ? &targetObject->transform() : nullptr;
     glm::vec3 position = target ? target->Position() + target->Up() * 0.2f : transform().Position();
     if (auto source = _nukeEffect.Get()) {
         Engine::GameObject* effect = runtime().Instantiate(*source);

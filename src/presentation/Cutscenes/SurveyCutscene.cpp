@@ -1,4 +1,5 @@
 #include "presentation/Cutscenes/SurveyCutscene.h"
+#include "presentation/Cutscenes/CutsceneArguments.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -24,13 +25,6 @@ void InspectionCutscene::Reflect(Engine::TypeBuilder<InspectionCutscene>& t) {
 }
 
 namespace {
-template <class T>
-T Argument(const CutsceneObjects& arguments, size_t index, T fallback = {}) {
-    if (index >= arguments.size()) return fallback;
-    if (auto* v = std::any_cast<T>(&arguments[index])) return *v;
-    return fallback;
-}
-
 // Turns the object about the world origin around the axis.
 void RotateAroundOrigin(Engine::Transform& t, const glm::vec3& axis, float degrees) {
     const glm::quat q = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));

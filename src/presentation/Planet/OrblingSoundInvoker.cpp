@@ -1,11 +1,15 @@
 #include "presentation/Planet/OrblingSoundInvoker.h"
 
+#include "engine/anim/AnimationEvents.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/TypeReflection.h"
 #include "engine/scene/Transform.h"
 #include "presentation/Planet/PlanetSoundHandler.h"
 
 ENGINE_TYPE(OrblingSoundInvoker, "OrblingSoundInvoker", Engine::Component);
+// The hit clip's events.
+ENGINE_REGISTER(Engine::AnimationEvents::Add<OrblingSoundInvoker>("PlayHitSound", &OrblingSoundInvoker::PlayHitSound));
+ENGINE_REGISTER(Engine::AnimationEvents::Add<OrblingSoundInvoker>("ReleaseSound", &OrblingSoundInvoker::ReleaseSound));
 
 void OrblingSoundInvoker::PlayHitSound() {
     PlanetSoundHandler* handler = PlanetSoundHandler::Instance();

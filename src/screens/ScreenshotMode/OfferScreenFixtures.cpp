@@ -1,14 +1,19 @@
 // Screenshot mode of the offer pop-ups: "soft_income" (three hours away at 10 coins a
-// second: 600 coins, the full wait, the hard-currency choice affordable). It hides the
-// country selection of a first start.
+// second: 600 coins, the full wait, the hard-currency choice affordable); "chain_offer" (a
+// claimed free pack, an available paid one, a locked one) and "rewards_chain" (a week of
+// rewards, two claimed). It hides the country selection of a first start.
 #include "engine/core/Registration.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Runtime.h"
+#include "engine/scene/Template.h"
 #include "engine/ui/Button.h"
 #include "framework/UI/Base/UIContainer.h"
 #include "gameplay/Services/ScreensServices.h"
+#include "screens/Offers/ChainOfferPopUp.h"
 #include "screens/Offers/OfferPopUp.h"
 #include "screens/Offers/OfflineIncomePopUp.h"
 #include "screens/Offers/OfflineSoftIncomePopUp.h"
+#include "screens/Offers/RewardsChainPopUp.h"
 #include "screens/ScreenshotMode/ScreenshotMode.h"
 
 namespace TQ::UI {
@@ -52,6 +57,46 @@ void OfflineEntries(ScreenshotMode::Scene& scene) {
     popUp->gameObject()->SetActive(true);
 }
 
+// The chain pop-ups have no offer in the scene yet: made here from their templates.
+template <class T>
+T* MakePopUp(ScreenshotMode::Scene& scene, const char* path) {
+    auto source = Engine::Template::Load(path);
+    if (!source) return nullptr;
+    Engine::GameObject* made = scene.container.runtime().Instantiate(*source, scene.container.gameObject());
+    return made ? made->GetComponent<T>() : nullptr;
+}
+
+void ChainOffer(ScreenshotMode::Scene& scene) {
+    HideCountryChoice(scene);
+    auto* popUp = MakePopUp<ChainOfferPopUp>(scene, "UI/Offers/ChainOfferPopUp");
+    if (!popUp) return;
+    const char* rewards[] = {"500<sprite=0>", "20<sprite=1>", "3<sprite=2>"};
+    const char* prices[] = {"Free", "$1.99", "$4.99"};
+    for (int i = 0; i < 3; ++i) {
+        auto* link = popUp->AddNewOffer();
+        if (!link) return;
+        link->SetRewardText(rewards[i]);
+        link->SetClaimButtonStyle(i != 0, prices[i]);
+        link->SetStatus(i == 1 ? 1 : 0);
+    }
+    popUp->GetViewInUse(0)->SetStatus(2);
+    popUp->gameObject()->SetActive(true);
+}
+
+void RewardsChain(ScreenshotMode::Scene& scene) {
+    HideCountryChoice(scene);
+    auto* popUp = MakePopUp<RewardsChainPopUp>(scene, "UI/Offers/RewardsChainPopUp");
+    if (!popUp) return;
+    for (int i = 0; i < 5; ++i) {
+        if (!popUp->CreateNewLink()) return;
+        popUp->UpdateReward(i, std::to_string(100 * (i + 1)) + "<sprite=0>");
+        popUp->Links()[size_t(i)]->SetStatus(i < 2 ? 2 : i == 2 ? 1 : 0);
+    }
+    popUp->gameObject()->SetActive(true);
+}
+
+ENGINE_REGISTER(ScreenshotMode::Registrar("chain_offer", ChainOffer));
+ENGINE_REGISTER(ScreenshotMode::Registrar("rewards_chain", RewardsChain));
 ENGINE_REGISTER(ScreenshotMode::Registrar("soft_income", OfflineSoftIncome));
 ENGINE_REGISTER(ScreenshotMode::Registrar("offline_entries", OfflineEntries));
 ENGINE_REGISTER(ScreenshotMode::Registrar("restore_army", RestoreArmy));

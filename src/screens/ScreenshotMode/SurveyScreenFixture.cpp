@@ -1,5 +1,5 @@
 // Screenshot mode of the inspection offer: "inspection" (the offer of a region 120 degrees
-// of arc from the capital at the first inspection, 7.5 coins) and the strip of two running
+// of arc from the capital at the first inspection, 7.5 coins, more than the wallet holds) and the strip of two running
 // inspections. It hides the country selection of a first start.
 #include "engine/core/Registration.h"
 #include "engine/scene/GameObject.h"
@@ -17,9 +17,13 @@ namespace {
 void Inspection(ScreenshotMode::Scene& scene) {
     if (auto* choice = dynamic_cast<Engine::Component*>(scene.container.GetElementByType<TQ::Gameplay::Services::ISelectCountryPanel>()))
         choice->gameObject()->SetActive(false);
-    auto* panel = scene.container.GetElementByType<InspectionOfferPanel>();
-    if (!panel) panel = scene.container.gameObject()->GetComponentInChildren<InspectionOfferPanel>(true);
-    if (panel) panel->Show(TQ::Gameplay::Base::BigNumber(7.5f).ToString());
+    auto* panel = scene.container.GetElementByType<InspectionPanel>();
+    if (!panel) panel = scene.container.gameObject()->GetComponentInChildren<InspectionPanel>(true);
+    // A wallet short of the price: the inspect button is off and the ad button offered.
+    if (panel) {
+        panel->Show(TQ::Gameplay::Base::BigNumber(7.5f).ToString(), false);
+        panel->SetVisible(true);
+    }
     // Two running inspections in the strip, three quarters and a quarter of their time left.
     if (auto* strip = scene.container.GetElementByType<CurrentInspectionsPanel>()) strip->UpdateData({{"DE-BY", 0.75f}, {"FR-IDF", 0.25f}});
 }

@@ -1,45 +1,74 @@
 #include "screens/Survey/SurveyOfferPanel.h"
 
+#include "engine/core/TypeReflection.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
-#include "engine/core/TypeReflection.h"
+#include "engine/ui/RectTransform.h"
 
 namespace TQ::UI {
 
-namespace {
-void AddListener(Engine::Button* button, std::function<void()> callback) {
-    if (!button) return;
-    button->onClick.Add([callback = std::move(callback)] {
-        if (callback) callback();
-    });
-}
-}  // namespace
+Engine::Button* InspectionPanel::InspectButton() const { return _inspectButton.Get(); }
+Engine::Button* InspectionPanel::AdInspectButton() const { return _ADinspectButton.Get(); }
+Engine::Button* InspectionPanel::CloseButton() const { return _closeButton.Get(); }
 
-bool InspectionOfferPanel::IsShown() const { return gameObject()->ActiveSelf(); }
-
-std::string InspectionOfferPanel::PriceText() const {
-    auto* label = _priceText.Get();
-    return label ? label->Text() : std::string();
+void InspectionPanel::Show(const std::string& cost, bool canPay) {
+    _showState = true;
+    for (auto& ref : _inspectionCostText)
+        if (auto* label = ref.Get()) label->SetText(cost + _coinSymbol);
+    if (auto* inspect = _inspectButton.Get()) inspect->SetInteractable(canPay);
+    if (auto* ad = _ADinspectButton.Get()) ad->gameObject()->SetActive(!canPay);
+    Refresh();
 }
 
-void InspectionOfferPanel::Show(const std::string& price) {
-    if (auto* label = _priceText.Get()) label->SetText(price);
-    gameObject()->SetActive(true);
+void InspectionPanel::Hide() {
+    _showState = false;
+    Refresh();
 }
 
-void InspectionOfferPanel::Hide() { gameObject()->SetActive(false); }
+void InspectionPanel::SetVisible(bool visible) {
+    _visibleState = visible;
+    Refresh();
+}
 
-void InspectionOfferPanel::RegisterPayCallback(std::function<void()> callback) { AddListener(_payButton.Get(), std::move(callback)); }
+void InspectionPanel::SetScreenPosition(const glm::vec2& screen) {
+    auto* self = Engine::RectTransform::Of(gameObject());
+    auto* parent = self ? self->ParentRect() : nullptr;
+    glm::vec2 local;
+    if (!self || !parent || !parent->ScreenPointToLocalPoint(screen, local)) return;
+    const glm::vec4 r = parent->Rect();
+    self->SetAnchoredPosition(local - glm::vec2(r.x + r.z * 0.5f, r.y + r.w * 0.5f));
+}
 
-void InspectionOfferPanel::RegisterAdCallback(std::function<void()> callback) { AddListener(_adButton.Get(), std::move(callback)); }
+void InspectionPanel::SetInspectionCallback(std::function<void(bool)> callback) {
+    auto* inspect = _inspectButton.Get();
+    auto* ad = _ADinspectButton.Get();
+    if (inspect) inspect->onClick.Clear();
+    if (ad) ad->onClick.Clear();
+    if (!callback) return;
+    if (inspect) inspect->onClick.Add([callback] { callback(false); });
+    if (ad) ad->onClick.Add([callback] { callback(true); });
+}
 
-void InspectionOfferPanel::Reflect(Engine::TypeBuilder<InspectionOfferPanel>& t) {
-    t.Field("_priceText", &InspectionOfferPanel::_priceText)
-        .Field("_payButton", &InspectionOfferPanel::_payButton)
-        .Field("_adButton", &InspectionOfferPanel::_adButton);
+void InspectionPanel::SetCloseCallback(std::function<void()> callback) {
+    auto* close = _closeButton.Get();
+    if (!close) return;
+    close->onClick.Clear();
+    if (callback) close->onClick.Add(std::move(callback));
+}
+
+void InspectionPanel::Refresh() {
+    if (gameObject()->ActiveSelf() != Active()) gameObject()->SetActive(Active());
+}
+
+void InspectionPanel::Reflect(Engine::TypeBuilder<InspectionPanel>& t) {
+    t.Field("_coinSymbol", &InspectionPanel::_coinSymbol)
+        .Field("_closeButton", &InspectionPanel::_closeButton)
+        .Field("_inspectButton", &InspectionPanel::_inspectButton)
+        .Field("_ADinspectButton", &InspectionPanel::_ADinspectButton)
+        .Field("_inspectionCostText", &InspectionPanel::_inspectionCostText);
 }
 
 }  // namespace TQ::UI
 
-ENGINE_TYPE(TQ::UI::InspectionOfferPanel, "TQ.UI.InspectionOfferPanel", Engine::Component, TQ::UI::IUIElementType);
+ENGINE_TYPE(TQ::UI::InspectionPanel, "TQ.UI.InspectionPanel", Engine::Component, TQ::UI::IUIElementType);

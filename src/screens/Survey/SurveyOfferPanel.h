@@ -1,9 +1,14 @@
 #pragma once
-// The offer of an unexplored region: its inspection price on the pay button, and a button
-// that pays with a rewarded ad instead. Open while its object is on; the view pushes the
-// price and hands in the two actions.
+// The offer of an unexplored region, floating over it: the price on every cost label
+// (followed by the coin symbol), an inspect button usable only when the wallet can pay, a
+// watch-an-ad button shown only when it cannot, and a close button. Its object is on
+// exactly while the controller wants it (show state) and its region is in view (visible
+// state).
+#include <glm/vec2.hpp>
+
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/scene/Ref.h"
 #include "framework/UI/Base/IUIElementType.h"
@@ -15,25 +20,40 @@ class Label;
 
 namespace TQ::UI {
 
-class InspectionOfferPanel : public Engine::Component, public IUIElementType {
+class InspectionPanel : public Engine::Component, public IUIElementType {
 public:
     // Queries
-    bool IsShown() const;
-    // The price as shown; "" before the first offer.
-    std::string PriceText() const;
+    bool Active() const { return _showState && _visibleState; }
+    bool ShowState() const { return _showState; }
+    bool VisibleState() const { return _visibleState; }
+    const std::string& CoinSymbol() const { return _coinSymbol; }
+    Engine::Button* InspectButton() const;
+    Engine::Button* AdInspectButton() const;
+    Engine::Button* CloseButton() const;
+    const std::vector<Engine::Ref<Engine::Label>>& CostTexts() const { return _inspectionCostText; }
 
     // Changes
-    void Show(const std::string& price);
+    void Show(const std::string& cost, bool canPay);
     void Hide();
-    void RegisterPayCallback(std::function<void()> callback);
-    void RegisterAdCallback(std::function<void()> callback);
+    void SetVisible(bool visible);
+    // Puts the panel's pivot on a screen point (pixels); the panel is anchored at its parent's middle.
+    void SetScreenPosition(const glm::vec2& screen);
+    // Replaces the listeners of both inspect buttons: inspect calls it with false, the ad button with true.
+    void SetInspectionCallback(std::function<void(bool)> callback);
+    void SetCloseCallback(std::function<void()> callback);
 
-    static void Reflect(Engine::TypeBuilder<InspectionOfferPanel>& t);
+    static void Reflect(Engine::TypeBuilder<InspectionPanel>& t);
 
 private:
-    Engine::Ref<Engine::Label> _priceText;
-    Engine::Ref<Engine::Button> _payButton;
-    Engine::Ref<Engine::Button> _adButton;
+    void Refresh();
+
+    std::string _coinSymbol = "<sprite=0>";
+    Engine::Ref<Engine::Button> _closeButton;
+    Engine::Ref<Engine::Button> _inspectButton;
+    Engine::Ref<Engine::Button> _ADinspectButton;
+    std::vector<Engine::Ref<Engine::Label>> _inspectionCostText;
+    bool _showState = false;
+    bool _visibleState = false;
 };
 
 }  // namespace TQ::UI

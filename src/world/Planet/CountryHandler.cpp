@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/core/Random.h"
 #include "engine/core/TypeReflection.h"
@@ -137,8 +138,10 @@ void CountryHandler::SelectCountryAndRegion(const std::string& countryKey, const
     if (country->Regions().empty()) return;
     if (auto* filters = _planet ? SelectionFilter::Of(*_planet) : nullptr; filters && !filters->Check(countryKey, regionKey, _systems)) return;
     if (Exceptor().IsVoidlistedByName(countryKey)) return;
-    if (_lastSelectedRegion && OnRegionDeselected.Count() > 0)
-        OnRegionDeselected.Invoke(GetCountryByRegion(_lastSelectedRegion), _lastSelectedRegion);
+    // A listener selecting another region while this one is announced ends this one first.
+    RegionPtr previous = _lastSelectedRegion;
+    if (!previous && _announcing && _selectedRegion == _announcing) previous = _announcing;
+    if (previous && OnRegionDeselected.Count() > 0) OnRegionDeselected.Invoke(GetCountryByRegion(previous), previous);
     RegionPtr chosen = regionKey.empty() ? country->Regions().front() : country->GetRegion(regionKey);
     _selectedRegion = chosen;
     if (!chosen || chosen == _lastSelectedRegion) {
@@ -151,14 +154,22 @@ void CountryHandler::SelectCountryAndRegion(const std::string& countryKey, const
         auto capital = _playerCountry->Capital();
         angle = capital ? Angle(capital->MiddlePosition(), chosen->MiddlePosition()) : 1.0f;
     }
+    RegionPtr outer = std::exchange(_announcing, chosen);
+    const bool outerDeselected = std::exchange(_deselectedWhileAnnouncing, false);
     OnRegionSelected.Invoke(country, chosen, angle);
+    const bool deselected = std::exchange(_deselectedWhileAnnouncing, outerDeselected);
+    _announcing = std::move(outer);
     // A listener may have deselected it, or selected another region, meanwhile.
     if (_selectedRegion == chosen) _lastSelectedRegion = chosen;
+    // Listeners that opened something for the region hear that it is gone again, once all heard of it.
+    else if (deselected && !_selectedRegion && OnRegionDeselected.Count() > 0) OnRegionDeselected.Invoke(country, chosen);
 }
 
 void CountryHandler::Deselect() {
     if (_lastSelectedRegion && OnRegionDeselected.Count() > 0)
         OnRegionDeselected.Invoke(GetCountryByRegion(_lastSelectedRegion), _lastSelectedRegion);
+    else if (_announcing && _selectedRegion == _announcing)
+        _deselectedWhileAnnouncing = true;
     _lastSelectedRegion = nullptr;
     _selectedRegion = nullptr;
 }

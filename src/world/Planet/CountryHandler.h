@@ -109,6 +109,9 @@ private:
     SystemHandler* _systems = nullptr;
     RegionPtr _selectedRegion;
     RegionPtr _lastSelectedRegion;
+    // The region whose selection is being announced, and whether a listener deselected it meanwhile.
+    RegionPtr _announcing;
+    bool _deselectedWhileAnnouncing = false;
     TransitionEvent _onTransition;
     std::vector<std::pair<IRegion*, Engine::ListenerId>> _regionListeners;
 };

@@ -143,6 +143,11 @@ protected:
 TEST_P(DataFolderTest, TheGameEndsAndSaysWhatHappened) {
     const FolderCase& c = GetParam();
     fs::create_directories(dir);
+    {
+        // A player who answered the consent form before: the start-up goes straight on.
+        std::ofstream store(dir / "platform.json");
+        store << R"({"format": "orbconquest-prefs", "version": 1, "entries": {"consent_answered": {"type": "int", "value": 1}}})";
+    }
     std::vector<std::string> argv = c.prepare ? c.prepare(dir) : std::vector<std::string>{};
     for (const char* a : {ORB_GAME_EXE, "--data-dir"}) argv.emplace_back(a);
     argv.push_back(dir.string());

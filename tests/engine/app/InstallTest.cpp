@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "support/TempDir.h"
@@ -32,7 +33,12 @@ TEST(InstallTest, AnInstalledCopyFindsItsAssetsFromAnotherFolder) {
     ASSERT_TRUE(std::filesystem::is_regular_file(assets / "Scenes" / "Game.json"));
     EXPECT_FALSE(std::filesystem::exists(assets / "UI" / "MakeSpriteAtlas.py"));  // authoring scripts stay out
 
-    // Started from another folder, without ORB_ASSETS.
+    // Started from another folder, without ORB_ASSETS, by a player who answered the consent form before.
+    std::filesystem::create_directories(temp.Path() / "data");
+    {
+        std::ofstream store(temp.Path() / "data" / "platform.json");
+        store << R"({"format": "orbconquest-prefs", "version": 1, "entries": {"consent_answered": {"type": "int", "value": 1}}})";
+    }
     const auto elsewhere = temp.Path() / "elsewhere";
     std::filesystem::create_directories(elsewhere);
     const std::string run = "cd '" + elsewhere.string() + "' && env -u ORB_ASSETS '" + game.string() +

@@ -127,11 +127,22 @@ TEST(HeadlessRunTest, AQuitRequestEndsTheRunEarly) {
     EXPECT_TRUE(r.quit);
 }
 
+// A player who answered the consent form in an earlier run: the start-up scene goes straight on.
+static void StoreConsentAnswer(const std::filesystem::path& dataDir) {
+    std::filesystem::create_directories(dataDir);
+    std::FILE* f = std::fopen((dataDir / "platform.json").string().c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("{\"format\": \"orbconquest-prefs\", \"version\": 1, \"entries\": {\"consent_answered\": {\"type\": \"int\", \"value\": 1}}}", f);
+    std::fclose(f);
+}
+
 TEST(GameExecutableTest, HeadlessFramesExitZeroAfterLoadingTheGameScene) {
     auto dir = TempFile("data");
+    StoreConsentAnswer(dir);
     std::string out;
     int code = RunCommand(std::string(ORB_GAME_EXE) + " --headless --frames 30 --data-dir " + dir.string(), &out);
     EXPECT_EQ(code, 0) << out;
+    EXPECT_NE(out.find("Loading scene Startup (build index 0)"), std::string::npos) << out;
     EXPECT_NE(out.find("Loading scene Game (build index 1)"), std::string::npos) << out;
     EXPECT_NE(out.find("Application quit"), std::string::npos) << out;
     EXPECT_TRUE(std::filesystem::is_directory(dir));
@@ -250,6 +261,7 @@ TEST(WindowTest, SmokeUnderXvfb) {
     if (!std::filesystem::exists("/usr/bin/xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
     auto shot = TempFile("xvfb.png");
     auto dir = TempFile("xdata");
+    StoreConsentAnswer(dir);
     std::string out;
     // xvfb-run needs the X11 video driver, not the offscreen one.
     int code = RunCommand("env -u SDL_VIDEODRIVER xvfb-run -a " + std::string(ORB_GAME_EXE) + " --frames 20 --dt 0.05 --screenshot " + shot.string() +

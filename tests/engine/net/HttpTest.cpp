@@ -4,7 +4,7 @@
 #include <chrono>
 #include <thread>
 
-#include "LoopbackServer.h"
+#include "support/LoopbackServer.h"
 #include "engine/net/Http.h"
 
 using namespace Engine;

@@ -4,6 +4,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "GLTestContext.h"
+#include "engine/anim/ParticleSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
@@ -196,6 +197,58 @@ TEST_F(GLRendererTest, OrthographicCameraAndLineRenderer) {
     EXPECT_LT(At({2.5f, 0, 0}).r, 5);     // past the end
 }
 
+// A right-angled bend: square ends leave the outer corner open, corner vertices round it.
+TEST_F(GLRendererTest, CornerVerticesCloseTheOuterSideOfABend) {
+    camera->SetOrthographic(true);
+    camera->SetOrthographicSize(3);
+    auto* line = runtime.CreateObject("Line")->AddComponent<LineRenderer>();
+    line->SetPositions({{-2, 0, 0}, {0, 0, 0}, {0, 2, 0}});
+    line->SetWidth(1.0f);
+    line->SetColors({1, 1, 1, 1}, {1, 1, 1, 1});
+    renderer.Render(*camera, W, H, &target);
+    EXPECT_LT(At({0.3f, -0.3f, 0}).r, 5);
+    line->SetNumCornerVertices(4);
+    renderer.Render(*camera, W, H, &target);
+    EXPECT_GT(At({0.3f, -0.3f, 0}).r, 250);
+    EXPECT_LT(At({0.5f, -0.5f, 0}).r, 5);  // rounded, not squared off
+}
+
+TEST_F(GLRendererTest, AHigherSortingOrderDrawsOverALowerOne) {
+    camera->SetOrthographic(true);
+    camera->SetOrthographicSize(3);
+    auto* red = runtime.CreateObject("Red")->AddComponent<LineRenderer>();
+    red->SetPositions({{-2, 0, 0}, {2, 0, 0}});
+    red->SetWidth(0.5f);
+    red->SetColors({1, 0, 0, 1}, {1, 0, 0, 1});
+    auto* green = runtime.CreateObject("Green")->AddComponent<LineRenderer>();
+    green->SetPositions({{0, -2, 0}, {0, 2, 0}});
+    green->SetWidth(0.5f);
+    green->SetColors({0, 1, 0, 1}, {0, 1, 0, 1});
+    for (int redOrder : {1, -1}) {
+        red->SetSortingOrder(redOrder);
+        renderer.Render(*camera, W, H, &target);
+        auto c = At({0, 0, 0});
+        if (redOrder > 0) {
+            EXPECT_GT(c.r, 250);
+            EXPECT_LT(c.g, 5);
+        } else {
+            EXPECT_GT(c.g, 250);
+            EXPECT_LT(c.r, 5);
+        }
+    }
+}
+
+TEST(LineDrawOrder, SortsBySortingOrderKeepingTiesInListOrder) {
+    Runtime rt;
+    std::vector<LineRenderer*> lines;
+    for (int order : {2, 0, 1, 0}) {
+        auto* l = rt.CreateObject("L")->AddComponent<LineRenderer>();
+        l->SetSortingOrder(order);
+        lines.push_back(l);
+    }
+    EXPECT_EQ(LineRenderer::DrawOrder(lines), (std::vector<LineRenderer*>{lines[1], lines[3], lines[2], lines[0]}));
+}
+
 TEST_F(GLRendererTest, FullScreenPassCopiesATarget) {
     auto lit = std::make_shared<Material>("Plain", "Lit/Color");
     lit->SetColor("_Color", {0, 1, 0, 1});
@@ -213,7 +266,6 @@ TEST_F(GLRendererTest, FullScreenPassCopiesATarget) {
     EXPECT_LT(c.r + c.b, 5);
 }
 
-}  // namespace RenderTest
 
 namespace RenderTest {
 
@@ -550,6 +602,28 @@ TEST_F(GLRendererTest, ARegionThatLeavesABatchAndComesBackIsNotSentAgain) {
     EXPECT_GT(At({2, 0, 0}).b, 250);
     EXPECT_GT(At({0, 0, 0}).g, 250);
     EXPECT_LT(At({-2, 0, 0}).r, 5);
+}
+
+}  // namespace RenderTest
+
+TEST_F(GLRendererTest, AParticleSystemDrawsItsLivingParticlesInOneDrawInTheStartColour) {
+    auto* o = runtime.CreateObject("Sparks");
+    auto* ps = o->AddComponent<ParticleSystem>();
+    ps->SetStartColor({1, 0, 0, 1});
+    ps->SetStartSpeed(0.0f);  // all stay on the emitter
+    ps->SetStartSize(2.0f);
+    ps->SetEmissionRate(10.0f);
+    renderer.Render(*camera, W, H, &target);
+    EXPECT_EQ(renderer.Stats().drawCalls, 0);
+    ps->Play();
+    ps->Simulate(0.35f);
+    ASSERT_EQ(ps->ParticleCount(), 3u);
+    renderer.Render(*camera, W, H, &target);
+    EXPECT_EQ(renderer.Stats().drawCalls, 1);
+    auto red = At({0, 0, 0});
+    EXPECT_GT(red.r, 250);
+    EXPECT_LT(red.g + red.b, 5);
+    EXPECT_LT(At({3, 3, 0}).r, 5);  // outside the quads
 }
 
 }  // namespace RenderTest

@@ -37,29 +37,16 @@
 #include "world/Planet/CountryHandler.h"
 #include "world/Planet/PlanetSystem.h"
 #include "world/Services/PlanetPresentationServices.h"
-#include "support/TempDir.h"
+#include "WindowGame.h"
 
 using namespace TQ::Gameplay::Controllers;
 
 TEST(ActionsScreenshots, EnemyAttackAndPlanningArc) {
-    if (const char* root = std::getenv("ORB_ASSETS")) Engine::Assets::SetRoot(root);
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    TestSupport::TempDir temp("orb-actions-shots");
-    Engine::DataDirectory::Set(temp.Path());
-    ASSERT_TRUE(Engine::Localization::SetLocale("en"));
-    const auto out = std::filesystem::current_path();
-    Engine::Runtime rt;
-    Engine::SdlBackend backend;
-    backend.SetFixedFrameTime(1.0 / 60.0);
-    ASSERT_TRUE(backend.Open(rt));
-    ASSERT_TRUE(rt.LoadBuildScenes());
-    ASSERT_TRUE(rt.LoadScene(1));
-    auto frames = [&](int n, const std::string& shot = "") {
-        for (int i = 0; i < n; ++i) {
-            rt.Step(backend.BeginFrame(rt));
-            ASSERT_TRUE(backend.EndFrame(rt, i == n - 1 && !shot.empty() ? (out / shot).string() : ""));
-        }
-    };
+    TestSupport::WindowGame game("orb-actions-shots");
+    ASSERT_NO_FATAL_FAILURE(game.Open("en"));
+    Engine::Runtime& rt = *game.rt;
+    Engine::SdlBackend& backend = *game.backend;
+    auto frames = [&](int n, const std::string& shot = "") { game.Frames(n, shot); };
     frames(120);
     auto* systems = rt.FindObjectOfType<SystemHandler>();
     ASSERT_NE(systems, nullptr);

@@ -40,31 +40,19 @@
 #include "world/Planet/PlanetSystem.h"
 #include "world/Units/UnitLoader.h"
 #include "presentation/Planet/CountryBorderGroup.h"
-#include "support/TempDir.h"
+#include "WindowGame.h"
 
 using namespace TQ::Gameplay::Controllers;
 
 TEST(RoadScreenshots, SelectionApprovalBattleAndConquest) {
-    if (const char* root = std::getenv("ORB_ASSETS")) Engine::Assets::SetRoot(root);
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    TestSupport::TempDir temp("orb-road-shots");
-    Engine::DataDirectory::Set(temp.Path());
-    ASSERT_TRUE(Engine::Localization::SetLocale("de"));
-    const auto out = std::filesystem::current_path();
-    Engine::Runtime rt;
-    Engine::SdlBackend backend;
     // Frames of a fixed length: the battle's progress after N frames does not depend on how
     // fast this machine draws them.
-    backend.SetFixedFrameTime(1.0 / 60.0);
-    ASSERT_TRUE(backend.Open(rt));
-    ASSERT_TRUE(rt.LoadBuildScenes());
-    ASSERT_TRUE(rt.LoadScene(1));
-    auto frames = [&](int n, const std::string& shot = "") {
-        for (int i = 0; i < n; ++i) {
-            rt.Step(backend.BeginFrame(rt));
-            ASSERT_TRUE(backend.EndFrame(rt, i == n - 1 && !shot.empty() ? (out / shot).string() : ""));
-        }
-    };
+    TestSupport::WindowGame game("orb-road-shots");
+    ASSERT_NO_FATAL_FAILURE(game.Open("de"));
+    Engine::Runtime& rt = *game.rt;
+    Engine::SdlBackend& backend = *game.backend;
+    const auto& out = game.out;
+    auto frames = [&](int n, const std::string& shot = "") { game.Frames(n, shot); };
     auto press = [&](glm::vec2 at) {
         Engine::Input::InjectPointerMove(at);
         Engine::Input::InjectPointerDown(0, at);

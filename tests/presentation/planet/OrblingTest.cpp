@@ -19,6 +19,7 @@
 #include "presentation/Planet/Orbling.h"
 #include "presentation/Planet/OrblingAttributeHandler.h"
 #include "presentation/Planet/OrblingHandler.h"
+#include "presentation/Planet/OrblingSoundInvoker.h"
 #include "presentation/Planet/OrblingView.h"
 #include "support/TempDir.h"
 #include "world/Planet/PlanetChunkSystem.h"
@@ -395,4 +396,27 @@ TEST_F(CountryViews, AnUnexploredRegionOpensNothingAndThePlayersCapitalCarriesTh
     panel.title.clear();
     Select("BB-3");
     EXPECT_TRUE(panel.title.empty());
+}
+
+TEST_F(Orblings, TheCapitalsAnimatorPlaysEveryEmoteAndTheHitClip) {
+    BuildOrblings();
+    ShowAll();
+    auto* animator = Capital("BB")->gameObject()->GetComponentInChildren<Engine::Animator>(true);
+    ASSERT_NE(animator, nullptr);
+    for (int emotion = 1; emotion <= 5; ++emotion) {
+        animator->SetInteger("Emotion", emotion);
+        animator->SetTrigger("Emote");
+        animator->Advance(0.05f);
+        EXPECT_EQ(animator->CurrentClip(), "Emote" + std::to_string(emotion));
+        for (int i = 0; i < 40 && animator->CurrentClip() != "Idle"; ++i) animator->Advance(0.05f);
+        EXPECT_EQ(animator->CurrentClip(), "Idle") << emotion;
+    }
+    // The hit clip's events reach the sound invoker on the same body.
+    ASSERT_NE(animator->gameObject()->GetComponent<OrblingSoundInvoker>(), nullptr);
+    animator->SetBool("Hit", true);
+    animator->Advance(0.05f);
+    EXPECT_EQ(animator->CurrentClip(), "Hit");
+    animator->SetBool("Hit", false);
+    for (int i = 0; i < 20 && animator->CurrentClip() == "Hit"; ++i) animator->Advance(0.05f);
+    EXPECT_EQ(animator->CurrentClip(), "Idle");
 }

@@ -172,7 +172,8 @@ void Shoot(int width, int height, const char* locale, const std::filesystem::pat
             if (name == "fighting") faces = {{"UI/AttackPanel/Attack", {0xD9, 0x43, 0x3B}}, {"UI/FightingPanel/Reinforce", {0x3F, 0x7F, 0xD9}}};
             if (name == "planning" || name == "rewards") faces = {{name == "planning" ? "UI/PlanningPanel/Approve" : "UI/RewardListPanel/Window/Get", {0x3F, 0xA3, 0x4D}}};
             if (name == "nuke") faces = {{"UI/NukePanel/Launch", {0xD9, 0x43, 0x3B}}};
-            if (name == "inspection") faces = {{"UI/InspectionOfferPanel/Pay", {0x3F, 0xA3, 0x4D}}, {"UI/InspectionOfferPanel/Ad", {0x3F, 0x7F, 0xD9}}};
+            // The offer's wallet is short of the price: the ad button is the live one.
+            if (name == "inspection") faces = {{"UI/InspectionOfferPanel/Ad", {0x3F, 0x7F, 0xD9}}};
             for (const auto& face : faces) {
                 glm::vec4 r = driver.ScreenRect(face.path);
                 // Just inside the left edge, halfway up the face (above its shadow).

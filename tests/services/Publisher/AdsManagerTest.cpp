@@ -3,7 +3,7 @@
 
 #include <thread>
 
-#include "LoopbackServer.h"
+#include "support/LoopbackServer.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/LogOutput.h"
 #include "engine/io/DataDirectory.h"

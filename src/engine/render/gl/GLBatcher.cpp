@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "engine/render/DrawableMark.h"
+#include "engine/anim/ParticleSystem.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -47,6 +48,7 @@ void GLBatcher::List(Runtime& runtime) {
     _lists.lines = runtime.FindObjectsOfType<LineRenderer>(true);
     _lists.outlines = runtime.FindObjectsOfType<MeshOutline>(true);
     _lists.sprites = runtime.FindObjectsOfType<SpriteRenderer>(true);
+    _lists.particles = runtime.FindObjectsOfType<ParticleSystem>(true);
     _placements.assign(_lists.meshes.size(), Placement{});
     _grouped = false;
 }

@@ -21,6 +21,7 @@ class Mesh;
 class MeshFilter;
 class MeshOutline;
 class MeshRenderer;
+class ParticleSystem;
 class Runtime;
 class SpriteRenderer;
 }  // namespace Engine
@@ -74,6 +75,7 @@ struct Lists {
     std::vector<LineRenderer*> lines;
     std::vector<MeshOutline*> outlines;
     std::vector<SpriteRenderer*> sprites;
+    std::vector<ParticleSystem*> particles;
 };
 
 // What put a mesh renderer where it is in the grouping, and its world matrix.

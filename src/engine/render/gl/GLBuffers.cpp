@@ -2,6 +2,11 @@
 
 #include "engine/render/Mesh.h"
 
+#include <glm/gtc/quaternion.hpp>
+
+#include <algorithm>
+#include <cmath>
+
 namespace Engine::GL {
 
 void Prepare(GpuBuffers& b, void (*layout)()) {
@@ -65,6 +70,26 @@ void AppendSegment(const glm::vec3& a, const glm::vec3& b, const glm::vec4& ca, 
     v.push_back({b, a, -1.0f, cb});
     v.push_back({b, a, 1.0f, cb});
     idx.insert(idx.end(), {base, base + 2, base + 3, base, base + 3, base + 1});
+}
+
+void AppendCorner(const glm::vec3& joint, const glm::vec3& in, const glm::vec3& out, float width, int steps,
+                  const glm::vec4& color, std::vector<LineVertex>& v, std::vector<std::uint32_t>& idx) {
+    if (steps <= 0 || glm::length(in) <= 0 || glm::length(out) <= 0) return;
+    glm::vec3 a = glm::normalize(in), b = glm::normalize(out);
+    float angle = std::acos(glm::clamp(glm::dot(a, b), -1.0f, 1.0f));
+    if (angle < 1e-4f) return;
+    // Bars across the joint, each as long as the turn between two neighbours needs to
+    // close the gap on the outer side of the bend.
+    float step = angle / float(steps + 1);
+    float half = std::max(0.5f * width * std::sin(0.5f * step), 1e-5f);
+    glm::vec3 axis = glm::cross(a, b);
+    bool reverse = glm::length(axis) < 1e-6f;  // a U-turn: any perpendicular turns it
+    if (reverse) axis = std::abs(a.x) < 0.9f ? glm::cross(a, glm::vec3(1, 0, 0)) : glm::cross(a, glm::vec3(0, 1, 0));
+    axis = glm::normalize(axis);
+    for (int i = 1; i <= steps; ++i) {
+        glm::vec3 d = glm::angleAxis(step * float(i), axis) * a;
+        AppendSegment(joint - d * half, joint + d * half, color, color, v, idx);
+    }
 }
 
 bool SameMatrix(const glm::mat4& a, const glm::mat4& b) {

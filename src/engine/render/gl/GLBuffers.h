@@ -112,6 +112,10 @@ void AppendVertices(const Mesh& mesh, const glm::mat4& m, std::vector<MeshVertex
 // A line segment as a screen-space quad: four corners, two triangles.
 void AppendSegment(const glm::vec3& a, const glm::vec3& b, const glm::vec4& ca, const glm::vec4& cb,
                    std::vector<LineVertex>& v, std::vector<std::uint32_t>& idx);
+// Rounds a bend at `joint` from direction `in` to `out` with `steps` extra bars of the
+// line's width, turned evenly between the two; none for no steps or a straight joint.
+void AppendCorner(const glm::vec3& joint, const glm::vec3& in, const glm::vec3& out, float width, int steps,
+                  const glm::vec4& color, std::vector<LineVertex>& v, std::vector<std::uint32_t>& idx);
 bool SameMatrix(const glm::mat4& a, const glm::mat4& b);
 
 }  // namespace Engine::GL

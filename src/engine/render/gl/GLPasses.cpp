@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "engine/anim/ParticleSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
@@ -73,16 +74,25 @@ void GLPasses::Rims(Camera& camera, int width, int height, const View& view) {
 void GLPasses::Lines(Camera& camera, int width, int height) {
     auto& lv = _lineVertices;
     auto& li = _lineIndices;
-    for (LineRenderer* l : _batcher.Drawables().lines) {
-        if (!l->IsActiveAndEnabled()) continue;
+    _sortedLines.clear();
+    for (LineRenderer* l : _batcher.Drawables().lines)
+        if (l->IsActiveAndEnabled()) _sortedLines.push_back(l);
+    _sortedLines = LineRenderer::DrawOrder(std::move(_sortedLines));
+    for (LineRenderer* l : _sortedLines) {
         auto pts = l->WorldPoints();
         if (pts.size() < 2) continue;
         lv.clear();
         li.clear();
-        for (size_t k = 0; k + 1 < pts.size(); ++k) {
-            float t0 = float(k) / float(pts.size() - 1), t1 = float(k + 1) / float(pts.size() - 1);
+        size_t last = pts.size() - 1;
+        for (size_t k = 0; k < last; ++k) {
+            float t0 = float(k) / float(last), t1 = float(k + 1) / float(last);
             AppendSegment(pts[k], pts[k + 1], l->ColorAt(t0), l->ColorAt(t1), lv, li);
+            if (k + 1 < last)
+                AppendCorner(pts[k + 1], pts[k + 1] - pts[k], pts[k + 2] - pts[k + 1], l->Width(), l->NumCornerVertices(), l->ColorAt(t1), lv, li);
         }
+        // A loop bends again where it closes.
+        if (l->Loop() && pts.size() > 3)
+            AppendCorner(pts[0], pts[0] - pts[last - 1], pts[1] - pts[0], l->Width(), l->NumCornerVertices(), l->ColorAt(0), lv, li);
         Upload(_lines, lv, li, LineLayout);
         Program& p = *_programs.Find("Unlit/Line");
         Frame(p, camera, glm::mat4(1.0f), width, height);
@@ -128,6 +138,37 @@ void GLPasses::Sprites(Camera& camera, int width, int height) {
         glBindTexture(GL_TEXTURE_2D, _caches.SpriteTextureOf(texture));
         Draw(_sprites);
         i = j;
+    }
+}
+
+void GLPasses::Particles(Camera& camera, int width, int height) {
+    const glm::vec3 right = camera.transform().Right(), up = camera.transform().Up();
+    std::vector<ParticleQuad> quads;
+    std::vector<SpriteVertex> v;
+    std::vector<std::uint32_t> idx;
+    bool framed = false;
+    for (ParticleSystem* ps : _batcher.Drawables().particles) {
+        if (!ps->IsActiveAndEnabled() || ps->Particles().empty()) continue;
+        Program& p = *_programs.Find("Unlit/Sprite");
+        if (!framed) {
+            Frame(p, camera, glm::mat4(1.0f), width, height);
+            glActiveTexture(GL_TEXTURE0);
+            glUniform1i(p.Loc("_MainTex"), 0);
+            framed = true;
+        }
+        quads.clear();
+        v.clear();
+        idx.clear();
+        ps->Quads(right, up, quads);
+        static constexpr glm::vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        for (const ParticleQuad& q : quads) {
+            auto base = std::uint32_t(v.size());
+            for (int k = 0; k < 4; ++k) v.push_back({q.corners[size_t(k)], uvs[k], q.color});
+            idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        }
+        Upload(_particles, v, idx, SpriteLayout);
+        glBindTexture(GL_TEXTURE_2D, _caches.SpriteTextureOf(ps->DrawnTexture()));
+        Draw(_particles);
     }
 }
 
@@ -178,6 +219,7 @@ void GLPasses::FullScreen(GLuint texture, const glm::vec4& tint) {
 void GLPasses::Release() {
     _lines.Free();
     _sprites.Free();
+    _particles.Free();
     _rimBatches.clear();
     _rimMaterials.clear();
 }

@@ -14,6 +14,7 @@
 
 namespace Engine {
 class Camera;
+class LineRenderer;
 class Material;
 class MaterialPropertyBlock;
 }  // namespace Engine
@@ -41,6 +42,8 @@ public:
     void Lines(Camera& camera, int width, int height);
     // Sprite renderers over the opaque scene, far to near.
     void Sprites(Camera& camera, int width, int height);
+    // Each particle system's living particles as camera-facing quads, one draw a system.
+    void Particles(Camera& camera, int width, int height);
     // Outlines over their meshes' rims, each blending a pixel once (stencil).
     void Outlines(Camera& camera, int width, int height);
     // The texture over the whole viewport of the bound framebuffer.
@@ -62,12 +65,14 @@ private:
     bool _multiDraw = true;
     GpuBuffers _lines;
     GpuBuffers _sprites;
+    GpuBuffers _particles;
     std::vector<Batch*> _rimBatches;
     std::vector<const Material*> _rimMaterials;
     std::vector<GLsizei> _counts;
     std::vector<const void*> _offsets;
     std::vector<LineVertex> _lineVertices;
     std::vector<std::uint32_t> _lineIndices;
+    std::vector<LineRenderer*> _sortedLines;
 };
 
 }  // namespace Engine::GL

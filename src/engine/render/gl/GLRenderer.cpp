@@ -75,6 +75,7 @@ void GLRenderer::Render(Camera& camera, int width, int height, RenderTarget* tar
     im.passes.Rims(camera, width, height, view);
     im.passes.Lines(camera, width, height);
     im.passes.Sprites(camera, width, height);
+    im.passes.Particles(camera, width, height);
     im.passes.Outlines(camera, width, height);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);

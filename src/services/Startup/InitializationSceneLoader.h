@@ -1,0 +1,29 @@
+#pragma once
+// The start-up scene's loader: waits, testing every frame, until the ad orchestrator exists
+// and the ads manager is ready (consent and terms settled), then loads the next scene once.
+// No time limit: only the player's answer holds it.
+#include <string>
+
+#include "engine/scene/Component.h"
+
+namespace TQ::SDK {
+
+class InitializationSceneLoader : public Engine::Component {
+public:
+    InitializationSceneLoader() = default;
+
+    void LoadNextScene();
+    bool Loaded() const { return _initialized; }
+
+    void Start() override;
+    void Update() override;
+
+    static void Reflect(Engine::TypeBuilder<InitializationSceneLoader>& t);
+
+private:
+    std::string _nextScene = "Scenes/Game";
+    bool _waiting = false;
+    bool _initialized = false;
+};
+
+}  // namespace TQ::SDK
