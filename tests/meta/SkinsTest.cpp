@@ -13,6 +13,7 @@
 #include "framework/SaveSystem/SaveLoad/SaveLoad.h"
 #include "framework/SystemHandler/SystemHandler.h"
 #include "gameplay/Controllers/PlayerSkinSelector.h"
+#include "meta/Rewards/SkinItemReward.h"
 #include "meta/Skins/SkinShop.h"
 #include "screens/Skins/SkinShopPanel.h"
 #include "support/TempDir.h"
@@ -383,4 +384,36 @@ TEST_F(Skins, TheScreenShowsTheShopsPagesAndItsTilesSelect) {
     EXPECT_TRUE(panel->Element(0)->Data().Selected);
     shop->Hide();
     EXPECT_FALSE(panel->gameObject()->ActiveSelf());
+}
+
+// A skin reward of three listing one key: that key and two random seen hats, none of them worn;
+// once every seen hat is owned it can give nothing and says "0".
+TEST_F(Skins, ASkinRewardUnlocksItsKeysThenRandomSeenHats) {
+    Start(false, [](SkinShop& s) {
+        SkinCatalog catalog;
+        std::vector<std::shared_ptr<TQ::Gameplay::Skins::SkinHat>> hats;
+        for (int i = 0; i < 5; ++i)
+            hats.push_back(TQ::Gameplay::Skins::SkinHat::Create("Hat", "H" + std::to_string(i), i < 4, false, "",
+                                                                ResourceValue(ResourceType::Soft, TQ::Gameplay::Base::BigNumber(100.0f)), {}));
+        catalog.SetHats(std::move(hats));
+        s.SetCatalog(std::move(catalog));
+    });
+    TQ::Gameplay::Rewards::SkinItemReward reward;
+    reward.Set(SkinType::Hat, 3, {"H4"});
+    std::string text;
+    EXPECT_TRUE(reward.IsPossibleToTake(systems, text));
+    EXPECT_EQ(text, "3");
+    EXPECT_EQ(reward.RewardText(), "3");
+    const auto selected = shop->Selected(SkinType::Hat);
+    reward.Collect(systems);
+    EXPECT_TRUE(shop->IsPurchased(SkinType::Hat, "H4"));
+    int seenOwned = 0;
+    for (int i = 0; i < 4; ++i) seenOwned += shop->IsPurchased(SkinType::Hat, "H" + std::to_string(i)) ? 1 : 0;
+    EXPECT_EQ(seenOwned, 2);
+    EXPECT_EQ(shop->Selected(SkinType::Hat), selected);
+    EXPECT_TRUE(reward.IsPossibleToTake(systems, text));
+    EXPECT_EQ(text, "2");
+    reward.Collect(systems);
+    EXPECT_FALSE(reward.IsPossibleToTake(systems, text));
+    EXPECT_EQ(text, "0");
 }

@@ -116,8 +116,8 @@ TEST_F(SkinShopScreen, ATabButtonChangesTabAndStartsAtItsFirstPage) {
     ASSERT_TRUE(Click("SkinShopPanel/Window/Tabs/Flags"));
     EXPECT_EQ(panel->Tab(), 1);
     EXPECT_EQ(events, (std::vector<std::string>{"page 1 0"}));
-    EXPECT_EQ(driver->SpriteName("UI/SkinShopPanel/Window/Tabs/Flags"), "button");
-    EXPECT_EQ(driver->SpriteName("UI/SkinShopPanel/Window/Tabs/Hats"), "button_wide");
+    EXPECT_EQ(driver->SpriteName("UI/SkinShopPanel/Window/Tabs/Flags"), "button_wide");
+    EXPECT_EQ(driver->SpriteName("UI/SkinShopPanel/Window/Tabs/Hats"), "frame");
 }
 
 struct PictureCase {
