@@ -82,7 +82,11 @@ protected:
         host->Initialize(*systems);
     }
 
-    bool StoredBool(const std::string& key) { return Saves().Load<bool>(key, false); }
+    // What the disk holds after the next flush.
+    bool StoredBool(const std::string& key) {
+        Saves().SaveCacheToDisk();
+        return Saves().Load<bool>(key, false);
+    }
     std::string StoredString(const std::string& key) { return Saves().Load<std::string>(key, std::string()); }
     Game::SaveSystem::Core::SaveManager& Saves() { return *TQ::Gameplay::SaveLoad::SaveLoad::Saves(); }
     float Balance(ResourceType type) { return Wallet::Instance()->Get(type).Value().Number(); }

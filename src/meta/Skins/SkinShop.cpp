@@ -62,15 +62,7 @@ void Remove(std::vector<std::string>& list, const std::string& key) { list.erase
 // Skin keys live in the save store, so a save reset takes them with the rest of the progress.
 Game::SaveSystem::Core::SaveManager* Store() { return SaveLoad::SaveLoad::Saves(); }
 
-bool LoadBool(const std::string& key) {
-    auto* saves = Store();
-    return saves && saves->Load<bool>(key, false, saves->DefaultCacheSettings());
-}
-void SaveBool(const std::string& key, bool value) {
-    auto* saves = Store();
-    if (!saves || LoadBool(key) == value) return;
-    saves->Save<bool>(key, value, saves->DefaultCacheSettings());
-}
+
 
 std::string Format(std::string text, const std::vector<std::string>& args) {
     for (size_t i = 0; i < args.size(); ++i) {
@@ -194,6 +186,33 @@ void SkinShop::Localize() {
     _notEnoughMessageLocalized = pick(_notEnoughtLocalizationKey, _notEnoughMessage);
 }
 
+bool SkinShop::LoadBool(const std::string& key) const {
+    if (auto it = _deferred.find(key); it != _deferred.end()) return it->second;
+    auto* saves = Store();
+    return saves && saves->Load<bool>(key, false, saves->DefaultCacheSettings());
+}
+
+void SkinShop::SaveBool(const std::string& key, bool value) {
+    auto* saves = Store();
+    if (!saves || LoadBool(key) == value) return;
+    if (_deferWrites) {
+        // The start's own defaults wait for the next flush (a lost one is made again at the
+        // next start); the shop reads them from its own copy meanwhile.
+        _deferred[key] = value;
+        saves->Save<bool>(key, value);
+        return;
+    }
+    FlushDeferred();
+    saves->Save<bool>(key, value, saves->DefaultCacheSettings());
+}
+
+void SkinShop::FlushDeferred() {
+    if (_deferred.empty()) return;
+    // A purchase or choice must not reach the disk without the defaults it builds on.
+    if (auto* saves = Store()) saves->SaveCacheToDisk();
+    _deferred.clear();
+}
+
 bool SkinShop::IsPurchased(SkinType type, const std::string& key) const { return LoadBool(PurchasedKey(type, key)); }
 
 bool SkinShop::IsExplored(SkinType type, const std::string& key) const {
@@ -212,8 +231,10 @@ std::optional<std::string> SkinShop::Selected(SkinType type) const {
 void SkinShop::Load() {
     // A handler may select while it hears the load, so every key is read first.
     auto face = Selected(SkinType::Face), flag = Selected(SkinType::Flag), hat = Selected(SkinType::Hat);
+    _deferWrites = true;
     if (!hat) UnlockSkinItem(SkinType::Hat, DefaultKey, false);
     if (!face) UnlockSkinItem(SkinType::Face, DefaultKey, false);
+    _deferWrites = false;
     _onFaceSelected.Invoke(face);
     _onFlagSelected.Invoke(flag);
     _onHatSelected.Invoke(hat);
@@ -287,6 +308,7 @@ std::vector<std::string> SkinShop::GetAvailableSkinKeys(SkinType type) {
 }
 
 void SkinShop::SelectSkinItem(SkinType type, const std::string& key) {
+    FlushDeferred();
     if (auto* saves = Store()) saves->Save<std::string>(SelectedKey(type), key, saves->DefaultCacheSettings());
     if (_active && _currentTab == int(type)) UpdateTab(_currentTab, _currentPage);
     EventOf(type).Invoke(std::optional<std::string>(key));

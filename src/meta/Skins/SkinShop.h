@@ -149,6 +149,10 @@ private:
     void ShowConfirmation(const std::string& message, const std::string& answer, std::function<void(bool)> callback,
                           const Engine::SpritePtr& picture);
     SelectedEvent& EventOf(SkinType type);
+    // Purchases and choices go to the disk at once; see SaveBool for the start's defaults.
+    bool LoadBool(const std::string& key) const;
+    void SaveBool(const std::string& key, bool value);
+    void FlushDeferred();
     void Localize();
 
     std::string _catalogPath = SkinCatalog::DefaultPath;
@@ -164,6 +168,8 @@ private:
     int _currentPage = 0;
     bool _active = false;
     bool _loaded = false;
+    bool _deferWrites = false;
+    std::map<std::string, bool> _deferred;
     int _allSkins = 0;
     int _skinsPurchased = 0;
     KeyLists _exploredSkins, _purchasedSkins, _lockedSkins;
