@@ -14,6 +14,8 @@
 #include "meta/Interactables/CollectableData.h"
 #include "meta/Interactables/InteractableHandler.h"
 #include "engine/physics/Physics.h"
+#include "framework/Economy/Currency/Wallet.h"
+#include "gameplay/Controllers/Economy/IncomeHandler.h"
 
 namespace GameplayTest {
 namespace {
@@ -28,7 +30,9 @@ protected:
         Engine::Random::Global().Seed(7);
         auto data = std::make_shared<CollectableData>();
         data->SetObjectPrefab("Collectables/Pickup");
+        pay = data;
         beforeInit = [this, data] {
+            if (withTaps) income = Add<TQ::Gameplay::Controllers::IncomeHandler>();
             planes = Add<PlaneCreator>();
             planes->SetCollectables({data});
             planes->SetSpawnTimeRange({20.0f, 40.0f});
@@ -73,6 +77,24 @@ protected:
     CollectableGenerator* generator = nullptr;
     TQ::Gameplay::Interactables::InteractableHandler* taps = nullptr;
     bool withGenerator = false;
+    bool withTaps = false;
+    std::shared_ptr<CollectableData> pay;
+    TQ::Gameplay::Controllers::IncomeHandler* income = nullptr;
+
+    // A release of `type` with the camera's ray through the map pickup's body from outside.
+    void TapOnThePickup(InputType type) {
+        auto* current = dynamic_cast<Collectable*>(generator->CurrentCollectable());
+        ASSERT_NE(current, nullptr);
+        auto colliders = current->gameObject()->GetComponentsInChildren<Engine::Collider>(true);
+        ASSERT_FALSE(colliders.empty());
+        const glm::vec3 up = glm::normalize(colliders.front()->gameObject()->transform().Position());
+        camera->ray = Engine::Ray{up * 20.0f, -up};
+        Engine::Physics::SyncTransforms();
+        taps->PointerUp(type);
+    }
+    float Balance(TQ::Gameplay::Currency::ResourceType type) {
+        return TQ::Gameplay::Currency::Wallet::Instance()->Get(type).Value().Number();
+    }
 };
 
 TEST_F(Collectables, EveryPlaneFliesToAnotherRegionAndDrawsItsNextPeriodInRange) {
@@ -155,6 +177,38 @@ TEST_F(Collectables, TheNextMapPickupComesThirtyToSixtySecondsAfterATapAndNeverB
         Steps(200);  // the countdown has long run out: still one
         EXPECT_EQ(LivePickups(), 1);
     }
+}
+
+using TQ::Gameplay::Currency::ResourceType;
+using TQ::Gameplay::Currency::ResourceValue;
+
+// 100 soft times 1.5, plus an income of 2 times 10, is 170; the hard entry gets the income
+// part too. Only a tap pays, and only once.
+TEST_F(Collectables, ATapOnAMapPickupPaysItsEntriesTimesTheMultiplierPlusTheIncomePart) {
+    withGenerator = true;
+    withTaps = true;
+    pay->SetPay({ResourceValue(ResourceType::Soft, TQ::Gameplay::Base::BigNumber(100.0f)),
+                 ResourceValue(ResourceType::Hard, TQ::Gameplay::Base::BigNumber(4.0f))},
+                {1.5f, 1.5f}, 10.0f);
+    Build();
+    Approve("AA");
+    income->SetIncome(TQ::Gameplay::Base::BigNumber(2.0f));
+    Steps(1);
+    ASSERT_EQ(LivePickups(), 1);
+    const float soft = Balance(ResourceType::Soft), hard = Balance(ResourceType::Hard);
+    for (InputType ignored : {InputType::Drag, InputType::Multi}) {
+        TapOnThePickup(ignored);
+        EXPECT_FLOAT_EQ(Balance(ResourceType::Soft), soft);
+    }
+    auto* pickup = dynamic_cast<Collectable*>(generator->CurrentCollectable());
+    codes.clear();
+    TapOnThePickup(InputType::Direct);
+    EXPECT_EQ(codes, (std::vector<std::string>{"collectable_interact"}));
+    EXPECT_FLOAT_EQ(Balance(ResourceType::Soft), soft + 170.0f);
+    EXPECT_FLOAT_EQ(Balance(ResourceType::Hard), hard + 4.0f * 1.5f + 20.0f);
+    EXPECT_EQ(pickup->ResourceTexts(), (std::vector<std::string>{"170<sprite=0>", "26<sprite=1>"}));
+    pickup->Interact(systems);
+    EXPECT_FLOAT_EQ(Balance(ResourceType::Soft), soft + 170.0f);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "engine/assets/Assets.h"
 #include "meta/Rewards/Reward.h"
+#include "meta/Rewards/SkinItemReward.h"
 
 namespace {
 
@@ -42,6 +43,11 @@ TEST_F(RewardContentTest, DailyPresetsHaveSevenDaysOfTypedRewardsWithIcons) {
             income = income || dynamic_cast<IncomeRewardPreset*>(reward.get());
         }
         EXPECT_TRUE(income);
+        // The streak ends with a hat.
+        auto* hat = dynamic_cast<SkinItemReward*>(preset->Rewards().back().get());
+        ASSERT_NE(hat, nullptr);
+        EXPECT_EQ(hat->SkinType(), TQ::Gameplay::Services::SkinType::Hat);
+        EXPECT_EQ(hat->MaxCount(), 1);
     }
 }
 

@@ -18,6 +18,7 @@ InteractableHandler::~InteractableHandler() {
 void InteractableHandler::Initialize(EntitySystem& system) {
     SystemHandler* systems = system.Systems();
     if (!systems) return;
+    _systemHandler = systems;
     _cameraRaycast = systems->GetSystemOfType<TQ::Gameplay::Services::ICameraRaycaster>();
     SystemHandlerExtension::TryGetEntitySystemComponent(*systems, _playerCountryHandler);
     if (auto* input = InputSystem::Instance()) {
@@ -34,7 +35,7 @@ void InteractableHandler::PointerUp(InputType type) {
     if (!ray) return;
     auto hit = Engine::Physics::Raycast(*ray, _cameraRaycast->MaxRayDistance(), _cameraRaycast->LayerMask() | (1u << Collectable::PickLayer));
     if (!hit || !hit->gameObject()) return;
-    if (auto* collectable = hit->gameObject()->GetComponentInParent<Collectable>()) collectable->Interact();
+    if (auto* collectable = hit->gameObject()->GetComponentInParent<Collectable>()) collectable->Interact(_systemHandler);
 }
 
 }  // namespace TQ::Gameplay::Interactables

@@ -9,6 +9,7 @@
 #include "framework/InputSystem/InputType.h"
 
 class InputSystem;
+class SystemHandler;
 
 namespace TQ::Gameplay::Services {
 class ICameraRaycaster;
@@ -29,6 +30,7 @@ public:
 private:
     TQ::Gameplay::Services::ICameraRaycaster* _cameraRaycast = nullptr;
     TQ::Gameplay::Controllers::PlayerCountryHandler* _playerCountryHandler = nullptr;
+    SystemHandler* _systemHandler = nullptr;
     // The input outlives the scene's hosts; the listener goes with the handler.
     Engine::WeakRef<InputSystem> _input;
     Engine::ListenerId _pointerUpListener = 0;

@@ -23,6 +23,8 @@ public:
     virtual void SetDisplayName(std::string value) { displayName = std::move(value); }
     virtual void SetExplored(bool value) { explored = value; }
     virtual void SetIcon(std::string value) { icon = std::move(value); }
+    void SetPerAdvert(bool value) { perAdvert = value; }
+    void SetPrice(Currency::ResourceValue value) { price = std::move(value); }
 
     static void Reflect(Engine::TypeBuilder<Buyable>& t);
 
