@@ -48,26 +48,18 @@ TEST(ActionsScreenshots, EnemyAttackAndPlanningArc) {
     Engine::SdlBackend& backend = *game.backend;
     auto frames = [&](int n, const std::string& shot = "") { game.Frames(n, shot); };
     frames(120);
-    auto* systems = rt.FindObjectOfType<SystemHandler>();
-    ASSERT_NE(systems, nullptr);
-    auto* player = SystemHandlerExtension::GetEntitySystemComponent<PlayerCountryHandler>(*systems);
+    ASSERT_NO_FATAL_FAILURE(game.FindParts());
+    auto* systems = game.systems;
+    auto* player = game.player;
     auto* ai = SystemHandlerExtension::GetEntitySystemComponent<AIBattleHandler>(*systems);
     auto* planning = SystemHandlerExtension::GetEntitySystemComponent<PlayerBattleHandler>(*systems);
     auto* arc = SystemHandlerExtension::GetEntitySystemComponent<PlanningModeVisual>(*systems);
-    auto* countries = TQ::Gameplay::Planet::CountryHandler::From(systems);
-    auto* planet = systems->GetSystemOfType<TQ::Gameplay::Planet::PlanetSystem>();
-    auto* rig = systems->GetSystemOfType<TQ::Gameplay::CameraSystem::CameraController>();
-    TQ::Gameplay::CameraSystem::CameraAnimationComponent* animation = nullptr;
-    ASSERT_TRUE(player && ai && planning && arc && countries && planet && rig && rig->Camera() && rig->TryGetEntityComponent(animation));
-    auto settle = [&] {
-        for (int i = 0; i < 900 && animation->IsFlying(); ++i) frames(1);
-        frames(30);
-    };
-    auto world = [&](const IRegion& r) {
-        for (auto* b : planet->CountryBorders)
-            if (b->Key() == r.Key()) return b->Object()->transform().TransformPoint(r.MiddlePosition());
-        return r.MiddlePosition();
-    };
+    auto* countries = game.countries;
+    auto* rig = game.rig;
+    ASSERT_TRUE(ai && planning && arc);
+    auto settle = [&] { game.Settle(); };
+    auto world = [&](const IRegion& r) { return game.World(r); };
+
     auto facing = [&](const IRegion& r) {
         return glm::dot(glm::normalize(world(r)), glm::normalize(rig->Camera()->transform().Position()));
     };

@@ -53,39 +53,18 @@ TEST(RoadScreenshots, SelectionApprovalBattleAndConquest) {
     Engine::SdlBackend& backend = *game.backend;
     const auto& out = game.out;
     auto frames = [&](int n, const std::string& shot = "") { game.Frames(n, shot); };
-    auto press = [&](glm::vec2 at) {
-        Engine::Input::InjectPointerMove(at);
-        Engine::Input::InjectPointerDown(0, at);
-        frames(1);
-    };
-    auto release = [&](glm::vec2 at) {
-        Engine::Input::InjectPointerMove(at);
-        Engine::Input::InjectPointerUp(0, at);
-        frames(1);
-    };
+    auto press = [&](glm::vec2 at) { game.Press(at); };
+    auto release = [&](glm::vec2 at) { game.Release(at); };
     frames(120);
-    auto* systems = rt.FindObjectOfType<SystemHandler>();
-    ASSERT_NE(systems, nullptr);
-    auto* player = SystemHandlerExtension::GetEntitySystemComponent<PlayerCountryHandler>(*systems);
-    auto* countries = TQ::Gameplay::Planet::CountryHandler::From(systems);
-    auto* planet = systems->GetSystemOfType<TQ::Gameplay::Planet::PlanetSystem>();
-    auto* rig = systems->GetSystemOfType<TQ::Gameplay::CameraSystem::CameraController>();
-    TQ::Gameplay::CameraSystem::CameraAnimationComponent* animation = nullptr;
-    ASSERT_TRUE(player && countries && planet && rig && rig->Camera() && rig->TryGetEntityComponent(animation));
-    Engine::Camera* camera = rig->Camera();
-    auto settle = [&] {
-        for (int i = 0; i < 900 && animation->IsFlying(); ++i) frames(1);
-        frames(30);
-    };
-    auto world = [&](const IRegion& r) {
-        for (auto* b : planet->CountryBorders)
-            if (b->Key() == r.Key()) return b->Object()->transform().TransformPoint(r.MiddlePosition());
-        return r.MiddlePosition();
-    };
-    auto screen = [&](const IRegion& r) {
-        glm::vec3 p = camera->WorldToScreenPoint(world(r));
-        return glm::vec2(p.x, p.y);
-    };
+    ASSERT_NO_FATAL_FAILURE(game.FindParts());
+    auto* systems = game.systems;
+    auto* player = game.player;
+    auto* countries = game.countries;
+    auto* rig = game.rig;
+    Engine::Camera* camera = game.camera;
+    auto settle = [&] { game.Settle(); };
+    auto world = [&](const IRegion& r) { return game.World(r); };
+    auto screen = [&](const IRegion& r) { return game.Screen(r); };
     auto facing = [&](const IRegion& r) { return glm::dot(glm::normalize(world(r)), glm::normalize(camera->transform().Position())); };
     // A press at the middle lands on the region itself, away from the screen's edges.
     auto pressable = [&](const IRegion& r) {

@@ -39,31 +39,18 @@ TEST(TutorialScreenshots, TheCapitalInspectionAndPlanSteps) {
     Engine::Runtime& rt = *game.rt;
     auto frames = [&](int n, const std::string& shot = "") { game.Frames(n, shot); };
     auto click = [&](glm::vec2 at) {
-        Engine::Input::InjectPointerMove(at);
-        Engine::Input::InjectPointerDown(0, at);
-        frames(1);
-        Engine::Input::InjectPointerMove(at);
-        Engine::Input::InjectPointerUp(0, at);
-        frames(1);
+        game.Press(at);
+        game.Release(at);
     };
     frames(120);
-    auto* systems = rt.FindObjectOfType<SystemHandler>();
-    ASSERT_NE(systems, nullptr);
-    auto* player = SystemHandlerExtension::GetEntitySystemComponent<PlayerCountryHandler>(*systems);
-    auto* countries = TQ::Gameplay::Planet::CountryHandler::From(systems);
-    auto* planet = systems->GetSystemOfType<TQ::Gameplay::Planet::PlanetSystem>();
-    auto* rig = systems->GetSystemOfType<TQ::Gameplay::CameraSystem::CameraController>();
-    TQ::Gameplay::CameraSystem::CameraAnimationComponent* animation = nullptr;
-    ASSERT_TRUE(player && countries && planet && rig && rig->Camera() && rig->TryGetEntityComponent(animation));
-    Engine::Camera* camera = rig->Camera();
-    auto settle = [&] {
-        for (int i = 0; i < 900 && animation->IsFlying(); ++i) frames(1);
-        frames(30);
-    };
-    auto screen = [&](const IRegion& r) {
-        glm::vec3 p = camera->WorldToScreenPoint(planet->gameObject()->transform().TransformPoint(r.MiddlePosition()));
-        return glm::vec2(p.x, p.y);
-    };
+    ASSERT_NO_FATAL_FAILURE(game.FindParts());
+    auto* player = game.player;
+    auto* countries = game.countries;
+    auto* planet = game.planet;
+    Engine::Camera* camera = game.camera;
+    auto settle = [&] { game.Settle(); };
+    auto screen = [&](const IRegion& r) { return game.Screen(r); };
+
     auto* host = rt.Find("TutorialStart", true);
     ASSERT_NE(host, nullptr);
     auto found = host->GetComponent<EntitySystem>()->GetEntitiesOfType<TQ::Gameplay::Tutorial::TutorialSystem>();

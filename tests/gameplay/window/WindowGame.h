@@ -9,11 +9,21 @@
 #include <memory>
 #include <string>
 
+#include <glm/glm.hpp>
+
 #include "engine/assets/Assets.h"
+#include "engine/input/Input.h"
 #include "engine/io/DataDirectory.h"
 #include "engine/l10n/Localization.h"
 #include "engine/scene/Runtime.h"
+#include "engine/render/Camera.h"
 #include "engine/sdl/SdlBackend.h"
+#include "framework/EntitySystem/SystemHandlerExtension.h"
+#include "gameplay/Controllers/PlayerCountryHandler.h"
+#include "presentation/CameraSystem/CameraAnimationComponent.h"
+#include "presentation/CameraSystem/CameraController.h"
+#include "world/Planet/CountryHandler.h"
+#include "world/Planet/PlanetSystem.h"
 #include "support/TempDir.h"
 #include "support/TutorialsDone.h"
 
@@ -47,10 +57,55 @@ struct WindowGame {
         }
     }
 
+    // The game's parts the tests drive, once the scene has run; through ASSERT_NO_FATAL_FAILURE.
+    void FindParts() {
+        systems = rt->FindObjectOfType<SystemHandler>();
+        ASSERT_NE(systems, nullptr);
+        player = SystemHandlerExtension::GetEntitySystemComponent<TQ::Gameplay::Controllers::PlayerCountryHandler>(*systems);
+        countries = TQ::Gameplay::Planet::CountryHandler::From(systems);
+        planet = systems->GetSystemOfType<TQ::Gameplay::Planet::PlanetSystem>();
+        rig = systems->GetSystemOfType<TQ::Gameplay::CameraSystem::CameraController>();
+        ASSERT_TRUE(player && countries && planet && rig && rig->Camera() && rig->TryGetEntityComponent(animation));
+        camera = rig->Camera();
+    }
+    // Out of a camera flight (15 s at most), then half a second more.
+    void Settle() {
+        for (int i = 0; i < 900 && animation->IsFlying(); ++i) Frames(1);
+        Frames(30);
+    }
+    // A region's middle where its border stands on the planet, and on the screen.
+    glm::vec3 World(const IRegion& r) const {
+        for (auto* b : planet->CountryBorders)
+            if (b->Key() == r.Key()) return b->Object()->transform().TransformPoint(r.MiddlePosition());
+        return planet->gameObject()->transform().TransformPoint(r.MiddlePosition());
+    }
+    glm::vec2 Screen(const IRegion& r) const {
+        glm::vec3 p = camera->WorldToScreenPoint(World(r));
+        return glm::vec2(p.x, p.y);
+    }
+    // A finger down or up at a screen point, with the frame that reads it.
+    void Press(glm::vec2 at) {
+        Engine::Input::InjectPointerMove(at);
+        Engine::Input::InjectPointerDown(0, at);
+        Frames(1);
+    }
+    void Release(glm::vec2 at) {
+        Engine::Input::InjectPointerMove(at);
+        Engine::Input::InjectPointerUp(0, at);
+        Frames(1);
+    }
+
     TempDir temp;
     const std::filesystem::path out = std::filesystem::current_path();
     std::unique_ptr<Engine::Runtime> rt;
     std::unique_ptr<Engine::SdlBackend> backend;
+    SystemHandler* systems = nullptr;
+    TQ::Gameplay::Controllers::PlayerCountryHandler* player = nullptr;
+    TQ::Gameplay::Planet::CountryHandler* countries = nullptr;
+    TQ::Gameplay::Planet::PlanetSystem* planet = nullptr;
+    TQ::Gameplay::CameraSystem::CameraController* rig = nullptr;
+    TQ::Gameplay::CameraSystem::CameraAnimationComponent* animation = nullptr;
+    Engine::Camera* camera = nullptr;
 };
 
 }  // namespace TestSupport
