@@ -8,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Transform.h"
+#include "engine/time/Time.h"
 #include "framework/EntitySystem/SystemHandlerExtension.h"
 #include "framework/GlobalUtils/SphereObject.h"
 #include "framework/SystemHandler/SystemHandler.h"
@@ -189,6 +190,7 @@ void BattleVisual::RegionTerritoryChanged(const CountryPtr& country, const Regio
     _defenderBall = nullptr;
     _attackerBall = nullptr;
 
+    battle.ConquestFrame = Engine::Time::FrameCount();
     const int id = ++_nextBattleId;
     _battlesById[id] = battle;
     if (!_onTimeActionRequest.Empty())
@@ -234,10 +236,8 @@ void BattleVisual::RegionSelected(const CountryPtr& country, const RegionPtr& re
     auto fight = std::find_if(_currentBattles.begin(), _currentBattles.end(),
                               [&](const Battle& b) { return b.DefenderRegion == region->Key(); });
     if (fight == _currentBattles.end()) return;
-    const bool conquestSelection = fight->ConquestSelectionPending && country && country->Key() == fight->AttackerCountry;
-    fight->ConquestSelectionPending = false;
-    if (conquestSelection) return;
-    // The player's own conquest is theirs to look at (the tutorial selects it after the fight).
+    if (fight->ConquestFrame == Engine::Time::FrameCount() && country && country->Key() == fight->AttackerCountry) return;
+    // The player's own conquest is theirs to look at while its fight is shown.
     if (country && !_playerCountry.empty() && country->Key() == _playerCountry && fight->WinnerCountry == _playerCountry) return;
     auto* panel = TQ::UI::InformationPanel::Instance();
     if (!panel) return;

@@ -63,9 +63,10 @@ public:
         std::string AttackerCountry;
         std::string WinnerCountry;
         Engine::WeakRef<Cutscenes::Cutscene> Cutscene;
-        // The battle engine selects the conquered region under the attacker right after the
-        // conquest; that selection is no request to look at the fight.
-        bool ConquestSelectionPending = true;
+        // The battle engine (and a tutorial step after it) selects the conquered region under
+        // the attacker in the conquest's own frame; such a selection is no request to look at
+        // the fight.
+        long ConquestFrame = 0;
     };
 
     void Init(PlanetSystem& planet) override;

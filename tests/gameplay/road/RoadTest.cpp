@@ -13,6 +13,7 @@
 #include "engine/core/LogOutput.h"
 #include "engine/io/DataDirectory.h"
 #include "engine/l10n/Localization.h"
+#include "engine/scene/WeakRef.h"
 #include "engine/render/Camera.h"
 #include "engine/physics/Physics.h"
 #include "engine/input/Input.h"
@@ -45,7 +46,8 @@
 #include "presentation/Planet/BorderMaterialController.h"
 #include "presentation/Planet/CountryBorderPainter.h"
 #include "presentation/CameraSystem/CameraViewComponent.h"
-#include "screens/Battle/BattleIndicator.h"
+#include "screens/Battle/BattlePopUpView.h"
+#include "screens/Battle/DoubleProgressBar.h"
 #include "screens/CountrySelection/SelectCountryPanel.h"
 #include "screens/CountrySelection/SelectCountryPanelElement.h"
 #include "screens/ScreenshotMode/ScreenshotMode.h"
@@ -237,41 +239,35 @@ TEST_F(Road, ApproveDragConquerAndKeepTheConquestAcrossARestart) {
     auto* battleSound = SystemHandlerExtension::GetEntitySystemComponent<BattleSound>(*systems);
     ASSERT_NE(battleSound->CurrentController(), nullptr);
     EXPECT_TRUE(battleSound->CurrentController()->Source()->IsPlaying());
-    // The battle read-out shows the target while the battle runs and goes with it.
-    auto* indicator = runtime->FindObjectOfType<TQ::UI::BattleIndicator>();
-    ASSERT_NE(indicator, nullptr);
+    // A battle pop-up stands over the target while the battle runs and goes with it.
+    auto* popUps = SystemHandlerExtension::GetEntitySystemComponent<TQ::UI::BattlePopUpView>(*systems);
+    ASSERT_NE(popUps, nullptr);
     driver.PumpFrames(1);
-    // Units on both sides, the region's name from the string table.
-    const std::string key = "[" + target->Name() + "]";
-    EXPECT_EQ(indicator->Text(), fmt::format("{}: 30 vs 35 units", Engine::Localization::GetLocalizedString("Region Localization", key)));
-    EXPECT_TRUE(driver.Active("UI/BattleIndicator/Box"));
-    EXPECT_EQ(driver.Text("UI/BattleIndicator/Box/Text"), indicator->Text());
-    // The marker stands on the target's middle.
-    ASSERT_TRUE(driver.Active("UI/BattleIndicator/Marker"));
+    // Units on both sides.
+    TQ::UI::BattlePopUp* popUp = popUps->PopUp(target);
+    ASSERT_NE(popUp, nullptr);
+    EXPECT_EQ(popUps->PopUps(), 1u);
+    EXPECT_EQ(driver.Text("UI/BattlePopUpPanel/Content/BattlePopUp/Bar/LeftText"), "30");
+    EXPECT_EQ(driver.Text("UI/BattlePopUpPanel/Content/BattlePopUp/Bar/RightText"), "35");
+    EXPECT_EQ(driver.Text("UI/BattlePopUpPanel/Content/BattlePopUp/Timer"), "0s");
+    // It stands on the target's middle.
+    ASSERT_TRUE(driver.Active("UI/BattlePopUpPanel/Content/BattlePopUp"));
     Engine::Canvas::LayoutAll();
-    auto* marker = Engine::RectTransform::Of(driver.Find("UI/BattleIndicator/Marker"));
+    auto* marker = Engine::RectTransform::Of(driver.Find("UI/BattlePopUpPanel/Content/BattlePopUp"));
     glm::vec2 at = Screen(*target);
     float gap = 1e9f;
     for (glm::vec2 corner : marker->ScreenCorners()) gap = std::min(gap, std::abs(corner.y - at.y));
     EXPECT_NEAR(marker->ScreenCenter().x, at.x, 2.0f);
     EXPECT_LT(gap, 2.0f);
-
-    // In another language the read-out follows at once, the marker on the next frame.
-    ASSERT_TRUE(Engine::Localization::SetLocale("de"));
-    driver.PumpFrames(1);
-    EXPECT_EQ(indicator->Text(), fmt::format("{}: 30 gegen 35 Einheiten",
-                                             Engine::Localization::Find("Region Localization", key).value_or(target->Name())));
-    EXPECT_EQ(driver.Text("UI/BattleIndicator/Marker/Text"), "Schlacht");
-    ASSERT_TRUE(Engine::Localization::SetLocale("en"));
+    Engine::WeakRef<Engine::GameObject> shown(marker->gameObject());
 
     // Frame by frame to the conquest; a kill right after it keeps it.
     for (int i = 0; i < 60 * 8 && countries->GetCountryByRegion(target) != home; ++i) driver.PumpFrames(1);
     ASSERT_EQ(countries->GetCountryByRegion(target), home);
     const auto afterTheConquest = FilesAKillLeaves();
     driver.PumpFrames(60);
-    EXPECT_EQ(indicator->Text(), "");
-    EXPECT_FALSE(driver.Active("UI/BattleIndicator/Box"));
-    EXPECT_FALSE(driver.Active("UI/BattleIndicator/Marker"));  // four payments of 10, one per second
+    EXPECT_EQ(popUps->PopUps(), 0u);
+    EXPECT_FALSE(shown.Get());  // four payments of 10, one per second
     EXPECT_EQ(countries->GetCountryByRegion(target), home);
     EXPECT_EQ(countries->SelectedRegion(), target);
     EXPECT_EQ(battleSound->CurrentController(), nullptr);

@@ -30,7 +30,7 @@
 #include "gameplay/Controllers/PlayerCountryHandler.h"
 #include "presentation/CameraSystem/CameraAnimationComponent.h"
 #include "presentation/CameraSystem/CameraController.h"
-#include "screens/Battle/BattleIndicator.h"
+#include "screens/Battle/BattlePopUpView.h"
 #include "screens/Battle/FightingPanel.h"
 #include "world/Countries/CountryExceptor.h"
 #include "world/Countries/RegionTroops.h"
@@ -108,9 +108,10 @@ TEST(ActionsScreenshots, EnemyAttackAndPlanningArc) {
     ASSERT_EQ(ai->Battles().size(), 1u);
     auto target = ai->Battles().front()->EndRegion;
     EXPECT_TRUE(home->GetRegion(target->Key()));
-    auto* indicator = rt.FindObjectOfType<TQ::UI::BattleIndicator>();
-    ASSERT_NE(indicator, nullptr);
-    EXPECT_NE(indicator->Text().find(" vs "), std::string::npos) << indicator->Text();
+    // The enemy's attack has its battle pop-up over the attacked region.
+    auto* popUps = SystemHandlerExtension::GetEntitySystemComponent<TQ::UI::BattlePopUpView>(*systems);
+    ASSERT_NE(popUps, nullptr);
+    EXPECT_NE(popUps->PopUp(target), nullptr);
 
     // Planning on the attacking region: the arc runs from the capital to it.
     countries->Deselect();

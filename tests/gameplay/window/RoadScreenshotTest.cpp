@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "world/Countries/RegionBattleMark.h"
+#include "engine/core/Format.h"
 #include "world/Countries/RegionTroops.h"
 #include "world/Countries/RegionTypes.h"
 #include "engine/assets/Assets.h"
@@ -31,7 +32,8 @@
 #include "gameplay/Controllers/PlayerCountryHandler.h"
 #include "presentation/CameraSystem/CameraAnimationComponent.h"
 #include "presentation/CameraSystem/CameraController.h"
-#include "screens/Battle/BattleIndicator.h"
+#include "screens/Battle/BattlePopUpView.h"
+#include "screens/Battle/DoubleProgressBar.h"
 #include "screens/CountrySelection/SelectCountryPanel.h"
 #include "screens/CountrySelection/SelectCountryPanelElement.h"
 #include "engine/ui/Label.h"
@@ -154,17 +156,21 @@ TEST(RoadScreenshots, SelectionApprovalBattleAndConquest) {
     ASSERT_EQ(funnels->Funnels().size(), 1u) << "no route from " << capital->Key() << " to " << target->Key();
     EXPECT_TRUE(RegionBattleMark::Has(*target));
     frames(60, "road_3_battle.png");
-    auto* indicator = rt.FindObjectOfType<TQ::UI::BattleIndicator>();
-    ASSERT_NE(indicator, nullptr);
-    EXPECT_NE(indicator->Text().find(" gegen "), std::string::npos) << indicator->Text();
-    EXPECT_NE(indicator->Text().find("Einheiten"), std::string::npos) << indicator->Text();
+    auto* popUps = SystemHandlerExtension::GetEntitySystemComponent<TQ::UI::BattlePopUpView>(*systems);
+    ASSERT_NE(popUps, nullptr);
+    ASSERT_NE(popUps->PopUp(target), nullptr);
+    // The labels follow both sides' units as the battle wears them down.
+    auto label = [&](const char* path) { return rt.Find(std::string("UI/BattlePopUpPanel/Content/BattlePopUp/") + path, true)->GetComponent<Engine::Label>()->Text(); };
+    EXPECT_EQ(label("Bar/LeftText"), Engine::Format::Number(RegionTroops::Units(*capital), "0"));
+    EXPECT_EQ(label("Bar/RightText"), Engine::Format::Number(RegionTroops::Units(*target), "0"));
+    EXPECT_LT(RegionTroops::Units(*capital), 30.0f);
 
     for (int i = 0; i < 60 * 10 && countries->GetCountryByRegion(target) != home; ++i) frames(1);
     ASSERT_EQ(countries->GetCountryByRegion(target), home);
     settle();
     frames(1, "road_4_conquered.png");
     EXPECT_EQ(countries->SelectedRegion(), target);
-    EXPECT_EQ(indicator->Text(), "");
+    EXPECT_EQ(popUps->PopUps(), 0u);
     const std::string homeKey = home->Key(), targetKey = target->Key();
 
     // Quit, as closing the window does, and start again on the same save.

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/time/Time.h"
 #include "../../gameplay/GameplayFixture.h"
 #include "engine/core/TypeReflection.h"
 #include "framework/UI/ConfirmationPanel/InformationPanel.h"
@@ -271,6 +272,26 @@ TEST_F(BattleDisplay, WithAutoConquerNothingPlays) {
     EXPECT_TRUE(Shown("CC-1"));
 }
 
+TEST_F(BattleDisplay, SelectionsInTheConquestsOwnFrameOpenNoMessage) {
+    std::ifstream in(std::filesystem::path(ORB_TEST_DATA) / "../../../assets/UI/Panels/InformationPanel.json");
+    ASSERT_TRUE(in);
+    runtime->Instantiate(Engine::Template(Engine::Json::parse(in)));
+    auto* message = TQ::UI::InformationPanel::Instance();
+    ASSERT_NE(message, nullptr);
+    Approve("BB");
+    Engine::Time::BeginFrame(1.0 / 60.0);
+    Conquer("AA-1", "CC-1");
+    // A tutorial step deselects and selects the region again in the same frame.
+    countryHandler->Deselect();
+    countryHandler->SelectCountryAndRegion("AA", "CC-1");
+    EXPECT_FALSE(message->Panel()->ActiveSelf());
+    // A frame later the attacker's selection is a request to look.
+    countryHandler->Deselect();
+    Engine::Time::BeginFrame(1.0 / 60.0);
+    countryHandler->SelectCountryAndRegion("AA", "CC-1");
+    EXPECT_TRUE(message->Panel()->ActiveSelf());
+}
+
 TEST_F(BattleDisplay, SelectingARegionInAFightOpensTheMessageAndClosingItDeselects) {
     std::ifstream in(std::filesystem::path(ORB_TEST_DATA) / "../../../assets/UI/Panels/InformationPanel.json");
     ASSERT_TRUE(in);
@@ -279,9 +300,10 @@ TEST_F(BattleDisplay, SelectingARegionInAFightOpensTheMessageAndClosingItDeselec
     ASSERT_NE(message, nullptr);
     Approve("BB");
     Conquer("AA-1", "CC-1");
-    // The engine's own selection after the conquest opens nothing; a later one does.
+    // The engine's own selection after the conquest opens nothing; one in a later frame does.
     EXPECT_FALSE(message->Panel()->ActiveSelf());
     countryHandler->Deselect();
+    Engine::Time::BeginFrame(1.0 / 60.0);
     countryHandler->SelectCountryAndRegion("AA", "CC-1");
     ASSERT_TRUE(message->Panel()->ActiveSelf());
     ASSERT_NE(countryHandler->SelectedRegion(), nullptr);
