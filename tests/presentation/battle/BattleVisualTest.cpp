@@ -326,6 +326,8 @@ TEST_F(BattleDisplay, ThePlayersOwnConquestOpensNoMessage) {
     Approve("BB");
     Conquer("BB-3", "CC-1");
     ASSERT_FALSE(Shown("CC-1"));
+    // A later frame than the conquest's: a tap of the player's.
+    Engine::Time::BeginFrame(1.0 / 60.0);
     countryHandler->Deselect();
     countryHandler->SelectCountryAndRegion("BB", "CC-1");
     EXPECT_FALSE(message->Panel()->ActiveSelf());
