@@ -33,7 +33,10 @@ void DailyMissionsControll::Initialize(SystemHandler& handler) {
     _data.LoadAllMissionGroups(&handler, this);
     if (!_display.Get() && _tryToFindDisplayOnSceneStart)
         if (auto* ui = handler.GetSystemOfType<TQ::UI::UIService>()) _display = Engine::Ref<MissionsDisplayer>(ui->GetElementByType<MissionsDisplayer>());
-    if (auto* display = _display.Get()) display->Init(this);
+    if (auto* display = _display.Get()) {
+        display->SetOpenButton(_openButton.Get(), _openButtonMarker.Get());
+        display->Init(this);
+    }
     if (auto* ui = handler.GetSystemOfType<TQ::UI::UIService>()) _rewardListPanel = ui->GetElementByType<TQ::UI::RewardListPanel>();
 }
 
@@ -110,6 +113,8 @@ bool DailyMissionsControll::GroupNotTakenRewardsExists(int group) const {
 void DailyMissionsControll::Reflect(Engine::TypeBuilder<DailyMissionsControll>& t) {
     t.Field("_display", &DailyMissionsControll::_display)
         .Field("_tryToFindDisplayOnSceneStart", &DailyMissionsControll::_tryToFindDisplayOnSceneStart)
+        .Field("_openButton", &DailyMissionsControll::_openButton)
+        .Field("_openButtonMarker", &DailyMissionsControll::_openButtonMarker)
         .Custom([](DailyMissionsControll& c, const Engine::Json& j) {
             auto data = j.find("_data");
             if (data == j.end()) return;

@@ -6,6 +6,7 @@
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/ui/Button.h"
 #include "framework/SystemHandler/ISystem.h"
 #include "meta/Missions/DailyMissionsData.h"
 #include "screens/Missions/IMissionsSource.h"
@@ -50,6 +51,8 @@ private:
 
     DailyMissionsData _data;
     Engine::Ref<MissionsDisplayer> _display;
+    Engine::Ref<Engine::Button> _openButton;
+    Engine::Ref<Engine::GameObject> _openButtonMarker;
     bool _tryToFindDisplayOnSceneStart = true;
     TQ::UI::RewardListPanel* _rewardListPanel = nullptr;
     SystemHandler* _systems = nullptr;

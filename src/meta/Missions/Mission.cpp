@@ -62,7 +62,8 @@ void MissionProgress::UpdateAndNotify(const Mission& mission, bool& progressShou
 }
 
 void Mission::DisplayMissionReward(Engine::Image& image, Engine::Label& label) const {
-    label.SetText(Engine::Format::Apply("{0}", _missionReward.Value().Number()));
+    // The whole amount with its suffix: a bare mantissa would show 30K as "30".
+    label.SetText(_missionReward.Value().GetStartString());
     if (auto resource = TQ::Gameplay::Currency::Resource::GetResource(_missionReward.GetResourceType()))
         image.SetSprite(Engine::Sprite::Find(resource->SmallSprite()));
 }

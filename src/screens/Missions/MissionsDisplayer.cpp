@@ -26,9 +26,7 @@ void MissionsDisplayer::Awake() {
             if (window && window->_source && window->_activeMissionGroup >= 0)
                 window->_source->ClaimAllMissionsRewardFromGroup(window->_activeMissionGroup);
         };
-    if (auto* open = _openButton.Get()) open->onClick += [self] {
-            if (auto* window = self.Get()) window->Show();
-        };
+    WireOpenButton();
     for (auto& ref : _closeButtons)
         if (auto* close = ref.Get()) close->onClick += [self] {
                 if (auto* window = self.Get()) window->Hide();
@@ -39,6 +37,22 @@ void MissionsDisplayer::Awake() {
                 if (auto* window = self.Get()) window->SwitchToMissionsGroup(g);
             };
     }
+}
+
+void MissionsDisplayer::SetOpenButton(Engine::Button* button, Engine::GameObject* marker) {
+    if (marker) _notTakenRewardsMarker = Engine::Ref<Engine::GameObject>(marker);
+    if (button) _openButton = Engine::Ref<Engine::Button>(button);
+    WireOpenButton();
+}
+
+void MissionsDisplayer::WireOpenButton() {
+    auto* button = _openButton.Get();
+    if (!button || button == _wiredOpenButton) return;
+    _wiredOpenButton = button;
+    Engine::WeakRef<MissionsDisplayer> self(this);
+    button->onClick += [self] {
+        if (auto* window = self.Get()) window->Show();
+    };
 }
 
 void MissionsDisplayer::Init(IMissionsSource* source) {

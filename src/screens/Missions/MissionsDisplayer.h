@@ -40,6 +40,8 @@ public:
     };
 
     void Init(IMissionsSource* source);
+    // The HUD button that opens the window and its waiting-reward marker.
+    void SetOpenButton(Engine::Button* button, Engine::GameObject* marker);
     void Show() override;
     void Hide() override;
     void SwitchToMissionsGroup(int group);
@@ -67,6 +69,7 @@ public:
 
 private:
     void UpdateToDoText();
+    void WireOpenButton();
     void UpdateClaimAllButton();
     void StartCountdown();
     void StopCountdown();
@@ -88,6 +91,7 @@ private:
     std::string _headerLocalizationKey = "[ToDoList]";
     Engine::Ref<Engine::Button> _claimAllMissionRewardsButton;
     Engine::Ref<Engine::Button> _openButton;
+    Engine::Button* _wiredOpenButton = nullptr;
     std::vector<Engine::Ref<Engine::Button>> _closeButtons;
     Engine::SequenceId _countdown = 0;
     std::vector<std::pair<MissionView*, Engine::ListenerId>> _rowListeners;
