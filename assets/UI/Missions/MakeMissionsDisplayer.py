@@ -132,7 +132,7 @@ def main():
                          "_texts": {"DailyMissionLeftTimeFormat": "{0}H {1}M {2}S", "WeeklyMissionLeftTimeFormat": "{0}D {1}H",
                                     "MonthlyMissionLeftTimeFormat": "{0}D {1}H"},
                          "_endsInLocalizationKey": "[EndsIn]", "_headerLocalizationKey": "[ToDoList]",
-                         "_leftTime": ref("Window/LeftTime"), "_tooltipView": ref(tooltip_path), "_content": ref("Window/Content"),
+                         "_leftTime": ref("Window/LeftTime"), "_window": ref("Window"), "_tooltipView": ref(tooltip_path), "_content": ref("Window/Content"),
                          "_missionViewTemplate": ref("Window/Row"), "_toDoText": ref("Window/Title"),
                          "_missionGroupsSwitchButtons": [ref("Window/Tabs/Tab%d" % i) for i in range(len(GROUPS))],
                          "_claimAllMissionRewardsButton": ref("Window/ClaimAll"), "_closeButtons": [ref("Window/Close")]}],

@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include <algorithm>
 #include "screens/Missions/MissionSwitchButton.h"
 #include "screens/Missions/MissionView.h"
 #include "screens/Missions/TooltipView.h"
@@ -53,6 +54,17 @@ void MissionsDisplayer::WireOpenButton() {
     button->onClick += [self] {
         if (auto* window = self.Get()) window->Show();
     };
+}
+
+void MissionsDisplayer::Update() {
+    auto* window = _window.Get();
+    auto* panel = gameObject()->GetComponent<Engine::RectTransform>();
+    if (!window || !panel) return;
+    const glm::vec2 room = panel->Size() - glm::vec2(20.0f, 40.0f);
+    const glm::vec2 size = window->SizeDelta();
+    if (size.x <= 0 || size.y <= 0 || room.x <= 0 || room.y <= 0) return;
+    const float scale = std::min({1.0f, room.x / size.x, room.y / size.y});
+    if (window->transform().LocalScale().x != scale) window->transform().SetLocalScale(glm::vec3(scale, scale, 1.0f));
 }
 
 void MissionsDisplayer::Init(IMissionsSource* source) {
@@ -224,6 +236,7 @@ Engine::Sequence MissionsDisplayer::Countdown() {
 void MissionsDisplayer::Reflect(Engine::TypeBuilder<MissionsDisplayer>& t) {
     t.Field("_endsInLocalizationKey", &MissionsDisplayer::_endsInLocalizationKey)
         .Field("_leftTime", &MissionsDisplayer::_leftTime)
+        .Field("_window", &MissionsDisplayer::_window)
         .Field("_tooltipView", &MissionsDisplayer::_tooltipView)
         .Field("_content", &MissionsDisplayer::_content)
         .Field("_missionViewTemplate", &MissionsDisplayer::_missionViewTemplate)

@@ -10,6 +10,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
 #include "screens/Missions/TooltipView.h"
 #include "framework/UI/Base/UIPanel.h"
 #include "screens/Missions/IMissionsSource.h"
@@ -65,6 +66,8 @@ public:
     DMTexts& Texts() { return _texts; }
 
     void Awake() override;
+    // Shrinks the window to fit a short screen (landscape).
+    void Update() override;
     static void Reflect(Engine::TypeBuilder<MissionsDisplayer>& t);
 
 private:
@@ -80,6 +83,7 @@ private:
     std::string _endsInLocalizationKey = "[EndsIn]";
     std::string _endsInLocalizedString = "{0}";
     Engine::Ref<Engine::Label> _leftTime;
+    Engine::Ref<Engine::RectTransform> _window;
     Engine::Ref<TooltipView> _tooltipView;
     Engine::Ref<Engine::RectTransform> _content;
     // A switched-off row inside the window that every row is copied from.
