@@ -435,7 +435,9 @@ void BattleTutorial::Update(const TutorialTransforms& transforms) {
 void BattleTutorial::BattleEnded(const std::shared_ptr<IRegion>& end) {
     if (!Running()) return;
     if (auto* idle = FindNeighbour<TQ::Gameplay::Controllers::IdleSubmodeController>(_systems)) idle->SetIdleModeWithOtrho();
-    if (auto* countries = CountryHandler::From(_systems)) {
+    // The battle engine may have selected the conquered region already; selecting it again
+    // would read as a tap on the fight still shown there.
+    if (auto* countries = CountryHandler::From(_systems); countries && (!end || countries->SelectedRegion() != end)) {
         countries->Deselect();
         if (auto country = end ? countries->GetCountryByRegion(end) : nullptr) countries->SelectCountryAndRegion(country->Key(), end->Key());
     }

@@ -1,0 +1,147 @@
+#!/usr/bin/env python3
+"""Writes MissionsDisplayer.json beside this script: the daily missions window ("tasks") with
+its header, group tabs, countdown, rows, claim-all button and tooltip. Same bytes every run."""
+import json
+import os
+
+ROOT = "MissionsDisplayer"
+GROUPS = ["[MissionsDay]", "[MissionsWeek]", "[MissionsMonth]"]
+
+
+def rect(amin, amax, pivot, pos, size):
+    return {"$type": "Engine.RectTransform", "_anchorMin": list(amin), "_anchorMax": list(amax), "_pivot": list(pivot),
+            "_anchoredPosition": list(pos), "_sizeDelta": list(size)}
+
+
+def node(name, components, children=None, active=True):
+    n = {"name": name}
+    if not active:
+        n["active"] = False
+    n["components"] = components
+    if children:
+        n["children"] = children
+    return n
+
+
+def label(name, text, pos, size, font_size, color="#FFFFFF", bold=False, key=None, amin=(0.5, 1), amax=(0.5, 1),
+          pivot=(0.5, 1), align=None, wrap=False):
+    lab = {"$type": "Engine.Label", "_text": text, "_fontSize": font_size, "_color": color, "_raycastTarget": False, "_wrap": wrap}
+    if bold:
+        lab["_font"] = "Bold"
+    if align:
+        lab["_alignment"] = align
+    comps = [rect(amin, amax, pivot, pos, size), lab]
+    if key:
+        comps.append({"$type": "Engine.LocalizedLabel", "_table": "Text Localization", "_key": key})
+    return node(name, comps)
+
+
+def image(name, sprite, pos, size, color="#FFFFFF", amin=(0.5, 0.5), amax=(0.5, 0.5), pivot=(0.5, 0.5), extra=None, active=True,
+          children=None):
+    img = {"$type": "Engine.Image", "_sprite": "UI/SpriteAtlas:" + sprite, "_color": color, "_raycastTarget": False}
+    if extra:
+        img.update(extra)
+    return node(name, [rect(amin, amax, pivot, pos, size), img], children, active)
+
+
+def button(name, pos, size, sprite, color, children, amin=(0.5, 0), amax=(0.5, 0), pivot=(0.5, 0), active=True, more=None):
+    comps = [rect(amin, amax, pivot, pos, size),
+             {"$type": "Engine.Image", "_sprite": "UI/SpriteAtlas:" + sprite, "_color": color},
+             {"$type": "Engine.Button"},
+             {"$type": "Game.AudioSystem.Test.AudioPlayer", "_key": "ButtonClick", "button": True}]
+    if more:
+        comps += more
+    return node(name, comps, children, active)
+
+
+def ref(path):
+    return {"$ref": ROOT + "/" + path}
+
+
+def marker(pos):
+    return image("Marker", "attention", pos, [44, 44], amin=(1, 1), amax=(1, 1), extra={"_preserveAspect": True}, active=False)
+
+
+def tab(index, key):
+    path = "Window/Tabs/Tab%d" % index
+    return button("Tab%d" % index, [-320 + 320 * index, 0], [300, 96], "button_wide", "#2B3A55",
+                  [label("Text", key, [0, 0], [0, 0], 38, bold=True, key=key, amin=(0, 0), amax=(1, 1), pivot=(0.5, 0.5)),
+                   marker([-10, -10])],
+                  amin=(0.5, 0.5), amax=(0.5, 0.5), pivot=(0.5, 0.5),
+                  more=[{"$type": "Engine.Animation", "_clips": [{"name": "TabEnable", "length": 0.2, "loop": False},
+                                                                 {"name": "TabDisable", "length": 0.2, "loop": False}]},
+                        {"$type": "MissionSwitchButton", "_button": ref(path), "_animation": ref(path),
+                         "_notTakenRewardsMarker": ref(path + "/Marker"),
+                         "_enableAnimationName": "TabEnable", "_disableAnimationName": "TabDisable"}])
+
+
+def row():
+    path = "Window/Row"
+    return node("Row", [rect((0, 1), (0, 1), (0, 1), [0, 0], [900, 150]),
+                        {"$type": "Engine.Image", "_sprite": "UI/SpriteAtlas:panel", "_color": "#2B3A55", "_raycastTarget": True},
+                        {"$type": "Engine.Button"},
+                        {"$type": "Engine.LayoutElement", "_preferredHeight": 150, "_minHeight": 150},
+                        {"$type": "MissionView", "_misssionRewardText": ref(path + "/Reward/Amount"),
+                         "_missionRewardImage": ref(path + "/Reward/Icon"),
+                         "_missionDescriptionText": ref(path + "/Description"), "_missionProgressText": ref(path + "/Bar/Progress"),
+                         "_missionProgressBarFill": ref(path + "/Bar/Fill"), "_claimRewardButton": ref(path + "/Claim"),
+                         "_missionPassed": ref(path + "/Taken"), "_tooltipButton": ref(path)}],
+                [label("Description", "", [24, -14], [-300, 60], 34, bold=True, amin=(0, 1), amax=(1, 1), pivot=(0, 1), align="Left"),
+                 node("Bar", [rect((0, 0), (1, 0), (0, 0), [24, 20], [-300, 50])],
+                      [image("Back", "bar_back", [0, 0], [0, 0], "#16223A", amin=(0, 0), amax=(1, 1)),
+                       image("Fill", "bar_fill", [0, 0], [0, 0], "#3FA34D", amin=(0, 0), amax=(1, 1),
+                             extra={"_type": "Filled", "_fillMethod": "Horizontal", "_fillAmount": 0}),
+                       label("Progress", "", [0, 0], [0, 0], 30, bold=True, amin=(0, 0), amax=(1, 1), pivot=(0.5, 0.5))]),
+                 node("Reward", [rect((1, 0.5), (1, 0.5), (1, 0.5), [-24, 0], [240, 110])],
+                      [image("Icon", "coin", [10, 0], [70, 70], amin=(0, 0.5), amax=(0, 0.5), pivot=(0, 0.5), extra={"_preserveAspect": True}),
+                       label("Amount", "", [90, 0], [-90, 70], 40, bold=True, amin=(0, 0.5), amax=(1, 0.5), pivot=(0, 0.5), align="Left")]),
+                 button("Claim", [-24, 0], [240, 110], "button_wide", "#3FA34D",
+                        [label("Text", "[Claim]", [0, 0], [0, 0], 40, bold=True, key="[Claim]", amin=(0, 0), amax=(1, 1),
+                               pivot=(0.5, 0.5))],
+                        amin=(1, 0.5), amax=(1, 0.5), pivot=(1, 0.5), active=False),
+                 image("Taken", "checkmark", [-250, 0], [70, 70], "#3FA34D", amin=(1, 0.5), amax=(1, 0.5), pivot=(1, 0.5),
+                       extra={"_preserveAspect": True}, active=False)], active=False)
+
+
+def main():
+    tooltip_path = "Window/Tooltip"
+    window = node("Window", [rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), [0, 0], [1000, 1380]),
+                             {"$type": "Engine.Image", "_sprite": "UI/SpriteAtlas:panel_large", "_raycastTarget": True,
+                              "_color": [0.106, 0.149, 0.22, 0.96]}], [
+        label("Title", "[ToDoList]", [0, -36], [-200, 80], 56, "#F2C14E", True, amin=(0, 1), amax=(1, 1)),
+        button("Close", [-24, -24], [90, 90], "button_round", "#E5484D",
+               [image("Icon", "close", [0, 0], [-30, -30], amin=(0, 0), amax=(1, 1), extra={"_preserveAspect": True})],
+               amin=(1, 1), amax=(1, 1), pivot=(1, 1)),
+        node("Tabs", [rect((0.5, 1), (0.5, 1), (0.5, 1), [0, -140], [960, 100])], [tab(i, k) for i, k in enumerate(GROUPS)]),
+        label("LeftTime", "", [0, -256], [-80, 56], 38, "#C9D3E0", amin=(0, 1), amax=(1, 1)),
+        node("Content", [rect((0, 1), (1, 1), (0.5, 1), [0, -330], [-100, 840]),
+                         {"$type": "Engine.VerticalLayoutGroup", "_spacing": 14, "_childControlWidth": True, "_childControlHeight": True,
+                          "_childForceExpandWidth": True, "_childForceExpandHeight": False}]),
+        row(),
+        button("ClaimAll", [0, 40], [480, 120], "button_wide", "#3FA34D",
+               [label("Text", "[ClaimAll]", [0, 0], [0, 0], 46, bold=True, key="[ClaimAll]", amin=(0, 0), amax=(1, 1),
+                      pivot=(0.5, 0.5))], active=False),
+        node("Tooltip", [rect((0.5, 0), (0.5, 0), (0.5, 0), [0, 180], [860, 110]),
+                         {"$type": "Engine.Image", "_sprite": "UI/SpriteAtlas:panel", "_color": "#0E1626F0", "_raycastTarget": False},
+                         {"$type": "TooltipView", "_tooltipText": ref(tooltip_path + "/Text")}],
+             [label("Text", "", [0, 0], [-40, 0], 34, amin=(0, 0), amax=(1, 1), pivot=(0.5, 0.5), wrap=True)], active=False),
+    ])
+    panel = node(ROOT, [rect((0, 0), (1, 1), (0.5, 0.5), [0, 0], [0, 0]),
+                        {"$type": "Engine.Image", "_color": [0, 0, 0, 0.6], "_raycastTarget": True},
+                        {"$type": "MissionsDisplayer",
+                         "_texts": {"DailyMissionLeftTimeFormat": "{0}H {1}M {2}S", "WeeklyMissionLeftTimeFormat": "{0}D {1}H",
+                                    "MonthlyMissionLeftTimeFormat": "{0}D {1}H"},
+                         "_endsInLocalizationKey": "[EndsIn]", "_headerLocalizationKey": "[ToDoList]",
+                         "_leftTime": ref("Window/LeftTime"), "_window": ref("Window"), "_tooltipView": ref(tooltip_path), "_content": ref("Window/Content"),
+                         "_missionViewTemplate": ref("Window/Row"), "_toDoText": ref("Window/Title"),
+                         "_missionGroupsSwitchButtons": [ref("Window/Tabs/Tab%d" % i) for i in range(len(GROUPS))],
+                         "_claimAllMissionRewardsButton": ref("Window/ClaimAll"), "_closeButtons": [ref("Window/Close")]}],
+                 [window], active=False)
+    out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "MissionsDisplayer.json")
+    with open(out, "w") as f:
+        json.dump(panel, f, indent=1)
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    main()

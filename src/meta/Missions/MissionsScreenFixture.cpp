@@ -1,0 +1,48 @@
+// Screenshot mode "missions": the missions window on its day group, the first mission passed
+// (claimable), the second half done, the countdown running.
+#include "engine/core/Registration.h"
+#include "engine/scene/GameObject.h"
+#include "framework/SystemHandler/SystemHandler.h"
+#include "framework/UI/Base/UIContainer.h"
+#include "gameplay/Services/ScreensServices.h"
+#include "meta/Missions/DailyMissionsControll.h"
+#include "screens/Missions/MissionsDisplayer.h"
+#include "screens/ScreenshotMode/ScreenshotMode.h"
+
+namespace {
+
+using TQ::UI::ScreenshotMode;
+
+// Progress at `share` (0..1) of what the mission asks.
+void Advance(MissionData& data, float share) {
+    const Mission& mission = *data.Mission;
+    if (auto* counting = dynamic_cast<CountingMissionProgress*>(data.Progress.get())) {
+        const auto* kind = dynamic_cast<const CountingMission*>(&mission);
+        counting->_registeredEventCalls = static_cast<int>(static_cast<float>(kind ? kind->RequiredEventCalls() : 1) * share);
+    } else if (auto* played = dynamic_cast<PlayNTotalTimeProgress*>(data.Progress.get())) {
+        const auto* kind = dynamic_cast<const PlayNTotalTime*>(&mission);
+        const int minutes = static_cast<int>(static_cast<float>(kind ? kind->RequiredMinutes() : 1) * share);
+        played->_hoursPlayed = minutes / 60;
+        played->_minutesPlayed = minutes % 60;
+    } else if (auto* entered = dynamic_cast<EnterNDaysProgress*>(data.Progress.get())) {
+        const auto* kind = dynamic_cast<const EnterNDays*>(&mission);
+        entered->_daysEntered = static_cast<int>(static_cast<float>(kind ? kind->Days() : 1) * share);
+    }
+}
+
+void Missions(ScreenshotMode::Scene& scene) {
+    if (auto* choice = dynamic_cast<Engine::Component*>(scene.container.GetElementByType<TQ::Gameplay::Services::ISelectCountryPanel>()))
+        choice->gameObject()->SetActive(false);
+    auto* controll = scene.systems.GetSystemOfType<DailyMissionsControll>();
+    auto* window = controll ? controll->Display() : nullptr;
+    if (!window) return;
+    const auto missions = controll->Data().GetAllMissionsData(0);
+    if (missions.size() > 0) Advance(*missions[0], 1.0f);
+    if (missions.size() > 1) Advance(*missions[1], 0.5f);
+    window->UpdateNotTakenRewardsMarkers();
+    window->Show();
+}
+
+}  // namespace
+
+ENGINE_REGISTER(ScreenshotMode::Registrar("missions", Missions));
