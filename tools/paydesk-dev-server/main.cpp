@@ -57,6 +57,7 @@ struct Product {
     std::string type;
     std::string title;
     std::string description;
+    std::string currency;
     double price = 0;
 };
 
@@ -195,6 +196,7 @@ private:
             Product product;
             product.type = p.value("type", "");
             product.price = p.value("price", 0.0);
+            product.currency = p.value("currency", "");
             if (p.contains("title") && p["title"].is_object()) product.title = p["title"].value("en", "");
             if (p.contains("description") && p["description"].is_object())
                 product.description = p["description"].value("en", "");
@@ -394,6 +396,8 @@ private:
         }
         std::ostringstream price;
         price << p->value("Price", 0.0);
+        auto product = _catalogue.find(p->value("SKU", ""));
+        if (product != _catalogue.end() && !product->second.currency.empty()) price << " " << product->second.currency;
         const int status = p->value("Status", 0);
         std::string html = "<!doctype html><html><head><meta charset=\"utf-8\"><title>Payment</title></head><body>";
         html += "<h1>" + HtmlEscape(p->value("Title", "")) + "</h1>";

@@ -147,6 +147,7 @@ TEST_F(PaymentServerTest, ThePagesPayMarksThePurchasePaidAndConsumeDeliversIt) {
     auto page = client->Get("/pay/" + id);
     ASSERT_TRUE(page && page->status == 200);
     EXPECT_NE(page->body.find("Skip tickets"), std::string::npos);
+    EXPECT_NE(page->body.find("1.99 USD"), std::string::npos);
     EXPECT_NE(page->body.find(">Pay<"), std::string::npos);
     EXPECT_NE(page->body.find(">Decline<"), std::string::npos);
 
