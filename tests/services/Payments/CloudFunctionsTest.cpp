@@ -305,6 +305,7 @@ TEST(CloudFunctionsConfigTest, TheEnvironmentWinsAndOnlySafeAddressesAreTaken) {
              {"https://x.example/", true}, {"http://127.0.0.1:4000/", true}, {"http://localhost:4000/", true},
              {"http://127.0.0.1.example.net/", false}, {"http://x.example/", false}, {"ftp://x/", false}, {"https://", false}})
         EXPECT_EQ(CloudFunctionsConfig::IsAllowedBase(url), allowed) << url;
+    std::filesystem::remove_all(dir.parent_path());
 }
 
 }  // namespace

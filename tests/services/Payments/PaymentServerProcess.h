@@ -24,7 +24,12 @@ public:
 
     explicit PaymentServerProcess(std::filesystem::path folder, bool testControl = true)
         : dir(std::move(folder)), _testControl(testControl) {}
-    ~PaymentServerProcess() { Stop(); }
+    ~PaymentServerProcess() {
+        Stop();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+        std::filesystem::remove(dir.parent_path(), ec);  // only once it is empty
+    }
 
     // True once the server wrote its port file.
     bool Start() {
