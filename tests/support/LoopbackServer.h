@@ -18,6 +18,7 @@ public:
             res.set_content("no", "text/plain");
         });
         server.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_header("X-Echo", req.get_header_value("X-Test"));
             res.set_content(req.body + "|" + req.get_header_value("X-Test"), "text/plain");
         });
         // Answers only when the test lets it go (or after a minute).

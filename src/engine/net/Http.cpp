@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cctype>
 
 #include "engine/core/Log.h"
 
@@ -12,6 +13,42 @@ void HttpOperation::Finish(HttpResult result, long status, std::string error) {
     _result = result;
     _status = status;
     _error = std::move(error);
+}
+
+namespace {
+bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+    return true;
+}
+std::string_view Trimmed(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n')) s.remove_suffix(1);
+    return s;
+}
+}  // namespace
+
+void HttpOperation::AddHeaderLine(std::string_view line) {
+    if (line.rfind("HTTP/", 0) == 0) {
+        _headers.clear();
+        return;
+    }
+    const auto colon = line.find(':');
+    if (colon == std::string_view::npos) return;
+    _headers.emplace_back(std::string(Trimmed(line.substr(0, colon))), std::string(Trimmed(line.substr(colon + 1))));
+}
+
+std::string HttpOperation::Header(std::string_view name) const {
+    for (const auto& [n, v] : _headers)
+        if (SameName(n, name)) return v;
+    return {};
+}
+
+bool HttpOperation::HasHeader(std::string_view name) const {
+    for (const auto& [n, v] : _headers)
+        if (SameName(n, name)) return true;
+    return false;
 }
 
 struct CurlHttpClient::Transfer {
@@ -32,6 +69,12 @@ std::size_t Receive(char* data, std::size_t size, std::size_t count, void* user)
     }
     transfer->op->AppendBody(data, n);
     return n;
+}
+
+std::size_t ReceiveHeader(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* transfer = static_cast<CurlHttpClient::Transfer*>(user);
+    transfer->op->AddHeaderLine(std::string_view(data, size * count));
+    return size * count;
 }
 
 long Millis(double seconds) { return std::max(1L, static_cast<long>(seconds * 1000.0)); }
@@ -79,6 +122,8 @@ HttpOperationPtr CurlHttpClient::Send(HttpRequest request) {
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, Millis(r.totalTimeoutSeconds));
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Receive);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &ReceiveHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
     switch (r.method) {
         case HttpMethod::Head: curl_easy_setopt(easy, CURLOPT_NOBODY, 1L); break;
         case HttpMethod::Get: curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L); break;
@@ -150,6 +195,7 @@ void ScriptedHttpClient::Poll() {
             continue;
         }
         w.op->AppendBody(w.outcome.body.data(), w.outcome.body.size());
+        for (const auto& h : w.outcome.headers) w.op->AddHeaderLine(h);
         std::string error = w.outcome.result == HttpResult::ConnectionError ? "scripted connection error" : "";
         w.op->Finish(w.outcome.result, w.outcome.status, std::move(error));
     }

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Engine {
@@ -36,9 +37,14 @@ public:
     long StatusCode() const { return _status; }
     const std::string& Body() const { return _body; }
     const std::string& Error() const { return _error; }
+    // The answer's header of that name (case-insensitive), empty when it has none.
+    std::string Header(std::string_view name) const;
+    bool HasHeader(std::string_view name) const;
 
     // The client's side.
     void AppendBody(const char* data, std::size_t size) { _body.append(data, size); }
+    // One header line as received ("Name: value"); a status line starts a new set (redirects).
+    void AddHeaderLine(std::string_view line);
     void Finish(HttpResult result, long status, std::string error = {});
 
 private:
@@ -47,6 +53,7 @@ private:
     long _status = 0;
     std::string _body;
     std::string _error;
+    std::vector<std::pair<std::string, std::string>> _headers;
 };
 
 using HttpOperationPtr = std::shared_ptr<HttpOperation>;
@@ -91,6 +98,7 @@ public:
         long status = 200;
         std::string body;
         int afterPolls = 1;
+        std::vector<std::string> headers = {};  // "Name: value"
     };
     void SetOutcome(std::string urlPrefix, Outcome outcome) { _outcomes[std::move(urlPrefix)] = std::move(outcome); }
     const std::vector<HttpRequest>& Sent() const { return _sent; }

@@ -60,6 +60,11 @@ TEST(HttpTest, PostCarriesBodyAndHeaders) {
     PollUntilDone(client, op);
     EXPECT_EQ(op->Result(), HttpResult::Success);
     EXPECT_EQ(op->Body(), std::string("a\0b|yes", 7));
+    // Answer headers by name, whatever the case.
+    EXPECT_EQ(op->Header("x-echo"), "yes");
+    EXPECT_TRUE(op->HasHeader("X-ECHO"));
+    EXPECT_FALSE(op->HasHeader("X-Signature"));
+    EXPECT_EQ(op->Header("X-Signature"), "");
 }
 
 TEST(HttpTest, ClosedPortAndSilenceAreConnectionErrors) {
