@@ -4,6 +4,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/TypeReflection.h"
 #include "engine/prefs/Prefs.h"
 
@@ -122,6 +123,24 @@ void SkinShop::UnlockFullSkinItem(SkinType type, const std::string& key, bool se
     if (select) Engine::Prefs::SetString(SelectedKey(type), item);
     Engine::Prefs::Save();
     if (select) EventOf(type).Invoke(std::optional<std::string>(item));
+}
+
+std::vector<std::string> SkinShop::GetAvailableSkinKeys(SkinType type) {
+    std::vector<std::string> keys;
+    for (const std::string& key : Keys(type))
+        if (Engine::Prefs::GetInt(std::string("Skin_Explored_") + KindName(type) + "_" + key, 0) == 1 && !IsPurchased(type, key))
+            keys.push_back(key);
+    return keys;
+}
+
+void SkinShop::UnlockRandomSkins(SkinType type, int count) {
+    auto candidates = GetAvailableSkinKeys(type);
+    for (int unlocked = 0; unlocked < count && !candidates.empty(); ++unlocked) {
+        const int at = Engine::Random::Global().Range(0, int(candidates.size()));
+        const std::string key = candidates[size_t(at)];
+        candidates.erase(candidates.begin() + at);
+        UnlockFullSkinItem(type, key, false);
+    }
 }
 
 std::shared_ptr<Engine::Sprite> SkinShop::GetFace(const std::string& key) const {
