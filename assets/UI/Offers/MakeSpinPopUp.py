@@ -166,18 +166,18 @@ def main():
         ], rotation=-k * 360 / SEGMENTS))
     wheel = node("Wheel", [rect([0.5, 1], [0.5, 1], [0.5, 0.5], [0, -520], [wheel_size, wheel_size]),
                            {"$type": "Engine.Image", "_sprite": "UI/Offers/SpinWheel.png", "_raycastTarget": False}], slots)
-    pointer = image("Pointer", "UI/Offers/SpinPointer.png", [0, -190], [84, 98], amin=(0.5, 1), amax=(0.5, 1), pivot=(0.5, 1))
+    pointer = image("Pointer", "UI/Offers/SpinPointer.png", [0, -140], [84, 98], amin=(0.5, 1), amax=(0.5, 1), pivot=(0.5, 1))
     info = [
-        label("SpinsLeftCaption", "[SpinsLeft]", [-210, 330], [400, 50], 34, "#C9D3E0", False, "[SpinsLeft]", amin=(0.5, 0), amax=(0.5, 0)),
-        label("SpinsLeft", "", [-210, 278], [400, 64], 54, amin=(0.5, 0), amax=(0.5, 0)),
-        label("RenewCaption", "[SpinRenew]", [210, 330], [400, 50], 34, "#C9D3E0", False, "[SpinRenew]", amin=(0.5, 0), amax=(0.5, 0)),
-        label("Renew", "", [210, 278], [400, 64], 54, amin=(0.5, 0), amax=(0.5, 0)),
+        label("SpinsLeftCaption", "[SpinsLeft]", [-210, 392], [400, 50], 34, "#C9D3E0", False, "[SpinsLeft]", amin=(0.5, 0), amax=(0.5, 0)),
+        label("SpinsLeft", "", [-210, 336], [400, 64], 54, amin=(0.5, 0), amax=(0.5, 0)),
+        label("RenewCaption", "[SpinRenew]", [210, 392], [400, 50], 34, "#C9D3E0", False, "[SpinRenew]", amin=(0.5, 0), amax=(0.5, 0)),
+        label("Renew", "", [210, 336], [400, 64], 54, amin=(0.5, 0), amax=(0.5, 0)),
     ]
     spin = button("Spin", [0, 70], [460, 130], "button_wide", "#3FA34D", [
         label("Text", "[Spin]", [0, 0], [0, 0], 56, key="[Spin]", amin=(0, 0), amax=(1, 1)),
         label("Multiplier", "", [-20, 6], [130, 76], 50, "#FFE66D", amin=(1, 0.5), amax=(1, 0.5), pivot=(0, 0.5)),
     ])
-    tooltip = node("AdTooltip", [rect([0.5, 0], [0.5, 0], [0.5, 0], [0, 206], [560, 64]),
+    tooltip = node("AdTooltip", [rect([0.5, 0], [0.5, 0], [0.5, 0], [0, 222], [560, 64]),
                                  {"$type": "Engine.Image", "_sprite": "UI/SpriteAtlas:pill", "_color": [0.05, 0.07, 0.12, 0.9], "_raycastTarget": False}], [
         image("Ad", "UI/SpriteAtlas:ad", [16, 0], [52, 52], amin=(0, 0.5), amax=(0, 0.5), pivot=(0, 0.5)),
         label("Text", "[SpinForAd]", [36, 0], [-92, 0], 32, "#FFFFFF", False, "[SpinForAd]", amin=(0, 0), amax=(1, 1)),

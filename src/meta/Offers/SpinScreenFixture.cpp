@@ -1,6 +1,8 @@
 // Screenshot mode "spin": the scene's wheel after the day's free spin, at rest with the paid
-// segment under the pointer, the reward list closed again (4/5 spins left, the ad tooltip).
+// segment under the pointer, the reward list closed again (4/5 spins left, the ad tooltip,
+// new spins in 05:07).
 // Shoot it once the spin is over: `--dt 0.05 --frames 200`.
+#include "engine/core/Format.h"
 #include "engine/core/Registration.h"
 #include "engine/scene/GameObject.h"
 #include "engine/sequences/Sequence.h"
@@ -31,6 +33,7 @@ void Spin(ScreenshotMode::Scene& scene) {
     if (!popUp) return;
     popUp->gameObject()->SetActive(true);
     auto* list = scene.container.GetElementByType<TQ::UI::RewardListPanel>();
+    popUp->UpdateTimeBeforeRerolls(Engine::TimeSpan{5 * 3600 + 7 * 60});
     offer->TryStartSpin();
     popUp->StartSequence(CloseListAfterSpin(popUp, list));
 }
