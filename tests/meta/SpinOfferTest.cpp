@@ -366,7 +366,7 @@ TEST_F(Spin, TheDayCountSurvivesARestartAndTheNextDateRefills) {
     EXPECT_TRUE(mark->ActiveSelf());
 }
 
-TEST_F(Spin, AnUnreadableDateLogsAndRefills) {
+TEST_F(Spin, AnUnreadableDateLogsAndRefillsAndTheNextSpinStoresTodayWithItsCount) {
     Launch();
     Open();
     SpinOnce();
@@ -375,8 +375,13 @@ TEST_F(Spin, AnUnreadableDateLogsAndRefills) {
     Relaunch(0);
     EXPECT_TRUE(log.Contains("SpinsOffer-LastActivity is not a valid date"));
     EXPECT_EQ(offer->SpinsLeft(), 5);
+    EXPECT_EQ(Saves().Load<std::string>(SpinOffer::LastActivityKey, "", Saves().DefaultCacheSettings()), "28.12.2026")
+        << "a start writes nothing";
+    Open();
+    SpinOnce();
     const std::string stored = Saves().Load<std::string>(SpinOffer::LastActivityKey, "", Saves().DefaultCacheSettings());
-    EXPECT_TRUE(TQ::Offers::ParseLocalDate(stored).has_value()) << stored;
+    EXPECT_EQ(stored, TQ::Offers::TodayLocalDate());
+    EXPECT_EQ(Saves().Load<int>(SpinOffer::SpinsLeftKey, -1, Saves().DefaultCacheSettings()), 4);
 }
 
 TEST_F(Spin, TheButtonShowsAboveFourRegions) {
@@ -403,6 +408,19 @@ TEST_F(Spin, ACloseDuringASpinDoesNothing) {
     PopUp()->RejectButton()->onClick.Invoke();
     Step(3);
     EXPECT_NE(queue->CurrentOffer(), offer);
+}
+
+TEST_F(Spin, AWheelHiddenDuringASpinStillEndsItAndPays) {
+    chances = {0, 0, 0, 1, 0, 0, 0, 0};
+    Launch();
+    Open();
+    PopUp()->SpinButton()->onClick.Invoke();
+    Frames(2, 1.0f / 30);
+    PopUp()->gameObject()->SetActive(false);
+    SpinOut();
+    EXPECT_EQ(PopUp()->GetPointedRewardIndex(), 3);
+    EXPECT_NEAR(Amount(ResourceType::Hard), 2, 0.01);
+    EXPECT_TRUE(PopUp()->RejectButton()->Interactable());
 }
 
 // Fifty spins in a row at each frame rate: the pointer rests on every target with no

@@ -124,25 +124,20 @@ void SpinOffer::Initialize(EntitySystem& system) {
         if (_skinSlot >= 0) view->UpdateReward(_skinSlot, _data._skinIcon, "1", true);
     }
 
+    // The count is stored with its date at every spin; a count of another day means a full
+    // day, so a start writes nothing.
     auto* saves = Saves();
     const std::string stored = saves ? saves->Load<std::string>(LastActivityKey, "", saves->DefaultCacheSettings()) : std::string();
     const auto date = TQ::Offers::ParseLocalDate(stored);
-    const std::string today = TQ::Offers::TodayLocalDate();
-    bool refill = false;
     if (!date) {
         Engine::Log::Message("SpinsOffer-LastActivity is not a valid date");
-        refill = true;
-    } else if (*date != today) {
-        Engine::Log::Message("SpinsOffer-LastActivity updated");
-        refill = true;
-    }
-    if (refill) {
         _spinsLeft = _spinsCount;
-        StoreSpinsLeft();
+    } else if (*date != TQ::Offers::TodayLocalDate()) {
+        Engine::Log::Message("SpinsOffer-LastActivity updated");
+        _spinsLeft = _spinsCount;
     } else if (saves) {
-        _spinsLeft = saves->Load<int>(SpinsLeftKey, _spinsLeft, saves->DefaultCacheSettings());
+        _spinsLeft = saves->Load<int>(SpinsLeftKey, _spinsCount, saves->DefaultCacheSettings());
     }
-    if (saves && stored != today) saves->Save<std::string>(LastActivityKey, today, saves->DefaultCacheSettings());
     ShowSpinsLeft();
 
     _playerCountry = _playerCountryHandler ? _playerCountryHandler->PlayerCountry() : nullptr;
@@ -187,7 +182,10 @@ bool SpinOffer::TryRejectOffer() {
 }
 
 void SpinOffer::StoreSpinsLeft() {
-    if (auto* saves = Saves()) saves->Save<int>(SpinsLeftKey, _spinsLeft, saves->DefaultCacheSettings());
+    if (auto* saves = Saves()) {
+        saves->Save<int>(SpinsLeftKey, _spinsLeft, saves->DefaultCacheSettings());
+        saves->Save<std::string>(LastActivityKey, TQ::Offers::TodayLocalDate(), saves->DefaultCacheSettings());
+    }
 }
 
 void SpinOffer::ShowSpinsLeft() {

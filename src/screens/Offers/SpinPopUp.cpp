@@ -131,9 +131,9 @@ void SpinPopUp::SetButtonsInteractable(bool on) {
 void SpinPopUp::StartSpinning(int targetIndex, std::function<void(int)> pointerChanged) {
     if (_isSpinning) return;
     _isSpinning = true;
-    _pendingTarget = targetIndex;
     SetButtonsInteractable(false);
-    _spinCoroutine = StartSequence(Spin(targetIndex, std::move(pointerChanged)), Engine::SequenceStop::WhenHostInactive);
+    // The spin goes on while the wheel is hidden, so it always ends and a paid spin is never lost.
+    _spinCoroutine = StartSequence(Spin(targetIndex, std::move(pointerChanged)), Engine::SequenceStop::WhenHostDestroyed);
 }
 
 Engine::Sequence SpinPopUp::Spin(int target, std::function<void(int)> pointerChanged) {
@@ -172,22 +172,6 @@ void SpinPopUp::Update() {
         const float scale = 1.0f + std::sin(multt * PulseFrequency) / 10.0f;
         if (auto* rect = label->gameObject()->GetComponent<Engine::RectTransform>()) rect->SetScale(glm::vec2(scale));
     }
-}
-
-void SpinPopUp::OnDisable() {
-    // A spin cut short by hiding the wheel still ends on its target, so a spin paid for
-    // with an ad is never lost.
-    if (!_isSpinning) return;
-    if (_spinCoroutine) StopSequence(_spinCoroutine);
-    _spinCoroutine = 0;
-    _isSpinning = false;
-    SetButtonsInteractable(true);
-    const int n = SegmentCount();
-    const int target = _pendingTarget;
-    _wheelAngle = n > 0 ? target * 360.0 / n : 0.0;
-    if (auto* wheel = _spinAnchor.Get()) wheel->SetRotationZ(float(_wheelAngle));
-    _pointedRewardIndex = target;
-    if (_spinEndsCallback) _spinEndsCallback(target);
 }
 
 void from_json(const nlohmann::json& j, SpinPopUp::SpinRewardRenderer& r) {

@@ -67,7 +67,6 @@ public:
     void SetSpinSpeeds(int fullTurns, float speed, float minSpeed, Engine::AnimationCurve curve);
 
     void Update() override;
-    void OnDisable() override;
     static void Reflect(Engine::TypeBuilder<SpinPopUp>& t);
 
 private:
@@ -92,7 +91,6 @@ private:
     std::function<void(int)> _spinEndsCallback;
     int _pointedRewardIndex = 0;
     double _wheelAngle = 0;
-    int _pendingTarget = 0;
     Engine::SequenceId _spinCoroutine = 0;
 };
 
