@@ -237,6 +237,8 @@ void BattleVisual::RegionSelected(const CountryPtr& country, const RegionPtr& re
     const bool conquestSelection = fight->ConquestSelectionPending && country && country->Key() == fight->AttackerCountry;
     fight->ConquestSelectionPending = false;
     if (conquestSelection) return;
+    // The player's own conquest is theirs to look at (the tutorial selects it after the fight).
+    if (country && !_playerCountry.empty() && country->Key() == _playerCountry && fight->WinnerCountry == _playerCountry) return;
     auto* panel = TQ::UI::InformationPanel::Instance();
     if (!panel) return;
     using Tables = ::LocalizationTables;

@@ -294,6 +294,22 @@ TEST_F(BattleDisplay, SelectingARegionInAFightOpensTheMessageAndClosingItDeselec
     EXPECT_FALSE(message->Panel()->ActiveSelf());
 }
 
+// The player's region, newly won, selects plainly while its fight is shown.
+TEST_F(BattleDisplay, ThePlayersOwnConquestOpensNoMessage) {
+    std::ifstream in(std::filesystem::path(ORB_TEST_DATA) / "../../../assets/UI/Panels/InformationPanel.json");
+    ASSERT_TRUE(in);
+    runtime->Instantiate(Engine::Template(Engine::Json::parse(in)));
+    auto* message = TQ::UI::InformationPanel::Instance();
+    ASSERT_NE(message, nullptr);
+    Approve("BB");
+    Conquer("BB-3", "CC-1");
+    ASSERT_FALSE(Shown("CC-1"));
+    countryHandler->Deselect();
+    countryHandler->SelectCountryAndRegion("BB", "CC-1");
+    EXPECT_FALSE(message->Panel()->ActiveSelf());
+    EXPECT_NE(countryHandler->SelectedRegion(), nullptr);
+}
+
 TEST_F(BattleDisplay, ARestartDuringAFightShowsTheOrblingAndNoPanel) {
     Approve("BB");
     Conquer("BB-3", "CC-1");
