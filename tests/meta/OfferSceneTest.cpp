@@ -23,6 +23,7 @@
 #include "meta/Offers/OfflineIncomeOffer.h"
 #include "meta/Offers/OfflineSoftIncomeOffer.h"
 #include "meta/Offers/RestoreArmyByAdOffer.h"
+#include "meta/Offers/SpinOffer.h"
 #include "screens/Offers/OfflineIncomePopUp.h"
 #include "screens/Offers/OfflineSoftIncomePopUp.h"
 #include "engine/ui/Label.h"
@@ -114,7 +115,10 @@ TEST_F(OffersInTheScene, TheSoftIncomeOfferOfALaterStartWaitsForIdle) {
     auto army = SystemHandlerExtension::GetEntitiesOfType<RestoreArmyByAdOffer>(*systems);
     ASSERT_EQ(army.size(), 1u);
     ASSERT_NE(army[0]->PopUp(), nullptr);
-    EXPECT_EQ(queue->Offers().size(), 5u);
+    EXPECT_EQ(queue->Offers().size(), 6u);
+    auto spin = SystemHandlerExtension::GetEntitiesOfType<SpinOffer>(*systems);
+    ASSERT_EQ(spin.size(), 1u);
+    EXPECT_NE(spin[0]->PopUp(), nullptr);
 
     clock->AdvanceSeconds(3 * 3600);
     Launch();

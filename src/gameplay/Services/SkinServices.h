@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Event.h"
 #include "engine/scene/Template.h"
@@ -26,6 +27,11 @@ public:
     // Marks the item explored and purchased ("DEFAULT" for a key the catalogue lacks); with
     // select it becomes the selected one and its selected event is raised.
     virtual void UnlockFullSkinItem(SkinType type, const std::string& key, bool select) = 0;
+    // Up to count keys of the kind, drawn at random from the explored and still locked
+    // ones, unlocked fully without selecting them.
+    virtual void UnlockRandomSkins(SkinType type, int count) = 0;
+    // The keys of the kind that are explored and not unlocked.
+    virtual std::vector<std::string> GetAvailableSkinKeys(SkinType type) = 0;
     virtual SelectedEvent& OnFaceSelected() = 0;
     virtual SelectedEvent& OnFlagSelected() = 0;
     virtual SelectedEvent& OnHatSelected() = 0;

@@ -79,6 +79,8 @@ public:
     // ISkinShop
     void Load() override;
     void UnlockFullSkinItem(SkinType type, const std::string& key, bool select) override;
+    void UnlockRandomSkins(SkinType type, int count) override;
+    std::vector<std::string> GetAvailableSkinKeys(SkinType type) override;
     SelectedEvent& OnFaceSelected() override { return _onFaceSelected; }
     SelectedEvent& OnFlagSelected() override { return _onFlagSelected; }
     SelectedEvent& OnHatSelected() override { return _onHatSelected; }
