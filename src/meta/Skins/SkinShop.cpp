@@ -448,24 +448,6 @@ void SkinShop::TrySelectElement(const UI::SkinItemData& tile) {
                      tile.ItemSprite);
 }
 
-std::vector<std::string> SkinShop::GetAvailableSkinKeys(SkinType type) {
-    std::vector<std::string> keys;
-    for (const std::string& key : Keys(type))
-        if (Engine::Prefs::GetInt(std::string("Skin_Explored_") + KindName(type) + "_" + key, 0) == 1 && !IsPurchased(type, key))
-            keys.push_back(key);
-    return keys;
-}
-
-void SkinShop::UnlockRandomSkins(SkinType type, int count) {
-    auto candidates = GetAvailableSkinKeys(type);
-    for (int unlocked = 0; unlocked < count && !candidates.empty(); ++unlocked) {
-        const int at = Engine::Random::Global().Range(0, int(candidates.size()));
-        const std::string key = candidates[size_t(at)];
-        candidates.erase(candidates.begin() + at);
-        UnlockFullSkinItem(type, key, false);
-    }
-}
-
 std::shared_ptr<Engine::Sprite> SkinShop::GetFace(const std::string& key) const {
     auto skin = Catalog().GetFace(key);
     return skin ? SkinSprite(skin->Item()) : nullptr;

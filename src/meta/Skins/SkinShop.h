@@ -80,6 +80,7 @@ public:
     void Load() override;
     void UnlockFullSkinItem(SkinType type, const std::string& key, bool select) override;
     void UnlockRandomSkins(SkinType type, int count) override;
+    // Explored and not unlocked keys of a kind.
     std::vector<std::string> GetAvailableSkinKeys(SkinType type) override;
     SelectedEvent& OnFaceSelected() override { return _onFaceSelected; }
     SelectedEvent& OnFlagSelected() override { return _onFlagSelected; }
@@ -92,10 +93,7 @@ public:
 
     void ExploreSkinItem(SkinType type, const std::string& key);
     void UnlockSkinItem(SkinType type, const std::string& key, bool count);
-    void UnlockRandomSkins(SkinType type, int count);
     void SelectSkinItem(SkinType type, const std::string& key);
-    // Explored and not unlocked keys of a kind.
-    std::vector<std::string> GetAvailableSkinKeys(SkinType type);
     // The screen: opens on the hats tab, hides the planet's buildings meanwhile.
     void Show();
     void Hide();
