@@ -3,37 +3,14 @@
 its header, group tabs, countdown, rows, claim-all button and tooltip. Same bytes every run."""
 import json
 import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from uinodes import button, label, node, rect, referrer  # noqa: E402
 
 ROOT = "MissionsDisplayer"
+ref = referrer(ROOT)
 GROUPS = ["[MissionsDay]", "[MissionsWeek]", "[MissionsMonth]"]
-
-
-def rect(amin, amax, pivot, pos, size):
-    return {"$type": "Engine.RectTransform", "_anchorMin": list(amin), "_anchorMax": list(amax), "_pivot": list(pivot),
-            "_anchoredPosition": list(pos), "_sizeDelta": list(size)}
-
-
-def node(name, components, children=None, active=True):
-    n = {"name": name}
-    if not active:
-        n["active"] = False
-    n["components"] = components
-    if children:
-        n["children"] = children
-    return n
-
-
-def label(name, text, pos, size, font_size, color="#FFFFFF", bold=False, key=None, amin=(0.5, 1), amax=(0.5, 1),
-          pivot=(0.5, 1), align=None, wrap=False):
-    lab = {"$type": "Engine.Label", "_text": text, "_fontSize": font_size, "_color": color, "_raycastTarget": False, "_wrap": wrap}
-    if bold:
-        lab["_font"] = "Bold"
-    if align:
-        lab["_alignment"] = align
-    comps = [rect(amin, amax, pivot, pos, size), lab]
-    if key:
-        comps.append({"$type": "Engine.LocalizedLabel", "_table": "Text Localization", "_key": key})
-    return node(name, comps)
 
 
 def image(name, sprite, pos, size, color="#FFFFFF", amin=(0.5, 0.5), amax=(0.5, 0.5), pivot=(0.5, 0.5), extra=None, active=True,
@@ -42,20 +19,6 @@ def image(name, sprite, pos, size, color="#FFFFFF", amin=(0.5, 0.5), amax=(0.5, 
     if extra:
         img.update(extra)
     return node(name, [rect(amin, amax, pivot, pos, size), img], children, active)
-
-
-def button(name, pos, size, sprite, color, children, amin=(0.5, 0), amax=(0.5, 0), pivot=(0.5, 0), active=True, more=None):
-    comps = [rect(amin, amax, pivot, pos, size),
-             {"$type": "Engine.Image", "_sprite": "UI/SpriteAtlas:" + sprite, "_color": color},
-             {"$type": "Engine.Button"},
-             {"$type": "Game.AudioSystem.Test.AudioPlayer", "_key": "ButtonClick", "button": True}]
-    if more:
-        comps += more
-    return node(name, comps, children, active)
-
-
-def ref(path):
-    return {"$ref": ROOT + "/" + path}
 
 
 def marker(pos):

@@ -3,48 +3,17 @@
 start, quiz and result screens. Same bytes every run."""
 import json
 import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from uinodes import button, label, node, rect, referrer  # noqa: E402
 
 ROOT = "FlagQuizPopUp"
-
-
-def rect(amin, amax, pivot, pos, size):
-    return {"$type": "Engine.RectTransform", "_anchorMin": amin, "_anchorMax": amax, "_pivot": pivot,
-            "_anchoredPosition": pos, "_sizeDelta": size}
-
-
-def node(name, components, children=None, active=True):
-    n = {"name": name}
-    if not active:
-        n["active"] = False
-    n["components"] = components
-    if children:
-        n["children"] = children
-    return n
-
-
-def label(name, text, pos, size, font_size, color="#FFFFFF", bold=False, key=None, amin=(0.5, 1), amax=(0.5, 1), pivot=(0.5, 1)):
-    comps = [rect(list(amin), list(amax), list(pivot), pos, size),
-             {"$type": "Engine.Label", "_text": text, "_fontSize": font_size, "_color": color, "_raycastTarget": False, "_wrap": False}]
-    if bold:
-        comps[1]["_font"] = "Bold"
-    if key:
-        comps.append({"$type": "Engine.LocalizedLabel", "_table": "Text Localization", "_key": key})
-    return node(name, comps)
-
-
-def button(name, pos, size, sprite, color, children, amin=(0.5, 0), amax=(0.5, 0), pivot=(0.5, 0)):
-    return node(name, [rect(list(amin), list(amax), list(pivot), pos, size),
-                       {"$type": "Engine.Image", "_sprite": "UI/SpriteAtlas:" + sprite, "_color": color},
-                       {"$type": "Engine.Button"},
-                       {"$type": "Game.AudioSystem.Test.AudioPlayer", "_key": "ButtonClick", "button": True}], children)
+ref = referrer(ROOT)
 
 
 def caption(key):
     return label("Text", key, [0, 0], [0, 0], 50, bold=True, key=key, amin=(0, 0), amax=(1, 1), pivot=(0.5, 0.5))
-
-
-def ref(path):
-    return {"$ref": ROOT + "/" + path}
 
 
 def reward(path, y):

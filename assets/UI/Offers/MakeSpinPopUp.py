@@ -9,10 +9,16 @@ import json
 import math
 import os
 import struct
+import sys
 import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import uinodes  # noqa: E402
+from uinodes import button, node, rect, referrer  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = "SpinPopUp"
+ref = referrer(ROOT)
 SEGMENTS = 8
 WHEEL_PX = 512
 COLORS = [(0xE5, 0x48, 0x4D), (0xF2, 0xC1, 0x4E), (0x3F, 0xA3, 0x4D), (0x3F, 0x7F, 0xD9),
@@ -104,31 +110,8 @@ def hat_shade(x, y):
     return (0, 0, 0, 0)
 
 
-def rect(amin, amax, pivot, pos, size):
-    return {"$type": "Engine.RectTransform", "_anchorMin": amin, "_anchorMax": amax, "_pivot": pivot,
-            "_anchoredPosition": pos, "_sizeDelta": size}
-
-
-def node(name, components, children=None, active=True, rotation=None):
-    n = {"name": name}
-    if not active:
-        n["active"] = False
-    if rotation is not None:
-        n["transform"] = {"rotation": [0, 0, rotation]}
-    n["components"] = components
-    if children:
-        n["children"] = children
-    return n
-
-
 def label(name, text, pos, size, font_size, color="#FFFFFF", bold=True, key=None, amin=(0.5, 0.5), amax=(0.5, 0.5), pivot=(0.5, 0.5)):
-    comps = [rect(list(amin), list(amax), list(pivot), pos, size),
-             {"$type": "Engine.Label", "_text": text, "_fontSize": font_size, "_color": color, "_raycastTarget": False, "_wrap": False}]
-    if bold:
-        comps[1]["_font"] = "Bold"
-    if key:
-        comps.append({"$type": "Engine.LocalizedLabel", "_table": "Text Localization", "_key": key})
-    return node(name, comps)
+    return uinodes.label(name, text, pos, size, font_size, color, bold, key, amin, amax, pivot)
 
 
 def image(name, sprite, pos, size, color=None, amin=(0.5, 0.5), amax=(0.5, 0.5), pivot=(0.5, 0.5), active=True):
@@ -136,17 +119,6 @@ def image(name, sprite, pos, size, color=None, amin=(0.5, 0.5), amax=(0.5, 0.5),
     if color:
         img["_color"] = color
     return node(name, [rect(list(amin), list(amax), list(pivot), pos, size), img], active=active)
-
-
-def button(name, pos, size, sprite, color, children, amin=(0.5, 0), amax=(0.5, 0), pivot=(0.5, 0)):
-    return node(name, [rect(list(amin), list(amax), list(pivot), pos, size),
-                       {"$type": "Engine.Image", "_sprite": "UI/SpriteAtlas:" + sprite, "_color": color},
-                       {"$type": "Engine.Button"},
-                       {"$type": "Game.AudioSystem.Test.AudioPlayer", "_key": "ButtonClick", "button": True}], children)
-
-
-def ref(path):
-    return {"$ref": ROOT + "/" + path}
 
 
 def main():
