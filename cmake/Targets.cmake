@@ -30,7 +30,11 @@ function(orb_library name)
     DEPENDS ${srcs} ${list} ${ORB_REGISTRATIONS_SCRIPT}
     COMMENT "Listing the files of ${name} that register at start"
     VERBATIM)
-  add_library(${name} STATIC ${srcs} ${table})
+  if(ORB_SHARED_LAYERS)
+    add_library(${name} SHARED ${srcs} ${table})
+  else()
+    add_library(${name} STATIC ${srcs} ${table})
+  endif()
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   target_link_options(${name} INTERFACE "LINKER:--undefined=orb_registrations_${name}")

@@ -38,14 +38,49 @@ struct ContextScope {
     ~ContextScope() { RefReadContext::SetCurrent(previous); }
 };
 
+#ifdef ORB_DEVELOPER
+constexpr bool kDeveloperBuild = true;
+#else
+constexpr bool kDeveloperBuild = false;
+#endif
+
+// An object, component or list entry marked "$developer": true exists only in developer builds.
+bool DeveloperOnly(const Json& j) {
+    if (!j.is_object()) return false;
+    auto it = j.find("$developer");
+    return it != j.end() && it->is_boolean() && it->get<bool>();
+}
+
+bool Dropped(const Json& j) { return !kDeveloperBuild && DeveloperOnly(j); }
+
+// Drops the list entries this build leaves out and the markers of those it keeps.
+void PruneDeveloperEntries(Json& j) {
+    if (j.is_array()) {
+        for (auto it = j.begin(); it != j.end();) {
+            if (Dropped(*it)) {
+                it = j.erase(it);
+                continue;
+            }
+            PruneDeveloperEntries(*it);
+            ++it;
+        }
+    } else if (j.is_object()) {
+        j.erase("$developer");
+        for (auto& [key, value] : j.items()) PruneDeveloperEntries(value);
+    }
+}
+
 Json FieldsOf(const Json& component) {
     Json fields = Json::object();
     for (auto it = component.begin(); it != component.end(); ++it)
-        if (it.key() != "$type" && it.key() != "$enabled") fields[it.key()] = it.value();
+        if (it.key() != "$type" && it.key() != "$enabled" && it.key() != "$developer") fields[it.key()] = it.value();
+    PruneDeveloperEntries(fields);
     return fields;
 }
 
 }  // namespace
+
+bool SceneFile::KeepsDeveloperEntries() { return kDeveloperBuild; }
 
 GameObject* SceneFile::BuildObject(const Json& j, Scene& scene, GameObject* parent, const std::shared_ptr<RefTable>& table,
                                    const std::string& parentPath) {
@@ -54,6 +89,7 @@ GameObject* SceneFile::BuildObject(const Json& j, Scene& scene, GameObject* pare
         Log::Error("A scene object must be a JSON object");
         return nullptr;
     }
+    if (Dropped(j)) return nullptr;
     if (j.contains("$template")) {
         // A nested template: its own file and reference table, with this entry's overrides.
         auto path = j["$template"].get<std::string>();
@@ -100,6 +136,7 @@ GameObject* SceneFile::BuildObject(const Json& j, Scene& scene, GameObject* pare
         RefReadContext ctx{table};
         ContextScope scope(&ctx);
         for (const Json& cj : j["components"]) {
+            if (Dropped(cj)) continue;
             std::string type = cj.value("$type", std::string());
             auto created = TypeRegistry::Instance().Create(type);
             auto* comp = dynamic_cast<Component*>(created.get());

@@ -34,6 +34,9 @@ public:
     static std::vector<GameObject*> Build(const Json& file, Scene& scene);
     // Builds one object tree (a template's data) under parent, or as a root of the scene.
     static GameObject* BuildTree(const Json& object, Scene& scene, GameObject* parent);
+    // Whether objects, components and list entries marked "$developer": true are built (developer
+    // builds) or left out.
+    static bool KeepsDeveloperEntries();
     // Deep copy of an object tree, not yet woken.
     static GameObject* Copy(const GameObject& original, Scene& scene, GameObject* parent);
 

@@ -9,6 +9,7 @@
 #include "engine/core/LogOutput.h"
 #include "engine/core/TypeReflection.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/SceneFile.h"
 #include "engine/scene/Runtime.h"
 
 using namespace Engine;
@@ -18,11 +19,19 @@ class Pointer : public Component {
 public:
     Ref<GameObject> _target;
     TemplateRef _spawn;
-    static void Reflect(TypeBuilder<Pointer>& t) { t.Field("_target", &Pointer::_target).Field("_spawn", &Pointer::_spawn); }
+    std::vector<Ref<GameObject>> _list;
+    static void Reflect(TypeBuilder<Pointer>& t) {
+        t.Field("_target", &Pointer::_target).Field("_spawn", &Pointer::_spawn).Field("_list", &Pointer::_list);
+    }
+};
+class Marker : public Component {
+public:
+    static void Reflect(TypeBuilder<Marker>&) {}
 };
 }  // namespace
 
 ENGINE_TYPE(Pointer, "Tests.Scene.Pointer", Engine::Component);
+ENGINE_TYPE(Marker, "Tests.Scene.Marker", Engine::Component);
 
 // Template and scene files in a temporary assets folder.
 class TemplateFileTest : public ::testing::Test {
@@ -109,4 +118,34 @@ TEST_F(TemplateFileTest, ABadReferenceIsNullAndLogged) {
     EXPECT_EQ(rt.Find("Holder")->GetComponent<Pointer>()->_target.Get(), nullptr);
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "Nowhere/Else"));
     LogOutput::SetConsole(true);
+}
+
+// Objects, components and list entries marked "$developer" come only into developer builds;
+// everything else of the file is the same in both.
+TEST_F(TemplateFileTest, DeveloperEntriesAreBuiltOnlyInDeveloperBuilds) {
+    Write("Templates/Tool", R"({"name": "Tool"})");
+    Write("Templates/Panel", R"({"name": "Panel", "children": [
+        {"name": "Kept"},
+        {"name": "DevChild", "$developer": true},
+        {"$template": "Templates/Tool", "$developer": true},
+        {"name": "Holder", "components": [
+          {"$type": "Tests.Scene.Pointer", "_list": [{"$ref": "Panel/Kept"}, {"$ref": "Panel/Holder", "$developer": true}, {"$ref": "Panel/Kept"}]},
+          {"$type": "Tests.Scene.Marker", "$developer": true}]}]})");
+    GameObject* panel = rt.Instantiate("Templates/Panel");
+    ASSERT_TRUE(panel);
+    const bool dev = SceneFile::KeepsDeveloperEntries();
+    GameObject* kept = panel->FindChild("Kept");
+    GameObject* holder = panel->FindChild("Holder");
+    ASSERT_TRUE(kept && holder);
+    EXPECT_EQ(panel->FindChild("DevChild") != nullptr, dev);
+    EXPECT_EQ(panel->FindChild("Tool") != nullptr, dev);
+    EXPECT_EQ(holder->GetComponent<Marker>() != nullptr, dev);
+    auto* pointer = holder->GetComponent<Pointer>();
+    ASSERT_TRUE(pointer);
+    std::vector<GameObject*> list;
+    for (const auto& r : pointer->_list) list.push_back(r.Get());
+    if (dev)
+        EXPECT_EQ(list, (std::vector<GameObject*>{kept, holder, kept}));
+    else
+        EXPECT_EQ(list, (std::vector<GameObject*>{kept, kept}));
 }
