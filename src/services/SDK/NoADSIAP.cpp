@@ -13,9 +13,12 @@ NoADSIAP::~NoADSIAP() {
     if (_adsRemovedListener) PurchaseManager::e_onAdsRemoved.Remove(_adsRemovedListener);
 }
 
-void NoADSIAP::Initialize(EntitySystem&) {
+void NoADSIAP::Initialize(EntitySystem&) { Setup(_mainRect.Get(), _bannerOffset); }
+
+void NoADSIAP::Setup(Engine::RectTransform* mainRect, float bannerPixels) {
+    _mainRect = Engine::Ref<Engine::RectTransform>(mainRect);
     const float height = Engine::UIScreen::Size().y;
-    _bannerOffset = height > 0 ? _bannerOffset / height : 0.0f;
+    _bannerOffset = height > 0 ? bannerPixels / height : 0.0f;
     if (!_adsRemovedListener) _adsRemovedListener = PurchaseManager::e_onAdsRemoved.Add([this] { Place(); });
     Place();
 }

@@ -18,6 +18,8 @@ public:
     ~NoADSIAP() override;
 
     void Initialize(EntitySystem& system) override;
+    // What Initialize does with the designed rectangle and banner height (pixels).
+    void Setup(Engine::RectTransform* mainRect, float bannerPixels);
     // The banner's height as a fraction of the screen height, after initialisation.
     float BannerOffset() const { return _bannerOffset; }
 
