@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
+#include "services/Vostrand/PayDeskCloudTypeDefs.h"
 
 namespace TQ::SDK {
 namespace {
@@ -240,6 +241,23 @@ void AnalyticsManager::PaymentSucceed(const std::string& productId, const std::s
         m._attributor->Event("Unique_PU", Params::object());
         Engine::PlatformStore::SetInt(FirstPurchaseKey, 1);
     }
+}
+
+void AnalyticsManager::PaymentSucceed(const PayDeskCloudTypeDefs::ProductPurchase& purchase) {
+    if (!_instance) {
+        Engine::Log::Error(NoManager);
+        return;
+    }
+    auto& m = *_instance;
+    const std::string sku = purchase.SKU.value_or("");
+    const double price = static_cast<double>(purchase.Price);
+    if (m._eventMeter) m._eventMeter->Send("paydesk_payment", {{"sku", sku}, {"revenue", price}}, false);
+    if (m._beacon) m._beacon->CustomEvent("paydesk_payment", {{"sku", sku}, {"value", price}, {"currency", "RUB"}});
+    if (m._attributor)
+        m._attributor->Event("at_purchase", {{"at_currency", "RUB"},
+                                             {"at_revenue", fmt::format("{}", purchase.Price)},
+                                             {"at_quantity", "1"},
+                                             {"at_content_type", sku}});
 }
 
 void AnalyticsManager::RateUs(int result) {

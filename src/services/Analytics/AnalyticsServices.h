@@ -14,6 +14,10 @@
 #include "services/Attribution/AttributorSetup.h"
 #include "services/Publisher/AdsManager.h"
 
+namespace PayDeskCloudTypeDefs {
+struct ProductPurchase;
+}
+
 namespace TQ::SDK {
 
 using Params = nlohmann::ordered_json;
@@ -91,6 +95,10 @@ public:
 
     static void CustomEvent(const std::string& name, const Params& parameters, bool sendNow);
     static void PaymentSucceed(const std::string& productId, const std::string& currency, double price);
+    // A paid web purchase: "paydesk_payment" to both event services, "at_purchase" in roubles.
+    static void PaymentSucceed(const PayDeskCloudTypeDefs::ProductPurchase& purchase);
+    // The second event service, for the web payment events.
+    void SetBeacon(BeaconComp* beacon) { _beacon = beacon; }
     static void RateUs(int result);
 
 private:
@@ -98,6 +106,7 @@ private:
     Engine::AnalyticsBackend& _backend;
     EventMeterComp* _eventMeter;
     AttributorComp* _attributor;
+    BeaconComp* _beacon = nullptr;
     bool m_initialized = false;
     AdsManager* _ads = nullptr;
     std::vector<std::pair<Engine::Event<const AdInfo&>*, Engine::ListenerId>> _subscriptions;
