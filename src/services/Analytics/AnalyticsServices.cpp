@@ -4,7 +4,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
-#include "services/Vostrand/PayDeskCloudTypeDefs.h"
 
 namespace TQ::SDK {
 namespace {
@@ -243,19 +242,18 @@ void AnalyticsManager::PaymentSucceed(const std::string& productId, const std::s
     }
 }
 
-void AnalyticsManager::PaymentSucceed(const PayDeskCloudTypeDefs::ProductPurchase& purchase) {
+void AnalyticsManager::PaymentSucceedWeb(const std::string& sku, float price32) {
     if (!_instance) {
         Engine::Log::Error(NoManager);
         return;
     }
     auto& m = *_instance;
-    const std::string sku = purchase.SKU.value_or("");
-    const double price = static_cast<double>(purchase.Price);
+    const double price = static_cast<double>(price32);
     if (m._eventMeter) m._eventMeter->Send("paydesk_payment", {{"sku", sku}, {"revenue", price}}, false);
     if (m._beacon) m._beacon->CustomEvent("paydesk_payment", {{"sku", sku}, {"value", price}, {"currency", "RUB"}});
     if (m._attributor)
         m._attributor->Event("at_purchase", {{"at_currency", "RUB"},
-                                             {"at_revenue", fmt::format("{}", purchase.Price)},
+                                             {"at_revenue", fmt::format("{}", price32)},
                                              {"at_quantity", "1"},
                                              {"at_content_type", sku}});
 }

@@ -14,10 +14,6 @@
 #include "services/Attribution/AttributorSetup.h"
 #include "services/Publisher/AdsManager.h"
 
-namespace PayDeskCloudTypeDefs {
-struct ProductPurchase;
-}
-
 namespace TQ::SDK {
 
 using Params = nlohmann::ordered_json;
@@ -96,7 +92,7 @@ public:
     static void CustomEvent(const std::string& name, const Params& parameters, bool sendNow);
     static void PaymentSucceed(const std::string& productId, const std::string& currency, double price);
     // A paid web purchase: "paydesk_payment" to both event services, "at_purchase" in roubles.
-    static void PaymentSucceed(const PayDeskCloudTypeDefs::ProductPurchase& purchase);
+    static void PaymentSucceedWeb(const std::string& sku, float price);
     // The second event service, for the web payment events.
     void SetBeacon(BeaconComp* beacon) { _beacon = beacon; }
     static void RateUs(int result);

@@ -8,7 +8,7 @@
 #include "engine/prefs/Prefs.h"
 #include "framework/SaveSystem/SaveManager.h"
 #include "services/Analytics/AnalyticsServices.h"
-#include "services/InApps/GrantLedger.h"
+#include "services/Vostrand/IGrantLedger.h"
 #include "services/Vostrand/NimbusCloudFunctions.h"
 #include "services/Vostrand/PayDesk.h"
 
@@ -22,7 +22,7 @@ namespace {
 std::string GrantId(const std::string& id) { return "web:" + id; }
 }  // namespace
 
-PayDeskSeller::PayDeskSeller(NimbusCloudFunctions& cloud, InApps::GrantLedger& ledger, Game::SaveSystem::Core::SaveManager& saves,
+PayDeskSeller::PayDeskSeller(NimbusCloudFunctions& cloud, IGrantLedger& ledger, Game::SaveSystem::Core::SaveManager& saves,
                              Identity identity, Opener opener, Now now)
     : _cloud(cloud), _ledger(ledger), _saves(saves), _identity(std::move(identity)), _opener(std::move(opener)), _now(std::move(now)) {
     LoadPending();
@@ -185,7 +185,7 @@ bool PayDeskSeller::Grant(const Pending& pending, const ProductPurchase& purchas
     Engine::Log::Message("[PayDesk] Purchase {} granted", pending.id);
     if (pending.id == _currentId) _currentSku.clear(), _currentId.clear();
     PayDesk::e_onPurchaseResult.Invoke(pending.sku, true);
-    TQ::SDK::AnalyticsManager::PaymentSucceed(purchase);
+    TQ::SDK::AnalyticsManager::PaymentSucceedWeb(pending.sku, purchase.Price);
     _ledger.Flush();
     Consume(pending.id);
     return true;

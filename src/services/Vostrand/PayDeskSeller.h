@@ -23,9 +23,7 @@ class SaveManager;
 
 namespace Vostrand {
 
-namespace InApps {
-class GrantLedger;
-}
+class IGrantLedger;
 class NimbusCloudFunctions;
 
 // The payment overlay as the flow drives it.
@@ -57,7 +55,7 @@ public:
     using Opener = std::function<bool(const std::string& url)>;
     using Now = std::function<std::int64_t()>;
 
-    PayDeskSeller(NimbusCloudFunctions& cloud, InApps::GrantLedger& ledger, Game::SaveSystem::Core::SaveManager& saves,
+    PayDeskSeller(NimbusCloudFunctions& cloud, IGrantLedger& ledger, Game::SaveSystem::Core::SaveManager& saves,
                   Identity identity, Opener opener, Now now);
     ~PayDeskSeller();
     PayDeskSeller(const PayDeskSeller&) = delete;
@@ -102,7 +100,7 @@ private:
     PayDeskCloudTypeDefs::ProductPurchaseRequest Request() const;
 
     NimbusCloudFunctions& _cloud;
-    InApps::GrantLedger& _ledger;
+    IGrantLedger& _ledger;
     Game::SaveSystem::Core::SaveManager& _saves;
     Identity _identity;
     Opener _opener;
