@@ -1,5 +1,7 @@
 #include "services/InApps/PurchaseServices.h"
 
+#include <chrono>
+
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeReflection.h"
@@ -7,7 +9,10 @@
 #include "engine/l10n/Localization.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Runtime.h"
+#include "engine/services/Browser.h"
 #include "engine/services/DeploymentConfig.h"
+#include "engine/services/DeviceFacts.h"
+#include "engine/time/Time.h"
 #include "engine/services/LocalStore.h"
 #include "framework/SaveSystem/SaveLoad/SaveLoad.h"
 #include "framework/SystemHandler/SystemHandler.h"
@@ -15,6 +20,9 @@
 #include "services/InApps/MobileInAppPurchaser.h"
 #include "services/InApps/PurchaseManager.h"
 #include "services/InApps/StorePurchaseDialog.h"
+#include "services/Vostrand/NimbusCloudFunctions.h"
+#include "services/Vostrand/PayDeskSeller.h"
+#include "services/Vostrand/UIPayDeskPaymentRoutine.h"
 
 namespace Vostrand::InApps {
 
@@ -55,6 +63,23 @@ void PurchaseServices::Awake() {
     _purchaser->m_debugLogsOn = _debugLogs;
     _manager = std::make_unique<PurchaseManager>();
     _manager->Start(saves);
+
+    _browser = std::make_unique<Engine::Browser>();
+    _cloud = std::make_unique<NimbusCloudFunctions>(runtime().Platform().Http(), CloudFunctionsConfig::Load(dataDir));
+    Engine::Browser* browser = _browser.get();
+    _seller = std::make_unique<PayDeskSeller>(
+        *_cloud, *_ledger, *saves, PayDeskSeller::Identity{Engine::DeviceFacts::DeviceId(), config.applicationId},
+        [browser](const std::string& url) { return browser->Open(url); },
+        [] {
+            return static_cast<std::int64_t>(
+                std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count());
+        });
+    if (auto* overlay = _payDeskOverlay.Get()) {
+        _seller->SetOverlay(overlay);
+        PayDeskSeller* seller = _seller.get();
+        overlay->SetCancel([seller] { seller->CancelPaymentRoutine(); });
+    }
+    _seller->Install();
     _built = true;
 }
 
@@ -69,6 +94,9 @@ void PurchaseServices::Update() {
     }
     _purchaser->Update();
     _store->Update();
+    _cloud->Update();
+    _seller->Update(Engine::Time::UnscaledDeltaTime());
+    _browser->Poll();
 }
 
 void PurchaseServices::OnDestroy() {
@@ -78,7 +106,11 @@ void PurchaseServices::OnDestroy() {
 void PurchaseServices::TearDown() {
     if (_instance == this) _instance = nullptr;
     _built = false;
-    // The front and the purchaser leave before the store and the ledger they use.
+    // The flows leave before the store, the caller and the ledger they use.
+    if (auto* overlay = _payDeskOverlay.Get()) overlay->SetCancel(nullptr);
+    _seller.reset();
+    _cloud.reset();
+    _browser.reset();
     _manager.reset();
     _purchaser.reset();
     if (_store) _store->SetDialog(nullptr);
@@ -88,6 +120,7 @@ void PurchaseServices::TearDown() {
 
 void PurchaseServices::Reflect(Engine::TypeBuilder<PurchaseServices>& t) {
     t.Field("_dialog", &PurchaseServices::_dialog)
+        .Field("_payDeskOverlay", &PurchaseServices::_payDeskOverlay)
         .Field("_adsFreeSKU", &PurchaseServices::_adsFreeSKU)
         .Field("_consumables", &PurchaseServices::_consumables)
         .Field("_nonConsumables", &PurchaseServices::_nonConsumables)

@@ -3,7 +3,9 @@
 // catalogue (its script from the deployment values), the grant ledger in the game's save
 // store, the store purchaser and the purchase front, with the purchase dialog it is given.
 // The purchaser starts once the game's systems are up, so a purchase the store delivers
-// again at start finds its pack's rewards listening. One lives at a time.
+// again at start finds its pack's rewards listening. Beside them the web payment flow: the
+// cloud-function caller (configured from the data directory and the environment), PayDesk's
+// seller and its overlay. One lives at a time.
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,8 +14,15 @@
 #include "engine/scene/Ref.h"
 
 namespace Engine {
+class Browser;
 class LocalStore;
-}
+}  // namespace Engine
+
+namespace Vostrand {
+class NimbusCloudFunctions;
+class PayDeskSeller;
+class UIPayDeskPaymentRoutine;
+}  // namespace Vostrand
 
 namespace Vostrand::InApps {
 
@@ -31,6 +40,7 @@ public:
 
     Engine::LocalStore* Store() const { return _store.get(); }
     MobileInAppPurchaser* Purchaser() const { return _purchaser.get(); }
+    PayDeskSeller* Seller() const { return _seller.get(); }
     bool Started() const { return _started; }
 
     void Awake() override;
@@ -45,6 +55,7 @@ private:
     static inline PurchaseServices* _instance = nullptr;
 
     Engine::Ref<StorePurchaseDialog> _dialog;
+    Engine::Ref<UIPayDeskPaymentRoutine> _payDeskOverlay;
     std::string _adsFreeSKU;
     std::vector<std::string> _consumables;
     std::vector<std::string> _nonConsumables;
@@ -56,6 +67,9 @@ private:
     std::unique_ptr<GrantLedger> _ledger;
     std::unique_ptr<MobileInAppPurchaser> _purchaser;
     std::unique_ptr<PurchaseManager> _manager;
+    std::unique_ptr<Engine::Browser> _browser;
+    std::unique_ptr<NimbusCloudFunctions> _cloud;
+    std::unique_ptr<PayDeskSeller> _seller;
 };
 
 }  // namespace Vostrand::InApps
