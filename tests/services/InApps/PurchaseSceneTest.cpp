@@ -201,3 +201,26 @@ TEST(PurchasesInTheGameScene, TheAdFreeProductIsKnownOwnedAcrossStarts) {
     });
     EXPECT_EQ(next, "");
 }
+
+TEST(PurchasesInTheGameScene, TheRoublePackGoesToTheWebFlowWhoseOverlayAsksForAContact) {
+    TestSupport::TempDir temp("orb-purchase-web");
+    std::string run = InOwnProcess([&](Findings& f) {
+        Session game(temp.Path());
+        f.Expect(game.loaded && game.Ready(), "the game scene or its store did not start");
+        if (!game.loaded) return;
+        f.Expect(PurchaseServices::Instance()->Seller() != nullptr, "no web payment flow in the scene");
+        std::vector<std::pair<std::string, bool>> results;
+        PurchaseManager::e_onPurchaseResult.Add([&](const std::string& sku, bool ok) { results.emplace_back(sku, ok); });
+        game.OpenStore();
+        f.Expect(game.driver.Click(std::string(Packs) + "PackHardRub"), "the rouble pack's button took no click");
+        game.Frames(2);
+        f.Expect(!game.driver.Active("StorePurchaseDialog/Dialog"), "the store's dialog opened for a rouble price");
+        f.Expect(game.driver.Active("PayDeskOverlay"), "the payment overlay is not shown");
+        f.Expect(game.driver.Active("PayDeskOverlay/Box/Contact"), "the overlay does not ask for a contact");
+        f.Expect(game.driver.Click("PayDeskOverlay/Box/Cancel"), "the overlay's cancel took no click");
+        game.Frames(1);
+        f.Expect(results == std::vector<std::pair<std::string, bool>>{{"tq.hard_pack_rub", false}}, "the cancel's result");
+        f.Expect(!game.driver.Active("PayDeskOverlay"), "the overlay stayed after the cancel");
+    });
+    EXPECT_EQ(run, "");
+}
