@@ -242,6 +242,22 @@ void AnalyticsManager::PaymentSucceed(const std::string& productId, const std::s
     }
 }
 
+void AnalyticsManager::PaymentSucceedWeb(const std::string& sku, float price32) {
+    if (!_instance) {
+        Engine::Log::Error(NoManager);
+        return;
+    }
+    auto& m = *_instance;
+    const double price = static_cast<double>(price32);
+    if (m._eventMeter) m._eventMeter->Send("paydesk_payment", {{"sku", sku}, {"revenue", price}}, false);
+    if (m._beacon) m._beacon->CustomEvent("paydesk_payment", {{"sku", sku}, {"value", price}, {"currency", "RUB"}});
+    if (m._attributor)
+        m._attributor->Event("at_purchase", {{"at_currency", "RUB"},
+                                             {"at_revenue", fmt::format("{}", price32)},
+                                             {"at_quantity", "1"},
+                                             {"at_content_type", sku}});
+}
+
 void AnalyticsManager::RateUs(int result) {
     if (!_instance) {
         Engine::Log::Error(NoManager);

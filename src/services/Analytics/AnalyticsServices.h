@@ -91,6 +91,10 @@ public:
 
     static void CustomEvent(const std::string& name, const Params& parameters, bool sendNow);
     static void PaymentSucceed(const std::string& productId, const std::string& currency, double price);
+    // A paid web purchase: "paydesk_payment" to both event services, "at_purchase" in roubles.
+    static void PaymentSucceedWeb(const std::string& sku, float price);
+    // The second event service, for the web payment events.
+    void SetBeacon(BeaconComp* beacon) { _beacon = beacon; }
     static void RateUs(int result);
 
 private:
@@ -98,6 +102,7 @@ private:
     Engine::AnalyticsBackend& _backend;
     EventMeterComp* _eventMeter;
     AttributorComp* _attributor;
+    BeaconComp* _beacon = nullptr;
     bool m_initialized = false;
     AdsManager* _ads = nullptr;
     std::vector<std::pair<Engine::Event<const AdInfo&>*, Engine::ListenerId>> _subscriptions;

@@ -4,20 +4,22 @@
 #include <string>
 #include <vector>
 
+#include "services/Vostrand/IGrantLedger.h"
+
 namespace Game::SaveSystem::Core {
 class SaveManager;
 }
 
 namespace Vostrand::InApps {
 
-class GrantLedger {
+class GrantLedger : public Vostrand::IGrantLedger {
 public:
     static constexpr const char* SaveKey = "PurchaseGrantLedger";
     explicit GrantLedger(Game::SaveSystem::Core::SaveManager& saves);
 
-    bool Contains(const std::string& id) const;
-    void Add(const std::string& id);
-    void Flush();
+    bool Contains(const std::string& id) const override;
+    void Add(const std::string& id) override;
+    void Flush() override;
 
 private:
     Game::SaveSystem::Core::SaveManager& _saves;

@@ -107,7 +107,12 @@ void MobileInAppPurchaser::Update() {
     _store->Initialize(std::move(configuration), this);
 }
 
-void MobileInAppPurchaser::OnInitialized() { _initialized = true; }
+void MobileInAppPurchaser::OnInitialized() {
+    _initialized = true;
+    OnInitializedEvent.Invoke();
+}
+
+bool MobileInAppPurchaser::Owns(const std::string& sku) const { return _initialized && _store && _store->Owns(sku); }
 
 void MobileInAppPurchaser::OnInitializeFailed(Engine::StoreInitFailure reason) {
     Engine::Log::Warning("[MobileInAppPurchaser] INIT FAILED! Reason: {0}", Engine::StoreInitFailureName(reason));

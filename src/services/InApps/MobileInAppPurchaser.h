@@ -56,6 +56,8 @@ public:
     // Once a frame: the initialisation waits here for the game services.
     void Update();
     bool IsInitialized() const { return _initialized; }
+    // Owned non-consumables, as the initialised store remembers them.
+    bool Owns(const std::string& sku) const;
 
     const Engine::StoreProduct* GetProduct(const std::string& sku) const;
     std::string GetProductPriceString(const std::string& sku) const;
@@ -64,6 +66,8 @@ public:
 
     // (sku, product): the product on a granted purchase, null on a failed one.
     Engine::Event<const std::string&, const Engine::StoreProduct*> OnPurchaseResult;
+    // The store has initialised.
+    Engine::Event<> OnInitializedEvent;
 
     void OnInitialized() override;
     void OnInitializeFailed(Engine::StoreInitFailure reason) override;

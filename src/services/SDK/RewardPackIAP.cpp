@@ -1,6 +1,7 @@
 #include "services/SDK/RewardPackIAP.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeReflection.h"
 #include "engine/scene/GameObject.h"
 #include "framework/EntitySystem/EntitySystem.h"
 #include "framework/SystemHandler/SystemHandler.h"
@@ -95,4 +96,22 @@ void RewardPackIAP::PurchaseCompleted(const std::string& sku, bool result) {
         if (auto* converter = _storePanel->ConverterPanel()) converter->UpdatePanel();
 }
 
+void RewardPackIAP::Reflect(Engine::TypeBuilder<RewardPackIAP>& t) {
+    t.Custom([](RewardPackIAP& pack, const Engine::Json& j) {
+        auto it = j.find("_buttons");
+        if (it == j.end() || !it->is_array()) return;
+        pack._buttons.clear();
+        for (const auto& entry : *it) {
+            if (!entry.is_object()) continue;
+            IAPButtonData data;
+            data.SKU = entry.value("SKU", std::string());
+            if (auto r = entry.find("Reward"); r != entry.end()) data.Reward = TQ::Gameplay::Rewards::ReadPreset(*r);
+            if (data.SKU.empty() || !data.Reward) Engine::Log::Error("RewardPackIAP: a pack without product id or reward");
+            pack._buttons.push_back(std::move(data));
+        }
+    });
+}
+
 }  // namespace TQ::SDK
+
+ENGINE_TYPE(TQ::SDK::RewardPackIAP, "TQ.SDK.RewardPackIAP", IEntityComponentInit);

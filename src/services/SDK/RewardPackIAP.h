@@ -43,6 +43,10 @@ public:
     void StoreActive(const std::string& key, bool shown, TQ::UI::UIPanel* panel);
     void PurchaseCompleted(const std::string& sku, bool result);
 
+    // "_buttons": [{"SKU": "tq.skips_pack_1", "Reward": "Rewards/Store/Skips1"}, ...], a preset path
+    // or an inline typed preset.
+    static void Reflect(Engine::TypeBuilder<RewardPackIAP>& t);
+
 private:
     void Unsubscribe();
 

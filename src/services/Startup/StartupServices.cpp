@@ -38,6 +38,7 @@ void StartupServices::Awake() {
     _attributor = std::make_unique<AttributorComp>(*_backend);
     _beacon = std::make_unique<BeaconComp>(*_backend);
     _analytics = std::make_unique<AnalyticsManager>(*_backend, _eventMeter.get(), _attributor.get());
+    _analytics->SetBeacon(_beacon.get());
     _mediationService = std::make_unique<Engine::LocalMediation>(config.mediation);
     _mediation = std::make_unique<MediationComp>(*_mediationService);
     _ads = std::make_unique<AdsManager>(*_mediation, runtime().Platform().Http(), ICDData{});

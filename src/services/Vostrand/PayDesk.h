@@ -15,6 +15,9 @@ public:
 
     static inline Engine::Event<const std::string&, bool> e_onPurchaseResult;
     static inline Engine::Event<const std::string&> e_onError;
+    // A create request went out (bundle id, sku); a payment page opened (url, purchase id).
+    static inline Engine::Event<const std::string&, const std::string&> e_onPurchaseRequest;
+    static inline Engine::Event<const std::string&, const std::string&> e_onPurchaseRoutine;
 
     static bool BuyProduct(const std::string& sku);
     // The flow that sells; an empty function removes it.
