@@ -61,7 +61,8 @@ bool GLBatcher::Place() {
         MeshFilter* f = _lists.filters[i];
         Placement& pl = _placements[i];
         Mesh* mesh = f && f->SharedMesh() && !f->SharedMesh()->Indices().empty() ? f->SharedMesh().get() : nullptr;
-        bool drawn = mesh && r->SharedMaterial() && r->IsActiveAndEnabled();
+        // Instanced materials are drawn by the instance pass.
+        bool drawn = mesh && r->SharedMaterial() && !r->SharedMaterial()->Instanced() && r->IsActiveAndEnabled();
         if (!drawn) mesh = nullptr;
         const Material* material = drawn ? r->SharedMaterial().get() : nullptr;
         bool single = drawn && !r->PropertyBlock().IsEmpty();

@@ -68,6 +68,7 @@ void GLRenderer::Render(Camera& camera, int width, int height, RenderTarget* tar
 
     const GL::View view = GL::ViewOf(camera);
     im.passes.Opaque(camera, width, height, view);
+    im.passes.Instances(camera, width, height);
     glEnable(GL_BLEND);
     // Lines blend their colour but leave the surface opaque, so read-backs stay opaque too.
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
