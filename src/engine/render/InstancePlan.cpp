@@ -1,5 +1,6 @@
 #include "engine/render/InstancePlan.h"
 
+#include "engine/render/InstancedSprite.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
@@ -26,9 +27,13 @@ std::shared_ptr<Texture2D> MainTexOf(const MeshRenderer& r) {
 
 }  // namespace
 
+bool InstancePlan::IsInstancedShader(const std::string& shader) { return shader.ends_with("/Instanced"); }
+
+bool InstancePlan::IsInstanced(const SpriteRenderer& sprite) { return sprite.GetComponent<InstancedSprite>() != nullptr; }
+
 bool InstancePlan::IsInstanced(const MeshRenderer& renderer, const MeshFilter* filter) {
     const auto& material = renderer.SharedMaterial();
-    return material && material->Instanced() && filter && filter->SharedMesh() && !filter->SharedMesh()->Indices().empty() &&
+    return material && IsInstancedShader(material->Shader()) && filter && filter->SharedMesh() && !filter->SharedMesh()->Indices().empty() &&
            renderer.IsActiveAndEnabled();
 }
 
@@ -56,7 +61,7 @@ void InstancePlan::PlanMeshes(const std::vector<MeshRenderer*>& renderers, const
 void InstancePlan::PlanSprites(const std::vector<SpriteRenderer*>& sprites, const Camera* camera) {
     _spriteGroups.clear();
     for (SpriteRenderer* s : sprites) {
-        if (!s || !s->Instanced() || !s->Visible()) continue;
+        if (!s || !s->Visible()) continue;
         const auto& texture = s->GetSprite()->SharedTexture();
         SpriteInstanceGroup* group = nullptr;
         for (auto& g : _spriteGroups)
@@ -77,7 +82,9 @@ void InstancePlan::Plan(Runtime& runtime, const Camera* camera) {
     filters.reserve(renderers.size());
     for (MeshRenderer* r : renderers) filters.push_back(r->GetComponent<MeshFilter>());
     PlanMeshes(renderers, filters);
-    PlanSprites(runtime.FindObjectsOfType<SpriteRenderer>(true), camera);
+    auto sprites = runtime.FindObjectsOfType<SpriteRenderer>(true);
+    std::erase_if(sprites, [](SpriteRenderer* s) { return !IsInstanced(*s); });
+    PlanSprites(sprites, camera);
 }
 
 size_t InstancePlan::InstanceCount() const {

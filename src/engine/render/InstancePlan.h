@@ -2,9 +2,13 @@
 // Which renderers share an instanced draw, and each instance's data, worked out apart
 // from any graphics API: the window backend draws one group per call, and headless runs
 // read the same groups (how many draws, which instances).
-//  - Mesh renderers with an instanced material group by mesh, shader and "_MainTex".
-//  - Instanced sprite renderers group by texture (a sprite atlas makes one group of many
-//    sprites).
+//  - Mesh renderers whose material names an instanced shader ("Lit/Texture/Instanced":
+//    any name ending "/Instanced") group by mesh, shader and "_MainTex". Each instance has
+//    its own "_Color" and "_MainTex_ST" (uv scale in xy, offset in zw: a rectangle of a
+//    shared texture) from its renderer's material, a property block over it; every other
+//    value comes from the first member's material.
+//  - Sprite renderers with an InstancedSprite beside them group by texture (sprites
+//    packed into one texture make one group).
 // Groups keep the order their first member comes in.
 #include <glm/glm.hpp>
 
@@ -52,12 +56,16 @@ struct SpriteInstanceGroup {
 
 class InstancePlan {
 public:
+    static bool IsInstancedShader(const std::string& shader);
     // Drawn through an instanced group: active and enabled, with a mesh that has
-    // triangles and an instanced material.
+    // triangles and a material of an instanced shader.
     static bool IsInstanced(const MeshRenderer& renderer, const MeshFilter* filter);
+    // Whether the sprite renderer has an InstancedSprite beside it.
+    static bool IsInstanced(const SpriteRenderer& sprite);
     // Groups the instanced ones of these renderers (filters[i] belongs to renderers[i]).
     void PlanMeshes(const std::vector<MeshRenderer*>& renderers, const std::vector<MeshFilter*>& filters);
-    // Groups the visible instanced sprites; billboards face this camera.
+    // Groups the visible ones of these sprites (all taken as instanced); billboards face
+    // this camera.
     void PlanSprites(const std::vector<SpriteRenderer*>& sprites, const Camera* camera);
     // Both, over every renderer of the runtime's scene.
     void Plan(Runtime& runtime, const Camera* camera);

@@ -27,7 +27,6 @@ void Material::Reflect(TypeBuilder<Material>& t) {
         .Field("depthWrite", &Material::_depthWrite)
         .Field("rimShader", &Material::_rimShader)
         .Field("cullFarSide", &Material::_cullFarSide)
-        .Field("instanced", &Material::_instanced)
         .Custom([](Material& m, const Json& j) {
         if (auto it = j.find("floats"); it != j.end() && it->is_object())
             for (auto& [k, v] : it->items())

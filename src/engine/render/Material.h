@@ -23,7 +23,7 @@ public:
     static constexpr int GeometryQueue = 2000;
 
     // A "Engine.Material" asset ({"name", "shader", "renderQueue", "depthWrite", "rimShader",
-    // "cullFarSide", "instanced", "floats", "colors", "vectors"}); null when missing.
+    // "cullFarSide", "floats", "colors", "vectors"}); null when missing.
     static std::shared_ptr<Material> Load(const std::string& resourcePath);
     // A material field of scene data: a resource path, or the material's fields inline;
     // null for anything else.
@@ -44,12 +44,6 @@ public:
     // The meshes are the surface of a convex body round the origin: parts of them facing
     // away from the camera are not drawn.
     bool CullFarSide() const { return _cullFarSide; }
-    // Renderers of such materials that share the mesh, the shader and the "_MainTex"
-    // texture are one instanced draw, each instance with its own "_Color" and
-    // "_MainTex_ST" (uv scale in xy, offset in zw: a rectangle of a shared texture), read
-    // from its renderer's material (a property block over it). Other values come from
-    // the first renderer's material.
-    bool Instanced() const { return _instanced; }
     float GetFloat(std::string_view name) const { return _properties.GetFloat(name); }
     glm::vec4 GetColor(std::string_view name) const { return _properties.GetColor(name); }
     glm::vec3 GetVector(std::string_view name) const { return _properties.GetVector(name); }
@@ -65,7 +59,6 @@ public:
     void SetDepthWrite(bool on) { _depthWrite = on; }
     void SetRimShader(std::string shader) { _rimShader = std::move(shader); }
     void SetCullFarSide(bool on) { _cullFarSide = on; }
-    void SetInstanced(bool on) { _instanced = on; }
 
     static void Reflect(TypeBuilder<Material>& t);
 
@@ -76,7 +69,6 @@ private:
     bool _depthWrite = true;
     std::string _rimShader;
     bool _cullFarSide = false;
-    bool _instanced = false;
     MaterialPropertyBlock _properties;
 };
 

@@ -45,7 +45,6 @@ void SpriteRenderer::Reflect(TypeBuilder<SpriteRenderer>& t) {
         .Field("_billboard", &SpriteRenderer::_billboard)
         .Field("_flipX", &SpriteRenderer::_flipX)
         .Field("_flipY", &SpriteRenderer::_flipY)
-        .Field("_instanced", &SpriteRenderer::_instanced)
         .Custom([](SpriteRenderer& r, const Json&) { r.SetPixelsPerUnit(r._pixelsPerUnit); });
 }
 

@@ -31,10 +31,6 @@ public:
     bool Billboard() const { return _billboard; }
     bool FlipX() const { return _flipX; }
     bool FlipY() const { return _flipY; }
-    // Drawn in one instanced draw with every other such sprite of its texture, before the
-    // blended sprites: it writes depth and leaves out its mostly transparent pixels, so
-    // the draw order among them does not matter.
-    bool Instanced() const { return _instanced; }
     // Width and height in world units before the object's scale; zero without a sprite.
     glm::vec2 Size() const;
     // The quad in world space as seen through the camera (the camera matters for billboards only).
@@ -48,7 +44,6 @@ public:
     void SetBillboard(bool on) { _billboard = on; }
     void SetFlipX(bool on) { _flipX = on; }
     void SetFlipY(bool on) { _flipY = on; }
-    void SetInstanced(bool on) { _instanced = on; }
 
     static void Reflect(TypeBuilder<SpriteRenderer>& t);
 
@@ -59,7 +54,6 @@ private:
     bool _billboard = false;
     bool _flipX = false;
     bool _flipY = false;
-    bool _instanced = false;
     DrawableMark _mark;
 };
 

@@ -103,14 +103,14 @@ void OrblingHandler::Init(PlanetSystem& planet) {
     std::vector<std::shared_ptr<Engine::Sprite>> flags;
     for (const auto& country : planet.Countries)
         if (country && !planet.Exceptor().IsVoidlisted(*country)) flags.push_back(country->LoadFlag());
-    _flagAtlas = Engine::SpritePacker::Pack(flags);
+    const auto atlas = Engine::SpritePacker::Pack(flags);
     for (const auto& country : planet.Countries) {
         if (!country || planet.Exceptor().IsVoidlisted(*country)) continue;
-        if (_flagAtlas.Contains(country->Flag().get())) country->SetFlag(_flagAtlas.Find(country->Flag()));
+        if (atlas.Contains(country->Flag().get())) country->SetFlag(atlas.Find(country->Flag()));
         auto flag = country->Flag();
         auto& material = materials[country->Key()];
         if (!material) {
-            material = _ballMaterial ? Engine::Material::CopyFrom(*_ballMaterial) : std::make_shared<Engine::Material>("Orbling", "Lit/Texture");
+            material = _ballMaterial ? Engine::Material::CopyFrom(*_ballMaterial) : std::make_shared<Engine::Material>("Orbling", "Lit/Texture/Instanced");
             if (flag) SetFlagTexture(*material, flag);
         }
         for (const auto& region : country->Regions()) {

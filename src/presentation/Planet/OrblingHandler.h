@@ -11,7 +11,6 @@
 #include "engine/render/Material.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Sprite.h"
-#include "engine/ui/SpritePacker.h"
 #include "gameplay/Services/PresentationServices.h"
 #include "world/Countries/ICountry.h"
 #include "world/Planet/IPlanetComponent.h"
@@ -74,7 +73,6 @@ private:
     Engine::TemplateRef _capitalTemplate;
     Engine::TemplateRef _smallTemplate;
     std::shared_ptr<Engine::Material> _ballMaterial;
-    Engine::SpritePacker _flagAtlas;  // the countries' flags as packed at Init
     float _scaleMultiplier = 1.0f;
     Engine::GameObject* _ballsParent = nullptr;
     OrblingTable _capitalOrblings;

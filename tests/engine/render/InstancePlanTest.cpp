@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "engine/render/InstancePlan.h"
+#include "engine/render/InstancedSprite.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
@@ -84,7 +85,7 @@ protected:
     SpriteRenderer* AddSprite(SpritePtr sprite, bool instanced = true) {
         auto* s = runtime.CreateObject("Sprite")->AddComponent<SpriteRenderer>();
         s->SetSprite(std::move(sprite));
-        s->SetInstanced(instanced);
+        if (instanced) s->gameObject()->AddComponent<InstancedSprite>();
         return s;
     }
     MeshRenderer* AddBody(std::shared_ptr<Material> m, std::shared_ptr<Mesh> mesh) {
@@ -114,8 +115,7 @@ TEST_F(InstancePlanTest, GroupsFollowTextureMeshAndShaderAndInstancesCarryTheirO
 
     auto mesh = Triangle();
     auto texture = std::make_shared<Texture2D>(2, 2);
-    auto ball = std::make_shared<Material>("Ball", "Lit/Texture");
-    ball->SetInstanced(true);
+    auto ball = std::make_shared<Material>("Ball", "Lit/Texture/Instanced");
     ball->SetTexture("_MainTex", texture);
     auto own = Material::CopyFrom(*ball);
     own->SetColor("_MainTex_ST", {0.5f, 0.5f, 0.5f, 0});
@@ -127,7 +127,7 @@ TEST_F(InstancePlanTest, GroupsFollowTextureMeshAndShaderAndInstancesCarryTheirO
     blocked->SetPropertyBlock(block);
     AddBody(ball, Triangle());                                  // another mesh
     auto plain = Material::CopyFrom(*ball);
-    plain->SetInstanced(false);
+    plain->SetShader("Lit/Texture");
     AddBody(plain, mesh);                                       // drawn the usual way
     AddBody(ball, std::make_shared<Mesh>());                    // nothing to draw
 

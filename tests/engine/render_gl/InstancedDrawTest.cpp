@@ -4,6 +4,7 @@
 
 #include "GLTestContext.h"
 #include "engine/render/Camera.h"
+#include "engine/render/InstancedSprite.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
@@ -56,7 +57,7 @@ protected:
         auto* s = o->AddComponent<SpriteRenderer>();
         s->SetSprite(std::move(sprite));
         s->SetPixelsPerUnit(2);
-        s->SetInstanced(instanced);
+        if (instanced) s->gameObject()->AddComponent<InstancedSprite>();
         return s;
     }
     MeshRenderer* AddBody(const glm::vec3& at, std::shared_ptr<Material> material) {
@@ -143,8 +144,7 @@ TEST_F(InstancedDrawTest, BodiesOfInstancedMaterialsShareADrawWithTheirOwnRectan
     for (int i = 0; i < 4; ++i) texture->SetPixel(i, 0, columns[i]);
     texture->SetFilter(FilterMode::Point);
     texture->Apply();
-    auto source = std::make_shared<Material>("Ball", "Lit/Texture");
-    source->SetInstanced(true);
+    auto source = std::make_shared<Material>("Ball", "Lit/Texture/Instanced");
     source->SetFloat("_Ambient", 1.0f);
     source->SetTexture("_MainTex", texture);
     std::vector<MeshRenderer*> bodies;
@@ -172,7 +172,7 @@ TEST_F(InstancedDrawTest, BodiesOfInstancedMaterialsShareADrawWithTheirOwnRectan
     // Moving one moves its instance; a body of a plain material draws on its own.
     bodies[0]->transform().SetPosition({-3, 3, 0});
     auto plain = Material::CopyFrom(*source);
-    plain->SetInstanced(false);
+    plain->SetShader("Lit/Texture");
     plain->SetColor("_MainTex_ST", {1, 1, 0, 0});
     bodies[1]->SetSharedMaterial(plain);
     renderer.Render(*camera, W, H, &target);
@@ -189,9 +189,8 @@ TEST_F(InstancedDrawTest, BodiesOfDifferentTexturesOrMeshesAreSeparateDraws) {
     t2->SetPixel(0, 0, {0, 1, 0, 1});
     t1->Apply();
     t2->Apply();
-    auto m1 = std::make_shared<Material>("A", "Lit/Texture"), m2 = std::make_shared<Material>("B", "Lit/Texture");
+    auto m1 = std::make_shared<Material>("A", "Lit/Texture/Instanced"), m2 = std::make_shared<Material>("B", "Lit/Texture/Instanced");
     for (auto& [m, t] : {std::pair{m1, t1}, std::pair{m2, t2}}) {
-        m->SetInstanced(true);
         m->SetFloat("_Ambient", 1.0f);
         m->SetTexture("_MainTex", t);
     }

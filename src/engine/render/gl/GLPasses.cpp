@@ -89,7 +89,7 @@ void GLPasses::Instances(Camera& camera, int width, int height) {
     const auto& lists = _batcher.Drawables();
     ++_instanceFrame;
     _plan.PlanMeshes(lists.meshes, lists.filters);
-    _plan.PlanSprites(lists.sprites, &camera);
+    _plan.PlanSprites(lists.instancedSprites, &camera);
     if (_plan.DrawCount() == 0) return;
     if (!_meshInstances) glGenBuffers(1, &_meshInstances);
     if (!_spriteInstances) glGenBuffers(1, &_spriteInstances);
@@ -102,8 +102,8 @@ void GLPasses::Instances(Camera& camera, int width, int height) {
     };
     for (const MeshInstanceGroup& g : _plan.MeshGroups()) {
         const Material& m = *g.material;
-        const bool textured = g.mainTex || m.Properties().HasTexture("_MainTex");
-        Program& p = *_programs.Find(textured ? "Lit/Texture/Instanced" : "Lit/Color/Instanced");
+        // Instanced shaders without a program of their own draw in plain colour.
+        Program& p = *_programs.Find(_programs.Has(m.Shader()) ? m.Shader() : std::string("Lit/Color/Instanced"));
         GpuBuffers& mesh = _caches.MeshOf(g.mesh);
         if (!mesh.indexCount) continue;
         Stream(_meshInstances, g.instances, _meshInstanceBytes);
@@ -255,7 +255,7 @@ void GLPasses::Sprites(Camera& camera, int width, int height) {
     std::vector<Item> items;
     const glm::vec3 eye = camera.transform().Position(), forward = camera.transform().Forward();
     for (SpriteRenderer* s : _batcher.Drawables().sprites)
-        if (s->Visible() && !s->Instanced()) items.push_back({s, glm::dot(s->transform().Position() - eye, forward)});
+        if (s->Visible()) items.push_back({s, glm::dot(s->transform().Position() - eye, forward)});
     if (items.empty()) return;
     // Far to near, so nearer sprites blend over farther ones.
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
