@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "GameplayFixture.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderLayer.h"
 #include "framework/GlobalUtils/SphereObject.h"
 #include "gameplay/Controllers/PlayerBallTopPanelView.h"
@@ -42,8 +46,12 @@ protected:
         orbling = runtime->CreateObject("BB_CAPITAL");
         sphere = orbling->AddComponent<SphereObject>();
         auto* body = runtime->CreateObject("Body", orbling);
+        body->AddComponent<Engine::MeshFilter>()->SetSharedMesh(Engine::Mesh::Sphere());
+        ballMaterial = std::make_shared<Engine::Material>("Ball", "Lit/Texture/Instanced");
+        body->AddComponent<Engine::MeshRenderer>()->SetSharedMaterial(ballMaterial);
         runtime->CreateObject("Hat", runtime->CreateObject("HatAnchor", body));
         runtime->CreateObject("UpgradeIndicator", orbling);
+        runtime->CreateObject("UpgradeIndicator", body);  // the marker on the visible part
         body->SetActive(false);
     }
     void Steps(int n) {
@@ -55,6 +63,7 @@ protected:
     Engine::GameObject* place = nullptr;
     Engine::GameObject* orbling = nullptr;
     SphereObject* sphere = nullptr;
+    std::shared_ptr<Engine::Material> ballMaterial;
 };
 
 TEST_F(PlayerBallTopPanel, TheCopyComesAfterTheWaitOnTheBallLayerWithItsIndicatorHidden) {
@@ -75,7 +84,15 @@ TEST_F(PlayerBallTopPanel, TheCopyComesAfterTheWaitOnTheBallLayerWithItsIndicato
         EXPECT_EQ(Engine::RenderLayer::Of(*part), 5) << path;
     }
     EXPECT_TRUE(copy->FindChild("Body")->ActiveSelf());  // direct children shown
+    // The material the orbling's body got in code goes with the copy.
+    auto* body = copy->FindChild("Body")->GetComponent<Engine::MeshRenderer>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->SharedMaterial(), ballMaterial);
+    EXPECT_EQ(copy->FindChild("Body")->GetComponent<Engine::MeshFilter>()->SharedMesh(),
+              orbling->FindChild("Body")->GetComponent<Engine::MeshFilter>()->SharedMesh());
     EXPECT_FALSE(copy->FindChild("UpgradeIndicator")->ActiveSelf());
+    EXPECT_FALSE(copy->FindChild("Body/UpgradeIndicator")->ActiveSelf());
+    EXPECT_TRUE(orbling->FindChild("Body/UpgradeIndicator")->ActiveSelf());
     EXPECT_EQ(Engine::RenderLayer::Of(*orbling), 0);  // the planet's own orbling stays as it was
 }
 

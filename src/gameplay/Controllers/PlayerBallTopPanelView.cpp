@@ -1,6 +1,8 @@
 #include "gameplay/Controllers/PlayerBallTopPanelView.h"
 
 #include "engine/core/TypeReflection.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderLayer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Runtime.h"
@@ -12,6 +14,29 @@
 #include "gameplay/Services/Neighbours.h"
 
 namespace TQ::Gameplay::Controllers {
+namespace {
+
+// Materials and meshes set in code are not part of an object's data, which copies are made
+// from: the copy takes them from the source, part by part.
+void CopyLooks(const Engine::GameObject& from, Engine::GameObject& to) {
+    if (auto* source = from.GetComponent<Engine::MeshRenderer>())
+        if (auto* target = to.GetComponent<Engine::MeshRenderer>()) {
+            target->SetSharedMaterial(source->SharedMaterial());
+            target->SetPropertyBlock(source->PropertyBlock());
+        }
+    if (auto* source = from.GetComponent<Engine::MeshFilter>())
+        if (auto* target = to.GetComponent<Engine::MeshFilter>()) target->SetSharedMesh(source->SharedMesh());
+    for (size_t i = 0; i < from.ChildCount() && i < to.ChildCount(); ++i) CopyLooks(*from.Child(i), *to.Child(i));
+}
+
+void HideIndicators(Engine::GameObject& object) {
+    for (Engine::GameObject* child : object.Children()) {
+        if (child->Name() == "UpgradeIndicator") child->SetActive(false);
+        else HideIndicators(*child);
+    }
+}
+
+}  // namespace
 
 void PlayerBallTopPanelView::Initialize(EntitySystem& system) {
     _orblingAttribute = Services::FindNeighbour<Services::IOrblingAttributeHandler>(system.Systems());
@@ -41,13 +66,15 @@ Engine::Sequence PlayerBallTopPanelView::DelaySpawn(Engine::WeakRef<Engine::Game
     if (!place || !source) co_return;
     Engine::GameObject* copy = place->runtime().Instantiate(*source, place);
     if (!copy) co_return;
+    CopyLooks(*source, *copy);
     copy->transform().SetLocalPosition(glm::vec3(0.0f));
     copy->transform().SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     copy->transform().SetLocalScale(glm::vec3(1.0f));
     Engine::RenderLayer::SetRecursively(*copy, _ballLayer);
     copy->SetActive(true);
     for (Engine::GameObject* child : copy->Children()) child->SetActive(true);
-    if (Engine::GameObject* indicator = copy->FindChild("UpgradeIndicator")) indicator->SetActive(false);
+    // The upgrade marker stands on the orbling's visible part, a level below the root.
+    HideIndicators(*copy);
 }
 
 void PlayerBallTopPanelView::Reflect(Engine::TypeBuilder<PlayerBallTopPanelView>& t) {

@@ -529,6 +529,7 @@ TEST_F(EarthScreen, EveryOrblingShownTakesAtMostEightDraws) {
     Frames(1);
     renderer.Render(*camera, W, H, &target);
     const int with = renderer.Stats().drawCalls;
+    Shot("orblings_instanced");
     // At least one flag per small orbling that is not a capital's duplicate, plus the bodies.
     EXPECT_GE(renderer.Stats().instances, long(orblings->SmallOrblings().size()));
     EXPECT_GE(renderer.Stats().instancedDraws, 4);  // flags, bodies, faces, hats
