@@ -107,7 +107,7 @@ def hat_template(key):
     # Facing the camera: the planet camera looks down on the capitals.
     return {"name": "Hat_" + key, "transform": {"position": [0, 0.35, 0]},
             "components": [{"$type": "Engine.SpriteRenderer", "_sprite": "Orblings/Hats/%s.png" % key, "_pixelsPerUnit": 160,
-                            "_billboard": True}]}
+                            "_billboard": True}, {"$type": "Engine.InstancedSprite"}]}
 
 MW, MH = 96, 192  # marker canvas; the marker object sits on the region's middle
 STEEL, STEEL_DARK, GREEN = (90, 120, 160, 255), (50, 70, 100, 255), (60, 200, 90, 255)

@@ -134,7 +134,8 @@ def main():
         png(os.path.join(HERE, "Hats", key + ".png"), hat_pixels(layers))
         with open(os.path.join(HERE, "Hats", key + ".json"), "w") as f:
             json.dump({"name": "Hat" + key.title(), "transform": {"position": [0, 0.25, 0]}, "components": [
-                {"$type": "Engine.SpriteRenderer", "_sprite": "Skins/Hats/%s.png" % key, "_pixelsPerUnit": 192, "_billboard": True}]}, f, indent=2)
+                {"$type": "Engine.SpriteRenderer", "_sprite": "Skins/Hats/%s.png" % key, "_pixelsPerUnit": 192, "_billboard": True},
+                {"$type": "Engine.InstancedSprite"}]}, f, indent=2)
             f.write("\n")
         hats.append(skin(key, "Skins/Hats/%s" % key, n < 4, n % 3 == 1, price(HARD if n % 4 == 3 else SOFT, 80 + 120 * n),
                          "Skins/Hats/%s.png" % key))

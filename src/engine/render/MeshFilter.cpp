@@ -10,7 +10,10 @@ void MeshFilter::Reflect(TypeBuilder<MeshFilter>& t) {
         auto it = j.find("_mesh");
         if (it == j.end() || !it->is_string()) return;
         const auto path = it->get<std::string>();
-        f._mesh = path == "Primitive/Sphere" ? Mesh::Sphere() : Mesh::Load(path);
+        // Every filter naming the primitive shares one mesh, as loaded assets are shared, so
+        // renderers of it can be drawn together.
+        static const std::shared_ptr<Mesh> sphere = Mesh::Sphere();
+        f._mesh = path == "Primitive/Sphere" ? sphere : Mesh::Load(path);
         if (!f._mesh) Log::Error("Mesh {} not found", path);
     });
 }

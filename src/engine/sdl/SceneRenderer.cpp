@@ -6,13 +6,18 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/app/FrameRenderers.h"
 #include "engine/core/Registration.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CameraOutput.h"
+#include "engine/render/DrawableMark.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/gl/GLRenderer.h"
 #include "engine/scene/Runtime.h"
+#include "engine/sdl/UIImGuiRenderer.h"
 
 namespace Engine {
 namespace {
@@ -20,7 +25,7 @@ namespace {
 void Draw(const FrameInfo& info) {
     static std::unique_ptr<GLRenderer> renderer;
     static std::unique_ptr<RenderTarget> scaled;
-    static std::uint64_t madeFor = 0;
+    static std::uint64_t madeFor = 0, madeForSurfaces = 0;
     Camera* camera = Camera::Main();
     Runtime* runtime = Runtime::Current();
     if (!camera || !runtime) return;
@@ -34,6 +39,32 @@ void Draw(const FrameInfo& info) {
         renderer = std::make_unique<GLRenderer>();
         renderer->Initialize();
     }
+    // Cameras with a surface of their own draw into it first, each through its own
+    // renderer (their layers and batches are not the main camera's).
+    static std::unordered_map<const CameraOutput*, std::unique_ptr<GLRenderer>> surfaces;
+    static std::vector<CameraOutput*> outputs;
+    static std::uint64_t listed = ~0ull;
+    if (surfaces.size() && info.context != madeForSurfaces) surfaces.clear();
+    madeForSurfaces = info.context;
+    if (listed != DrawableMark::Generation()) {
+        outputs = runtime->FindObjectsOfType<CameraOutput>();
+        listed = DrawableMark::Generation();
+        for (auto it = surfaces.begin(); it != surfaces.end();)
+            it = std::find(outputs.begin(), outputs.end(), it->first) == outputs.end() ? surfaces.erase(it) : std::next(it);
+    }
+    for (CameraOutput* output : outputs) {
+        auto* own = output->GetComponent<Camera>();
+        RenderTarget* target = output->Target();
+        if (!own || own == camera || !target || !own->IsActiveAndEnabled()) continue;
+        auto& r = surfaces[output];
+        if (!r) {
+            r = std::make_unique<GLRenderer>();
+            r->Initialize();
+        }
+        r->Render(*own, target->Width(), target->Height(), target);
+        UIImGuiRenderer::ShowSurface(output->SurfaceSprite()->Texture()->Id(), r->TargetTexture(*target));
+    }
+    if (!outputs.empty()) renderer->BindTarget(nullptr);
     const ScalableBufferManager& buffers = runtime->Platform().ScalableBuffers();
     int w = std::max(1, static_cast<int>(std::lround(info.width * buffers.WidthScaleFactor())));
     int h = std::max(1, static_cast<int>(std::lround(info.height * buffers.HeightScaleFactor())));

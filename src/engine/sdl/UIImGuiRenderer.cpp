@@ -25,6 +25,11 @@ std::unordered_map<std::uint64_t, Uploaded>& Textures() {
     return t;
 }
 
+std::unordered_map<std::uint64_t, GLuint>& Surfaces() {
+    static std::unordered_map<std::uint64_t, GLuint> s;
+    return s;
+}
+
 GLuint TextureFor(const SpriteTexture* texture) {
     if (!texture) texture = SpriteTexture::White().get();
     Uploaded& u = Textures()[texture->Id()];
@@ -47,6 +52,7 @@ void Draw(const FrameInfo& info) {
     static std::uint64_t madeFor = 0;
     if (info.context != madeFor) {
         Textures().clear();
+        Surfaces().clear();
         madeFor = info.context;
     }
     if (Canvas::All().empty()) return;
@@ -61,7 +67,10 @@ void Draw(const FrameInfo& info) {
                                                             : static_cast<std::uint32_t>(list.vertices.size());
         int vtxCount = static_cast<int>(vtxEnd - cmd.vtxOffset);
         dl->PushClipRect(ImVec2(cmd.clip.x, cmd.clip.y), ImVec2(cmd.clip.z, cmd.clip.w), true);
-        dl->PushTextureID(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(TextureFor(cmd.texture))));
+        auto surface = cmd.texture ? Surfaces().find(cmd.texture->Id()) : Surfaces().end();
+        const bool flip = surface != Surfaces().end();
+        const GLuint name = flip ? surface->second : TextureFor(cmd.texture);
+        dl->PushTextureID(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(name)));
         dl->PrimReserve(static_cast<int>(cmd.elemCount), vtxCount);
         // Indices are relative to the command's first vertex, as ImGui's are to its current base.
         ImDrawIdx base = static_cast<ImDrawIdx>(dl->_VtxCurrentIdx);
@@ -69,7 +78,8 @@ void Draw(const FrameInfo& info) {
             dl->PrimWriteIdx(static_cast<ImDrawIdx>(base + list.indices[cmd.idxOffset + k]));
         for (int k = 0; k < vtxCount; ++k) {
             const UIVertex& v = list.vertices[cmd.vtxOffset + k];
-            dl->PrimWriteVtx(ImVec2(v.pos.x, v.pos.y), ImVec2(v.uv.x, v.uv.y), v.col);
+            // A drawn surface has its rows bottom up.
+            dl->PrimWriteVtx(ImVec2(v.pos.x, v.pos.y), ImVec2(v.uv.x, flip ? 1.0f - v.uv.y : v.uv.y), v.col);
         }
         dl->PopTextureID();
         dl->PopClipRect();
@@ -81,5 +91,10 @@ ENGINE_REGISTER(FrameRenderers::Add(UIImGuiRenderer::Order, Draw));
 }  // namespace
 
 int UIImGuiRenderer::TextureCount() { return static_cast<int>(Textures().size()); }
+
+void UIImGuiRenderer::ShowSurface(std::uint64_t textureId, unsigned glTexture) {
+    if (glTexture) Surfaces()[textureId] = glTexture;
+    else Surfaces().erase(textureId);
+}
 
 }  // namespace Engine

@@ -16,6 +16,10 @@ void OrblingAttributeHandler::Init(PlanetSystem& planet) {
     planet.TryGetEntityComponent(_countryHandler);
     if (!_orblingHandler) return;
     _capitalBalls = &_orblingHandler->CapitalOrblings();
+    // The faces the pack dresses with share one texture, so they draw at once.
+    std::vector<std::shared_ptr<Engine::Sprite>> faces;
+    for (const auto& dress : _generationPack) faces.push_back(dress.FaceMaterial);
+    _faceAtlas = Engine::SpritePacker::Pack(faces);
     for (const auto& dress : _generationPack) {
         if (!_capitalBalls->count(dress.Name)) continue;
         if (dress.Hat) CreateHat(HatParent(dress.Name), dress.Hat);
@@ -52,7 +56,7 @@ void OrblingAttributeHandler::SetFaceToCapitalBall(const std::shared_ptr<Engine:
     Engine::GameObject* faceObject = anchor ? anchor->FindChild(FACE) : nullptr;
     if (!faceObject) return;
     // A face is a mesh with the picture as its texture, or a sprite.
-    if (auto* sprite = faceObject->GetComponent<Engine::SpriteRenderer>()) sprite->SetSprite(face);
+    if (auto* sprite = faceObject->GetComponent<Engine::SpriteRenderer>()) sprite->SetSprite(_faceAtlas.Find(face));
     else if (faceObject->GetComponent<Engine::MeshRenderer>()) OrblingHandler::RepaintRendererFlag(faceObject->GetComponent<Engine::MeshRenderer>(), face);
     else return;
     _onChanged.Invoke(_capitalBalls->at(countryKey), countryKey);

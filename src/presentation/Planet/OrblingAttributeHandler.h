@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/ui/SpritePacker.h"
 #include "gameplay/Services/SkinServices.h"
 #include "presentation/Planet/OrblingHandler.h"
 #include "world/Planet/IPlanetComponent.h"
@@ -47,6 +48,7 @@ public:
 private:
     glm::vec3 _offset{0.0f};
     std::vector<CountryDress> _generationPack;
+    Engine::SpritePacker _faceAtlas;  // the pack's faces, packed at Init
     OrblingHandler* _orblingHandler = nullptr;
     CountryHandler* _countryHandler = nullptr;
     const OrblingHandler::OrblingTable* _capitalBalls = nullptr;

@@ -1,5 +1,7 @@
 #include "presentation/Planet/OrblingHandler.h"
 
+#include "engine/ui/SpritePacker.h"
+
 #include <array>
 #include <cmath>
 #include <map>
@@ -52,6 +54,21 @@ std::shared_ptr<Engine::Texture2D> TextureOf(const Engine::Sprite& sprite) {
     return texture;
 }
 
+// The flag on a material: the whole texture it lies in, with its rectangle as the uv
+// scale and offset, so bodies of flags from one atlas share a texture (and a draw).
+void SetFlagTexture(Engine::Material& material, const std::shared_ptr<Engine::Sprite>& flag) {
+    if (!flag || !flag->Texture()) {
+        material.SetTexture("_MainTex", nullptr);
+        material.SetColor("_MainTex_ST", glm::vec4(1.0f, 1.0f, 0.0f, 0.0f));
+        return;
+    }
+    const auto& texture = flag->SharedTexture();
+    material.SetTexture("_MainTex", TextureOf(*Engine::Sprite::FromTexture(flag->Name(), texture)));
+    const glm::vec4& r = flag->PixelRect();
+    const glm::vec2 size(float(texture->Width()), float(texture->Height()));
+    material.SetColor("_MainTex_ST", glm::vec4(r.z / size.x, r.w / size.y, r.x / size.x, r.y / size.y));
+}
+
 void ApplyStartConditions(SphereObject& orbling, bool explored) {
     orbling.SetActive(int(BallActiveCondition::ZOOM_VIEW), false);
     orbling.SetActive(int(BallActiveCondition::EXPLORED_VIEW), explored);
@@ -82,13 +99,19 @@ void OrblingHandler::Init(PlanetSystem& planet) {
     }
     if (!_enabled) return;
 
+    // Every flag into one texture, so all small flags and capital bodies draw at once.
+    std::vector<std::shared_ptr<Engine::Sprite>> flags;
+    for (const auto& country : planet.Countries)
+        if (country && !planet.Exceptor().IsVoidlisted(*country)) flags.push_back(country->LoadFlag());
+    const auto atlas = Engine::SpritePacker::Pack(flags);
     for (const auto& country : planet.Countries) {
         if (!country || planet.Exceptor().IsVoidlisted(*country)) continue;
-        auto flag = country->LoadFlag();
+        if (atlas.Contains(country->Flag().get())) country->SetFlag(atlas.Find(country->Flag()));
+        auto flag = country->Flag();
         auto& material = materials[country->Key()];
         if (!material) {
-            material = _ballMaterial ? Engine::Material::CopyFrom(*_ballMaterial) : std::make_shared<Engine::Material>("Orbling", "Lit/Texture");
-            if (flag) material->SetTexture("_MainTex", TextureOf(*flag));
+            material = _ballMaterial ? Engine::Material::CopyFrom(*_ballMaterial) : std::make_shared<Engine::Material>("Orbling", "Lit/Texture/Instanced");
+            if (flag) SetFlagTexture(*material, flag);
         }
         for (const auto& region : country->Regions()) {
             if (!region || std::isnan(region->MiddlePosition().x)) continue;
@@ -174,7 +197,7 @@ void OrblingHandler::RepaintRendererFlag(Engine::Component* renderer, const std:
     if (auto* mesh = dynamic_cast<Engine::MeshRenderer*>(renderer)) {
         // The renderer's own copy: the country's shared material keeps its flag.
         auto own = mesh->SharedMaterial() ? Engine::Material::CopyFrom(*mesh->SharedMaterial()) : std::make_shared<Engine::Material>();
-        own->SetTexture("_MainTex", flag ? TextureOf(*flag) : nullptr);
+        SetFlagTexture(*own, flag);
         mesh->SetSharedMaterial(own);
     } else if (auto* sprite = dynamic_cast<Engine::SpriteRenderer*>(renderer)) {
         sprite->SetSprite(flag);

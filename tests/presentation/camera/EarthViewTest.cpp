@@ -24,6 +24,7 @@
 #include "framework/GlobalUtils/CanvasAdapterPoint.h"
 #include "framework/InputSystem/InputSystem.h"
 #include "framework/SystemHandler/SystemHandler.h"
+#include "gameplay/Services/PresentationServices.h"
 #include "presentation/CameraSystem/CameraAnimationComponent.h"
 #include "presentation/CameraSystem/CameraController.h"
 #include "presentation/CameraSystem/CameraMovementComponent.h"
@@ -33,6 +34,7 @@
 #include "presentation/Planet/BorderMaterialController.h"
 #include "presentation/Planet/CountryBorderGroup.h"
 #include "presentation/Planet/CountryBorderPainter.h"
+#include "presentation/Planet/OrblingHandler.h"
 #include "presentation/Planet/PlanetCameraController.h"
 #include "presentation/Planet/PlanetUnexploredBorderVisual.h"
 #include "presentation/Planet/SelectionBorderMaterialController.h"
@@ -509,4 +511,27 @@ TEST_F(EarthView, UnexploredRegionsGetTheirMaterialOnceThePlayerHasACountryAndLo
     inspection->OnRegionInspected().Invoke(planet->Countries[0], region);
     EXPECT_NE(border(region->Key())->Renderers[0]->SharedMaterial()->Name(), "Unexplored");
     Planet::SelectionFilter::Of(*planet)->RemoveFilter<Planet::VisualUnexploredRegionFilter>();
+}
+
+// Every orbling of the Earth shown at once (flags of all regions, dressed capitals): the
+// small flags, the capital bodies, the faces and each hat kind are a draw each.
+TEST_F(EarthScreen, EveryOrblingShownTakesAtMostEightDraws) {
+    Planet::OrblingHandler* orblings = nullptr;
+    ASSERT_TRUE(planet->TryGetEntityComponent(orblings) && orblings);
+    ASSERT_GT(orblings->SmallOrblings().size(), 1000u);
+    orblings->SetActiveBalls(Services::BallActiveCondition::ZOOM_VIEW, false);
+    Frames(1);
+    renderer.Render(*camera, W, H, &target);
+    const int without = renderer.Stats().drawCalls;
+    EXPECT_EQ(renderer.Stats().instances, 0);
+    orblings->SetActiveBalls(Services::BallActiveCondition::ZOOM_VIEW, true);
+    orblings->SetActiveBalls(Services::BallActiveCondition::EXPLORED_VIEW, true);
+    Frames(1);
+    renderer.Render(*camera, W, H, &target);
+    const int with = renderer.Stats().drawCalls;
+    Shot("orblings_instanced");
+    // At least one flag per small orbling that is not a capital's duplicate, plus the bodies.
+    EXPECT_GE(renderer.Stats().instances, long(orblings->SmallOrblings().size()));
+    EXPECT_GE(renderer.Stats().instancedDraws, 4);  // flags, bodies, faces, hats
+    EXPECT_LE(with - without, 8) << with << " against " << without << ", instanced " << renderer.Stats().instancedDraws << " of " << renderer.Stats().instances;
 }

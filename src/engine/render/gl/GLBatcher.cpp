@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "engine/render/DrawableMark.h"
+#include "engine/render/InstancePlan.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
@@ -13,14 +14,16 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshOutline.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderLayer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Transform.h"
 
 namespace Engine::GL {
 
-void GLBatcher::Gather(Runtime& runtime) {
-    List(runtime);
+void GLBatcher::Gather(Runtime& runtime, std::uint32_t layerMask) {
+    List(runtime, layerMask);
     if (Place()) Regroup();
     else UpdateBatches();
     std::stable_sort(_groupOrder.begin(), _groupOrder.end(),
@@ -37,18 +40,41 @@ void GLBatcher::Release() {
     _grouped = false;
 }
 
-void GLBatcher::List(Runtime& runtime) {
-    if (_lists.listed && _lists.runtime == &runtime && _lists.generation == DrawableMark::Generation()) return;
+namespace {
+
+// Leaves the components whose object's render layer is outside the mask out.
+template <class T>
+void KeepLayers(std::vector<T*>& list, std::uint32_t mask) {
+    if (mask == 0xFFFFFFFFu) return;
+    std::erase_if(list, [mask](T* c) { return !((mask >> RenderLayer::Of(*c->gameObject())) & 1u); });
+}
+
+}  // namespace
+
+void GLBatcher::List(Runtime& runtime, std::uint32_t layerMask) {
+    if (_lists.listed && _lists.runtime == &runtime && _lists.generation == DrawableMark::Generation() && _lists.layerMask == layerMask) return;
     _lists.runtime = &runtime;
     _lists.generation = DrawableMark::Generation();
+    _lists.layerMask = layerMask;
     _lists.listed = true;
     _lists.meshes = runtime.FindObjectsOfType<MeshRenderer>(true);
+    KeepLayers(_lists.meshes, layerMask);
     _lists.filters.clear();
     for (MeshRenderer* r : _lists.meshes) _lists.filters.push_back(r->GetComponent<MeshFilter>());
     _lists.lines = runtime.FindObjectsOfType<LineRenderer>(true);
     _lists.outlines = runtime.FindObjectsOfType<MeshOutline>(true);
     _lists.sprites = runtime.FindObjectsOfType<SpriteRenderer>(true);
     _lists.particles = runtime.FindObjectsOfType<ParticleSystem>(true);
+    KeepLayers(_lists.lines, layerMask);
+    KeepLayers(_lists.outlines, layerMask);
+    KeepLayers(_lists.sprites, layerMask);
+    KeepLayers(_lists.particles, layerMask);
+    _lists.instancedSprites.clear();
+    std::erase_if(_lists.sprites, [this](SpriteRenderer* s) {
+        if (!InstancePlan::IsInstanced(*s)) return false;
+        _lists.instancedSprites.push_back(s);
+        return true;
+    });
     _placements.assign(_lists.meshes.size(), Placement{});
     _grouped = false;
 }
@@ -61,7 +87,8 @@ bool GLBatcher::Place() {
         MeshFilter* f = _lists.filters[i];
         Placement& pl = _placements[i];
         Mesh* mesh = f && f->SharedMesh() && !f->SharedMesh()->Indices().empty() ? f->SharedMesh().get() : nullptr;
-        bool drawn = mesh && r->SharedMaterial() && r->IsActiveAndEnabled();
+        // Instanced materials are drawn by the instance pass.
+        bool drawn = mesh && r->SharedMaterial() && !InstancePlan::IsInstancedShader(r->SharedMaterial()->Shader()) && r->IsActiveAndEnabled();
         if (!drawn) mesh = nullptr;
         const Material* material = drawn ? r->SharedMaterial().get() : nullptr;
         bool single = drawn && !r->PropertyBlock().IsEmpty();

@@ -69,12 +69,14 @@ struct Batch {
 struct Lists {
     Runtime* runtime = nullptr;
     std::uint64_t generation = 0;
+    std::uint32_t layerMask = 0xFFFFFFFFu;
     bool listed = false;
     std::vector<MeshRenderer*> meshes;
     std::vector<MeshFilter*> filters;  // of each mesh renderer, null when it has none
     std::vector<LineRenderer*> lines;
     std::vector<MeshOutline*> outlines;
-    std::vector<SpriteRenderer*> sprites;
+    std::vector<SpriteRenderer*> sprites;           // blended, far to near
+    std::vector<SpriteRenderer*> instancedSprites;  // drawn by the instance pass
     std::vector<ParticleSystem*> particles;
 };
 
@@ -103,7 +105,8 @@ public:
     explicit GLBatcher(RenderStats& stats) : _stats(&stats) {}
     // Brings lists, grouping and batches up to date with the runtime's scene; the groups
     // come out in draw order (lower material queues first).
-    void Gather(Runtime& runtime);
+    // Only drawables on the layers of the mask are listed.
+    void Gather(Runtime& runtime, std::uint32_t layerMask = 0xFFFFFFFFu);
     const Lists& Drawables() const { return _lists; }
     const std::vector<Group>& Groups() const { return _groupOrder; }
     // Renderers with a property block, each drawn on its own after the groups.
@@ -114,7 +117,7 @@ public:
 
 private:
     // Lists the drawables anew when the runtime or the set of them changed.
-    void List(Runtime& runtime);
+    void List(Runtime& runtime, std::uint32_t layerMask);
     // Checks every mesh renderer against its placement and refreshes moved matrices; true
     // when the grouping has to be built again.
     bool Place();

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
+#include <initializer_list>
 
 #include "engine/anim/ParticleSystem.h"
 #include "engine/render/Camera.h"
@@ -55,6 +57,129 @@ void GLPasses::Opaque(Camera& camera, int width, int height, const View& view) {
         if (depthOff) glDepthMask(GL_TRUE);
     }
     for (size_t i : _batcher.Singles()) drawSingle(i, *lists.meshes[i]->SharedMaterial(), &lists.meshes[i]->PropertyBlock());
+}
+
+namespace {
+
+// Streams the instances into the buffer, growing it when they do not fit.
+template <class T>
+void Stream(GLuint buffer, const std::vector<T>& data, size_t& storage) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    const size_t bytes = data.size() * sizeof(T);
+    if (bytes > storage) {
+        storage = bytes + bytes / 2;
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(storage), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), data.data());
+}
+
+// Float attributes read once per instance, from the bound array buffer.
+void InstanceAttributes(GLuint first, std::initializer_list<std::pair<GLint, size_t>> attributes, GLsizei stride) {
+    GLuint index = first;
+    for (const auto& [size, offset] : attributes) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+        glVertexAttribDivisor(index++, 1);
+    }
+}
+
+}  // namespace
+
+void GLPasses::Instances(Camera& camera, int width, int height) {
+    const auto& lists = _batcher.Drawables();
+    ++_instanceFrame;
+    _plan.PlanMeshes(lists.meshes, lists.filters);
+    _plan.PlanSprites(lists.instancedSprites, &camera);
+    if (_plan.DrawCount() == 0) return;
+    if (!_meshInstances) glGenBuffers(1, &_meshInstances);
+    if (!_spriteInstances) glGenBuffers(1, &_spriteInstances);
+    auto timed = [&](auto&& draw) {
+        auto started = std::chrono::steady_clock::now();
+        draw();
+        _stats->drawMicros += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started).count();
+        ++_stats->drawCalls;
+        ++_stats->instancedDraws;
+    };
+    for (const MeshInstanceGroup& g : _plan.MeshGroups()) {
+        const Material& m = *g.material;
+        // Instanced shaders without a program of their own draw in plain colour.
+        Program& p = *_programs.Find(_programs.Has(m.Shader()) ? m.Shader() : std::string("Lit/Color/Instanced"));
+        GpuBuffers& mesh = _caches.MeshOf(g.mesh);
+        if (!mesh.indexCount) continue;
+        Stream(_meshInstances, g.instances, _meshInstanceBytes);
+        InstancedVao& v = _instancedVaos[g.mesh.get()];
+        v.frame = _instanceFrame;
+        if (!v.vao || v.vbo != mesh.vbo || v.ibo != mesh.ibo) {
+            if (!v.vao) glGenVertexArrays(1, &v.vao);
+            v.vbo = mesh.vbo;
+            v.ibo = mesh.ibo;
+            glBindVertexArray(v.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
+            MeshLayout();
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ibo);
+            glBindBuffer(GL_ARRAY_BUFFER, _meshInstances);
+            constexpr GLsizei stride = sizeof(MeshInstance);
+            InstanceAttributes(5,
+                               {{4, offsetof(MeshInstance, model)},
+                                {4, offsetof(MeshInstance, model) + 16},
+                                {4, offsetof(MeshInstance, model) + 32},
+                                {4, offsetof(MeshInstance, model) + 48},
+                                {4, offsetof(MeshInstance, color)},
+                                {4, offsetof(MeshInstance, mainTexST)}},
+                               stride);
+        }
+        Frame(p, camera, glm::mat4(1.0f), width, height);
+        Apply(p, m, nullptr);
+        if (g.mainTex) {
+            // The group's texture, which a member's block may have set over the material.
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, _caches.TextureOf(g.mainTex));
+            glUniform1i(p.Loc("_MainTex"), 0);
+        }
+        if (!m.DepthWrite()) glDepthMask(GL_FALSE);
+        glBindVertexArray(v.vao);
+        timed([&] { glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(g.instances.size())); });
+        if (!m.DepthWrite()) glDepthMask(GL_TRUE);
+        _stats->instances += long(g.instances.size());
+        _stats->triangles += long(mesh.indexCount / 3) * long(g.instances.size());
+    }
+    for (auto it = _instancedVaos.begin(); it != _instancedVaos.end();) {
+        if (it->second.frame != _instanceFrame) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            it = _instancedVaos.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (_plan.SpriteGroups().empty()) return;
+    if (!_spriteVao) {
+        glGenVertexArrays(1, &_spriteVao);
+        glBindVertexArray(_spriteVao);
+        glBindBuffer(GL_ARRAY_BUFFER, _spriteInstances);
+        InstanceAttributes(0,
+                           {{3, offsetof(SpriteInstance, corner)},
+                            {3, offsetof(SpriteInstance, right)},
+                            {3, offsetof(SpriteInstance, up)},
+                            {4, offsetof(SpriteInstance, uv)},
+                            {4, offsetof(SpriteInstance, color)}},
+                           sizeof(SpriteInstance));
+    }
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    Program& p = *_programs.Find("Unlit/Sprite/Instanced");
+    Frame(p, camera, glm::mat4(1.0f), width, height);
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1i(p.Loc("_MainTex"), 0);
+    glBindVertexArray(_spriteVao);
+    for (const SpriteInstanceGroup& g : _plan.SpriteGroups()) {
+        Stream(_spriteInstances, g.instances, _spriteInstanceBytes);
+        glBindTexture(GL_TEXTURE_2D, _caches.SpriteTextureOf(g.texture));
+        timed([&] { glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, GLsizei(g.instances.size())); });
+        _stats->instances += long(g.instances.size());
+        _stats->triangles += 2L * long(g.instances.size());
+    }
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
 }
 
 void GLPasses::Rims(Camera& camera, int width, int height, const View& view) {
@@ -239,6 +364,13 @@ void GLPasses::Release() {
     _builtLines.clear();
     _sprites.Free();
     _particles.Free();
+    for (auto& [mesh, v] : _instancedVaos) glDeleteVertexArrays(1, &v.vao);
+    _instancedVaos.clear();
+    if (_spriteVao) glDeleteVertexArrays(1, &_spriteVao);
+    if (_meshInstances) glDeleteBuffers(1, &_meshInstances);
+    if (_spriteInstances) glDeleteBuffers(1, &_spriteInstances);
+    _spriteVao = _meshInstances = _spriteInstances = 0;
+    _meshInstanceBytes = _spriteInstanceBytes = 0;
     _rimBatches.clear();
     _rimMaterials.clear();
 }

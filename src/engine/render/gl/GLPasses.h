@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/InstancePlan.h"
 #include "engine/render/gl/GLBuffers.h"
 #include "engine/render/gl/RenderStats.h"
 
@@ -19,6 +20,7 @@ class Camera;
 class LineRenderer;
 class Material;
 class MaterialPropertyBlock;
+class Mesh;
 }  // namespace Engine
 
 namespace Engine::GL {
@@ -38,6 +40,10 @@ public:
     void SetMultiDraw(bool on) { _multiDraw = on; }
 
     void Opaque(Camera& camera, int width, int height, const View& view);
+    // The instanced groups: meshes of instanced materials, then instanced sprites (blended
+    // at their edges, writing depth). One draw per group.
+    void Instances(Camera& camera, int width, int height);
+    const InstancePlan& Plan() const { return _plan; }
     // Over the batches the last Opaque drew whose material names a rim shader; blending on.
     void Rims(Camera& camera, int width, int height, const View& view);
     // Line renderers; each keeps its strip on the GPU until its points or colours change.
@@ -65,6 +71,18 @@ private:
     GLBatcher& _batcher;
     RenderStats* _stats;
     bool _multiDraw = true;
+    InstancePlan _plan;
+    // Instance data of this frame's groups, one buffer each kind.
+    GLuint _meshInstances = 0, _spriteInstances = 0, _spriteVao = 0;
+    size_t _meshInstanceBytes = 0, _spriteInstanceBytes = 0;
+    struct InstancedVao {
+        GLuint vao = 0, vbo = 0, ibo = 0;  // the mesh buffers it was made over
+        std::uint64_t frame = 0;
+    };
+    // A vertex array per mesh reading its buffers and the instance buffer; freed when the
+    // mesh is not drawn in a frame.
+    std::unordered_map<const Mesh*, InstancedVao> _instancedVaos;
+    std::uint64_t _instanceFrame = 0;
     GpuBuffers _sprites;
     GpuBuffers _particles;
     std::vector<Batch*> _rimBatches;

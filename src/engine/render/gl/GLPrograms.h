@@ -32,6 +32,7 @@ public:
     bool Build(bool es);
     // The program of that shader; "Lit/Color" for names it does not have.
     Program* Find(const std::string& name);
+    bool Has(const std::string& name) const { return _programs.count(name) != 0; }
     // Compiles one built-in program body under either header; the error text when it fails.
     static std::string CompileCheck(const std::string& shaderName, bool es);
     void Release();

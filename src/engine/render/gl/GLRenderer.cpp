@@ -7,6 +7,7 @@
 #include <chrono>
 
 #include "engine/render/Camera.h"
+#include "engine/render/CameraOutput.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/gl/GLBatcher.h"
 #include "engine/render/gl/GLCaches.h"
@@ -63,11 +64,12 @@ void GLRenderer::Render(Camera& camera, int width, int height, RenderTarget* tar
     glDisable(GL_SCISSOR_TEST);
 
     auto gathering = std::chrono::steady_clock::now();
-    im.batcher.Gather(*runtime);
+    im.batcher.Gather(*runtime, CameraOutput::MaskOf(camera));
     _stats.sceneMicros = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - gathering).count();
 
     const GL::View view = GL::ViewOf(camera);
     im.passes.Opaque(camera, width, height, view);
+    im.passes.Instances(camera, width, height);
     glEnable(GL_BLEND);
     // Lines blend their colour but leave the surface opaque, so read-backs stay opaque too.
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -97,6 +99,8 @@ glm::u8vec4 GLRenderer::ReadPixel(int x, int y, int height) const {
     glReadPixels(x, height - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, glm::value_ptr(out));
     return out;
 }
+
+unsigned GLRenderer::TargetTexture(const RenderTarget& target) const { return _impl->caches.TargetColor(target); }
 
 void GLRenderer::Release() {
     Impl& im = *_impl;

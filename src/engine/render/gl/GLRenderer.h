@@ -44,6 +44,8 @@ public:
     // RGBA of one pixel of the bound framebuffer (origin top left, y down) of this height.
     glm::u8vec4 ReadPixel(int x, int y, int height) const;
     void BindTarget(RenderTarget* target);
+    // The GL colour texture a target was drawn into by this renderer; 0 before that.
+    unsigned TargetTexture(const RenderTarget& target) const;
     // Frees every GPU copy (the context is still current).
     void Release();
 

@@ -35,6 +35,42 @@ void main() {
 }
 )";
 
+// The mesh vertex with the model matrix, colour and uv rectangle of each instance.
+const char* kMeshInstancedVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUV;
+layout(location = 3) in vec2 aUV2;
+layout(location = 4) in vec4 aColor;
+layout(location = 5) in vec4 iModel0;
+layout(location = 6) in vec4 iModel1;
+layout(location = 7) in vec4 iModel2;
+layout(location = 8) in vec4 iModel3;
+layout(location = 9) in vec4 iColor;
+layout(location = 10) in vec4 iST;
+uniform mat4 _ViewProj;
+uniform vec3 _PlanetCenter;
+uniform float _Shrink;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUV;
+out vec2 vUV2;
+out vec4 vColor;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec3 world = (model * vec4(aPosition, 1.0)).xyz;
+    world = _PlanetCenter + (world - _PlanetCenter) * _Shrink;
+    vec3 n = mat3(model) * aNormal;
+    if (dot(n, n) < 0.25) n = world - _PlanetCenter;
+    vWorld = world;
+    vNormal = n;
+    vUV = aUV * iST.xy + iST.zw;
+    vUV2 = aUV2;
+    vColor = iColor;
+    gl_Position = _ViewProj * vec4(world, 1.0);
+}
+)";
+
 const char* kLighting = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -192,6 +228,51 @@ void main() {
 }
 )";
 
+// Sprite quads from instances alone: the four corners of a strip come from the vertex id.
+const char* kSpriteInstancedVertex = R"(
+layout(location = 0) in vec3 iCorner;
+layout(location = 1) in vec3 iRight;
+layout(location = 2) in vec3 iUp;
+layout(location = 3) in vec4 iUV;
+layout(location = 4) in vec4 iColor;
+uniform mat4 _ViewProj;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+    vec2 k = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
+    vUV = mix(iUV.xy, iUV.zw, k);
+    vColor = iColor;
+    gl_Position = _ViewProj * vec4(iCorner + iRight * k.x + iUp * k.y, 1.0);
+}
+)";
+
+// Writes depth, so only the mostly opaque part of the sprite is kept.
+const char* kSpriteCutoutFragment = R"(
+in vec2 vUV;
+in vec4 vColor;
+uniform sampler2D _MainTex;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec4 c = texture(_MainTex, vUV) * vColor;
+    if (c.a < 0.5) discard;
+    fragColor = c;
+}
+)";
+
+const char* kInstanceTextureFragment = R"(
+uniform sampler2D _MainTex;
+void main() {
+    vec4 c = texture(_MainTex, vUV) * vColor;
+    fragColor = vec4(c.rgb * Light(), c.a);
+}
+)";
+
+const char* kInstanceColorFragment = R"(
+void main() {
+    fragColor = vec4(vColor.rgb * Light(), vColor.a);
+}
+)";
+
 const char* kSkyVertex = R"(
 layout(location = 0) in vec3 aPosition;
 uniform mat4 _ViewProj;
@@ -257,6 +338,10 @@ const std::vector<Source>& BuiltIn() {
         {"Lit/Color", kMeshVertex, std::string(kLighting) + kColorFragment, with(mesh, {{"_Color", K::Color, glm::vec4(1.0f)}})},
         {"Lit/Texture", kMeshVertex, std::string(kLighting) + kTextureFragment,
          with(mesh, {{"_Color", K::Color, glm::vec4(1.0f)}, {"_MainTex", K::Texture}})},
+        {"Lit/Texture/Instanced", kMeshInstancedVertex, std::string(kLighting) + kInstanceTextureFragment,
+         with(mesh, {{"_MainTex", K::Texture}})},
+        {"Lit/Color/Instanced", kMeshInstancedVertex, std::string(kLighting) + kInstanceColorFragment, mesh},
+        {"Unlit/Sprite/Instanced", kSpriteInstancedVertex, kSpriteCutoutFragment, {}},
         {"Planet/BorderLine", rim + kLineVertex, rim + kLineFragment,
          {{"_Fade", K::Float}, {"_FullLine", K::Float}, {"_LineWidth", K::Float, glm::vec4(1.5f)}}},
         {"Unlit/Line", kLineVertex, kLineFragment, {}},

@@ -11,6 +11,9 @@
 //   "Unlit/Line"        line renderers and outlines (screen or world width)
 //   "Lit/Color"         any other material: "_Color" with a head light
 //   "Lit/Texture"       "_MainTex" at the mesh's uv times "_Color", with the head light
+//   "Lit/Texture/Instanced", "Lit/Color/Instanced"  the same for instanced draws: model
+//                       matrix, "_Color" and "_MainTex_ST" per instance
+//   "Unlit/Sprite/Instanced"  instanced sprite quads, keeping pixels of alpha 0.5 and more
 //   "Hidden/FullScreen" a texture over the whole viewport
 //   "Unlit/Sprite"      sprite renderers: texture times vertex colour, blended
 //   "Sky/Space"         the sky sphere, seen from inside at far depth: "_TopColor" to

@@ -7,6 +7,8 @@ struct RenderStats {
     int drawCalls = 0;
     int batches = 0;          // merged draws of several renderers
     int batchedRenderers = 0; // renderers drawn inside those
+    int instancedDraws = 0;   // instanced draws (meshes and sprites)
+    long instances = 0;       // drawn inside those
     long triangles = 0;
     int uploads = 0;          // buffers and textures sent this frame
     double sceneMicros = 0;   // gathering and batching, the part before the first draw
