@@ -14,11 +14,17 @@
 using TQ::Gameplay::Currency::Resource;
 using TQ::Gameplay::Currency::Wallet;
 
+SoftByADOffer::~SoftByADOffer() {
+    if (_wallet && _wallet == Wallet::Instance()) _wallet->OnDataChanged.Remove(_walletListener);
+}
+
 void SoftByADOffer::Initialize(EntitySystem& system) {
     _rewardListPanel = nullptr;
+    if (_wallet && _wallet == Wallet::Instance()) _wallet->OnDataChanged.Remove(_walletListener);
+    _wallet = nullptr;
     if (SystemHandler* systems = system.Systems())
         if (auto* ui = systems->GetSystemOfType<TQ::UI::UIService>()) _rewardListPanel = ui->GetElementByType<TQ::UI::RewardListPanel>();
-    if (auto* wallet = Wallet::Instance()) wallet->OnDataChanged += [this](Wallet& w) { OnWalletChanged(w); };
+    if ((_wallet = Wallet::Instance())) _walletListener = _wallet->OnDataChanged += [this](Wallet& w) { OnWalletChanged(w); };
 }
 
 void SoftByADOffer::OnWalletChanged(Wallet& wallet) {

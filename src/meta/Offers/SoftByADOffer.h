@@ -1,6 +1,7 @@
 #pragma once
 // After enough big spends of one currency (each leaving at most (1 - share) of the balance
 // before it), offers a part of the last balance back for a rewarded ad.
+#include "engine/core/Event.h"
 #include "framework/Economy/Base/BigNumber.h"
 #include "framework/Economy/Currency/ResourceValue.h"
 #include "framework/EntitySystem/IEntityComponentInit.h"
@@ -18,6 +19,12 @@ class SoftByADOffer : public TQ::Offers::OfferBase, public IEntityComponentInit,
 public:
     using BigNumber = TQ::Gameplay::Base::BigNumber;
     static constexpr const char* Placement = "soft_by_ad_offer";
+
+    SoftByADOffer() = default;
+    SoftByADOffer(const SoftByADOffer&) = delete;
+    SoftByADOffer& operator=(const SoftByADOffer&) = delete;
+    // The wallet outlives the scene: its listener goes with the offer.
+    ~SoftByADOffer() override;
 
     std::string Name() const override { return "SoftByADOffer"; }
     void Initialize(EntitySystem& system) override;
@@ -46,4 +53,6 @@ private:
     int _currentSpents = 0;
     bool _initialized = false;
     RewardADRequestEvent _onRewardADRequest;
+    TQ::Gameplay::Currency::Wallet* _wallet = nullptr;
+    Engine::ListenerId _walletListener = 0;
 };
