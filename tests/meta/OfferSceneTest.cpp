@@ -115,7 +115,7 @@ TEST_F(OffersInTheScene, TheSoftIncomeOfferOfALaterStartWaitsForIdle) {
     auto army = SystemHandlerExtension::GetEntitiesOfType<RestoreArmyByAdOffer>(*systems);
     ASSERT_EQ(army.size(), 1u);
     ASSERT_NE(army[0]->PopUp(), nullptr);
-    EXPECT_EQ(queue->Offers().size(), 6u);
+    EXPECT_EQ(queue->Offers().size(), 8u);
     auto spin = SystemHandlerExtension::GetEntitiesOfType<SpinOffer>(*systems);
     ASSERT_EQ(spin.size(), 1u);
     EXPECT_NE(spin[0]->PopUp(), nullptr);

@@ -75,8 +75,12 @@ private:
 // The ad-removal pop-up; its template presents the store products.
 class NoAdsOfferPopUp : public OfferPopUp {};
 
-// The save-reset pop-up; approving it resets the save.
-class SaveResetOfferPopUp : public OfferPopUp {};
+// The save-reset pop-up; a press of approve resets the save. A forced approve (aimed at
+// whatever offer is current) does nothing here: only the player may wipe the save.
+class SaveResetOfferPopUp : public OfferPopUp {
+public:
+    void ForceApprove() override {}
+};
 
 // The skin pop-up: the destroyed country's flag and name.
 class SkinOfferPopUp : public OfferPopUp {

@@ -87,6 +87,23 @@ void ChainOffer(ScreenshotMode::Scene& scene) {
     popUp->gameObject()->SetActive(true);
 }
 
+// The save-reset and the big-spend offers' pop-ups of the scene's offer host.
+void SaveResetOfferShot(ScreenshotMode::Scene& scene) {
+    HideCountryChoice(scene);
+    auto* popUp = scene.container.gameObject()->GetComponentInChildren<SaveResetOfferPopUp>(true);
+    if (!popUp) popUp = MakePopUp<SaveResetOfferPopUp>(scene, "UI/Offers/SaveResetOfferPopUp");
+    if (popUp) popUp->gameObject()->SetActive(true);
+}
+
+void SoftByAdOfferShot(ScreenshotMode::Scene& scene) {
+    HideCountryChoice(scene);
+    auto* popUp = scene.container.gameObject()->GetComponentInChildren<SoftByADOfferPopUp>(true);
+    if (!popUp) popUp = MakePopUp<SoftByADOfferPopUp>(scene, "UI/Offers/SoftByADOfferPopUp");
+    if (!popUp) return;
+    popUp->UpdateIncome("15<sprite=0>");
+    popUp->gameObject()->SetActive(true);
+}
+
 // The scene's chain at an income of 10 a second, two links claimed.
 void RewardsChain(ScreenshotMode::Scene& scene) {
     HideCountryChoice(scene);
@@ -141,6 +158,8 @@ ENGINE_REGISTER(ScreenshotMode::Registrar("rewards_chain", RewardsChain));
 ENGINE_REGISTER(ScreenshotMode::Registrar("soft_income", OfflineSoftIncome));
 ENGINE_REGISTER(ScreenshotMode::Registrar("offline_entries", OfflineEntries));
 ENGINE_REGISTER(ScreenshotMode::Registrar("restore_army", RestoreArmy));
+ENGINE_REGISTER(ScreenshotMode::Registrar("save_reset_offer", SaveResetOfferShot));
+ENGINE_REGISTER(ScreenshotMode::Registrar("soft_by_ad_offer", SoftByAdOfferShot));
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "engine/core/TypeReflection.h"
 #include "engine/scene/Runtime.h"
 #include "services/Ads/AdsWork.h"
+#include "services/Analytics/Events/DayEventHelper.h"
 #include "services/Publisher/AdsManager.h"
 
 namespace TQ::SDK {
@@ -19,6 +20,7 @@ void InitializationSceneLoader::Update() {
 
 void InitializationSceneLoader::LoadNextScene() {
     if (_initialized) return;
+    if (auto* days = _dayEventHelper.Get(); days && !days->DayReportDone) days->LogTime();
     const auto& scenes = runtime().BuildScenes();
     for (size_t i = 0; i < scenes.size(); ++i) {
         if (scenes[i] != _nextScene) continue;
@@ -30,6 +32,7 @@ void InitializationSceneLoader::LoadNextScene() {
 }
 
 void InitializationSceneLoader::Reflect(Engine::TypeBuilder<InitializationSceneLoader>& t) {
+    t.Field("_dayEventHelper", &InitializationSceneLoader::_dayEventHelper);
     t.Field("_nextScene", &InitializationSceneLoader::_nextScene);
 }
 
