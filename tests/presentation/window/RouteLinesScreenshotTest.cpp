@@ -1,0 +1,130 @@
+// Attack routes in an offscreen window: two of the player's factory regions dragged towards
+// a foreign region (arcs following the finger), then the routes aimed and released (flying
+// effects carrying the player's flag). Screenshots routes_1_drag.png, routes_2_release.png.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/anim/ParticleSystem.h"
+#include "engine/assets/Assets.h"
+#include "engine/input/Input.h"
+#include "engine/io/DataDirectory.h"
+#include "engine/l10n/Localization.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/scene/Runtime.h"
+#include "engine/sdl/SdlBackend.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "framework/EntitySystem/SystemHandlerExtension.h"
+#include "framework/SaveSystem/SaveManager.h"
+#include "framework/UI/Base/UIService.h"
+#include "gameplay/Controllers/FunnelHandler.h"
+#include "gameplay/Controllers/PlayerCountryHandler.h"
+#include "presentation/CameraSystem/CameraAnimationComponent.h"
+#include "presentation/CameraSystem/CameraController.h"
+#include "presentation/Planet/FunnelWorldVisual.h"
+#include "world/Countries/CountryExceptor.h"
+#include "world/Countries/RegionTypes.h"
+#include "world/Planet/CountryHandler.h"
+#include "world/Planet/PlanetSystem.h"
+#include "../../gameplay/window/WindowGame.h"
+
+using namespace TQ::Gameplay::Controllers;
+
+TEST(RouteLinesScreenshots, ArcsDuringADragThenFlyingEffects) {
+    TestSupport::WindowGame game("orb-route-shots");
+    ASSERT_NO_FATAL_FAILURE(game.Open("en"));
+    Engine::Runtime& rt = *game.rt;
+    auto frames = [&](int n, const std::string& shot = "") { game.Frames(n, shot); };
+    frames(60);
+    ASSERT_NO_FATAL_FAILURE(game.FindParts());
+    auto* countries = game.countries;
+    TQ::Gameplay::Planet::FunnelWorldVisual* visual = nullptr;
+    game.planet->TryGetEntityComponent(visual);
+    auto* funnels = SystemHandlerExtension::GetEntitySystemComponent<FunnelHandler>(*game.systems);
+    ASSERT_TRUE(visual && funnels);
+    auto facing = [&](const IRegion& r) {
+        return glm::dot(glm::normalize(game.World(r)), glm::normalize(game.rig->Camera()->transform().Position()));
+    };
+
+    // A country of a few regions facing the camera, approved through its button.
+    std::shared_ptr<ICountry> home;
+    float best = -2;
+    for (const auto& c : countries->Countries())
+        if (c->Regions().size() >= 3 && c->Regions().size() <= 12 && !countries->Exceptor().IsBlacklisted(*c) && facing(*c->Capital()) > best)
+            best = facing(*c->Capital()), home = c;
+    ASSERT_TRUE(home);
+    game.player->SelectCountryByKey(home->Key());
+    game.Settle();
+    auto* approve = rt.Find("UI/SelectCountryPanel/Footer/Approve", true);
+    ASSERT_TRUE(approve && approve->ActiveInHierarchy());
+    Engine::Canvas::LayoutAll();
+    glm::vec2 button = Engine::RectTransform::Of(approve)->ScreenCenter();
+    for (bool down : {true, false}) {
+        Engine::Input::InjectPointerMove(button);
+        down ? Engine::Input::InjectPointerDown(0, button) : Engine::Input::InjectPointerUp(0, button);
+        frames(1);
+    }
+    ASSERT_EQ(game.player->PlayerCountry(), home);
+    game.Settle();
+
+    // Two own regions made factories (an airfield and barracks) and the nearest foreign region.
+    std::vector<std::shared_ptr<IRegion>> starts;
+    for (const auto& r : home->Regions())
+        if (starts.size() < 2) starts.push_back(r);
+    ASSERT_EQ(starts.size(), 2u);
+    const char* factories[] = {"AIRFIELD", "BARRACKS"};
+    for (size_t i = 0; i < 2; ++i) {
+        starts[i]->AddBuildingType(factories[i]);
+        starts[i]->Buildings().back()->SetLevel(1);
+        RegionTypes::SetFactory(*starts[i]);
+    }
+    std::shared_ptr<IRegion> target;
+    float nearest = 1e9f;
+    for (const auto& other : countries->Countries()) {
+        if (other == home || countries->Exceptor().IsBlacklisted(*other)) continue;
+        for (const auto& r : other->Regions()) {
+            float d = glm::distance(game.World(*r), game.World(*starts[0]));
+            if (d < nearest) nearest = d, target = r;
+        }
+    }
+    ASSERT_TRUE(target);
+    std::vector<std::shared_ptr<TQ::Gameplay::Base::Funnel>> routes;
+    for (const auto& s : starts) {
+        funnels->AddFunell(s, nullptr);
+        routes.push_back(funnels->Funnels().back());
+    }
+    ASSERT_EQ(visual->RouteCount(), 2u);
+
+    // The finger held a little beyond the target: every open route draws its arcs there.
+    glm::vec2 at = game.Screen(*target);
+    Engine::Input::InjectPointerMove(at);
+    Engine::Input::InjectPointerDown(0, at);
+    frames(1);
+    frames(2, "routes_1_drag.png");
+    for (const auto& route : routes) {
+        auto arcs = visual->Arcs(*route);
+        ASSERT_EQ(arcs.size(), 3u);
+        for (auto* arc : arcs) {
+            EXPECT_TRUE(arc->Renderer()->Enabled());
+            EXPECT_GE(arc->Renderer()->PositionCount(), 2u);
+        }
+    }
+
+    // Aimed and released: the kept arcs turn into effects flying towards the target.
+    for (const auto& route : routes) route->SetEndRegion(target);
+    visual->DragStopped();
+    Engine::Input::InjectPointerUp(0, at);
+    frames(40, "routes_2_release.png");
+    int flying = 0;
+    for (const auto& route : routes)
+        for (auto* arc : visual->Arcs(*route)) {
+            EXPECT_FALSE(arc->Renderer()->Enabled());
+            flying += arc->Effect()->ParticleCount() > 0;
+        }
+    EXPECT_GT(flying, 0);
+    rt.Quit();
+    game.backend->Close();
+}
