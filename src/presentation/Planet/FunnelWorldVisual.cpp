@@ -67,6 +67,7 @@ glm::vec3 Turned(const GreatCircle& c, float degrees, float distance) {
 }  // namespace
 
 FunnelWorldVisual::~FunnelWorldVisual() {
+    *_alive = false;
     for (auto& route : _funnelVisuals)
         if (route.Funnel) route.Funnel->OnEndRegionChanged.Remove(route.Subscription);
 }
@@ -93,15 +94,35 @@ void FunnelWorldVisual::Init(PlanetSystem& planet) {
     planet.TryGetEntityComponent(_countryHandler);
     SystemHandler* systems = planet.Systems();
     if (!systems) return;
+    // The gameplay host may outlive the planet: its calls check that this is still here.
+    std::weak_ptr<bool> alive = _alive;
+    auto here = [alive] {
+        auto a = alive.lock();
+        return a && *a;
+    };
     auto funnels = SystemHandlerExtension::GetEntitiesOfType<Controllers::FunnelHandler>(*systems);
     if (!funnels.empty())
-        funnels.front()->SubscribeOnFunnelsChanged([this](const auto& list) { FunnelsChanged(list); });
+        funnels.front()->SubscribeOnFunnelsChanged([this, here](const auto& list) {
+            if (here()) FunnelsChanged(list);
+        });
     auto drags = SystemHandlerExtension::GetEntitiesOfType<Controllers::OrblingDragCollector>(*systems);
-    if (!drags.empty()) drags.front()->SubscribeOnDragStopped([this](const auto&) { DragStopped(); });
+    if (!drags.empty())
+        drags.front()->SubscribeOnDragStopped([this, here](const auto&) {
+            if (here()) DragStopped();
+        });
     auto battles = SystemHandlerExtension::GetEntitiesOfType<Controllers::BattleHandler>(*systems);
-    if (!battles.empty()) battles.front()->OnBattlesUpdateActive += [this](bool active) { BattlesUpdateActive(active); };
-    if (!_cameraRaycast)
-        if (auto* rig = systems->GetSystemOfType<CameraSystem::CameraController>()) rig->TryGetEntityComponent(_cameraRaycast);
+    if (!battles.empty())
+        battles.front()->OnBattlesUpdateActive += [this, here](bool active) {
+            if (here()) BattlesUpdateActive(active);
+        };
+    _systems = systems;
+}
+
+CameraSystem::CameraRaycastComponent* FunnelWorldVisual::Raycast() {
+    // The camera rig may start after the planet: looked up on first use.
+    if (!_cameraRaycast && _systems)
+        if (auto* rig = _systems->GetSystemOfType<CameraSystem::CameraController>()) rig->TryGetEntityComponent(_cameraRaycast);
+    return _cameraRaycast;
 }
 
 glm::vec3 FunnelWorldVisual::ToWorld(const glm::vec3& p) const {
@@ -252,7 +273,7 @@ void FunnelWorldVisual::UpdateLine(const glm::vec3& start, const glm::vec3& targ
 
 void FunnelWorldVisual::Update(float, PlanetSystem&) {
     InputSystem* input = InputSystem::Instance();
-    if (!input || !input->IsPointerDown() || !_cameraRaycast) return;
+    if (!input || !input->IsPointerDown() || !Raycast()) return;
     const glm::vec3 point = ToPlanet(_cameraRaycast->GetPointByRay<Water>(glm::vec3(0.0f)));
     if (glm::distance(point, _lastPoint) > 0.001f) {
         for (auto& route : _funnelVisuals) {

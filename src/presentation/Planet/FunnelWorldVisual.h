@@ -22,6 +22,7 @@
 #include "world/Planet/IPlanetComponent.h"
 
 class IRegion;
+class SystemHandler;
 
 namespace Engine {
 class GameObject;
@@ -118,6 +119,7 @@ private:
     glm::vec3 ToWorld(const glm::vec3& p) const;
     glm::vec3 ToPlanet(const glm::vec3& p) const;
     glm::vec3 Centre() const;
+    CameraSystem::CameraRaycastComponent* Raycast();
 
     float _lineRange = 5.3f;
     Engine::AnimationCurve _attackCurve;
@@ -127,10 +129,12 @@ private:
     std::vector<Route> _funnelVisuals;
     CameraSystem::CameraRaycastComponent* _cameraRaycast = nullptr;
     CountryHandler* _countryHandler = nullptr;
+    SystemHandler* _systems = nullptr;
     Engine::Runtime* _runtime = nullptr;
     Engine::WeakRef<Engine::GameObject> _parent;
     glm::vec3 _lastPoint{0.0f};
     long _redraws = 0;
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 }  // namespace TQ::Gameplay::Planet

@@ -41,13 +41,18 @@ void NukeVisual::Init(PlanetSystem& planet) {
         _countryHandler->OnRegionSelected += [this](const CountryPtr& c, const RegionPtr& r, float) { RegionSelected(c, r); };
         _countryHandler->OnRegionDeselected += [this](const CountryPtr&, const RegionPtr&) { RegionDeselected(); };
     }
+    // The input system and the gameplay host may outlive the planet.
     std::weak_ptr<bool> alive = _alive;
+    auto here = [alive] {
+        auto a = alive.lock();
+        return a && *a;
+    };
     if (InputSystem* input = InputSystem::Instance()) {
-        input->OnPointerDown += [this, alive] {
-            if (alive.lock() && *alive.lock()) PointerDown();
+        input->OnPointerDown += [this, here] {
+            if (here()) PointerDown();
         };
-        input->OnPointerUp += [this, alive](InputType) {
-            if (alive.lock() && *alive.lock()) PointerUp();
+        input->OnPointerUp += [this, here](InputType) {
+            if (here()) PointerUp();
         };
     }
     if (!systems) return;
@@ -55,25 +60,39 @@ void NukeVisual::Init(PlanetSystem& planet) {
         if (auto* ui = systems->GetSystemOfType<TQ::UI::UIService>()) _nukePanel = ui->GetElementByType<Services::INukePanel>();
     auto players = SystemHandlerExtension::GetEntitiesOfType<Controllers::PlayerCountryHandler>(*systems);
     if (!players.empty())
-        players.front()->OnPlayerCountrySelected() += [this](const CountryPtr& c) { _playerCountry = c ? c->Key() : ""; };
+        players.front()->OnPlayerCountrySelected() += [this, here](const CountryPtr& c) {
+            if (here()) _playerCountry = c ? c->Key() : "";
+        };
     _nukeController = Services::FindNeighbour<Services::INukeController>(systems);
     if (_nukeController)
-        _selectionListener = _nukeController->OnNukeSelectionChanged().Add([this](bool on) { NukeSelectionChanged(on); });
+        _nukeController->OnNukeSelectionChanged().Add([this, here](bool on) {
+            if (here() && !_selectionMuted) NukeSelectionChanged(on);
+        });
     auto strikes = SystemHandlerExtension::GetEntitiesOfType<Controllers::NukeController>(*systems);
     if (!strikes.empty())
-        strikes.front()->OnNukeApproved += [this](const CountryPtr& c, const RegionPtr& r) { NukeApproved(c, r); };
-    _cutsceneSystem = Services::FindNeighbour<Services::ICutsceneSystem>(systems);
-    _cameraAnimation = Services::FindNeighbour<Services::ICameraAnimationComponent>(systems);
-    _cameraView = Services::FindNeighbour<Services::ICameraViewComponent>(systems);
-    _planetCamera = Services::FindNeighbour<Services::IPlanetCameraController>(systems);
-    _orblingHandler = dynamic_cast<OrblingHandler*>(Services::FindNeighbour<Services::IOrblingHandler>(systems));
+        strikes.front()->OnNukeApproved += [this, here](const CountryPtr& c, const RegionPtr& r) {
+            if (here()) NukeApproved(c, r);
+        };
+    _systems = systems;
+    Resolve();
+}
+
+void NukeVisual::Resolve() {
+    // The camera rig may start after the planet: what is missing is looked up again on use.
+    if (!_systems) return;
+    if (!_cutsceneSystem) _cutsceneSystem = Services::FindNeighbour<Services::ICutsceneSystem>(_systems);
+    if (!_cameraAnimation) _cameraAnimation = Services::FindNeighbour<Services::ICameraAnimationComponent>(_systems);
+    if (!_cameraView) _cameraView = Services::FindNeighbour<Services::ICameraViewComponent>(_systems);
+    if (!_planetCamera) _planetCamera = Services::FindNeighbour<Services::IPlanetCameraController>(_systems);
+    if (!_orblingHandler)
+        _orblingHandler = dynamic_cast<OrblingHandler*>(Services::FindNeighbour<Services::IOrblingHandler>(_systems));
     if (!_cameraRaycast)
-        if (auto* rig = systems->GetSystemOfType<CameraSystem::CameraController>()) rig->TryGetEntityComponent(_cameraRaycast);
+        if (auto* rig = _systems->GetSystemOfType<CameraSystem::CameraController>()) rig->TryGetEntityComponent(_cameraRaycast);
 }
 
 void NukeVisual::Disable(PlanetSystem&) {
-    if (_nukeController && _selectionListener) _nukeController->OnNukeSelectionChanged().Remove(_selectionListener);
-    _selectionListener = 0;
+    // The strike controller may be gone already at teardown: the listener stays and is muted.
+    _selectionMuted = true;
 }
 
 glm::vec3 NukeVisual::CrosshairPoint(float screenWidth, float screenHeight) const {
@@ -89,6 +108,7 @@ void NukeVisual::ShowLauncher(bool on) {
 
 void NukeVisual::NukeSelectionChanged(bool on) {
     if (_inCutscene) return;
+    Resolve();
     _nukeMode = on;
     ShowLauncher(on);
     if (!on) return;
@@ -105,6 +125,7 @@ void NukeVisual::PointerUp() {
     const glm::vec2 screen = Engine::Input::ScreenSize();
     const glm::vec3 point = CrosshairPoint(screen.x, screen.y);
     CountryBorderGroup* border = nullptr;
+    Resolve();
     if (_cameraRaycast) border = _cameraRaycast->GetObjectByScreenPoint<CountryBorderGroup>(glm::vec2(point), true).second;
     RegionPtr region = border && _countryHandler ? _countryHandler->GetRegionByKey(border->REGION_KEY) : nullptr;
     if (region && region != _lastSelectedRegion) {
@@ -127,6 +148,7 @@ void NukeVisual::Update(float delta, PlanetSystem&) {
     if (!_lastSelectedRegion || !_lastSelectedCountry || !_countryHandler) return;
     // Back to the last pick, whatever is selected now: a clean deselection, then one
     // selection, so the camera flies there and the pick stays selected.
+    Resolve();
     if (_planetCamera) _planetCamera->SetSkipOffset(true);
     const auto country = _lastSelectedCountry;
     const auto region = _lastSelectedRegion;
@@ -157,6 +179,7 @@ void NukeVisual::RefreshOrblings(bool enabled) {
 }
 
 void NukeVisual::NukeApproved(const CountryPtr&, const RegionPtr& region) {
+    Resolve();
     RefreshOrblings(false);
     if (auto* animator = _nukeCaseAnimator.Get()) animator->SetTrigger("Button");
     _nukeMode = false;

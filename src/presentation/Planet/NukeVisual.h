@@ -19,6 +19,7 @@
 class ICountry;
 class IRegion;
 class InputSystem;
+class SystemHandler;
 
 namespace Engine {
 class Animator;
@@ -93,6 +94,7 @@ private:
     void ShowLauncher(bool on);
     void CutsceneFinished();
     void RefreshOrblings(bool enabled);
+    void Resolve();
 
     Engine::TemplateRef _nukeCutscene;
     std::vector<Engine::Ref<Engine::GameObject>> _orthoButtons;
@@ -119,9 +121,10 @@ private:
     Services::INukeController* _nukeController = nullptr;
     CameraSystem::CameraRaycastComponent* _cameraRaycast = nullptr;
     CountryHandler* _countryHandler = nullptr;
+    SystemHandler* _systems = nullptr;
     OrblingHandler* _orblingHandler = nullptr;
     OrblingView* _orblingView = nullptr;
-    Engine::ListenerId _selectionListener = 0;
+    bool _selectionMuted = false;
     // Cleared when this component goes, so late callbacks do nothing.
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

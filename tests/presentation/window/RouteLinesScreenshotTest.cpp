@@ -3,6 +3,7 @@
 // effects carrying the player's flag). Screenshots routes_1_drag.png, routes_2_release.png.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -20,12 +21,14 @@
 #include "framework/EntitySystem/SystemHandlerExtension.h"
 #include "framework/SaveSystem/SaveManager.h"
 #include "framework/UI/Base/UIService.h"
+#include "framework/InputSystem/InputSystem.h"
 #include "gameplay/Controllers/FunnelHandler.h"
 #include "gameplay/Controllers/PlayerCountryHandler.h"
 #include "presentation/CameraSystem/CameraAnimationComponent.h"
 #include "presentation/CameraSystem/CameraController.h"
 #include "presentation/Planet/FunnelWorldVisual.h"
 #include "world/Countries/CountryExceptor.h"
+#include "world/Countries/RegionTroops.h"
 #include "world/Countries/RegionTypes.h"
 #include "world/Planet/CountryHandler.h"
 #include "world/Planet/PlanetSystem.h"
@@ -70,30 +73,42 @@ TEST(RouteLinesScreenshots, ArcsDuringADragThenFlyingEffects) {
     ASSERT_EQ(game.player->PlayerCountry(), home);
     game.Settle();
 
-    // Two own regions made factories (an airfield and barracks) and the nearest foreign region.
+    // Two own regions made factories (an airfield and barracks), the farthest apart on screen.
+    auto onScreen = [&](const IRegion& r) {
+        const glm::vec2 p = game.Screen(r);
+        return p.x > 60 && p.x < 460 && p.y > 250 && p.y < 800;  // clear of the HUD
+    };
     std::vector<std::shared_ptr<IRegion>> starts;
     for (const auto& r : home->Regions())
-        if (starts.size() < 2) starts.push_back(r);
-    ASSERT_EQ(starts.size(), 2u);
+        if (onScreen(*r)) starts.push_back(r);
+    ASSERT_GE(starts.size(), 2u);
+    std::sort(starts.begin(), starts.end(), [&](const auto& a, const auto& b) { return game.Screen(*a).x < game.Screen(*b).x; });
+    starts = {starts.front(), starts.back()};
     const char* factories[] = {"AIRFIELD", "BARRACKS"};
     for (size_t i = 0; i < 2; ++i) {
         starts[i]->AddBuildingType(factories[i]);
         starts[i]->Buildings().back()->SetLevel(1);
         RegionTypes::SetFactory(*starts[i]);
     }
+    // The foreign region on screen nearest to a point across the sea, above the two.
+    const glm::vec2 across = (game.Screen(*starts[0]) + game.Screen(*starts[1])) * 0.5f + glm::vec2(0, -220);
     std::shared_ptr<IRegion> target;
     float nearest = 1e9f;
     for (const auto& other : countries->Countries()) {
         if (other == home || countries->Exceptor().IsBlacklisted(*other)) continue;
         for (const auto& r : other->Regions()) {
-            float d = glm::distance(game.World(*r), game.World(*starts[0]));
+            if (!onScreen(*r)) continue;
+            float d = glm::distance(game.Screen(*r), across);
             if (d < nearest) nearest = d, target = r;
         }
     }
     ASSERT_TRUE(target);
     std::vector<std::shared_ptr<TQ::Gameplay::Base::Funnel>> routes;
     for (const auto& s : starts) {
+        // The battle engine drops routes from regions without troops.
+        RegionTroops::Replace(*s, RegionTroops::PlainStrength(300));
         funnels->AddFunell(s, nullptr);
+        ASSERT_FALSE(funnels->Funnels().empty());
         routes.push_back(funnels->Funnels().back());
     }
     ASSERT_EQ(visual->RouteCount(), 2u);
@@ -104,6 +119,7 @@ TEST(RouteLinesScreenshots, ArcsDuringADragThenFlyingEffects) {
     Engine::Input::InjectPointerDown(0, at);
     frames(1);
     frames(2, "routes_1_drag.png");
+    ASSERT_TRUE(InputSystem::Instance() && InputSystem::Instance()->IsPointerDown());
     for (const auto& route : routes) {
         auto arcs = visual->Arcs(*route);
         ASSERT_EQ(arcs.size(), 3u);
@@ -116,7 +132,11 @@ TEST(RouteLinesScreenshots, ArcsDuringADragThenFlyingEffects) {
     // Aimed and released: the kept arcs turn into effects flying towards the target.
     for (const auto& route : routes) route->SetEndRegion(target);
     visual->DragStopped();
-    Engine::Input::InjectPointerUp(0, at);
+    // Let go after a short slide, so the release is no tap on the target.
+    target->SetExplored(true);
+    Engine::Input::InjectPointerMove(at + glm::vec2(30, 0));
+    frames(1);
+    Engine::Input::InjectPointerUp(0, at + glm::vec2(30, 0));
     frames(40, "routes_2_release.png");
     int flying = 0;
     for (const auto& route : routes)
