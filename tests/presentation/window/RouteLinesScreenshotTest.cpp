@@ -26,7 +26,9 @@
 #include "gameplay/Controllers/PlayerCountryHandler.h"
 #include "presentation/CameraSystem/CameraAnimationComponent.h"
 #include "presentation/CameraSystem/CameraController.h"
+#include "gameplay/Controllers/NukeController.h"
 #include "presentation/Planet/FunnelWorldVisual.h"
+#include "presentation/Planet/NukeVisual.h"
 #include "world/Countries/CountryExceptor.h"
 #include "world/Countries/RegionTroops.h"
 #include "world/Countries/RegionTypes.h"
@@ -145,6 +147,63 @@ TEST(RouteLinesScreenshots, ArcsDuringADragThenFlyingEffects) {
             flying += arc->Effect()->ParticleCount() > 0;
         }
     EXPECT_GT(flying, 0);
+    rt.Quit();
+    game.backend->Close();
+}
+
+// The strike's target selection: the crosshair above the centre picks the region under it
+// and its label names the owner; the approved strike plays its cut-scene with the orblings
+// hidden. Screenshots strike_1_crosshair.png, strike_2_explosion.png.
+TEST(StrikeScreenshots, CrosshairWithItsLabelThenTheStrike) {
+    TestSupport::WindowGame game("orb-strike-shots");
+    ASSERT_NO_FATAL_FAILURE(game.Open("en"));
+    Engine::Runtime& rt = *game.rt;
+    auto frames = [&](int n, const std::string& shot = "") { game.Frames(n, shot); };
+    frames(60);
+    ASSERT_NO_FATAL_FAILURE(game.FindParts());
+    auto* countries = game.countries;
+    TQ::Gameplay::Planet::NukeVisual* visual = nullptr;
+    game.planet->TryGetEntityComponent(visual);
+    auto* nuke = SystemHandlerExtension::GetEntitySystemComponent<NukeController>(*game.systems);
+    ASSERT_TRUE(visual && nuke);
+    // A country facing the camera, approved through its button.
+    std::shared_ptr<ICountry> home;
+    float best = -2;
+    for (const auto& c : countries->Countries()) {
+        if (c->Regions().size() < 3 || c->Regions().size() > 12 || countries->Exceptor().IsBlacklisted(*c)) continue;
+        float f = glm::dot(glm::normalize(game.World(*c->Capital())), glm::normalize(game.camera->transform().Position()));
+        if (f > best) best = f, home = c;
+    }
+    ASSERT_TRUE(home);
+    game.player->SelectCountryByKey(home->Key());
+    game.Settle();
+    auto* approve = rt.Find("UI/SelectCountryPanel/Footer/Approve", true);
+    ASSERT_TRUE(approve && approve->ActiveInHierarchy());
+    Engine::Canvas::LayoutAll();
+    glm::vec2 button = Engine::RectTransform::Of(approve)->ScreenCenter();
+    for (bool down : {true, false}) {
+        Engine::Input::InjectPointerMove(button);
+        down ? Engine::Input::InjectPointerDown(0, button) : Engine::Input::InjectPointerUp(0, button);
+        frames(1);
+    }
+    ASSERT_EQ(game.player->PlayerCountry(), home);
+    game.Settle();
+
+    nuke->SetNukeSelection(true);
+    game.Settle();
+    EXPECT_TRUE(visual->NukeMode());
+    auto* targeting = rt.Find("UI/NukeTargeting", true);
+    ASSERT_TRUE(targeting && targeting->ActiveInHierarchy());
+    frames(1, "strike_1_crosshair.png");
+    auto selected = countries->SelectedRegion();
+    ASSERT_TRUE(selected) << "the crosshair picked nothing";
+    EXPECT_FALSE(visual->LabelText().empty());
+
+    if (countries->GetCountryByRegion(selected) != home) {
+        nuke->Nuke();
+        EXPECT_TRUE(visual->InCutscene());
+        frames(150, "strike_2_explosion.png");
+    }
     rt.Quit();
     game.backend->Close();
 }
