@@ -1,6 +1,7 @@
 #include "engine/anim/ParticleSystem.h"
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -23,7 +24,8 @@ void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& t) {
         .Field("_startSpeed", &ParticleSystem::_startSpeed)
         .Field("_startSize", &ParticleSystem::_startSize)
         .Field("_playbackSpeed", &ParticleSystem::_playbackSpeed)
-        .Field("_maxParticles", &ParticleSystem::_maxParticles);
+        .Field("_maxParticles", &ParticleSystem::_maxParticles)
+        .Field("_orbitSpeed", &ParticleSystem::_orbitSpeed);
 }
 
 namespace {
@@ -46,6 +48,11 @@ void ParticleSystem::Simulate(float dt) {
     for (Particle& p : _particles) {
         p.age += dt;
         p.position += p.velocity * dt;
+        if (_orbitSpeed != 0.0f && p.orbitAxis != glm::vec3(0.0f)) {
+            const glm::quat turn = glm::angleAxis(glm::radians(_orbitSpeed * dt), p.orbitAxis);
+            p.position = turn * p.position;
+            p.velocity = turn * p.velocity;
+        }
     }
     std::erase_if(_particles, [](const Particle& p) { return p.age >= p.lifetime; });
     if (!_playing || _emissionRate <= 0.0f || _startLifetime <= 0.0f) {
@@ -56,6 +63,11 @@ void ParticleSystem::Simulate(float dt) {
     const glm::vec3 scale = transform().LossyScale();
     const float s = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
     const glm::vec3 origin = transform().Position();
+    glm::vec3 orbitAxis(0.0f);
+    if (_orbitSpeed != 0.0f) {
+        const glm::vec3 axis = glm::cross(origin, transform().Forward());
+        if (glm::dot(axis, axis) > 1e-12f) orbitAxis = glm::normalize(axis);
+    }
     while (_emitDebt >= 1.0f) {
         _emitDebt -= 1.0f;
         // Born part-way through the step: already aged by the time since its birth.
@@ -71,6 +83,8 @@ void ParticleSystem::Simulate(float dt) {
         p.lifetime = _startLifetime;
         p.size = _startSize * s;
         p.color = _startColor;
+        p.orbitAxis = orbitAxis;
+        if (orbitAxis != glm::vec3(0.0f)) p.position = glm::angleAxis(glm::radians(_orbitSpeed * born), orbitAxis) * p.position;
         _particles.push_back(p);
     }
 }

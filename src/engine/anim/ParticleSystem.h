@@ -2,7 +2,9 @@
 // A CPU particle emitter: while playing it emits particles at a rate from the object's
 // position, spread evenly over the directions of a sphere; each lives its start lifetime
 // with the start colour. Playback speed scales its clock, the transform's scale its size
-// and speed. Drawn as camera-facing quads, one draw per system. Play, Stop and start
+// and speed. With an orbit speed the particles also turn about the world origin, around the
+// axis that carries the emitter's position along its forward, so they fly over a sphere
+// centred there. Drawn as camera-facing quads, one draw per system. Play, Stop and start
 // colours are also recorded for headless tests.
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -24,6 +26,8 @@ struct Particle {
     float age = 0.0f;
     float lifetime = 0.0f;
     float size = 0.0f;
+    // Unit axis of the orbit about the world origin; zero without one.
+    glm::vec3 orbitAxis{0.0f};
     glm::vec4 color{1.0f};
 };
 
@@ -44,6 +48,9 @@ public:
     float StartSize() const { return _startSize; }
     float PlaybackSpeed() const { return _playbackSpeed; }
     int MaxParticles() const { return _maxParticles; }
+    // Degrees a second about the world origin; 0: no orbit.
+    float OrbitSpeed() const { return _orbitSpeed; }
+    void SetOrbitSpeed(float degreesPerSecond) { _orbitSpeed = degreesPerSecond; }
     void SetEmissionRate(float perSecond) { _emissionRate = perSecond; }
     void SetStartSpeed(float speed) { _startSpeed = speed; }
     void SetStartSize(float size) { _startSize = size; }
@@ -94,6 +101,7 @@ private:
     float _startSize = 0.1f;
     float _playbackSpeed = 1.0f;
     int _maxParticles = 1000;
+    float _orbitSpeed = 0.0f;
     std::vector<Particle> _particles;
     float _emitDebt = 0.0f;
     unsigned _emitted = 0;

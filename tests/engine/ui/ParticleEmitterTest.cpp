@@ -2,6 +2,8 @@
 
 #include <glm/geometric.hpp>
 
+#include <cmath>
+
 #include "engine/anim/ParticleSystem.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Transform.h"
@@ -104,4 +106,35 @@ TEST_F(EmitterFixture, MaxParticlesCapsTheLivingAndTheMainTextureIsDrawn) {
     auto tex = std::make_shared<SpriteTexture>(1, 1, std::vector<unsigned char>{1, 2, 3, 4});
     ps->SetMainTexture(tex);
     EXPECT_EQ(ps->DrawnTexture(), tex);
+}
+
+// An emitter on a sphere facing along it: its particles fly over that sphere, turned about
+// the world origin by the orbit speed, and land a lifetime's worth of degrees away.
+TEST_F(EmitterFixture, OrbitingParticlesFlyAlongTheGreatCircleOfTheEmittersForward) {
+    auto* ps = Make(4.0f, 2.9f);
+    ps->SetStartSpeed(0.0f);
+    ps->SetOrbitSpeed(90.0f / 2.9f);
+    ps->transform().SetPosition({0, 0, 5});
+    ps->transform().LookAt({1, 0, 5}, {0, 0, 1});  // forward +x, up away from the centre
+    ps->Play();
+    Run(ps, 0.25f);
+    ASSERT_EQ(ps->ParticleCount(), 1u);
+    ps->Stop();
+    const Particle first = ps->Particles().front();
+    Run(ps, 2.5f);
+    ASSERT_EQ(ps->ParticleCount(), 1u);
+    const Particle& p = ps->Particles().front();
+    EXPECT_NEAR(glm::length(p.position), 5.0f, 1e-3f);
+    EXPECT_NEAR(p.position.y, 0.0f, 1e-4f);
+    // Degrees turned so far: the orbit speed times the particle's age, towards +x.
+    const float turned = glm::degrees(std::atan2(p.position.x, p.position.z));
+    EXPECT_NEAR(turned, 90.0f / 2.9f * p.age, 1e-2f);
+    EXPECT_GT(p.age, first.age);
+    // Without an orbit speed nothing turns.
+    auto* still = Make(4.0f, 2.9f);
+    still->SetStartSpeed(0.0f);
+    still->transform().SetPosition({0, 0, 5});
+    still->Play();
+    Run(still, 1.0f);
+    for (const Particle& q : still->Particles()) EXPECT_NEAR(glm::distance(q.position, glm::vec3(0, 0, 5)), 0.0f, 1e-5f);
 }

@@ -173,7 +173,7 @@ TEST_F(ActionsInTheScene, TheTimerStartsAnEnemyAttackOnThePlayersNearestRegion) 
     EXPECT_EQ(funnels->Funnels()[0]->EndRegion(), battle.EndRegion);
 }
 
-TEST_F(ActionsInTheScene, AStrikeLeavesTheStateInTheSelectionUntilTheCutsceneMovesItOn) {
+TEST_F(ActionsInTheScene, AStrikeGoesFromTheSelectionThroughItsCutsceneToIdle) {
     auto home = ApproveSome();
     ASSERT_TRUE(home);
     auto* bus = SystemHandlerExtension::GetEntitySystemComponent<GameplayEventTracker>(*systems);
@@ -191,15 +191,14 @@ TEST_F(ActionsInTheScene, AStrikeLeavesTheStateInTheSelectionUntilTheCutsceneMov
     auto target = ForeignRegion(home);
     countries->Deselect();
     countries->SelectCountryAndRegion(countries->GetCountryByRegion(target)->Key(), target->Key());
-    nuke->Nuke();
-    EXPECT_EQ(countries->GetCountryByRegion(target)->Key(), countries->Exceptor().GetUndefinedCountry());
-    EXPECT_EQ(states->CurrentState(), "NukeSelection");
-    // The controllers find the rig's runner; the strike scene moves the states in and out.
+    // The controllers find the rig's runner; the strike visual starts the strike scene at the
+    // approval, and the scene moves the states in and out.
     EXPECT_EQ(Services::FindNeighbour<Services::ICutsceneSystem>(systems),
               static_cast<Services::ICutsceneSystem*>(cutscenes));
-    cutscenes->StartCutscene(Engine::TemplateRef{"Gameplay/Cutscenes/Nuke"}, Services::CutsceneType::CAMERA_LOCK,
-                             nullptr, {});
+    nuke->Nuke();
+    EXPECT_EQ(countries->GetCountryByRegion(target)->Key(), countries->Exceptor().GetUndefinedCountry());
     EXPECT_EQ(states->CurrentState(), "NukeCutscene");
+    EXPECT_EQ(cutscenes->Cutscenes().size(), 1u);
     // Camera steps only: the frame loop would also open the advertisement's loading panel.
     auto* rig = systems->GetSystemOfType<TQ::Gameplay::CameraSystem::CameraController>();
     int steps = 0;
