@@ -5,7 +5,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential g++ cmake ninja-build pkg-config git
   libsdl2-dev libepoxy-dev libimgui-dev libglm-dev libstb-dev nlohmann-json3-dev libfmt-dev
-  libbullet-dev libopenal-dev libsndfile1-dev libcurl4-openssl-dev libsodium-dev xdg-utils fonts-dejavu-core
+  libbullet-dev libopenal-dev libsndfile1-dev libcurl4-openssl-dev libsodium-dev libdbus-1-dev dbus-daemon xdg-utils fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libicu-dev
   xvfb xauth libgl1-mesa-dri libegl-mesa0 clang
 )

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the pickup models (PlaneModel.mesh, PickupModel.mesh) from boxes and a disc; the same
-input gives the same bytes. The plane's nose points along +x, its wings span y and its
+"""Writes the pickup models (PlaneModel.mesh, PickupModel.mesh, PointerModel.mesh) from boxes, a
+disc and a pyramid; the same input gives the same bytes. The pointer's tip points along -z. The plane's nose points along +x, its wings span y and its
 top faces +z (away from the planet once placed by the plane spawner). Run from anywhere:
 python3 assets/Collectables/MakeModels.py"""
 import math
@@ -53,6 +53,29 @@ class Mesh:
             n = (math.cos((a0 + a1) / 2), 0, math.sin((a0 + a1) / 2))
             self.quad(p(a0, -h), p(a1, -h), p(a1, h), p(a0, h), n)
 
+    def tri(self, a, b, c):
+        ux, uy, uz = (b[k] - a[k] for k in range(3))
+        vx, vy, vz = (c[k] - a[k] for k in range(3))
+        n = (uy * vz - uz * vy, uz * vx - ux * vz, ux * vy - uy * vx)
+        length = math.sqrt(sum(x * x for x in n)) or 1.0
+        n = tuple(x / length for x in n)
+        base = len(self.v)
+        for p, t in zip((a, b, c), ((0, 0), (1, 0), (0.5, 1))):
+            self.v.append(p)
+            self.n.append(n)
+            self.uv.append(t)
+        self.i += [base, base + 1, base + 2]
+
+    def pyramid(self, base_z, tip_z, half):
+        # A square base at base_z, the tip on the axis at tip_z (below it).
+        corners = [(half, half), (-half, half), (-half, -half), (half, -half)]
+        tip = (0, 0, tip_z)
+        for k in range(4):
+            (x0, y0), (x1, y1) = corners[k], corners[(k + 1) % 4]
+            self.tri((x1, y1, base_z), (x0, y0, base_z), tip)
+        c = [(x, y, base_z) for x, y in corners]
+        self.quad(c[0], c[1], c[2], c[3], (0, 0, 1))
+
     def write(self, name):
         flags = 1 | 4  # uv, normals
         wide = len(self.v) > 65535
@@ -78,3 +101,8 @@ plane.write("PlaneModel.mesh")
 pickup = Mesh()
 pickup.disc(0.5, 0.14, 24)
 pickup.write("PickupModel.mesh")
+
+pointer = Mesh()
+pointer.box((0, 0, 0.55), (0.22, 0.22, 0.5))
+pointer.pyramid(0.3, -0.3, 0.3)
+pointer.write("PointerModel.mesh")

@@ -6,7 +6,13 @@
 #include <algorithm>
 
 #include "GameplayFixture.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/Random.h"
+#include "engine/input/Input.h"
+#include "engine/ui/UIEventSystem.h"
+#include "framework/InputSystem/InputSystem.h"
+#include "meta/Interactables/CollectableDestroy.h"
+#include "meta/Interactables/CollectablePointer.h"
 #include "engine/physics/Collider.h"
 #include "gameplay/Controllers/Collectables/CollectableGenerator.h"
 #include "gameplay/Controllers/Collectables/PlaneCreator.h"
@@ -32,6 +38,7 @@ protected:
         data->SetObjectPrefab("Collectables/Pickup");
         pay = data;
         beforeInit = [this, data] {
+            if (withTouch) runtime->Instantiate("Input/TouchArea");
             if (withTaps) income = Add<TQ::Gameplay::Controllers::IncomeHandler>();
             planes = Add<PlaneCreator>();
             planes->SetCollectables({data});
@@ -78,6 +85,7 @@ protected:
     TQ::Gameplay::Interactables::InteractableHandler* taps = nullptr;
     bool withGenerator = false;
     bool withTaps = false;
+    bool withTouch = false;
     std::shared_ptr<CollectableData> pay;
     TQ::Gameplay::Controllers::IncomeHandler* income = nullptr;
 
@@ -243,6 +251,160 @@ TEST_F(Collectables, ATapWhoseRayHitsAPlaneShootsItDownAndOneThatMissesDoesNothi
     EXPECT_EQ(codes, (std::vector<std::string>{"collectable_interact", "shoot_down_plane"}));
     Steps(1);
     EXPECT_EQ(LivePickups(), 0);
+}
+
+}  // namespace
+}  // namespace GameplayTest
+
+namespace GameplayTest {
+namespace {
+
+using TQ::Gameplay::Interactables::CollectableDestroy;
+using TQ::Gameplay::Interactables::CollectablePointer;
+using TQ::Gameplay::Interactables::IInteractable;
+
+// Pickups that go through their CollectableDestroy, tapped through the input system: a press
+// and release on the full-screen touch area, the camera's ray through the pickup.
+class TappedPickups : public Collectables {
+protected:
+    void SetUp() override {
+        Collectables::SetUp();
+        Engine::UIEventSystem::Instance().Reset();
+        Engine::Input::SetScreenSize({540, 960});
+        withGenerator = true;
+        withTaps = true;
+        withTouch = true;
+    }
+
+    void Start(const std::string& pickupTemplate) {
+        pay->SetObjectPrefab(pickupTemplate);
+        pay->SetPay({ResourceValue(ResourceType::Soft, TQ::Gameplay::Base::BigNumber(100.0f)),
+                     ResourceValue(ResourceType::Hard, TQ::Gameplay::Base::BigNumber(4.0f))},
+                    {1.5f, 1.5f}, 10.0f);
+        Build();
+        ASSERT_NE(InputSystem::Instance(), nullptr);
+        Approve("AA");
+        income->SetIncome(TQ::Gameplay::Base::BigNumber(2.0f));
+        Steps(1);
+        pickup = dynamic_cast<Collectable*>(generator->CurrentCollectable());
+        ASSERT_NE(pickup, nullptr);
+        pickupObject = pickup->gameObject();
+        pickup->OnInteract() += [this](IInteractable&) { ++pickupEvents; };
+        soft = Balance(ResourceType::Soft);
+        hard = Balance(ResourceType::Hard);
+    }
+
+    // The ray from beside the named child, level with it, so that it meets nothing else.
+    void AimAt(const std::string& child) {
+        Engine::GameObject* target = pickupObject->FindChild(child);
+        ASSERT_NE(target, nullptr);
+        const glm::vec3 at = target->transform().Position();
+        const glm::vec3 side = glm::normalize(glm::cross(glm::normalize(at), glm::vec3(0, 1, 0)));
+        camera->ray = Engine::Ray{at + side * 20.0f, -side};
+        Engine::Physics::SyncTransforms();
+    }
+
+    // A press and a release `moved` pixels away, a frame each.
+    void Gesture(glm::vec2 moved = {0, 0}) {
+        const glm::vec2 from{270, 480};
+        Engine::Input::InjectPointerDown(0, from);
+        Steps(1);
+        Engine::Input::InjectPointerUp(0, from + moved);
+        Steps(1);
+    }
+
+    bool Alive() const { return pickupObject && !pickupObject->IsDestroyed(); }
+
+    Collectable* pickup = nullptr;
+    Engine::GameObject* pickupObject = nullptr;
+    int pickupEvents = 0;
+    float soft = 0, hard = 0;
+};
+
+TEST_F(TappedPickups, ATapPaysOnceAndTheAnimatedPickupFallsForTwoSecondsBeforeItGoes) {
+    Start("Collectables/FallingPickup");
+    auto* animator = pickupObject->FindChild("Body")->GetComponent<Engine::Animator>();
+    ASSERT_NE(animator, nullptr);
+    AimAt("Body");
+    Gesture({40, 0});  // a drag
+    EXPECT_FLOAT_EQ(Balance(ResourceType::Hard), hard);
+    codes.clear();
+    Gesture();
+    EXPECT_EQ(codes, (std::vector<std::string>{"collectable_interact"}));
+    // The hard entry: 4 x 1.5 plus the income part 2 x 10 (the soft balance also earns the income).
+    EXPECT_FLOAT_EQ(Balance(ResourceType::Hard), hard + 26.0f);
+    EXPECT_GE(Balance(ResourceType::Soft), soft + 170.0f);
+    EXPECT_EQ(pickupEvents, 1);
+    EXPECT_EQ(animator->CountOf(Engine::AnimatorCall::Kind::SetTrigger, "Fall"), 1);
+    // The effect stands where the animator was, beside the pickup on the planet.
+    Engine::GameObject* burst = planet->gameObject()->FindChild("Burst");
+    ASSERT_NE(burst, nullptr);
+    EXPECT_LT(glm::distance(burst->transform().Position(), pickupObject->FindChild("Body")->transform().Position()), 0.6f);
+    // A second tap during the fall pays nothing (two frames of 0.25 s).
+    Gesture();
+    EXPECT_FLOAT_EQ(Balance(ResourceType::Hard), hard + 26.0f);
+    EXPECT_EQ(pickupEvents, 1);
+    int frames = 2;
+    while (Alive() && frames < 40) {
+        Steps(1);
+        ++frames;
+    }
+    EXPECT_NEAR(frames * 0.25f, CollectableDestroy::FallSeconds, 0.3f);
+}
+
+TEST_F(TappedPickups, ATapOnThePointerPaysThePickupAndRaisesBothEvents) {
+    Start("Collectables/FallingPickup");
+    auto* pointer = pickupObject->FindChild("Pointer")->GetComponent<CollectablePointer>();
+    ASSERT_NE(pointer, nullptr);
+    ASSERT_EQ(pointer->Target(), pickup);
+    int pointerEvents = 0;
+    pointer->OnInteract() += [&](IInteractable& which) {
+        EXPECT_EQ(&which, static_cast<IInteractable*>(pointer));
+        ++pointerEvents;
+    };
+    AimAt("Pointer");
+    codes.clear();
+    Gesture();
+    EXPECT_FLOAT_EQ(Balance(ResourceType::Hard), hard + 26.0f);
+    EXPECT_EQ(pickupEvents, 1);
+    EXPECT_EQ(pointerEvents, 1);
+    EXPECT_EQ(codes, (std::vector<std::string>{"collectable_interact"}));
+    // The pointer takes nothing more once its pickup is taken.
+    pointer->Interact(systems);
+    EXPECT_EQ(pointerEvents, 1);
+    EXPECT_FLOAT_EQ(Balance(ResourceType::Hard), hard + 26.0f);
+}
+
+TEST_F(TappedPickups, WithoutAnAnimatorThePickupGoesAtTheEndOfTheTapsFrame) {
+    Start("Collectables/PlainPickup");
+    const glm::vec3 where = pickupObject->transform().Position();
+    AimAt("Body");
+    Engine::Input::InjectPointerDown(0, {270, 480});
+    Steps(1);
+    Engine::Input::InjectPointerUp(0, {270, 480});
+    runtime->Step(0.0);
+    EXPECT_FLOAT_EQ(Balance(ResourceType::Hard), hard + 26.0f);
+    EXPECT_FALSE(Alive());
+    Engine::GameObject* burst = planet->gameObject()->FindChild("Burst");
+    ASSERT_NE(burst, nullptr);
+    EXPECT_LT(glm::distance(burst->transform().Position(), where), 1e-4f);
+}
+
+TEST_F(TappedPickups, ATwoFingerReleaseTakesNothing) {
+    Start("Collectables/FallingPickup");
+    AimAt("Body");
+    Engine::Input::InjectTouchDown(0, {270, 480});
+    Steps(1);
+    Engine::Input::InjectTouchDown(1, {370, 480});
+    Steps(1);
+    Engine::Input::InjectTouchUp(0, {270, 480});
+    Steps(1);
+    Steps(1);
+    Engine::Input::InjectTouchUp(1, {370, 480});
+    Steps(1);
+    EXPECT_FLOAT_EQ(Balance(ResourceType::Hard), hard);
+    EXPECT_EQ(pickupEvents, 0);
+    EXPECT_TRUE(Alive());
 }
 
 }  // namespace

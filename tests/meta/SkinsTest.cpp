@@ -2,6 +2,8 @@
 // loads keep the saved ones; unlocking, counting, paging and what a press on a tile pays.
 #include <gtest/gtest.h>
 
+#include "engine/ui/Label.h"
+
 #include "engine/core/LogCapture.h"
 #include "engine/l10n/Localization.h"
 #include "engine/prefs/Prefs.h"
@@ -200,6 +202,31 @@ TEST_F(Skins, UnlockingAgainCountsAndAnnouncesAgain) {
     shop->UnlockSkinItem(SkinType::Face, "HAPPY", true);
     EXPECT_EQ(events, (std::vector<std::string>{"skin_unlock Face HAPPY", "skin_unlock Face HAPPY"}));
     EXPECT_EQ(shop->SkinsPurchased(), before + 2);
+}
+
+// The HUD's and the shop window's counters: unlocked skins of the catalogue over all of them,
+// refreshed by every unlock that counts.
+TEST_F(Skins, TheCounterLabelsShowUnlockedOverAllAndFollowEachCountedUnlock) {
+    std::vector<Engine::Label*> labels;
+    Start(false, [&](SkinShop& s) {
+        for (const char* name : {"HudCounter", "WindowCounter"}) {
+            auto* label = runtime->CreateObject(name)->AddComponent<Engine::Label>();
+            label->SetText("0/0");
+            labels.push_back(label);
+        }
+        s.SetCounterLabels(labels);
+    });
+    const std::string all = std::to_string(shop->AllSkins());
+    ASSERT_GT(shop->AllSkins(), 2);
+    for (auto* label : labels) EXPECT_EQ(label->Text(), "2/" + all);
+    shop->UnlockSkinItem(SkinType::Hat, "DEFAULT", false);
+    for (auto* label : labels) EXPECT_EQ(label->Text(), "2/" + all);
+    shop->UnlockSkinItem(SkinType::Face, "HAPPY", true);
+    for (auto* label : labels) EXPECT_EQ(label->Text(), "3/" + all);
+    // A destroyed label is skipped.
+    runtime->DestroyImmediate(labels[0]->gameObject());
+    shop->UnlockSkinItem(SkinType::Face, "HAPPY", true);
+    EXPECT_EQ(labels[1]->Text(), "4/" + all);
 }
 
 struct PagesCase {

@@ -4,11 +4,16 @@
 
 #include <cstdlib>
 
+#include "engine/anim/Animator.h"
 #include "engine/assets/Assets.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Sprite.h"
 #include "screens/Offers/ChainOfferPopUp.h"
 #include "screens/Offers/FlagQuizPopUp.h"
 #include "screens/Offers/OfferPopUp.h"
@@ -110,6 +115,45 @@ TEST_F(OfferTemplates, TheQuizTemplateHoldsFourAnswersThreeHeartsAndEveryScreen)
     quiz->SetUpCustomCallbacks([&](FlagQuizPopUp&) { ++presses; }, nullptr, nullptr, nullptr, nullptr);
     quiz->PlayButton()->onClick.Invoke();
     EXPECT_EQ(presses, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The rate-us face: its animator reads the controller "RateUsFace", one state per rating,
+// each with its own face; the slider drives it through the pop-up.
+TEST_F(OfferTemplates, TheRateUsFaceTakesTheStateAndFaceOfEachRating) {
+    auto* popUp = Make("RateUsOfferPopUp");
+    ASSERT_NE(popUp, nullptr);
+    popUp->gameObject()->SetActive(true);
+    auto* main = popUp->gameObject()->FindChild("Window/Main");
+    ASSERT_NE(main, nullptr);
+    auto* slider = main->FindChild("Slider")->GetComponent<Engine::Slider>();
+    auto* face = main->FindChild("Face");
+    ASSERT_NE(slider, nullptr);
+    ASSERT_NE(face, nullptr);
+    auto* animator = face->GetComponent<Engine::Animator>();
+    auto* image = face->GetComponent<Engine::Image>();
+    ASSERT_NE(animator, nullptr);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(animator->Controller(), "RateUsFace");
+    const char* faces[] = {"Orblings/Faces/ANGRY.png", "Skins/Faces/SAD.png", "Orblings/Faces/DEFAULT.png",
+                           "Orblings/Faces/HAPPY.png", "Skins/Faces/LOVE.png"};
+    for (int rating : {2, 5, 1, 4, 3}) {
+        slider->SetValue(static_cast<float>(rating));
+        animator->Advance(0.1f);
+        EXPECT_EQ(animator->GetInteger("emo"), rating);
+        EXPECT_EQ(animator->CurrentClip(), "Emo" + std::to_string(rating));
+        ASSERT_NE(image->GetSprite(), nullptr) << rating;
+        EXPECT_EQ(image->GetSprite(), Engine::Sprite::Find(faces[rating - 1])) << rating;
+    }
+    // Zero is raised to one: the angry face.
+    slider->SetValue(0.0f);
+    animator->Advance(0.1f);
+    EXPECT_FLOAT_EQ(slider->Value(), 1.0f);
+    EXPECT_EQ(animator->CurrentClip(), "Emo1");
+    EXPECT_EQ(image->GetSprite(), Engine::Sprite::Find(faces[0]));
 }
 
 }  // namespace

@@ -5,10 +5,13 @@
 #include <algorithm>
 
 #include "engine/anim/AnimationEvents.h"
+#include "engine/assets/Assets.h"
 #include "engine/core/TypeReflection.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
 
 ENGINE_TYPE(Engine::Animator, "Engine.Animator", Engine::Component);
 
@@ -37,12 +40,16 @@ void from_json(const Json& j, AnimatorEvent& e) {
     e.time = j.value("time", 0.0f);
     e.function = j.value("function", std::string());
 }
-void to_json(Json& j, const AnimatorClip& c) { j = Json{{"name", c.name}, {"length", c.length}, {"keys", c.keys}, {"events", c.events}}; }
+void to_json(Json& j, const AnimatorClip& c) {
+    j = Json{{"name", c.name}, {"length", c.length}, {"keys", c.keys}, {"events", c.events}};
+    if (!c.sprite.empty()) j["sprite"] = c.sprite;
+}
 void from_json(const Json& j, AnimatorClip& c) {
     c.name = j.value("name", std::string());
     c.keys = j.value("keys", std::vector<AnimatorKey>());
     std::stable_sort(c.keys.begin(), c.keys.end(), [](const AnimatorKey& a, const AnimatorKey& b) { return a.time < b.time; });
     c.events = j.value("events", std::vector<AnimatorEvent>());
+    c.sprite = j.value("sprite", std::string());
     // Without a length the clip lasts to its last key or event.
     float end = 0;
     for (const auto& k : c.keys) end = std::max(end, k.time);
@@ -70,7 +77,22 @@ void Animator::Reflect(TypeBuilder<Animator>& t) {
     t.Field("_controller", &Animator::_controller)
         .Field("_defaultClip", &Animator::_defaultClip)
         .Field("_clips", &Animator::_clips)
-        .Field("_transitions", &Animator::_transitions);
+        .Field("_transitions", &Animator::_transitions)
+        .Custom([](Animator& a, const Json&) {
+            if (a._clips.empty() && !a._controller.empty()) a.LoadController(a._controller);
+        });
+}
+
+bool Animator::LoadController(const std::string& name) {
+    const std::string path = "Animators/" + name;
+    if (name.empty() || !Assets::Exists(path)) return false;
+    auto json = Assets::LoadJson(path);
+    if (!json || !json->is_object()) return false;
+    _controller = name;
+    _defaultClip = json->value("defaultClip", std::string());
+    _clips = json->value("clips", std::vector<AnimatorClip>());
+    _transitions = json->value("transitions", std::vector<AnimatorTransition>());
+    return true;
 }
 
 const AnimatorClip* Animator::FindClip(std::string_view name) const {
@@ -85,18 +107,26 @@ const AnimatorTransition* Animator::Choose() const {
         if (!t.boolName.empty() && !GetBool(t.boolName)) continue;
         if (!t.trigger.empty() && !IsTriggerSet(t.trigger)) continue;
         if (!t.integer.empty() && GetInteger(t.integer) != t.equals) continue;
-        if (t.boolName.empty() && t.trigger.empty()) continue;  // a transition needs a condition
+        if (t.boolName.empty() && t.trigger.empty() && t.integer.empty()) continue;  // a transition needs a condition
         return &t;
     }
     return nullptr;
 }
 
+bool Animator::Holds(const AnimatorTransition& by) const { return by.trigger.empty() && by.boolName.empty() && !by.integer.empty(); }
+
 void Animator::Begin(const std::string& clip, const AnimatorTransition* by) {
     _current = clip;
     _time = 0;
     _heldBy = by ? by->boolName : std::string();
+    _heldInteger = by && Holds(*by) ? by->integer : std::string();
+    _heldEquals = by ? by->equals : 0;
     if (by && !by->trigger.empty()) _triggers[by->trigger] = false;  // consumed, not a call
-    if (const AnimatorClip* c = FindClip(clip)) FireEvents(*c, 0, 0, true);
+    if (const AnimatorClip* c = FindClip(clip)) {
+        if (!c->sprite.empty())
+            if (auto* image = gameObject()->GetComponent<Image>()) image->SetSprite(Sprite::Find(c->sprite));
+        FireEvents(*c, 0, 0, true);
+    }
 }
 
 void Animator::FireEvents(const AnimatorClip& clip, float from, float to, bool includeFrom) {
@@ -140,6 +170,15 @@ void Animator::Advance(float dt) {
         _restRotation = transform().LocalRotation();
         _restScale = transform().LocalScale();
     }
+    // A state held by an integer is left as soon as the integer changes.
+    if (!_heldInteger.empty() && GetInteger(_heldInteger) != _heldEquals) {
+        _heldInteger.clear();
+        if (const AnimatorTransition* t = Choose()) {
+            Begin(t->clip, t);
+        } else {
+            _current.clear();
+        }
+    }
     bool atDefault = _current.empty() || _current == _defaultClip;
     if (atDefault) {
         if (const AnimatorTransition* t = Choose()) {
@@ -162,7 +201,14 @@ void Animator::Advance(float dt) {
         FireEvents(*clip, from, clip->length, false);
         float over = clip->length > 0 ? _time - clip->length : 0.0f;
         std::string held = !_heldBy.empty() && GetBool(_heldBy) ? _heldBy : std::string();
-        if (!held.empty() || (_current == _defaultClip && !Choose())) {
+        const bool heldByInteger = !_heldInteger.empty() && GetInteger(_heldInteger) == _heldEquals;
+        if (heldByInteger) {
+            const std::string integer = _heldInteger;
+            const int equals = _heldEquals;
+            Begin(_current, nullptr);
+            _heldInteger = integer;
+            _heldEquals = equals;
+        } else if (!held.empty() || (_current == _defaultClip && !Choose())) {
             Begin(_current, nullptr);
             _heldBy = held;
         } else if (const AnimatorTransition* t = Choose()) {

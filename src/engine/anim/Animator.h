@@ -8,9 +8,14 @@
 // and transitions that pick a clip:
 //   {"clip": "Emote3", "trigger": "Emote", "integer": "Emotion", "equals": 3}
 //   {"clip": "Hit", "bool": "Hit"}        loops while the bool holds, ends its cycle after
+//   {"clip": "Emo3", "integer": "emo", "equals": 3}   a state: loops while the integer
+//                                         equals, left at once when it changes
 // Transitions are taken, first match in list order, only from the default clip (or from
 // no clip); a chosen clip runs to its end, consuming its trigger, then the default clip
-// (looping) comes back.
+// (looping) comes back. A clip may name a sprite ("sprite": "Atlas:name" or an image path)
+// that the object's Image shows from the clip's start.
+// A component without clips of its own reads its controller, when `_controller` names one,
+// from the asset "Animators/<controller>" ({"defaultClip", "clips", "transitions"}).
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
@@ -49,6 +54,7 @@ struct AnimatorClip {
     float length = 0;
     std::vector<AnimatorKey> keys;  // by time
     std::vector<AnimatorEvent> events;
+    std::string sprite;  // empty: the Image keeps its sprite
 };
 
 struct AnimatorTransition {
@@ -97,6 +103,10 @@ public:
     // Moves the motion on by a time step (Update does with the frame's delta).
     void Advance(float dt);
 
+    const std::string& Controller() const { return _controller; }
+    // Reads "Animators/<name>" into the motion; false when there is no such asset.
+    bool LoadController(const std::string& name);
+
     void Update() override;
     static void Reflect(TypeBuilder<Animator>& t);
 
@@ -112,7 +122,11 @@ private:
     std::vector<AnimatorClip> _clips;
     std::vector<AnimatorTransition> _transitions;
     std::string _current;
+    bool Holds(const AnimatorTransition& by) const;
+
     std::string _heldBy;  // the bool holding the current clip, if any
+    std::string _heldInteger;  // or the integer, with the value it must keep
+    int _heldEquals = 0;
     float _time = 0;
     bool _restTaken = false;
     glm::vec3 _restPosition{0.0f};

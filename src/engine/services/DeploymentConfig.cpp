@@ -28,6 +28,11 @@ void SetRegion(DeploymentConfig& c, const std::string& v) {
     else Log::Warning("Deployment: the consent region is \"required\" or \"not_required\"; keeping {}", c.consentRegion);
 }
 
+void SetNotifications(DeploymentConfig& c, const std::string& v) {
+    if (v == "server" || v == "denied") c.notifications = v;
+    else Log::Warning("Deployment: notifications are \"server\" or \"denied\"; keeping {}", c.notifications);
+}
+
 void SetLoads(DeploymentConfig& c, const std::vector<std::string>& list) {
     for (const auto& s : list)
         if (!IsLoadOutcome(s)) {
@@ -97,6 +102,7 @@ void ReadFile(DeploymentConfig& c, const std::filesystem::path& file) {
     };
     if (auto v = str("probe_address")) SetProbe(c, *v);
     if (auto v = str("consent_region")) SetRegion(c, *v);
+    if (auto v = str("notifications")) SetNotifications(c, *v);
     if (auto v = str("campaign")) c.campaign = *v;
     if (auto v = str("media_source")) c.mediaSource = *v;
     if (auto v = str("store_host")) SetHost(c, *v);
@@ -139,6 +145,7 @@ DeploymentConfig DeploymentConfig::Load(const std::filesystem::path& dataDirecto
     ReadFile(c, dataDirectory / FileName);
     if (auto v = env("ORB_PROBE_ADDRESS")) SetProbe(c, *v);
     if (auto v = env("ORB_CONSENT_REGION")) SetRegion(c, *v);
+    if (auto v = env("ORB_NOTIFICATIONS")) SetNotifications(c, *v);
     if (auto v = env("ORB_CAMPAIGN")) c.campaign = *v;
     if (auto v = env("ORB_MEDIA_SOURCE")) c.mediaSource = *v;
     if (auto v = env("ORB_ATTRIBUTION_DELAY")) {

@@ -7,6 +7,7 @@
 //   ORB_MEDIA_SOURCE  ORB_MEDIATION_INIT_FAILURES  ORB_MEDIATION_LOADS (fill,fail,nofill,...)
 //   ORB_MEDIATION_WATCH_SECONDS  ORB_ATTRIBUTION_DELAY  ORB_STORE_HOST  ORB_APPLICATION_ID
 //   ORB_STORE_INIT (ok | fail)  ORB_STORE_PURCHASES (buy,cancel,decline,pending,twice,...)
+//   ORB_NOTIFICATIONS (server | denied)
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -32,6 +33,8 @@ struct DeploymentConfig {
     std::string applicationId = "com.orbconquest.game";
     // How the local store answers when nobody presses its dialog.
     StoreScript store;
+    // "denied": the notification permission counts as refused whatever the server says.
+    std::string notifications = "server";
 
     // The process environment by default.
     static DeploymentConfig Load(const std::filesystem::path& dataDirectory, const Environment& environment = {});

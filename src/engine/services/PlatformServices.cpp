@@ -1,5 +1,8 @@
 #include "engine/services/PlatformServices.h"
 
+#include "engine/core/Clock.h"
+#include "engine/services/LocalNotifications.h"
+
 #include "engine/core/Log.h"
 
 namespace Engine {
@@ -29,6 +32,7 @@ IHttpClient& PlatformServices::Http() {
 void PlatformServices::Poll() {
     if (_http) _http->Poll();
     if (_browser) _browser->Poll();
+    LocalNotifications::PollCurrent(Clock::UtcNow());
 }
 
 }  // namespace Engine

@@ -42,7 +42,8 @@ public:
     bool NetworkReachable() const { return _reachable; }
     void SetNetworkReachable(bool reachable) { _reachable = reachable; }
 
-    // Once a frame: HTTP answers, ended browser openers.
+    // Once a frame: HTTP answers, ended browser openers, due local notifications (once the
+    // game has made the notifications service).
     void Poll();
 
 private:

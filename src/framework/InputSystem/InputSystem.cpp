@@ -37,6 +37,7 @@ float InputSystem::GetAxis(std::string_view axisName) {
 
 void InputSystem::PointerDown(const Engine::PointerEventData& e) {
     if (_lock) return;
+    if (TouchCount() <= 1) _multiGesture = false;
     _pointerDown = true;
     _startPoint = e.position;
     OnPointerDown.Invoke();
@@ -46,7 +47,8 @@ void InputSystem::PointerUp(const Engine::PointerEventData& e) {
     if (_lock) return;
     _pointerDown = false;
     float distance = glm::distance(_startPoint, e.position);
-    InputType type = _touches >= 2 ? InputType::Multi : distance <= _touchDelta ? InputType::Direct : InputType::Drag;
+    if (_touches >= 2) _multiGesture = true;
+    InputType type = _multiGesture ? InputType::Multi : distance <= _touchDelta ? InputType::Direct : InputType::Drag;
     OnPointerUp.Invoke(type);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Presses on the authored touch areas, reported as a press start and a classified end
 // (Multi when two or more touches were seen during the press, else Direct within
-// _touchDelta pixels, else Drag). A lock silences pointer input, keys and axes at once.
+// _touchDelta pixels, else Drag). A finger lifted after a Multi end belongs to the same
+// gesture and ends as Multi too, until a press starts with at most one touch down.
+// A lock silences pointer input, keys and axes at once.
 #include <glm/vec2.hpp>
 
 #include <string_view>
@@ -47,6 +49,7 @@ private:
     bool _pointerDown = false;
     bool _lock = false;
     int _touches = 0;
+    bool _multiGesture = false;
     glm::vec2 _startPoint{0.0f};
     static inline Engine::WeakRef<InputSystem> _instance;
 };

@@ -24,7 +24,7 @@ public:
     virtual void Initialize(const ICollectableData& data) = 0;
     virtual SphereObject& Sphere() = 0;
     // Raised once, when a tap has taken the pickup; the pickup is destroyed at the end of that frame.
-    virtual Engine::Event<ICollectable&>& OnInteract() = 0;
+    virtual Engine::Event<ICollectable&>& OnCollected() = 0;
 };
 
 }  // namespace TQ::Gameplay::Services

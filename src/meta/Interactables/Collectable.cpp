@@ -10,6 +10,7 @@
 #include "framework/Economy/Currency/Wallet.h"
 #include "gameplay/Controllers/Economy/IncomeHandler.h"
 #include "meta/Interactables/CollectableData.h"
+#include "meta/Interactables/CollectableDestroy.h"
 
 namespace TQ::Gameplay::Interactables {
 
@@ -54,8 +55,9 @@ void Collectable::Interact(SystemHandler* systems) {
     if (auto* wallet = Currency::Wallet::Instance())
         for (int i = 0; i < ResourceCount(); ++i) wallet->Add(_resources[size_t(i)].GetResourceType(), Amount(i));
     for (auto* collider : gameObject()->GetComponentsInChildren<Engine::Collider>(true)) collider->SetEnabled(false);
+    _onCollected.Invoke(*this);
     _onInteract.Invoke(*this);
-    runtime().Destroy(gameObject());
+    if (!gameObject()->GetComponent<CollectableDestroy>()) runtime().Destroy(gameObject());
 }
 
 }  // namespace TQ::Gameplay::Interactables

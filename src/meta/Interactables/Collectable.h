@@ -2,7 +2,8 @@
 // A tappable pickup on the planet: a sphere object whose child is the visible part. Its
 // colliders sit on a pick layer of their own. A tap takes it once: each entry's amount (its
 // value times the drawn multiplier, plus the income times the soft multiplier, whatever the
-// currency) goes to the wallet, the colliders go off, OnInteract is raised and the object is
+// currency) goes to the wallet, the colliders go off, and the spawners' event, then
+// OnInteract, are raised. Its CollectableDestroy takes it away; a pickup without one is
 // destroyed at the end of the frame.
 #include <vector>
 
@@ -12,12 +13,16 @@
 #include "framework/Economy/Currency/ResourceValue.h"
 #include "gameplay/Services/CollectableRewardServices.h"
 #include "gameplay/Services/CollectableServices.h"
+#include "meta/Interactables/IInteractable.h"
 
 class SystemHandler;
 
 namespace TQ::Gameplay::Interactables {
 
-class Collectable : public SphereObject, public TQ::Gameplay::Services::ICollectable, public TQ::Gameplay::Services::ICollectableResources {
+class Collectable : public SphereObject,
+                    public IInteractable,
+                    public TQ::Gameplay::Services::ICollectable,
+                    public TQ::Gameplay::Services::ICollectableResources {
 public:
     // The physics layer of every pickup's colliders.
     static constexpr int PickLayer = 8;
@@ -39,12 +44,14 @@ public:
     // Takes the data's pay and draws the multiplier.
     void Initialize(const TQ::Gameplay::Services::ICollectableData& data) override;
     // The tap: a second one does nothing.
-    void Interact(SystemHandler* systems);
+    void Interact(SystemHandler* systems) override;
     void Interact() { Interact(nullptr); }
     void Awake() override;
 
     // Events
-    Engine::Event<TQ::Gameplay::Services::ICollectable&>& OnInteract() override { return _onInteract; }
+    Engine::Event<IInteractable&>& OnInteract() override { return _onInteract; }
+    // The spawners' view of the same moment, raised first.
+    Engine::Event<TQ::Gameplay::Services::ICollectable&>& OnCollected() override { return _onCollected; }
 
 private:
     const TQ::Gameplay::Services::ICollectableData* _data = nullptr;
@@ -53,7 +60,8 @@ private:
     float _multiplier = 1.0f;
     float _softMultiplier = 0.0f;
     Base::BigNumber _income;
-    Engine::Event<TQ::Gameplay::Services::ICollectable&> _onInteract;
+    Engine::Event<TQ::Gameplay::Services::ICollectable&> _onCollected;
+    Engine::Event<IInteractable&> _onInteract;
 };
 
 }  // namespace TQ::Gameplay::Interactables

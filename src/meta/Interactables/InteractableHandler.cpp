@@ -6,6 +6,7 @@
 #include "framework/InputSystem/InputSystem.h"
 #include "gameplay/Controllers/PlayerCountryHandler.h"
 #include "meta/Interactables/Collectable.h"
+#include "meta/Interactables/IInteractable.h"
 #include "gameplay/Services/PresentationServices.h"
 #include "engine/core/TypeReflection.h"
 
@@ -35,7 +36,8 @@ void InteractableHandler::PointerUp(InputType type) {
     if (!ray) return;
     auto hit = Engine::Physics::Raycast(*ray, _cameraRaycast->MaxRayDistance(), _cameraRaycast->LayerMask() | (1u << Collectable::PickLayer));
     if (!hit || !hit->gameObject()) return;
-    if (auto* collectable = hit->gameObject()->GetComponentInParent<Collectable>()) collectable->Interact(_systemHandler);
+    // The nearest tappable thing on the hit object or above it: a pointer before its pickup.
+    if (auto* interactable = hit->gameObject()->GetComponentInParent<IInteractable>()) interactable->Interact(_systemHandler);
 }
 
 }  // namespace TQ::Gameplay::Interactables

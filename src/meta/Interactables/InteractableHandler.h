@@ -1,7 +1,7 @@
 #pragma once
-// Turns taps into pickups: on a tap (a release of kind Direct) while the player has a
-// country, the camera's ray under the pointer takes the pickup it hits first, when it hits
-// one before anything else.
+// Turns taps into interactions: on a tap (a release of kind Direct) while the player has a
+// country, the camera's ray under the pointer interacts with the tappable thing (a pickup or
+// its pointer) it hits first, when it hits one before anything else.
 #include "engine/core/Event.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/scene/WeakRef.h"

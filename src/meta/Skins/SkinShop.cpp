@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/TypeReflection.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
 #include "engine/l10n/Localization.h"
 #include "framework/Economy/Currency/Resource.h"
 #include "framework/Economy/Currency/Wallet.h"
@@ -247,7 +248,7 @@ void SkinShop::Load() {
         for (SkinType type : AllTypes)
             for (const auto& key : catalog.Keys(type))
                 if (IsPurchased(type, key)) ++_skinsPurchased;
-        OnCounterChanged.Invoke(CounterText());
+        RefreshCounter();
     }
 }
 
@@ -263,7 +264,20 @@ void SkinShop::FillLists() {
         }
 }
 
-std::string SkinShop::CounterText() const { return std::to_string(_skinsPurchased) + "/" + std::to_string(_allSkins); }
+std::string SkinShop::CounterText() const { return Format("{0}/{1}", {std::to_string(_skinsPurchased), std::to_string(_allSkins)}); }
+
+void SkinShop::SetCounterLabels(std::vector<Engine::Label*> labels) {
+    _skinsTexts.clear();
+    for (auto* label : labels) _skinsTexts.emplace_back(label);
+    RefreshCounter();
+}
+
+void SkinShop::RefreshCounter() {
+    const std::string text = CounterText();
+    for (auto& ref : _skinsTexts)
+        if (auto* label = ref.Get()) label->SetText(text);
+    OnCounterChanged.Invoke(text);
+}
 
 void SkinShop::ExploreSkinItem(SkinType type, const std::string& key) {
     SaveBool(ExploredKey(type, key), true);
@@ -277,7 +291,7 @@ void SkinShop::UnlockSkinItem(SkinType type, const std::string& key, bool count)
     Remove(_lockedSkins[type], key);
     if (count) ++_skinsPurchased;
     OnSkinPurchased.Invoke(UnlockEvent, {TypeName(type), key});
-    OnCounterChanged.Invoke(CounterText());
+    RefreshCounter();
 }
 
 void SkinShop::UnlockFullSkinItem(SkinType type, const std::string& key, bool select) {
@@ -471,7 +485,8 @@ void SkinShop::Reflect(Engine::TypeBuilder<SkinShop>& t) {
         .Field("_notEnoughtLocalizationKey", &SkinShop::_notEnoughtLocalizationKey)
         .Field("_tilesPerPage", &SkinShop::_tilesPerPage)
         .Field("_openShopButtons", &SkinShop::_openShopButtons)
-        .Field("_closeShopButtons", &SkinShop::_closeShopButtons);
+        .Field("_closeShopButtons", &SkinShop::_closeShopButtons)
+        .Field("_skinsTexts", &SkinShop::_skinsTexts);
 }
 
 }  // namespace TQ::Gameplay::Skins

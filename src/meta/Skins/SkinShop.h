@@ -22,6 +22,7 @@ class SystemHandler;
 
 namespace Engine {
 class Button;
+class Label;
 }
 namespace TQ::UI {
 class ConfirmationPanel;
@@ -111,6 +112,8 @@ public:
     int AllSkins() const { return _allSkins; }
     // "{0}/{1}": unlocked skins of the catalogue and all of them.
     std::string CounterText() const;
+    // The labels showing CounterText.
+    void SetCounterLabels(std::vector<Engine::Label*> labels);
     const SkinCatalog& Catalog() const;
     // The catalogue's keys of a kind, in order.
     std::vector<std::string> Keys(SkinType type) const { return Catalog().Keys(type); }
@@ -145,6 +148,7 @@ public:
 private:
     using KeyLists = std::map<SkinType, std::vector<std::string>>;
     void FillLists();
+    void RefreshCounter();
     std::vector<std::string> SortedKeys(SkinType type) const;
     void ShowConfirmation(const std::string& message, const std::string& answer, std::function<void(bool)> callback,
                           const Engine::SpritePtr& picture);
@@ -178,6 +182,7 @@ private:
     UI::SkinShopPanel* _skinShopPanel = nullptr;
     std::vector<Engine::Ref<Engine::Button>> _openShopButtons;
     std::vector<Engine::Ref<Engine::Button>> _closeShopButtons;
+    std::vector<Engine::Ref<Engine::Label>> _skinsTexts;
     Confirm _confirm;
     std::function<void(bool)> _showBuildings;
     SelectedEvent _onFaceSelected;

@@ -2,13 +2,18 @@
 // second: 600 coins, the full wait, the hard-currency choice affordable); "chain_offer" (a
 // claimed free pack, an available paid one, a locked one) and "rewards_chain" (the scene's
 // chain, two links claimed); "quiz_start", "quiz_question" (a question 12 s into the 40 s of
-// level 1, two hearts left) and "quiz_win". It hides the country selection of a first start.
+// level 1, two hearts left) and "quiz_win"; "rate_us" (the rating at two) and "settings" (the
+// settings panel, beside the offers for want of a screen file of its own). It hides the
+// country selection of a first start.
 #include "engine/core/Registration.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/WeakRef.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "framework/UI/Settings/SettingsPanel.h"
 #include "framework/UI/Base/UIContainer.h"
 #include "gameplay/Services/ScreensServices.h"
 #include "screens/Offers/ChainOfferPopUp.h"
@@ -16,6 +21,7 @@
 #include "screens/Offers/OfferPopUp.h"
 #include "screens/Offers/OfflineIncomePopUp.h"
 #include "screens/Offers/OfflineSoftIncomePopUp.h"
+#include "screens/Offers/RateUsOfferPopUp.h"
 #include "screens/Offers/RewardsChainPopUp.h"
 #include "screens/ScreenshotMode/ScreenshotMode.h"
 #include "engine/ui/Sprite.h"
@@ -117,6 +123,22 @@ void RewardsChain(ScreenshotMode::Scene& scene) {
     popUp->gameObject()->SetActive(true);
 }
 
+// The rate-us pop-up (no offer yet) with the slider at two: the sad face.
+void RateUs(ScreenshotMode::Scene& scene) {
+    HideCountryChoice(scene);
+    auto* popUp = MakePopUp<RateUsOfferPopUp>(scene, "UI/Offers/RateUsOfferPopUp");
+    if (!popUp) return;
+    popUp->gameObject()->SetActive(true);
+    if (auto* slider = popUp->gameObject()->FindChild("Window/Main/Slider"))
+        if (auto* s = slider->GetComponent<Engine::Slider>()) s->SetValue(2);
+}
+
+// The settings panel, open.
+void Settings(ScreenshotMode::Scene& scene) {
+    HideCountryChoice(scene);
+    if (auto* panel = scene.container.gameObject()->GetComponentInChildren<SettingsPanel>(true)) panel->gameObject()->SetActive(true);
+}
+
 FlagQuizPopUp* QuizPopUp(ScreenshotMode::Scene& scene) {
     HideCountryChoice(scene);
     auto* popUp = scene.container.gameObject()->GetComponentInChildren<FlagQuizPopUp>(true);
@@ -154,7 +176,9 @@ ENGINE_REGISTER(ScreenshotMode::Registrar("chain_offer", ChainOffer));
 ENGINE_REGISTER(ScreenshotMode::Registrar("quiz_question", QuizQuestion));
 ENGINE_REGISTER(ScreenshotMode::Registrar("quiz_start", QuizStart));
 ENGINE_REGISTER(ScreenshotMode::Registrar("quiz_win", QuizWin));
+ENGINE_REGISTER(ScreenshotMode::Registrar("rate_us", RateUs));
 ENGINE_REGISTER(ScreenshotMode::Registrar("rewards_chain", RewardsChain));
+ENGINE_REGISTER(ScreenshotMode::Registrar("settings", Settings));
 ENGINE_REGISTER(ScreenshotMode::Registrar("soft_income", OfflineSoftIncome));
 ENGINE_REGISTER(ScreenshotMode::Registrar("offline_entries", OfflineEntries));
 ENGINE_REGISTER(ScreenshotMode::Registrar("restore_army", RestoreArmy));

@@ -1,15 +1,22 @@
 // The animator's clips: chosen by parameters, moving the transform, calling methods by events.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/anim/AnimationEvents.h"
 #include "engine/anim/Animator.h"
+#include "engine/assets/Assets.h"
 #include "engine/core/Registration.h"
 #include "engine/core/TypeReflection.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
 
 using namespace Engine;
 
@@ -134,4 +141,94 @@ TEST(AnimatorMotion, AnAnimatorWithoutClipsLeavesTheTransformAlone) {
     a->Advance(0.1f);
     EXPECT_EQ(o->transform().LocalPosition(), glm::vec3(3, 4, 5));
     EXPECT_EQ(a->CurrentClip(), "");
+}
+
+namespace {
+// Two states held by an integer, each with its sprite, over a default clip.
+const char* kStates = R"({
+  "_defaultClip": "Rest",
+  "_clips": [
+    {"name": "Rest", "length": 1.0},
+    {"name": "Low", "length": 1.0, "sprite": "low.png", "keys": [{"time": 0}, {"time": 1.0, "position": [0, -1, 0]}]},
+    {"name": "High", "length": 1.0, "sprite": "Orblings/Faces/HAPPY.png"}
+  ],
+  "_transitions": [
+    {"clip": "Low", "integer": "level", "equals": 1},
+    {"clip": "High", "integer": "level", "equals": 2}
+  ]})";
+
+struct StateRig {
+    Runtime rt;
+    GameObject* object = nullptr;
+    Animator* animator = nullptr;
+    explicit StateRig(const Json& fields) {
+        object = rt.CreateObject("Face");
+        auto created = TypeRegistry::Instance().Create("Engine.Animator", fields);
+        animator = static_cast<Animator*>(object->AddComponent(std::unique_ptr<Component>(dynamic_cast<Component*>(created.release()))));
+    }
+};
+}  // namespace
+
+TEST(AnimatorMotion, AnIntegerStateLoopsWhileItHoldsAndIsLeftAtOnceWhenItChanges) {
+    StateRig r(Json::parse(kStates));
+    r.animator->Advance(0.1f);
+    EXPECT_EQ(r.animator->CurrentClip(), "Rest");
+    r.animator->SetInteger("level", 1);
+    r.animator->Advance(0.1f);
+    EXPECT_EQ(r.animator->CurrentClip(), "Low");
+    for (int i = 0; i < 25; ++i) r.animator->Advance(0.1f);  // two and a half loops
+    EXPECT_EQ(r.animator->CurrentClip(), "Low");
+    EXPECT_NEAR(r.object->transform().LocalPosition().y, -0.6f, 1e-3f);
+    r.animator->SetInteger("level", 2);
+    r.animator->Advance(0.1f);  // mid-clip: switched at once
+    EXPECT_EQ(r.animator->CurrentClip(), "High");
+    EXPECT_NEAR(r.object->transform().LocalPosition().y, 0.0f, 1e-4f);
+    r.animator->SetInteger("level", 7);
+    r.animator->Advance(0.1f);
+    EXPECT_EQ(r.animator->CurrentClip(), "Rest");
+}
+
+TEST(AnimatorMotion, AClipsSpriteGoesOnTheObjectsImageWhenTheClipStarts) {
+    StateRig r(Json::parse(kStates));
+    auto* image = r.object->AddComponent<Image>();
+    r.animator->SetInteger("level", 2);
+    r.animator->Advance(0.1f);
+    ASSERT_NE(image->GetSprite(), nullptr);
+    EXPECT_EQ(image->GetSprite(), Sprite::Find("Orblings/Faces/HAPPY.png"));
+    auto marker = Sprite::FromTexture("marker", SpriteTexture::White());
+    image->SetSprite(marker);
+    r.animator->Advance(0.1f);  // the clip runs on: its sprite is not set again until it loops
+    EXPECT_EQ(image->GetSprite(), marker);
+}
+
+TEST(AnimatorMotion, AnAnimatorWithoutClipsReadsItsNamedControllerAsset) {
+    const auto root = std::filesystem::temp_directory_path() / ("animators-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "Animators");
+    {
+        std::ofstream out(root / "Animators" / "Blink.json");
+        out << R"({"defaultClip": "Open", "clips": [{"name": "Open", "length": 1}, {"name": "Shut", "length": 0.5}],
+                  "transitions": [{"clip": "Shut", "trigger": "Blink"}]})";
+    }
+    const auto previous = Assets::Root();
+    Assets::SetRoot(root);
+    {
+        StateRig named(Json{{"_controller", "Blink"}});
+        named.animator->Advance(0.1f);
+        EXPECT_EQ(named.animator->CurrentClip(), "Open");
+        named.animator->SetTrigger("Blink");
+        named.animator->Advance(0.1f);
+        EXPECT_EQ(named.animator->CurrentClip(), "Shut");
+        // Clips of its own win over the asset; an unknown name leaves it without motion.
+        Json withOwnClips = Json::parse(kStates);
+        withOwnClips["_controller"] = "Blink";
+        StateRig own(withOwnClips);
+        own.animator->Advance(0.1f);
+        EXPECT_EQ(own.animator->CurrentClip(), "Rest");
+        StateRig unknown(Json{{"_controller", "Nothing"}});
+        unknown.animator->Advance(0.1f);
+        EXPECT_EQ(unknown.animator->CurrentClip(), "");
+        EXPECT_FALSE(unknown.animator->LoadController("Nothing"));
+    }
+    Assets::SetRoot(previous);
+    std::filesystem::remove_all(root);
 }

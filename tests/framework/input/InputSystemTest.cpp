@@ -93,6 +93,27 @@ TEST_F(InputSystemTest, ASecondFingerSeenDuringThePressMakesItMulti) {
     EXPECT_EQ(ups[0], InputType::Multi) << "both fingers stayed still";
 }
 
+// The finger still down after a two-finger release ends the same gesture: it is no tap.
+TEST_F(InputSystemTest, TheLastFingerOfATwoFingerGestureIsMultiTooAndTheNextPressIsFresh) {
+    Input::InjectTouchDown(0, {200, 400});
+    Frame();
+    Input::InjectTouchDown(1, {300, 400});
+    Frame();
+    Input::InjectTouchUp(0, {200, 400});
+    Frame();
+    Frame();
+    Input::InjectTouchUp(1, {300, 400});
+    Frame();
+    ASSERT_FALSE(ups.empty());
+    for (InputType t : ups) EXPECT_EQ(t, InputType::Multi);
+    ups.clear();
+    Input::InjectTouchDown(2, {250, 500});
+    Frame();
+    Input::InjectTouchUp(2, {250, 500});
+    Frame();
+    EXPECT_EQ(ups, (std::vector<InputType>{InputType::Direct}));
+}
+
 TEST_F(InputSystemTest, AFingerThatTouchesAndLiftsBetweenFramesIsNotCounted) {
     Input::InjectTouchDown(0, {200, 400});
     Frame();

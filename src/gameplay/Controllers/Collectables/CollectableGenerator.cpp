@@ -71,7 +71,7 @@ void CollectableGenerator::Spawn() {
     }
     _currentCollectable = &collectable->Sphere();
     collectable->Initialize(*data);
-    collectable->OnInteract() += [this](Services::ICollectable& c) { CollectableInteracted(c); };
+    collectable->OnCollected() += [this](Services::ICollectable& c) { CollectableInteracted(c); };
 }
 
 void CollectableGenerator::CollectableInteracted(Services::ICollectable& collectable) {

@@ -67,7 +67,7 @@ void PlaneCreator::Tick() {
     const glm::vec3 targetWorld = planet->transform().TransformPoint(target->MiddlePosition());
     _flights.push_back({object, start, target});
     host->StartNew(Animation(object, child, targetWorld), &object->transform());
-    collectable->OnInteract() += [this](Services::ICollectable& c) { ShootDown(c); };
+    collectable->OnCollected() += [this](Services::ICollectable& c) { ShootDown(c); };
 }
 
 void PlaneCreator::Step(Engine::Transform& plane, float dt) const {
