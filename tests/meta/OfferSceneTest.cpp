@@ -24,6 +24,9 @@
 #include "meta/Offers/OfflineSoftIncomeOffer.h"
 #include "meta/Offers/RestoreArmyByAdOffer.h"
 #include "meta/Offers/SpinOffer.h"
+#include "meta/Offers/FlagQuizOffer.h"
+#include "screens/Offers/FlagQuizPopUp.h"
+#include "engine/ui/UITestDriver.h"
 #include "screens/Offers/OfflineIncomePopUp.h"
 #include "screens/Offers/OfflineSoftIncomePopUp.h"
 #include "engine/ui/Label.h"
@@ -176,6 +179,38 @@ TEST_F(OffersInTheScene, TheSoftIncomeOfferOfALaterStartWaitsForIdle) {
     EXPECT_EQ(text(0), "Ready!");
     EXPECT_EQ(text(1), "Claim in 1H 0M");
     EXPECT_EQ(text(2), "Claim in 5H 0M");
+}
+
+// The top bar's quiz button, pressed through the pointer path, opens the quiz on its start
+// screen; the day's first attempt is free and leads into the first question.
+TEST_F(OffersInTheScene, TheTopBarsQuizButtonOpensTheQuiz) {
+    Launch();
+    ApproveSome();
+    Step(4 * 3);
+    ASSERT_EQ(states->CurrentState(), "Idle");
+    auto quizzes = SystemHandlerExtension::GetEntitiesOfType<FlagQuizOffer>(*systems);
+    ASSERT_EQ(quizzes.size(), 1u);
+    FlagQuizOffer* quiz = quizzes.front();
+    Engine::UITestDriver driver(*runtime);
+    ASSERT_TRUE(driver.Active("UI/Top/TopPanel/Quiz"));
+    EXPECT_EQ(queue->CurrentOffer(), nullptr);
+    ASSERT_TRUE(driver.Click("UI/Top/TopPanel/Quiz")) << "the press did not reach the quiz button";
+    Step(4);
+    EXPECT_EQ(queue->CurrentOffer(), quiz);
+    ASSERT_NE(quiz->PopUp(), nullptr);
+    EXPECT_TRUE(quiz->PopUp()->gameObject()->ActiveInHierarchy());
+    auto* popUp = quiz->PopUp()->gameObject();
+    ASSERT_NE(popUp->FindChild("Window"), nullptr);
+    EXPECT_TRUE(popUp->FindChild("Window")->FindChild("Start")->ActiveSelf());
+    EXPECT_FALSE(popUp->FindChild("Window")->FindChild("Quiz")->ActiveSelf());
+    EXPECT_EQ(quiz->AttemptsDoneToday(), 0);
+    auto* play = dynamic_cast<FlagQuizPopUp*>(quiz->PopUp())->PlayButton();
+    ASSERT_NE(play, nullptr);
+    play->Press();
+    Step(4);
+    EXPECT_EQ(quiz->AttemptsDoneToday(), 1);
+    EXPECT_TRUE(popUp->FindChild("Window")->FindChild("Quiz")->ActiveSelf());
+    EXPECT_EQ(quiz->TotalQuestions(), 5);
 }
 
 }  // namespace

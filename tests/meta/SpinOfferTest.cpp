@@ -299,8 +299,10 @@ TEST_F(Spin, ThePrizeIsPaidWhenTheWheelStopsBeforeTheListCloses) {
     ASSERT_TRUE(rewardList->gameObject()->ActiveSelf());
     EXPECT_NEAR(Amount(ResourceType::Hard), 2, 0.01);
     EXPECT_EQ(events, (std::vector<std::string>{R"(spin_offer["free",1,"resource-Hard","2"])"}));
+    // Quit with the list still open: the next start holds the prize in its wallet.
     Relaunch(1);
     EXPECT_EQ(offer->SpinsLeft(), 4);
+    EXPECT_NEAR(Amount(ResourceType::Hard), 2, 0.01);
 }
 
 TEST_F(Spin, WithoutAnAdBrokerAPaidSpinDoesNothing) {

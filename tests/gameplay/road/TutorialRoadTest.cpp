@@ -207,7 +207,8 @@ TEST_F(TutorialRoad, ANewGameFollowsTheStartTutorialToTheInspectionOfferAndARest
 
 // After the inspection the EnemyExplored tutorial leads to the first conquest: the attack
 // panel explained (next), the plan drag from the capital along the guide line, the battle
-// (which runs in the tutorial's state) with the hand on the target on every frame.
+// (which runs in the tutorial's state) with the hand on the target on every frame, and the
+// fight's cut-scene to its end.
 TEST_F(TutorialRoad, TheEnemyExploredTutorialLeadsFromTheInspectionToTheFirstConquest) {
     Start();
     std::shared_ptr<ICountry> home = FacingCountry();
@@ -280,7 +281,14 @@ TEST_F(TutorialRoad, TheEnemyExploredTutorialLeadsFromTheInspectionToTheFirstCon
     ASSERT_TRUE(FramesWithHandOn([&] { return explored->CurrentStep() != battleStep; }, [&] { return Screen(*target); }, 60 * 20,
                                  "the battle step"));
     EXPECT_EQ(countries->GetCountryByRegion(target), home) << "the first fight did not take the target";
-    // The battle was the last step: the overlay goes and the game is back in Idle.
+    // Then the fight's cut-scene: the tutorial waits for its end. The cut-scene runs on time,
+    // so coarse frames see it out in few of them.
+    ASSERT_NE(dynamic_cast<TQ::Gameplay::Tutorial::CutsceneAwaiter*>(explored->CurrentStep()), nullptr);
+    for (int i = 0; i < 150 && explored->Running(); ++i) {
+        runtime->Step(0.1);
+        ASSERT_LE(RunningCount(), 1);
+    }
+    // The awaiter was the last step: the overlay goes and the game is back in Idle.
     EXPECT_FALSE(explored->Running());
     EXPECT_EQ(explored->CurrentTutorial(), explored->StepCount());
     driver->PumpFrames(2);
