@@ -15,6 +15,7 @@
 #include "framework/GameStateSystem/GameStateGraph.h"
 #include "framework/GameStateSystem/GameStateHandler.h"
 #include "gameplay/Services/SkinServices.h"
+#include "framework/SaveSystem/SaveLoad/SaveObserver.h"
 #include "meta/Offers/DailyDate.h"
 #include "meta/Offers/OfferSystem.h"
 #include "meta/Offers/SpinOffer.h"
@@ -104,6 +105,13 @@ protected:
                 events.push_back(code + Engine::Json(values).dump());
             };
             host->AddEntityComponent(o);
+            if (persistWallet) {
+                // The wallet saved as the game scene saves it.
+                auto* observerObject = runtime->CreateObject("WalletObserver");
+                observerObject->SetActive(false);
+                observerObject->AddComponent<TQ::Gameplay::SaveLoad::SaveObserver>()->SetLookUpObjects({TheWallet().gameObject()});
+                observerObject->SetActive(true);
+            }
         };
         BuildEconomy();
         if (!country.empty()) Approve(country);
@@ -173,6 +181,7 @@ protected:
     float incomePerSecond = 2;
     std::vector<int> chances;
     bool withShop = false;
+    bool persistWallet = false;
     std::shared_ptr<HatShop> shop = std::make_shared<HatShop>();
     Engine::Random random{7};
     std::shared_ptr<const Engine::Template> popUpTemplate;
@@ -290,6 +299,7 @@ TEST_F(Spin, FiveSpinsADayMultiplyOneToFiveAndTheSixthPressDoesNothing) {
 // open: a quit then (the list never closed) keeps it.
 TEST_F(Spin, ThePrizeIsPaidWhenTheWheelStopsBeforeTheListCloses) {
     chances = {0, 0, 0, 1, 0, 0, 0, 0};
+    persistWallet = true;
     Launch();
     Open();
     PopUp()->SpinButton()->onClick.Invoke();
