@@ -920,6 +920,42 @@ TEST_F(RewardTriggers, TheNukeTriggerWaitsForAnEmptyQueueAndClosedMenusCheckingO
     EXPECT_TRUE(nukeButton->Interactable());
 }
 
+TEST_F(RewardTriggers, TheNukeCountdownRunsOnlyInItsStateAndRestartsAtEveryStateChange) {
+    Build();
+    Approve("BB");
+    auto graph = std::make_shared<TQ::GameStates::GameStateGraph>();
+    graph->Read(Engine::Json::parse(R"({"_current": "Idle", "nodes": [
+      {"name": "Idle", "transitions": [{"TransitionKey": "tutorial_start", "TypeName": "TQ.Gameplay.Tutorial.TutorialSystem", "port": ["Tutorial"]}]},
+      {"name": "Tutorial", "transitions": [{"TransitionKey": "tutorial_finish", "TypeName": "TQ.Gameplay.Tutorial.TutorialSystem", "port": ["Idle"]}]}
+    ]})"));
+    auto states = std::make_shared<TQ::GameStates::GameStateHandler>();
+    states->SetStateGraph(graph);
+    // Another tutorial moves the game out of Idle and back.
+    auto other = std::make_shared<HandTrigger>();
+    auto step = std::make_shared<ManualStep>();
+    Tutor({other, step, std::make_shared<TutorialSystem>()});
+    auto trigger = std::make_shared<NukeTutorialTrigger>();
+    trigger->SetGameState("Idle");
+    trigger->SetCheckTime(1.0f);
+    trigger->SetSkipReward(Tickets(1));
+    Tutor({states, queue, trigger});
+    Fights(3);
+    TutorFrames(1);  // 0.25 s of the second counted
+    other->event.Invoke();
+    ASSERT_EQ(states->CurrentState(), "Tutorial");
+    mainPanel->nuke->SetInteractable(true);
+    TutorFrames(12);
+    EXPECT_FALSE(ListShown());
+    EXPECT_TRUE(mainPanel->nuke->Interactable()) << "the button is the trigger's only in its state";
+    step->Done();
+    ASSERT_EQ(states->CurrentState(), "Idle");
+    TutorFrames(4);  // a whole second again from the change
+    EXPECT_FALSE(ListShown());
+    EXPECT_FALSE(mainPanel->nuke->Interactable());
+    TutorFrames(1);
+    EXPECT_TRUE(ListShown());
+}
+
 TEST_F(RewardTriggers, AGameClosedBeforeTheNukeRewardShowedNeverShowsIt) {
     Build();
     Approve("BB");
