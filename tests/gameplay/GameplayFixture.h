@@ -100,8 +100,8 @@ public:
     bool OpenMenu() const override { return true; }
     void SetOpenMenu(bool) override {}
     bool HasActiveMenus() const override { return true; }
-    bool HasAtLeastOne() const override { return false; }
-    bool HasAtLeastOneUpgradePanel() const override { return false; }
+    bool HasAtLeastOne() const override { return listedMenuOpen; }
+    bool HasAtLeastOneUpgradePanel() const override { return upgradePanelOpen; }
     void SetNukeTimer(Engine::TimeSpan eta, bool interactable, float fill) override {
         ++nukeTimerCalls;
         nukeEta = eta;
@@ -111,6 +111,8 @@ public:
 
     Engine::Button* nuke = nullptr;
     Engine::GameObject* attention = nullptr;
+    bool listedMenuOpen = false;
+    bool upgradePanelOpen = false;
     int nukeTimerCalls = 0;
     Engine::TimeSpan nukeEta{};
     bool nukeInteractable = false;

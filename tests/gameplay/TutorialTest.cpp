@@ -13,7 +13,13 @@
 #include "gameplay/Controllers/Survey/SurveySystem.h"
 #include "framework/GameStateSystem/GameStateGraph.h"
 #include "framework/GameStateSystem/GameStateHandler.h"
+#include "engine/core/Clock.h"
+#include "framework/Economy/Base/IQueueTracker.h"
+#include "gameplay/Controllers/NukeController.h"
+#include "meta/Rewards/Reward.h"
 #include "meta/Tutorial/TutorialGuards.h"
+#include "screens/Battle/NukePanel.h"
+#include "screens/Rewards/RewardListPanel.h"
 #include "meta/Tutorial/TutorialSteps.h"
 #include "screens/GameMode/GameModePanel.h"
 #include "screens/Upgrades/EconomyUpgradePanel.h"
@@ -781,6 +787,259 @@ TEST_F(Tutorial, TheCutsceneAwaiterEndsAtTheNextCutsceneEnd) {
     EXPECT_EQ(after->starts, 1);
     cutscenes->cutsceneCallbacks.at(0)();  // a later end finishes nothing more
     EXPECT_EQ(after->starts, 1);
+}
+
+// ---- the triggers that pay through the reward list ----
+
+// The offer queue as the triggers see it.
+class FakeOfferQueue : public Engine::Object, public virtual IEntityComponent, public TQ::Gameplay::Base::IQueueTracker {
+public:
+    int QueueLength() const override { return length; }
+    std::string QueueName() const override { return name; }
+    Engine::Event<int>& OnQueueChanged() override { return changed; }
+    int length = 0;
+    std::string name = "OfferSystem";
+    Engine::Event<int> changed;
+};
+
+std::shared_ptr<TQ::Gameplay::Rewards::RewardPreset> Tickets(float count) {
+    auto reward = std::shared_ptr<TQ::Gameplay::Rewards::Reward>(Engine::TypeRegistry::Instance().CreateAs<TQ::Gameplay::Rewards::Reward>(
+        "TQ.Gameplay.Rewards.WalletReward",
+        {{"_resources", Engine::Json::array({{{"resourceType", int(ResourceType::Advertise_skip)}, {"value", {{"number", count}, {"prefixIndex", 0}}}}})}}));
+    auto preset = std::make_shared<TQ::Gameplay::Rewards::RewardPreset>();
+    preset->SetRewards({reward});
+    return preset;
+}
+
+float TicketsHeld() { return Wallet::Instance()->Get(ResourceType::Advertise_skip).Value().Number(); }
+
+class RewardTriggers : public Tutorial {
+protected:
+    void SetUp() override {
+        Tutorial::SetUp();
+        clock = std::make_shared<Engine::ManualClock>(Engine::TimePoint{} + std::chrono::hours(24 * 365 * 60));
+        Engine::Clock::Set(clock);
+        withScreen = true;
+        auto previous = beforeInit;
+        beforeInit = [this, previous] {
+            previous();
+            auto* ui = runtime->Find("UI");
+            rewardList = runtime->Instantiate(Engine::Template(Engine::Json::parse(R"({
+              "name": "RewardListPanel",
+              "components": [ { "$type": "TQ.UI.RewardListPanel", "_getButton": { "$ref": "RewardListPanel/Get" } } ],
+              "children": [ { "name": "Get", "components": [ { "$type": "Engine.Button" } ] } ]
+            })")), ui);
+            rewardList->SetActive(false);
+            nukePanelObject = runtime->Instantiate(Engine::Template(Engine::Json::parse(R"({
+              "name": "NukePanel", "active": false,
+              "components": [ { "$type": "TQ.UI.NukePanel", "_cancelButton": { "$ref": "NukePanel/Cancel" } } ],
+              "children": [ { "name": "Cancel", "components": [ { "$type": "Engine.Button" } ] } ]
+            })")), ui);
+            nuke = Add<TQ::Gameplay::Controllers::NukeController>();
+        };
+    }
+    void TearDown() override {
+        Tutorial::TearDown();
+        Engine::Clock::Set(nullptr);
+    }
+
+    std::shared_ptr<TQ::GameStates::GameStateHandler> Idle() {
+        auto graph = std::make_shared<TQ::GameStates::GameStateGraph>();
+        graph->Read(Engine::Json::parse(R"({"_current": "Idle", "nodes": [{"name": "Idle"}]})"));
+        auto states = std::make_shared<TQ::GameStates::GameStateHandler>();
+        states->SetStateGraph(graph);
+        return states;
+    }
+    void Fights(int count) {
+        for (int i = 0; i < count; ++i) bus->OnEventTriggered.Invoke("player_fight", TQ::Gameplay::Base::MakeEventArgs(Country("BB"), Country("AA"), true));
+    }
+    bool ListShown() const { return rewardList->ActiveSelf(); }
+    void PressGet() { rewardList->FindChild("Get")->GetComponent<Engine::Button>()->onClick.Invoke(); }
+
+    std::shared_ptr<Engine::ManualClock> clock;
+    Engine::GameObject* rewardList = nullptr;
+    Engine::GameObject* nukePanelObject = nullptr;
+    TQ::Gameplay::Controllers::NukeController* nuke = nullptr;
+    std::shared_ptr<FakeOfferQueue> queue = std::make_shared<FakeOfferQueue>();
+};
+
+TEST_F(RewardTriggers, TheNukeTriggerWaitsForAnEmptyQueueAndClosedMenusCheckingOncePerCheckTime) {
+    Build();
+    Approve("BB");
+    auto trigger = std::make_shared<NukeTutorialTrigger>();
+    trigger->SetGameState("Idle");
+    trigger->SetCheckTime(1.0f);
+    trigger->SetSkipReward(Tickets(2));
+    int fired = 0;
+    trigger->OnTriggered() += [&] { ++fired; };
+    Tutor({Idle(), queue, trigger});
+    auto* nukeButton = mainPanel->nuke;
+    TutorFrames(6);
+    EXPECT_FALSE(trigger->Requested());
+    EXPECT_TRUE(nukeButton->Interactable());
+
+    Fights(3);  // the strike unlocks
+    ASSERT_TRUE(trigger->Requested());
+    Saves().SaveCacheToDisk();
+    EXPECT_TRUE(Saves().Load<bool>(NukeTutorialTrigger::SaveKey, false));
+    queue->length = 1;
+    TutorFrames(1);
+    EXPECT_FALSE(nukeButton->Interactable());
+    TutorFrames(4);  // the first check at 1.25 s finds an offer queued
+    EXPECT_FALSE(ListShown());
+    queue->length = 0;
+    mainPanel->listedMenuOpen = true;
+    TutorFrames(5);  // the next at 2.5 s finds a menu open
+    EXPECT_FALSE(ListShown());
+    mainPanel->listedMenuOpen = false;
+    TutorFrames(4);  // nothing in the way, but the next check is not due before 3.75 s
+    EXPECT_FALSE(ListShown());
+    EXPECT_FALSE(nukeButton->Interactable());
+    EXPECT_FLOAT_EQ(TicketsHeld(), 0.0f);
+
+    countryHandler->SelectCountryAndRegion("BB", "BB-2");
+    TutorFrames(1);
+    ASSERT_TRUE(ListShown());
+    EXPECT_FALSE(trigger->Requested());
+    EXPECT_FLOAT_EQ(TicketsHeld(), 2.0f);
+    EXPECT_TRUE(nukeButton->Interactable());
+    ASSERT_EQ(rewardList->GetComponent<TQ::UI::RewardListPanel>()->Rewards().size(), 1u);
+    EXPECT_TRUE(rewardList->GetComponent<TQ::UI::RewardListPanel>()->Rewards()[0].IsPossibleToTake);
+    // The next launch confirmation cannot be cancelled.
+    nukePanelObject->SetActive(true);
+    EXPECT_FALSE(nukePanelObject->FindChild("Cancel")->ActiveSelf());
+    EXPECT_EQ(fired, 0);
+    EXPECT_NE(countryHandler->SelectedRegion(), nullptr);
+
+    PressGet();
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(countryHandler->SelectedRegion(), nullptr);
+    EXPECT_EQ(idle->CurrentState(), TQ::Gameplay::Controllers::IdleSubstate::IDLE);
+    TutorFrames(8);
+    EXPECT_FLOAT_EQ(TicketsHeld(), 2.0f);  // paid once
+    EXPECT_TRUE(nukeButton->Interactable());
+}
+
+TEST_F(RewardTriggers, TheNukeCountdownRunsOnlyInItsStateAndRestartsAtEveryStateChange) {
+    Build();
+    Approve("BB");
+    auto graph = std::make_shared<TQ::GameStates::GameStateGraph>();
+    graph->Read(Engine::Json::parse(R"({"_current": "Idle", "nodes": [
+      {"name": "Idle", "transitions": [{"TransitionKey": "tutorial_start", "TypeName": "TQ.Gameplay.Tutorial.TutorialSystem", "port": ["Tutorial"]}]},
+      {"name": "Tutorial", "transitions": [{"TransitionKey": "tutorial_finish", "TypeName": "TQ.Gameplay.Tutorial.TutorialSystem", "port": ["Idle"]}]}
+    ]})"));
+    auto states = std::make_shared<TQ::GameStates::GameStateHandler>();
+    states->SetStateGraph(graph);
+    // Another tutorial moves the game out of Idle and back.
+    auto other = std::make_shared<HandTrigger>();
+    auto step = std::make_shared<ManualStep>();
+    Tutor({other, step, std::make_shared<TutorialSystem>()});
+    auto trigger = std::make_shared<NukeTutorialTrigger>();
+    trigger->SetGameState("Idle");
+    trigger->SetCheckTime(1.0f);
+    trigger->SetSkipReward(Tickets(1));
+    Tutor({states, queue, trigger});
+    Fights(3);
+    TutorFrames(1);  // 0.25 s of the second counted
+    other->event.Invoke();
+    ASSERT_EQ(states->CurrentState(), "Tutorial");
+    mainPanel->nuke->SetInteractable(true);
+    TutorFrames(12);
+    EXPECT_FALSE(ListShown());
+    EXPECT_TRUE(mainPanel->nuke->Interactable()) << "the button is the trigger's only in its state";
+    step->Done();
+    ASSERT_EQ(states->CurrentState(), "Idle");
+    TutorFrames(4);  // a whole second again from the change
+    EXPECT_FALSE(ListShown());
+    EXPECT_FALSE(mainPanel->nuke->Interactable());
+    TutorFrames(1);
+    EXPECT_TRUE(ListShown());
+}
+
+TEST_F(RewardTriggers, AGameClosedBeforeTheNukeRewardShowedNeverShowsIt) {
+    Build();
+    Approve("BB");
+    auto trigger = std::make_shared<NukeTutorialTrigger>();
+    trigger->SetGameState("Idle");
+    trigger->SetSkipReward(Tickets(1));
+    Tutor({Idle(), queue, trigger});
+    queue->length = 1;
+    Fights(3);
+    TutorFrames(8);
+    EXPECT_TRUE(trigger->Requested());
+    Saves().SaveCacheToDisk();
+    Restart();
+    Build();
+    tutorials.clear();
+    auto restarted = std::make_shared<NukeTutorialTrigger>();
+    restarted->SetGameState("Idle");
+    restarted->SetSkipReward(Tickets(1));
+    int fired = 0;
+    restarted->OnTriggered() += [&] { ++fired; };
+    queue->length = 0;
+    Tutor({Idle(), queue, restarted});
+    EXPECT_TRUE(restarted->Triggered());
+    TutorFrames(8);
+    EXPECT_FALSE(restarted->Requested());
+    EXPECT_FALSE(ListShown());
+    EXPECT_FLOAT_EQ(TicketsHeld(), 0.0f);
+    EXPECT_TRUE(mainPanel->nuke->Interactable());
+    EXPECT_EQ(fired, 0);
+}
+
+TEST_F(RewardTriggers, TheBoosterTriggerWaitsForTheFirstNukeUseAnOwnTypedRegionAndAnUpgradePanel) {
+    Build();
+    Approve("BB");
+    Region("BB-2")->AddMetaData(RegionMetaData::Type, std::make_shared<EconomicRegionType>(), false);
+    Region("BB-1")->RemoveMetaData(RegionMetaData::Type);
+    auto trigger = std::make_shared<BoosterTutorialTrigger>();
+    trigger->SetGameState("Idle");
+    trigger->SetSkipReward(Tickets(1));
+    int fired = 0;
+    trigger->OnTriggered() += [&] { ++fired; };
+    Tutor({Idle(), queue, trigger});
+    mainPanel->upgradePanelOpen = true;
+    countryHandler->SelectCountryAndRegion("BB", "BB-2");
+    TutorFrames(2);
+    EXPECT_EQ(trigger->SelectedRegion(), nullptr);  // no nuke used yet
+    EXPECT_FALSE(ListShown());
+
+    bus->OnEventTriggered.Invoke("nuke", TQ::Gameplay::Base::MakeEventArgs(Country("AA"), Region("AA-1")));
+    TutorFrames(2);
+    EXPECT_FALSE(ListShown());  // the selection came before the first use
+    countryHandler->Deselect();
+    countryHandler->SelectCountryAndRegion("AA", "AA-2");  // not the player's
+    countryHandler->Deselect();
+    countryHandler->SelectCountryAndRegion("BB", "BB-1");  // no region type
+    TutorFrames(2);
+    EXPECT_FALSE(ListShown());
+    EXPECT_EQ(trigger->SelectedRegion(), nullptr);
+
+    countryHandler->Deselect();
+    countryHandler->SelectCountryAndRegion("BB", "BB-2");
+    EXPECT_EQ(trigger->SelectedRegion(), Region("BB-2"));
+    countryHandler->Deselect();  // a deselection keeps it
+    queue->length = 1;
+    TutorFrames(2);
+    EXPECT_FALSE(ListShown());
+    queue->length = 0;
+    mainPanel->upgradePanelOpen = false;
+    TutorFrames(2);
+    EXPECT_FALSE(ListShown());
+    Saves().SaveCacheToDisk();
+    EXPECT_FALSE(Saves().Load<bool>(BoosterTutorialTrigger::SaveKey, false));
+
+    mainPanel->upgradePanelOpen = true;
+    TutorFrames(1);
+    ASSERT_TRUE(ListShown());
+    EXPECT_FLOAT_EQ(TicketsHeld(), 1.0f);
+    Saves().SaveCacheToDisk();
+    EXPECT_TRUE(Saves().Load<bool>(BoosterTutorialTrigger::SaveKey, false));
+    EXPECT_EQ(fired, 0);
+    PressGet();
+    EXPECT_EQ(fired, 1);
+    TutorFrames(4);
+    EXPECT_FLOAT_EQ(TicketsHeld(), 1.0f);
 }
 
 // ---- guards ----

@@ -380,6 +380,40 @@ TEST_F(DailyMissions, APassedUnclaimedMissionLosesItsRewardAtTheRedraw) {
     EXPECT_FALSE(G().NotTakenRewardsExists());
 }
 
+// Goals follow the group's progress, which starts at 0 every load and nothing raises: every
+// goal stays not achieved, a stored taken mark included, and claiming them does nothing.
+TEST_F(DailyMissions, GroupGoalsStayNotAchievedAndTheirClaimTakesNothing) {
+    Json group = GroupOf(0, 1, {Event("Win", "player_fight_win", 1, 0, 7)});
+    group["_goalsRequiredPoints"] = {30, 60, 100};
+    Json empty = GroupOf(1, 1, Pool(1));
+    empty["_requiredRewardPointsToClose"] = 0;
+    Launch(Json::array({group, empty}));
+    Prefs::SetInt("G0-G1-Taken)", 1);
+    Relaunch(Local(2025, 1, 15, 12));
+    ASSERT_EQ(G().GoalsAmount(), 3);
+    EXPECT_EQ(G().GoalRequirements(1), 60);
+    EXPECT_EQ(G().GoalRequirements(3), 0);
+    EXPECT_EQ(G().GroupProgress(), 0);
+    const std::vector<Group::GoalStatus> none(3, Group::GoalStatus::NotAchived);
+    EXPECT_EQ(G().CurrentSessionGroupGoalsStatus(), none);
+    EXPECT_EQ(G(1).CurrentSessionGroupGoalsStatus(), std::vector<Group::GoalStatus>{Group::GoalStatus::NotAchived});
+    EXPECT_FALSE(G().NotTakenRewardsExists());
+    const float soft = Wallet::Instance()->Get(ResourceType::Soft).Value().Number();
+    Engine::LogCapture goals;
+    controll->ClaimMissionGroupGoalReward(2);
+    Data().ClaimMissionGroupGoalReward(1, 0);
+    EXPECT_FALSE(goals.Contains("Reward of goal num"));
+    EXPECT_EQ(Prefs::GetInt("G0-G0-Taken)", -1), 0);
+    EXPECT_EQ(Prefs::GetInt("G0-G2-Taken)", -1), 0);
+    EXPECT_EQ(G().CurrentSessionGroupGoalsStatus(), none);
+    // A claimed mission recomputes the goals and leaves them as they were.
+    Bus("player_fight_win");
+    std::string name;
+    Data().ClaimMissionReward(0, 0, name);
+    EXPECT_EQ(G().CurrentSessionGroupGoalsStatus(), none);
+    EXPECT_FLOAT_EQ(Wallet::Instance()->Get(ResourceType::Soft).Value().Number() - soft, 7.0f);
+}
+
 // ----- window -----
 
 TEST_F(DailyMissions, OpeningShowsTheFirstGroupWithItsTabSelected) {

@@ -13,6 +13,13 @@
 #include "engine/l10n/Localization.h"
 #include "engine/scene/Runtime.h"
 #include "engine/ui/Button.h"
+#include <glm/geometric.hpp>
+#include "framework/EntitySystem/EntitySystem.h"
+#include "framework/SaveSystem/SaveLoad/SaveLoad.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UIEventSystem.h"
+#include "engine/ui/Graphic.h"
 #include "framework/EntitySystem/SystemHandlerExtension.h"
 #include "framework/GameStateSystem/GameStateHandler.h"
 #include "framework/UI/Base/UIService.h"
@@ -24,6 +31,9 @@
 #include "meta/Offers/OfflineSoftIncomeOffer.h"
 #include "meta/Offers/RestoreArmyByAdOffer.h"
 #include "meta/Offers/SpinOffer.h"
+#include "meta/Offers/FlagQuizOffer.h"
+#include "screens/Offers/FlagQuizPopUp.h"
+#include "engine/ui/UITestDriver.h"
 #include "screens/Offers/OfflineIncomePopUp.h"
 #include "screens/Offers/OfflineSoftIncomePopUp.h"
 #include "engine/ui/Label.h"
@@ -31,9 +41,14 @@
 #include "world/Countries/CountryExceptor.h"
 #include "world/Planet/CountryHandler.h"
 #include "support/TutorialsDone.h"
+#include "framework/Economy/Currency/Wallet.h"
+#include "gameplay/Controllers/GameplayEventTracker.h"
+#include "meta/Tutorial/TutorialSystem.h"
+#include "meta/Tutorial/TutorialTriggers.h"
 
 using TQ::Gameplay::Controllers::PlayerCountryHandler;
 using TQ::Offers::OfferSystem;
+using namespace TQ::Gameplay::Tutorial;
 
 namespace {
 
@@ -66,6 +81,11 @@ protected:
         runtime = std::make_unique<Engine::Runtime>();
         ASSERT_TRUE(runtime->LoadBuildScenes());
         ASSERT_TRUE(TestSupport::StoreTutorialsDone());
+        if (withRewardTutorials) {
+            auto* saves = TQ::Gameplay::SaveLoad::SaveLoad::Saves();
+            for (const char* key : {NukeTutorialTrigger::SaveKey, BoosterTutorialTrigger::SaveKey}) saves->Save<bool>(key, false);
+            saves->SaveCacheToDisk();
+        }
         ASSERT_TRUE(runtime->LoadSceneNow(1));
         Step(2);
         systems = runtime->FindObjectOfType<SystemHandler>();
@@ -95,6 +115,7 @@ protected:
         }
     }
 
+    bool withRewardTutorials = false;
     TestSupport::TempDir temp{"orb-offers-scene"};
     std::filesystem::path previousRoot;
     std::shared_ptr<Engine::ManualClock> clock;
@@ -176,6 +197,99 @@ TEST_F(OffersInTheScene, TheSoftIncomeOfferOfALaterStartWaitsForIdle) {
     EXPECT_EQ(text(0), "Ready!");
     EXPECT_EQ(text(1), "Claim in 1H 0M");
     EXPECT_EQ(text(2), "Claim in 5H 0M");
+}
+
+// The top bar's quiz button, pressed through the pointer path, opens the quiz on its start
+// screen; the day's first attempt is free and leads into the first question.
+TEST_F(OffersInTheScene, TheTopBarsQuizButtonOpensTheQuiz) {
+    Launch();
+    ApproveSome();
+    Step(4 * 3);
+    ASSERT_EQ(states->CurrentState(), "Idle");
+    auto quizzes = SystemHandlerExtension::GetEntitiesOfType<FlagQuizOffer>(*systems);
+    ASSERT_EQ(quizzes.size(), 1u);
+    FlagQuizOffer* quiz = quizzes.front();
+    Engine::UITestDriver driver(*runtime);
+    ASSERT_TRUE(driver.Active("UI/Top/TopPanel/Quiz"));
+    EXPECT_EQ(queue->CurrentOffer(), nullptr);
+    ASSERT_TRUE(driver.Click("UI/Top/TopPanel/Quiz")) << "the press did not reach the quiz button";
+    Step(4);
+    EXPECT_EQ(queue->CurrentOffer(), quiz);
+    ASSERT_NE(quiz->PopUp(), nullptr);
+    EXPECT_TRUE(quiz->PopUp()->gameObject()->ActiveInHierarchy());
+    auto* popUp = quiz->PopUp()->gameObject();
+    ASSERT_NE(popUp->FindChild("Window"), nullptr);
+    EXPECT_TRUE(popUp->FindChild("Window")->FindChild("Start")->ActiveSelf());
+    EXPECT_FALSE(popUp->FindChild("Window")->FindChild("Quiz")->ActiveSelf());
+    EXPECT_EQ(quiz->AttemptsDoneToday(), 0);
+    auto* play = dynamic_cast<FlagQuizPopUp*>(quiz->PopUp())->PlayButton();
+    ASSERT_NE(play, nullptr);
+    play->Press();
+    Step(4);
+    EXPECT_EQ(quiz->AttemptsDoneToday(), 1);
+    EXPECT_TRUE(popUp->FindChild("Window")->FindChild("Quiz")->ActiveSelf());
+    EXPECT_EQ(quiz->TotalQuestions(), 5);
+}
+
+// The nuke's unlock in the shipped scene: once the game is in Idle the reward list pays its
+// ticket, its get button starts the Nuke tutorial, which grants one more and points at the
+// nuke button until it is pressed.
+TEST_F(OffersInTheScene, TheNukesUnlockLeadsThroughItsRewardToTheNukeTutorial) {
+    withRewardTutorials = true;
+    Launch();
+    Engine::UITestDriver driver(*runtime);
+    // The approval through the panel's button, which closes the panel.
+    auto* countries = TQ::Gameplay::Planet::CountryHandler::From(systems);
+    for (const auto& c : countries->Countries())
+        if (c->Regions().size() >= 3 && !countries->Exceptor().IsBlacklisted(*c)) {
+            player->SelectCountryByKey(c->Key());
+            break;
+        }
+    Step(4);
+    ASSERT_TRUE(driver.Click("UI/SelectCountryPanel/Footer/Approve"));
+    Step(4 * 3);
+    ASSERT_EQ(states->CurrentState(), "Idle");
+    auto* host = runtime->Find("TutorialNuke", true);
+    ASSERT_NE(host, nullptr);
+    auto found = host->GetComponent<EntitySystem>()->GetEntitiesOfType<TutorialSystem>();
+    ASSERT_EQ(found.size(), 1u);
+    TutorialSystem* nukeTutorial = found.front();
+    auto triggers = SystemHandlerExtension::GetEntitiesOfType<NukeTutorialTrigger>(*systems);
+    ASSERT_EQ(triggers.size(), 1u);
+    ASSERT_EQ(SystemHandlerExtension::GetEntitiesOfType<BoosterTutorialTrigger>(*systems).size(), 1u);
+    auto* wallet = TQ::Gameplay::Currency::Wallet::Instance();
+    auto tickets = [&] { return wallet->Get(TQ::Gameplay::Currency::ResourceType::Advertise_skip).Value().Number(); };
+    const float before = tickets();
+
+    auto* bus = SystemHandlerExtension::GetEntitySystemComponent<TQ::Gameplay::Controllers::GameplayEventTracker>(*systems);
+    ASSERT_NE(bus, nullptr);
+    for (int i = 0; i < 3; ++i) bus->OnEventTriggered.Invoke("player_fight", nullptr);
+    EXPECT_TRUE(triggers[0]->Requested());
+    Step(4 * 2);
+    auto* ui = systems->GetSystemOfType<TQ::UI::UIService>();
+    auto* list = ui ? ui->GetElementByType<TQ::UI::RewardListPanel>() : nullptr;
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->gameObject()->ActiveSelf()) << "the nuke's reward did not show";
+    EXPECT_FLOAT_EQ(tickets(), before + 1);
+    EXPECT_FALSE(nukeTutorial->TutorialStarted());
+    Engine::GameObject* get = list->gameObject()->FindChild("Window")->FindChild("Get");
+    Engine::Canvas::LayoutAll();
+    auto* top = Engine::UIEventSystem::Instance().Raycast(Engine::RectTransform::Of(get)->ScreenCenter());
+    ASSERT_TRUE(driver.Click(get)) << (top ? top->gameObject()->Name() : std::string("nothing")) << " is over the get button";
+    Step(2);
+    ASSERT_TRUE(nukeTutorial->Running());
+    EXPECT_EQ(nukeTutorial->CurrentTutorial(), 1) << "the ticket step ends on its second frame";
+    EXPECT_FLOAT_EQ(tickets(), before + 2);
+    EXPECT_EQ(driver.Text("UI/TutorialPanel/Upper/Text"), "Your nuke is ready! Tap it and strike an enemy region.");
+    ASSERT_TRUE(driver.Active("UI/MainPanel/Safe/RightBar/Nuke"));
+    Engine::Canvas::LayoutAll();
+    const glm::vec2 hand = Engine::RectTransform::Of(runtime->Find("UI/TutorialPanel/Hand", true))->ScreenCenter();
+    const glm::vec2 nuke = Engine::RectTransform::Of(runtime->Find("UI/MainPanel/Safe/RightBar/Nuke", true))->ScreenCenter();
+    EXPECT_LE(glm::distance(hand, nuke), 4.0f);
+    ASSERT_TRUE(driver.Click("UI/MainPanel/Safe/RightBar/Nuke"));
+    Step(2);
+    EXPECT_FALSE(nukeTutorial->Running());
+    EXPECT_EQ(nukeTutorial->CurrentTutorial(), nukeTutorial->StepCount());
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "framework/GameStateSystem/GameStateGraph.h"
 #include "framework/GameStateSystem/GameStateHandler.h"
 #include "gameplay/Services/SkinServices.h"
+#include "framework/SaveSystem/SaveLoad/SaveObserver.h"
 #include "meta/Offers/DailyDate.h"
 #include "meta/Offers/OfferSystem.h"
 #include "meta/Offers/SpinOffer.h"
@@ -104,6 +105,13 @@ protected:
                 events.push_back(code + Engine::Json(values).dump());
             };
             host->AddEntityComponent(o);
+            if (persistWallet) {
+                // The wallet saved as the game scene saves it.
+                auto* observerObject = runtime->CreateObject("WalletObserver");
+                observerObject->SetActive(false);
+                observerObject->AddComponent<TQ::Gameplay::SaveLoad::SaveObserver>()->SetLookUpObjects({TheWallet().gameObject()});
+                observerObject->SetActive(true);
+            }
         };
         BuildEconomy();
         if (!country.empty()) Approve(country);
@@ -173,6 +181,7 @@ protected:
     float incomePerSecond = 2;
     std::vector<int> chances;
     bool withShop = false;
+    bool persistWallet = false;
     std::shared_ptr<HatShop> shop = std::make_shared<HatShop>();
     Engine::Random random{7};
     std::shared_ptr<const Engine::Template> popUpTemplate;
@@ -290,6 +299,7 @@ TEST_F(Spin, FiveSpinsADayMultiplyOneToFiveAndTheSixthPressDoesNothing) {
 // open: a quit then (the list never closed) keeps it.
 TEST_F(Spin, ThePrizeIsPaidWhenTheWheelStopsBeforeTheListCloses) {
     chances = {0, 0, 0, 1, 0, 0, 0, 0};
+    persistWallet = true;
     Launch();
     Open();
     PopUp()->SpinButton()->onClick.Invoke();
@@ -299,8 +309,10 @@ TEST_F(Spin, ThePrizeIsPaidWhenTheWheelStopsBeforeTheListCloses) {
     ASSERT_TRUE(rewardList->gameObject()->ActiveSelf());
     EXPECT_NEAR(Amount(ResourceType::Hard), 2, 0.01);
     EXPECT_EQ(events, (std::vector<std::string>{R"(spin_offer["free",1,"resource-Hard","2"])"}));
+    // Quit with the list still open: the next start holds the prize in its wallet.
     Relaunch(1);
     EXPECT_EQ(offer->SpinsLeft(), 4);
+    EXPECT_NEAR(Amount(ResourceType::Hard), 2, 0.01);
 }
 
 TEST_F(Spin, WithoutAnAdBrokerAPaidSpinDoesNothing) {

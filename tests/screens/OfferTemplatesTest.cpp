@@ -117,6 +117,37 @@ TEST_F(OfferTemplates, TheQuizTemplateHoldsFourAnswersThreeHeartsAndEveryScreen)
     EXPECT_EQ(presses, 1);
 }
 
+TEST_F(OfferTemplates, TheQuizMasksMarkTheChosenAnswerDimTheOthersAndGoAtTheNextQuestion) {
+    auto* quiz = dynamic_cast<FlagQuizPopUp*>(Make("FlagQuizPopUp"));
+    ASSERT_NE(quiz, nullptr);
+    quiz->gameObject()->SetActive(true);
+    Engine::GameObject* correct = runtime.Find("FlagQuizPopUp/Window/Quiz/Correct", true);
+    Engine::GameObject* wrong = runtime.Find("FlagQuizPopUp/Window/Quiz/Wrong", true);
+    ASSERT_TRUE(correct && wrong);
+    auto alpha = [&](int i) { return quiz->AnswerButton(i)->GetComponent<Engine::Image>()->Color().a; };
+    struct Case {
+        int index;
+        bool correct;
+    } cases[] = {{2, true}, {0, false}, {3, false}, {1, true}};
+    for (const auto& c : cases) {
+        quiz->SetQuizMarkers(c.index, c.correct);
+        Engine::GameObject* mask = c.correct ? correct : wrong;
+        EXPECT_TRUE(mask->ActiveSelf()) << c.index;
+        auto* at = Engine::RectTransform::Of(mask);
+        auto* button = Engine::RectTransform::Of(quiz->AnswerButton(c.index)->gameObject());
+        EXPECT_EQ(at->AnchoredPosition(), button->AnchoredPosition()) << c.index;
+        EXPECT_EQ(at->AnchorMin(), button->AnchorMin()) << c.index;
+        EXPECT_EQ(at->AnchorMax(), button->AnchorMax()) << c.index;
+        for (int i = 0; i < quiz->MaxAnswerVarinats(); ++i) EXPECT_FLOAT_EQ(alpha(i), i == c.index ? 1.0f : 0.5f) << c.index << " " << i;
+    }
+    // The next question hides both masks and shows every flag at full opacity.
+    quiz->SetQuizScreen("4", {}, "Chad", nullptr);
+    for (int i = 0; i < 8; ++i) runtime.Step(0.1);
+    EXPECT_FALSE(correct->ActiveSelf());
+    EXPECT_FALSE(wrong->ActiveSelf());
+    for (int i = 0; i < quiz->MaxAnswerVarinats(); ++i) EXPECT_FLOAT_EQ(alpha(i), 1.0f) << i;
+}
+
 }  // namespace
 
 namespace {

@@ -14,7 +14,7 @@ inline bool StoreTutorialsDone() {
     if (!saves) return false;
     for (const char* key : {StartTutorialTrigger::SaveKey, PlayerFirstClickTrigger::SaveKey, EnemyFirstUnexploredTrigger::SaveKey,
                             EnemyFirstExploredTrigger::SaveKey, FirstBattleEndTrigger::SaveKey, ReorganizeTutorialTrigger::SaveKey,
-                            EnemyAggressionTrigger::SaveKey})
+                            EnemyAggressionTrigger::SaveKey, NukeTutorialTrigger::SaveKey, BoosterTutorialTrigger::SaveKey})
         saves->Save<bool>(key, true);
     saves->SaveCacheToDisk();
     return true;

@@ -14,6 +14,15 @@
 #include "gameplay/Controllers/Economy/RegionTypeSelector.h"
 #include "gameplay/Controllers/GameplayEventTracker.h"
 #include "gameplay/Controllers/GlobalEventStatistics.h"
+#include "gameplay/Controllers/IdleSubmodeController.h"
+#include "gameplay/Controllers/NukeController.h"
+#include "gameplay/Services/FindPanel.h"
+#include "gameplay/Services/ScreensServices.h"
+#include "framework/Economy/Base/IQueueTracker.h"
+#include "engine/ui/Button.h"
+#include "meta/Rewards/Reward.h"
+#include "screens/Battle/NukePanel.h"
+#include "screens/Rewards/RewardListPanel.h"
 #include "gameplay/Controllers/PlayerCountryHandler.h"
 #include "gameplay/Services/Neighbours.h"
 #include "gameplay/Services/PresentationServices.h"
@@ -263,6 +272,138 @@ void ReorganizeTutorialTrigger::Reflect(Engine::TypeBuilder<ReorganizeTutorialTr
     t.Field("_fightsCount", &ReorganizeTutorialTrigger::_fightsCount);
 }
 
+// ---- nuke and booster triggers ----
+
+std::shared_ptr<TQ::Gameplay::Rewards::RewardPreset> RewardListTriggerBase::ReadSkipReward(const Engine::Json& value) {
+    return TQ::Gameplay::Rewards::ReadPreset(value);
+}
+
+void RewardListTriggerBase::FindCommon(SystemHandler* systems) {
+    _systems = systems;
+    _mainPanel = TQ::Gameplay::Services::FindPanel<TQ::Gameplay::Services::IMainPanel>(_systems);
+    _rewardList = TQ::Gameplay::Services::FindPanel<TQ::UI::RewardListPanel>(_systems);
+    _states = FindNeighbour<TQ::GameStates::GameStateHandler>(_systems);
+}
+
+bool RewardListTriggerBase::OfferQueueEmpty() {
+    // The offer host may boot after this one: the queue is looked for until found.
+    if (!_offerSystemTracker && _systems)
+        for (auto* tracker : SystemHandlerExtension::GetEntitiesOfType<TQ::Gameplay::Base::IQueueTracker>(*_systems))
+            if (tracker->QueueName() == _offerQueueName) {
+                _offerSystemTracker = tracker;
+                break;
+            }
+    return !_offerSystemTracker || _offerSystemTracker->QueueLength() == 0;
+}
+
+void RewardListTriggerBase::GrantAndShow(std::function<void()> taken) {
+    std::vector<TQ::UI::RewardData> rows;
+    if (_skipReward)
+        for (const auto& reward : _skipReward->Rewards()) {
+            if (!reward) continue;
+            reward->Collect(_systems);
+            TQ::UI::RewardData row;
+            row.Icon = reward->Icon();
+            row.Text = reward->RewardText();
+            row.IsPossibleToTake = true;
+            rows.push_back(std::move(row));
+        }
+    if (!_rewardList) {
+        // Without a list there is no get button to wait for.
+        taken();
+        return;
+    }
+    _rewardList->GenerateRewards(rows);
+    _rewardList->Show(std::move(taken));
+}
+
+void NukeTutorialTrigger::Initialize(EntitySystem& system) {
+    if (LoadFlag(SaveKey)) {
+        _triggered = true;
+        return;
+    }
+    FindCommon(system.Systems());
+    _nukePanel = TQ::Gameplay::Services::FindPanel<TQ::UI::NukePanel>(_systems);
+    _countryHandler = CountryHandler::From(_systems);
+    _timer = _checkTime;
+    if (auto* nuke = FindNeighbour<TQ::Gameplay::Controllers::NukeController>(_systems))
+        nuke->OnNukeUnlocked.Add([this, alive = LifeToken()] {
+            if (!*alive || _triggered || _nukeTutorialRequest) return;
+            _nukeTutorialRequest = true;
+            SaveFlag(SaveKey);
+        });
+    if (_states)
+        _states->OnGameStateChanged.Add([this, alive = LifeToken()](const std::string&) {
+            if (*alive) _timer = _checkTime;
+        });
+}
+
+void NukeTutorialTrigger::SetNukeButtonInteractable(bool on) {
+    if (auto* button = _mainPanel ? _mainPanel->NukeButton() : nullptr) button->SetInteractable(on);
+}
+
+void NukeTutorialTrigger::Update(float delta, EntitySystem&) {
+    if (!_nukeTutorialRequest || !_states || _states->CurrentState() != _gameState) return;
+    SetNukeButtonInteractable(false);
+    _timer -= delta;
+    if (_timer >= 0.0f) return;
+    _timer = _checkTime;
+    if (!OfferQueueEmpty() || (_mainPanel && _mainPanel->HasAtLeastOne())) return;
+    _nukeTutorialRequest = false;
+    GrantAndShow([this, alive = LifeToken()] {
+        if (*alive) RewardTaken();
+    });
+    if (_nukePanel) _nukePanel->DisableReturnButton();
+    SetNukeButtonInteractable(true);
+}
+
+void NukeTutorialTrigger::RewardTaken() {
+    if (_triggered) return;
+    if (auto* idle = FindNeighbour<TQ::Gameplay::Controllers::IdleSubmodeController>(_systems)) idle->SetIdleMode();
+    if (_countryHandler) _countryHandler->Deselect();
+    Fire();
+}
+
+void NukeTutorialTrigger::Reflect(Engine::TypeBuilder<NukeTutorialTrigger>& t) {
+    ReflectCommon(t);
+    t.Field("_checkTime", &NukeTutorialTrigger::_checkTime);
+}
+
+void BoosterTutorialTrigger::Initialize(EntitySystem& system) {
+    if (LoadFlag(SaveKey)) {
+        _triggered = true;
+        return;
+    }
+    FindCommon(system.Systems());
+    _player = FindNeighbour<PlayerCountryHandler>(_systems);
+    _statistics = FindNeighbour<GlobalEventStatistics>(_systems);
+    if (auto* countries = CountryHandler::From(_systems))
+        countries->OnRegionSelected.Add([this, alive = LifeToken()](std::shared_ptr<ICountry> country, std::shared_ptr<IRegion> region, float) {
+            if (*alive) RegionSelected(country, region);
+        });
+}
+
+void BoosterTutorialTrigger::RegionSelected(const std::shared_ptr<ICountry>& country, const std::shared_ptr<IRegion>& region) {
+    if (_triggered || !region || !IsPlayers(_player, country)) return;
+    if (!_statistics || _statistics->NukeUses() == 0) return;
+    if (!region->GetMetaData(RegionMetaData::Type)) return;
+    _selectedRegion = region;
+}
+
+void BoosterTutorialTrigger::Update(float, EntitySystem&) {
+    if (_triggered || !_selectedRegion || !_states || _states->CurrentState() != _gameState) return;
+    if (!OfferQueueEmpty() || !_mainPanel || !_mainPanel->HasAtLeastOneUpgradePanel()) return;
+    _triggered = true;
+    GrantAndShow([this, alive = LifeToken()] {
+        if (*alive) Fire();
+    });
+    SaveFlag(SaveKey);
+}
+
+void BoosterTutorialTrigger::Reflect(Engine::TypeBuilder<BoosterTutorialTrigger>& t) {
+    ReflectCommon(t);
+}
+
 }  // namespace TQ::Gameplay::Tutorial
 
 // ---- EnemyAggressionTrigger ----
@@ -292,4 +433,8 @@ ENGINE_TYPE(TQ::Gameplay::Tutorial::EnemyFirstExploredTrigger, "TQ.Gameplay.Tuto
 ENGINE_TYPE(TQ::Gameplay::Tutorial::ReorganizeTutorialTrigger, "TQ.Gameplay.Tutorial.ReorganizeTutorialTrigger",
             IEntityComponentInit, IEntityComponentUpdate);
 ENGINE_TYPE(EnemyAggressionTrigger, "EnemyAggressionTrigger", IEntityComponentInit);
+ENGINE_TYPE(TQ::Gameplay::Tutorial::NukeTutorialTrigger, "TQ.Gameplay.Tutorial.NukeTutorialTrigger", IEntityComponentInit,
+            IEntityComponentUpdate);
+ENGINE_TYPE(TQ::Gameplay::Tutorial::BoosterTutorialTrigger, "TQ.Gameplay.Tutorial.BoosterTutorialTrigger", IEntityComponentInit,
+            IEntityComponentUpdate);
 ENGINE_TYPE(TQ::Gameplay::Tutorial::FirstBattleEndTrigger, "TQ.Gameplay.Tutorial.FirstBattleEndTrigger", IEntityComponentInit);

@@ -4,6 +4,7 @@
 // tutorial never runs again after it fired once.
 #include <glm/vec2.hpp>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,19 @@ class GameplayEventTracker;
 }  // namespace TQ::Gameplay::Controllers
 namespace TQ::GameStates {
 class GameStateHandler;
+}
+namespace TQ::Gameplay::Base {
+class IQueueTracker;
+}
+namespace TQ::Gameplay::Rewards {
+class RewardPreset;
+}
+namespace TQ::Gameplay::Services {
+class IMainPanel;
+}
+namespace TQ::UI {
+class NukePanel;
+class RewardListPanel;
 }
 namespace TQ::Gameplay::Planet {
 class CountryHandler;
@@ -166,6 +180,88 @@ private:
     std::shared_ptr<IRegion> _selectedRegion;
     TQ::Gameplay::GlobalEventStatistics* _statistics = nullptr;
     TQ::GameStates::GameStateHandler* _states = nullptr;
+};
+
+// What the nuke and booster triggers share: the skip reward they pay through the reward
+// list, and the offer queue they wait for.
+class RewardListTriggerBase : public TutorialTriggerBase, public IEntityComponentUpdate {
+public:
+    void SetGameState(std::string state) { _gameState = std::move(state); }
+    void SetOfferQueueName(std::string name) { _offerQueueName = std::move(name); }
+    void SetSkipReward(std::shared_ptr<TQ::Gameplay::Rewards::RewardPreset> reward) { _skipReward = std::move(reward); }
+
+protected:
+    // The fields both triggers read: the state, the queue's name and the skip reward (a
+    // preset given inline or by path).
+    template <class T>
+    static void ReflectCommon(Engine::TypeBuilder<T>& t) {
+        t.Field("_gameState", static_cast<std::string T::*>(&T::_gameState))
+            .Field("_offerQueueName", static_cast<std::string T::*>(&T::_offerQueueName))
+            .Custom([](T& trigger, const Engine::Json& fields) {
+                if (auto it = fields.find("_skipReward"); it != fields.end()) trigger._skipReward = ReadSkipReward(*it);
+            });
+    }
+    static std::shared_ptr<TQ::Gameplay::Rewards::RewardPreset> ReadSkipReward(const Engine::Json& value);
+    void FindCommon(SystemHandler* systems);
+    // Nothing is queued; a scene without the named queue has nothing queued either.
+    bool OfferQueueEmpty();
+    // Pays every reward of the skip reward and lists them; the list's get button runs `taken`.
+    void GrantAndShow(std::function<void()> taken);
+
+    std::string _gameState;
+    std::string _offerQueueName = "OfferSystem";
+    std::shared_ptr<TQ::Gameplay::Rewards::RewardPreset> _skipReward;
+    SystemHandler* _systems = nullptr;
+    TQ::Gameplay::Services::IMainPanel* _mainPanel = nullptr;
+    TQ::UI::RewardListPanel* _rewardList = nullptr;
+    TQ::GameStates::GameStateHandler* _states = nullptr;
+    TQ::Gameplay::Base::IQueueTracker* _offerSystemTracker = nullptr;
+};
+
+// When the nuke unlocks: in the state `_gameState`, once no offer is queued and no listed
+// menu is open (checked every `_checkTime` seconds spent there), the skip reward is paid
+// and listed; taking it returns to the idle sub-mode, deselects and fires. The nuke button
+// stays disabled while the request waits. The flag is saved at the unlock, so a game closed
+// before the reward showed never shows it.
+class NukeTutorialTrigger : public RewardListTriggerBase {
+public:
+    static constexpr const char* SaveKey = "NukeTutorialTriggerTutorial";
+    void Initialize(EntitySystem& system) override;
+    void Update(float delta, EntitySystem& system) override;
+    void SetCheckTime(float seconds) { _checkTime = seconds; }
+    bool Requested() const { return _nukeTutorialRequest; }
+
+    static void Reflect(Engine::TypeBuilder<NukeTutorialTrigger>& t);
+
+private:
+    void RewardTaken();
+    void SetNukeButtonInteractable(bool on);
+
+    float _checkTime = 1.0f;
+    float _timer = 1.0f;
+    bool _nukeTutorialRequest = false;
+    TQ::UI::NukePanel* _nukePanel = nullptr;
+    TQ::Gameplay::Planet::CountryHandler* _countryHandler = nullptr;
+};
+
+// After the first nuke use: an own region with a type was selected and an upgrade panel is
+// open in the state `_gameState` with no offer queued; the skip reward is paid and listed,
+// the flag saved, and taking it fires.
+class BoosterTutorialTrigger : public RewardListTriggerBase {
+public:
+    static constexpr const char* SaveKey = "BoosterTutorialTriggerTutorial";
+    void Initialize(EntitySystem& system) override;
+    void Update(float delta, EntitySystem& system) override;
+    const std::shared_ptr<IRegion>& SelectedRegion() const { return _selectedRegion; }
+
+    static void Reflect(Engine::TypeBuilder<BoosterTutorialTrigger>& t);
+
+private:
+    void RegionSelected(const std::shared_ptr<ICountry>& country, const std::shared_ptr<IRegion>& region);
+
+    std::shared_ptr<IRegion> _selectedRegion;
+    TQ::Gameplay::Controllers::PlayerCountryHandler* _player = nullptr;
+    TQ::Gameplay::GlobalEventStatistics* _statistics = nullptr;
 };
 
 }  // namespace TQ::Gameplay::Tutorial

@@ -207,7 +207,8 @@ TEST_F(TutorialRoad, ANewGameFollowsTheStartTutorialToTheInspectionOfferAndARest
 
 // After the inspection the EnemyExplored tutorial leads to the first conquest: the attack
 // panel explained (next), the plan drag from the capital along the guide line, the battle
-// (which runs in the tutorial's state) with the hand on the target on every frame.
+// (which runs in the tutorial's state) with the hand on the target on every frame, and the
+// fight's cut-scene to its end, where the FirstBattleEnd tutorial takes over.
 TEST_F(TutorialRoad, TheEnemyExploredTutorialLeadsFromTheInspectionToTheFirstConquest) {
     Start();
     std::shared_ptr<ICountry> home = FacingCountry();
@@ -280,13 +281,22 @@ TEST_F(TutorialRoad, TheEnemyExploredTutorialLeadsFromTheInspectionToTheFirstCon
     ASSERT_TRUE(FramesWithHandOn([&] { return explored->CurrentStep() != battleStep; }, [&] { return Screen(*target); }, 60 * 20,
                                  "the battle step"));
     EXPECT_EQ(countries->GetCountryByRegion(target), home) << "the first fight did not take the target";
-    // The battle was the last step: the overlay goes and the game is back in Idle.
+    // Then the fight's cut-scene: the tutorial waits for its end. The cut-scene runs on time,
+    // so coarse frames see it out in few of them.
+    ASSERT_NE(dynamic_cast<TQ::Gameplay::Tutorial::CutsceneAwaiter*>(explored->CurrentStep()), nullptr);
+    int tenths = 0;
+    for (; tenths < 150 && explored->Running(); ++tenths) {
+        runtime->Step(0.1);
+        ASSERT_LE(RunningCount(), 1);
+    }
+    // The awaiter was the last step. The cut-scene's end is the first fight's end, which
+    // starts the FirstBattleEnd tutorial, alone on the overlay.
     EXPECT_FALSE(explored->Running());
     EXPECT_EQ(explored->CurrentTutorial(), explored->StepCount());
+    EXPECT_GT(tenths, 30) << "the tutorial did not wait for the fight's cut-scene";
     driver->PumpFrames(2);
-    EXPECT_FALSE(driver->Active("UI/TutorialPanel"));
-    auto* states = SystemHandlerExtension::GetEntitySystemComponent<TQ::GameStates::GameStateHandler>(*systems);
-    ASSERT_NE(states, nullptr);
-    EXPECT_EQ(states->CurrentState(), "Idle");
-    for (auto& [name, t] : tutorials) EXPECT_FALSE(t->Running()) << name << " runs after the conquest";
+    EXPECT_TRUE(tutorials["FirstBattleEnd"]->Running());
+    EXPECT_TRUE(driver->Active("UI/TutorialPanel"));
+    for (auto& [name, t] : tutorials)
+        if (name != "FirstBattleEnd") EXPECT_FALSE(t->Running()) << name << " runs after the conquest";
 }

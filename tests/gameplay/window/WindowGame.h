@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -46,10 +47,18 @@ struct WindowGame {
         ASSERT_TRUE(rt->LoadBuildScenes());
         if (!withTutorials) {
             ASSERT_TRUE(StoreTutorialsDone());
+            // Those a test wants to see run again.
+            if (auto* saves = TQ::Gameplay::SaveLoad::SaveLoad::Saves(); saves && !pendingTutorials.empty()) {
+                for (const char* key : pendingTutorials) saves->Save<bool>(key, false);
+                saves->SaveCacheToDisk();
+            }
         }
         ASSERT_TRUE(rt->LoadScene(1));
     }
     // n frames; with a file name, the last one is written there.
+    // Save keys of tutorials left to run when the others are stored done.
+    std::vector<const char*> pendingTutorials;
+
     void Frames(int n, const std::string& shot = "") {
         for (int i = 0; i < n; ++i) {
             rt->Step(backend->BeginFrame(*rt));
