@@ -3,6 +3,9 @@
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
+#include <cmath>
+
+#include <glm/mat3x3.hpp>
 #include <map>
 
 #include "engine/physics/PhysicsWorld.h"
@@ -110,6 +113,57 @@ std::vector<Collider*> Overlap(btCollisionShape& shape, const btTransform& place
     return callback.found;
 }
 
+// Whether a pair test reports any touch.
+struct AnyTouch : btCollisionWorld::ContactResultCallback {
+    bool touched = false;
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int, const btCollisionObjectWrapper*,
+                             int, int) override {
+        if (cp.getDistance() <= 0) touched = true;
+        return 0;
+    }
+};
+
+// Broadphase candidates of an oriented box: a candidate whose bounds lie inside the box is
+// taken at once, the others only when the exact pair test finds a touch.
+struct BoxCandidates : btBroadphaseAabbCallback {
+    btCollisionWorld& world;
+    btCollisionObject& probe;
+    glm::vec3 center;
+    glm::mat3 axes;  // columns: the box's axes
+    glm::vec3 half;
+    unsigned mask;
+    std::span<Collider*> results;
+    size_t count = 0;
+
+    BoxCandidates(btCollisionWorld& w, btCollisionObject& p, const glm::vec3& c, const glm::quat& r, const glm::vec3& h,
+                  unsigned m, std::span<Collider*> out)
+        : world(w), probe(p), center(c), axes(glm::mat3_cast(r)), half(h), mask(m), results(out) {}
+
+    bool Inside(const btVector3& lo, const btVector3& hi) const {
+        for (int i = 0; i < 8; ++i) {
+            glm::vec3 corner((i & 1) ? hi.x() : lo.x(), (i & 2) ? hi.y() : lo.y(), (i & 4) ? hi.z() : lo.z());
+            glm::vec3 local = glm::transpose(axes) * (corner - center);
+            if (std::abs(local.x) > half.x || std::abs(local.y) > half.y || std::abs(local.z) > half.z) return false;
+        }
+        return true;
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (count >= results.size()) return false;
+        if (!Passes(proxy, mask)) return true;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (object == &probe) return true;
+        bool overlaps = Inside(proxy->m_aabbMin, proxy->m_aabbMax);
+        if (!overlaps) {
+            AnyTouch touch;
+            world.contactPairTest(&probe, object, touch);
+            overlaps = touch.touched;
+        }
+        if (overlaps) results[count++] = Owner(object);
+        return true;
+    }
+};
+
 }  // namespace
 
 std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float maxDistance, unsigned layerMask) {
@@ -213,6 +267,26 @@ std::vector<Collider*> Physics::OverlapBox(const glm::vec3& center, const glm::v
     placement.setOrigin(Bt(center));
     placement.setRotation(btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w));
     return Overlap(box, placement, layerMask);
+}
+
+size_t Physics::OverlapBoxNonAlloc(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& rotation,
+                                   std::span<Collider*> results, unsigned layerMask) {
+    if (results.empty()) return 0;
+    glm::vec3 half = glm::abs(halfExtents);
+    auto& world = PhysicsWorld::Instance();
+    world.Sync();
+    btBoxShape box(Bt(half));
+    btTransform placement;
+    placement.setOrigin(Bt(center));
+    placement.setRotation(btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w));
+    btCollisionObject probe;
+    probe.setCollisionShape(&box);
+    probe.setWorldTransform(placement);
+    btVector3 lo, hi;
+    box.getAabb(placement, lo, hi);
+    BoxCandidates candidates(world.World(), probe, center, glm::normalize(rotation), half, layerMask, results);
+    world.World().getBroadphase()->aabbTest(lo, hi, candidates);
+    return candidates.count;
 }
 
 void Physics::SyncTransforms() { PhysicsWorld::Instance().Sync(); }

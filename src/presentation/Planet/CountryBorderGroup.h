@@ -11,10 +11,11 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/sequences/Sequence.h"
 #include "presentation/Planet/PlanetMeshLODGroup.h"
+#include "presentation/Subload/ISubloadObject.h"
 
 namespace TQ::Gameplay::Planet {
 
-class CountryBorderGroup : public PlanetMeshLODGroup, public ICountryBorder {
+class CountryBorderGroup : public PlanetMeshLODGroup, public ICountryBorder, public ISubloadObject {
 public:
     std::string COUNTRY_KEY;
     std::string REGION_KEY;
@@ -32,7 +33,7 @@ public:
     Engine::Event<const std::string&, bool>& ActiveChanged() override { return OnActiveChanged; }
 
     // Enables or disables every renderer; announces and stores the state when it changes.
-    void SetActive(bool active);
+    void SetActive(bool active) override;
     // Replaces the renderers (sub-loading hands over the ones it made).
     void SubloadInit(std::vector<Engine::MeshRenderer*> renderers) { Renderers = std::move(renderers); }
 
