@@ -313,7 +313,9 @@ void BM_EarthSubloadStep(benchmark::State& state) {
     auto* camera = cameraObject->AddComponent<Engine::Camera>();
     camera->SetFieldOfView(float(state.range(0)));
     auto* trigger = world.runtime.CreateObject("SubloadTrigger", cameraObject);
-    trigger->transform().SetLocalScale({0.22f, 0.22f, 30.0f});
+    // The game scene's box: from just before the nearest surface to the far limb.
+    trigger->transform().SetLocalPosition({0, 0, 11.5f});
+    trigger->transform().SetLocalScale({0.22f, 0.22f, 4.2f});
     auto* controller = rig->AddComponent<TQ::Gameplay::CameraSystem::CameraController>();
     controller->SetCamera(camera);
     auto subload = std::make_shared<TQ::Gameplay::SubloadSystem::ObjectSubloadSystem>();
@@ -321,15 +323,17 @@ void BM_EarthSubloadStep(benchmark::State& state) {
     controller->AddEntityComponent(subload);
     controller->Initialize(*world.systems);
     float yaw = 0.0f;
+    double shown = 0.0, steps = 0.0;
     for (auto _ : state) {
         // The view turns a little at every step, as a drag turns it.
         rig->transform().SetRotation(glm::angleAxis(glm::radians(yaw += 0.5f), glm::vec3(0, 1, 0)));
         rig->transform().SetPosition(rig->transform().Rotation() * glm::vec3(0, 0, -15));
         controller->StepComponents(0.02f);
+        shown += double(subload->ShownCount());
+        steps += 1.0;
     }
-    size_t shown = subload->ShownKeys().size();
-    if (shown == 0) state.SkipWithError("nothing was shown");
-    state.counters["shown"] = double(shown);
+    if (shown == 0.0) state.SkipWithError("nothing was shown");
+    state.counters["shown"] = shown / steps;  // borders shown per step, on average
     state.counters["regions"] = double(world.planet->CountryBorders.size());
 }
 BENCHMARK(BM_EarthSubloadStep)->Arg(68)->Arg(6)->Unit(benchmark::kMicrosecond);

@@ -45,6 +45,7 @@ public:
     void SetSubloadableMask(unsigned mask) { _subloadableMask = mask; }
     // The keys of the objects the last step showed.
     std::vector<std::string> ShownKeys() const;
+    size_t ShownCount() const { return _lastObjects.size(); }
 
     static void Reflect(Engine::TypeBuilder<ObjectSubloadSystem>& t);
 

@@ -334,6 +334,16 @@ TEST_F(EarthView, OnlyTheBordersInTheBoxAheadOfTheCameraAreShown) {
             }
             bool allOut = glm::any(allBelow) || glm::any(allAbove);
             shown += b->Shown();
+            // A border reaching into the box with any of its corners is shown too.
+            if (!allIn && !allOut && !b->Shown()) {
+                for (const auto& v : b->Meshes()[0]->Vertices()) {
+                    glm::vec3 local = box.InverseTransformPoint(planet->transform().TransformPoint(v));
+                    if (glm::all(glm::lessThanEqual(glm::abs(local), glm::vec3(0.49f)))) {
+                        ADD_FAILURE() << when << ": " << b->Key() << " reaches into the box but is hidden";
+                        break;
+                    }
+                }
+            }
             if (allIn) {
                 ++inside;
                 EXPECT_TRUE(b->Shown()) << when << ": " << b->Key();
