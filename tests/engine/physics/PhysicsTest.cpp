@@ -238,6 +238,12 @@ TEST_F(PhysicsTest, OrientedBoxOverlapFillsTheCallersBuffer) {
     EXPECT_EQ(buffer[0]->gameObject(), a);
     EXPECT_EQ(Physics::OverlapBoxNonAlloc(center, thin, glm::angleAxis(glm::radians(-45.0f), glm::vec3(0, 1, 0)), buffer, 1u), 0u);
 
+    // A box holding only one corner of a plate.
+    n = Physics::OverlapBoxNonAlloc({0.6f, 0.6f, 0}, {0.2f, 0.2f, 0.1f}, glm::quat(1, 0, 0, 0), buffer, 1u);
+    ASSERT_EQ(n, 1u);
+    EXPECT_EQ(buffer[0]->gameObject(), a);
+    EXPECT_EQ(Physics::OverlapBoxNonAlloc({0.8f, 0.8f, 0}, {0.2f, 0.2f, 0.1f}, glm::quat(1, 0, 0, 0), buffer, 1u), 0u);
+
     // A full buffer stops the query; an empty one takes nothing.
     std::array<Collider*, 1> one{};
     EXPECT_EQ(Physics::OverlapBoxNonAlloc({0, 0, 3}, {2, 2, 4}, glm::quat(1, 0, 0, 0), one, 1u), 1u);
