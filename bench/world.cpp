@@ -5,6 +5,7 @@
 //   BM_GetRegionByKey  one registry look-up
 //   BM_RayPick         one ray against every region collider, nearest hit to border object
 //   BM_RayPickAfterAMove  the same right after another object moved (placements re-checked)
+//   BM_EarthSubloadStep  one sub-loading step on the shipped Earth, at the widest and narrowest view
 //   BM_EarthBorderMaterialChange  one change of the selection filters on the shipped Earth: every
 //                      region's border gets its filter's material or the default one
 #include <benchmark/benchmark.h>
@@ -25,6 +26,9 @@
 #include "engine/physics/Physics.h"
 #include "engine/scene/Runtime.h"
 #include "framework/SystemHandler/SystemHandler.h"
+#include "engine/render/Camera.h"
+#include "presentation/CameraSystem/CameraController.h"
+#include "presentation/Subload/ObjectSubloadSystem.h"
 #include "presentation/Planet/CountryBorderGroup.h"
 #include "presentation/Planet/PlanetMeshFactory.h"
 #include "presentation/Planet/SelectionBorderMaterialController.h"
@@ -290,4 +294,47 @@ void BM_EarthBorderMaterialChange(benchmark::State& state) {
     state.counters["moved"] = double(moved);
 }
 BENCHMARK(BM_EarthBorderMaterialChange)->Unit(benchmark::kMicrosecond);
+}  // namespace
+
+namespace {
+// One sub-loading step on the shipped Earth: the camera 15 units out looking at the centre,
+// the game's trigger box, at the start zoom's field of view (68) and the closest one (6).
+void BM_EarthSubloadStep(benchmark::State& state) {
+    Engine::LogCapture quiet;
+    World world("Earth");
+    world.Load();
+    if (!world.planet->Initialized) {
+        state.SkipWithError("Earth did not load");
+        return;
+    }
+    auto* rig = world.runtime.CreateObject("CameraRig");
+    rig->transform().SetPosition({0, 0, -15});
+    auto* cameraObject = world.runtime.CreateObject("Camera", rig);
+    auto* camera = cameraObject->AddComponent<Engine::Camera>();
+    camera->SetFieldOfView(float(state.range(0)));
+    auto* trigger = world.runtime.CreateObject("SubloadTrigger", cameraObject);
+    // The game scene's box: from just before the nearest surface to the far limb.
+    trigger->transform().SetLocalPosition({0, 0, 11.5f});
+    trigger->transform().SetLocalScale({0.22f, 0.22f, 4.2f});
+    auto* controller = rig->AddComponent<TQ::Gameplay::CameraSystem::CameraController>();
+    controller->SetCamera(camera);
+    auto subload = std::make_shared<TQ::Gameplay::SubloadSystem::ObjectSubloadSystem>();
+    subload->SetTrigger(trigger);
+    controller->AddEntityComponent(subload);
+    controller->Initialize(*world.systems);
+    float yaw = 0.0f;
+    double shown = 0.0, steps = 0.0;
+    for (auto _ : state) {
+        // The view turns a little at every step, as a drag turns it.
+        rig->transform().SetRotation(glm::angleAxis(glm::radians(yaw += 0.5f), glm::vec3(0, 1, 0)));
+        rig->transform().SetPosition(rig->transform().Rotation() * glm::vec3(0, 0, -15));
+        controller->StepComponents(0.02f);
+        shown += double(subload->ShownCount());
+        steps += 1.0;
+    }
+    if (shown == 0.0) state.SkipWithError("nothing was shown");
+    state.counters["shown"] = shown / steps;  // borders shown per step, on average
+    state.counters["regions"] = double(world.planet->CountryBorders.size());
+}
+BENCHMARK(BM_EarthSubloadStep)->Arg(68)->Arg(6)->Unit(benchmark::kMicrosecond);
 }  // namespace

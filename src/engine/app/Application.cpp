@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <optional>
 
@@ -39,6 +40,21 @@ void RestoreSignals() {
 }  // namespace
 
 const AppOptions& Application::Options() { return Current(); }
+
+namespace {
+std::atomic<int> g_targetFrameRate{0};
+}
+
+int Application::TargetFrameRate() { return g_targetFrameRate.load(); }
+
+void Application::SetTargetFrameRate(int framesPerSecond) { g_targetFrameRate = framesPerSecond > 0 ? framesPerSecond : 0; }
+
+double Application::FrameWait(double frameSeconds) {
+    int target = g_targetFrameRate.load();
+    if (target <= 0) return 0.0;
+    double wait = 1.0 / double(target) - frameSeconds;
+    return wait > 0.0 ? wait : 0.0;
+}
 
 void Application::CatchQuitSignals() {
     if (g_caught) return;

@@ -33,6 +33,12 @@ public:
     // an empty text brings the built-in one back.
     static const std::string& Version();
     static void SetVersion(std::string version);
+    // The frame rate the window keeps to, in frames per second; 0 (the start) leaves the pace
+    // to the display. A frame shorter than the target's length waits out the rest.
+    static int TargetFrameRate();
+    static void SetTargetFrameRate(int framesPerSecond);
+    // What a frame that took frameSeconds still waits for the target; 0 without a target.
+    static double FrameWait(double frameSeconds);
 };
 
 }  // namespace Engine

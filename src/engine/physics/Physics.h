@@ -7,6 +7,7 @@
 
 #include <limits>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/core/Ray.h"
@@ -48,6 +49,10 @@ public:
     static std::vector<Collider*> OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents,
                                              const glm::quat& rotation = glm::quat(1, 0, 0, 0),
                                              unsigned layerMask = AllLayers);
+    // The same query into a caller's buffer: fills at most results.size() entries, each
+    // collider once, and returns how many. Allocates nothing of its own.
+    static size_t OverlapBoxNonAlloc(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& rotation,
+                                     std::span<Collider*> results, unsigned layerMask = AllLayers);
     // Places every collider from its transform now (queries do it themselves).
     static void SyncTransforms();
     static size_t ColliderCount();

@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "engine/app/Application.h"
 #include "engine/app/FrameRenderers.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
@@ -256,6 +257,12 @@ bool SdlBackend::EndFrame(Runtime& runtime, const std::string& screenshotPath) {
     bool ok = true;
     if (!screenshotPath.empty()) ok = WriteScreenshot(screenshotPath);
     SDL_GL_SwapWindow(_window);
+    // Frames on real time keep to the game's frame-rate target.
+    if (_fixedSeconds <= 0.0) {
+        double spent = static_cast<double>(SDL_GetPerformanceCounter() - _frameStart) /
+                       static_cast<double>(SDL_GetPerformanceFrequency());
+        if (double wait = Application::FrameWait(spent); wait > 0.0) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+    }
     return ok;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/sequences/Sequence.h"
 #include "presentation/Planet/PlanetMeshLODGroup.h"
+#include "presentation/Subload/ISubloadObject.h"
 
 namespace TQ::Gameplay::Planet {
 
@@ -53,6 +54,24 @@ private:
     glm::vec4 _outlineColor{1.0f};
     std::uint8_t _outlineState = 0;
     bool _outlineCreation = false;
+};
+
+// Sub-loading's handle on a border object: shows and hides the group beside it by its
+// region key. A component of its own, beside the group on the same object.
+class CountryBorderSubload : public Engine::Component, public ISubloadObject {
+public:
+    void SetGroup(CountryBorderGroup* group) { _group = group; }
+    CountryBorderGroup* Group() const { return _group; }
+
+    void SetActive(bool active) override {
+        if (_group) _group->SetActive(active);
+    }
+    Engine::GameObject* Object() const override { return gameObject(); }
+    const std::string& Key() const override { return _group ? _group->REGION_KEY : _none; }
+
+private:
+    CountryBorderGroup* _group = nullptr;
+    std::string _none;
 };
 
 }  // namespace TQ::Gameplay::Planet

@@ -1,9 +1,30 @@
 #pragma once
-// Shows the region border objects (and with them each region's chunk of objects). For now
-// every border of the planet is shown once the planet has them; the box in front of the
-// camera that would hide the ones out of view is not built yet.
+// Shows the region border objects (and with them each region's chunk of objects) that lie in
+// a box in front of the camera and hides the rest. At every camera step the trigger box is
+// scaled in x and y with the field of view, the sub-loadable colliders overlapping it are
+// collected into one preallocated buffer, objects that left the box are hidden and every
+// object in it is shown. Disabled, it leaves the last shown objects shown.
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
 #include "engine/core/TypeRegistry.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/WeakRef.h"
 #include "presentation/CameraSystem/ICameraComponent.h"
+#include "presentation/Subload/ISubloadObject.h"
+
+namespace Engine {
+class Collider;
+class GameObject;
+}  // namespace Engine
+
+namespace TQ::Gameplay::CameraSystem {
+class CameraMovementComponent;
+}
 
 namespace TQ::Gameplay::SubloadSystem {
 
@@ -11,14 +32,43 @@ class ObjectSubloadSystem : public Engine::Object,
                             public CameraSystem::ICameraComponentInit,
                             public CameraSystem::ICameraComponentUpdate {
 public:
+    static constexpr size_t BufferSize = 1000;
+
     void Init(CameraSystem::CameraController& cameraSystem) override;
     void Step(float delta, CameraSystem::CameraController& cameraSystem) override;
+
+    bool Enabled() const { return _enabled; }
+    void SetEnabled(bool enabled) { _enabled = enabled; }
+    void SetTrigger(Engine::GameObject* trigger) { _triggerObject = trigger; }
+    void SetConstraintRotation(bool on) { _constraintRotation = on; }
+    void SetFovScaleMultiplier(float multiplier) { _fovScaleMultiplier = multiplier; }
+    void SetSubloadableMask(unsigned mask) { _subloadableMask = mask; }
+    // The keys of the objects the last step showed.
+    std::vector<std::string> ShownKeys() const;
+    size_t ShownCount() const { return _lastObjects.size(); }
 
     static void Reflect(Engine::TypeBuilder<ObjectSubloadSystem>& t);
 
 private:
+    struct Shown {
+        Engine::WeakRef<Engine::GameObject> Object;
+        ISubloadObject* Subload = nullptr;
+    };
+
+    bool _constraintRotation = false;
     bool _enabled = true;
-    bool _shown = false;
+    float _fovScaleMultiplier = 1.0f;
+    unsigned _subloadableMask = 1u;
+    Engine::Ref<Engine::GameObject> _triggerObject;
+
+    CameraSystem::CameraMovementComponent* _cameraMovement = nullptr;
+    glm::vec3 _triggerScale{1.0f};
+    std::vector<Engine::Collider*> _colliders;
+    // Recorded at this step, by key, and in the order found.
+    std::unordered_map<std::string_view, ISubloadObject*> _currentObjects;
+    std::vector<Shown> _current;
+    std::vector<Shown> _lastObjects;
+    bool _warned = false;
 };
 
 }  // namespace TQ::Gameplay::SubloadSystem

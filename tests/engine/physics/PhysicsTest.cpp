@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <set>
+#include <string>
+
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
@@ -203,4 +209,48 @@ TEST_F(PhysicsTest, MoreChangesThanCanBeListedStillPlaceEveryCollider) {
     crowd[1]->transform().SetLocalPosition({2, 2, 2});
     runtime.DestroyImmediate(crowd[1]);
     EXPECT_TRUE(Physics::Raycast(Ray{{5, 0, -10}, {0, 0, 1}}));
+}
+
+TEST_F(PhysicsTest, OrientedBoxOverlapFillsTheCallersBuffer) {
+    auto* a = Plate("a", 0);
+    auto* b = Plate("b", 3);
+    Plate("masked", 6, 4);
+    std::array<Collider*, 8> buffer{};
+    auto names = [&](size_t n) {
+        std::set<std::string> out;
+        for (size_t i = 0; i < n; ++i) out.insert(buffer[i]->gameObject()->Name());
+        return out;
+    };
+
+    // Meshes wholly inside, each once although each reports two triangles; the mask keeps the third out.
+    size_t n = Physics::OverlapBoxNonAlloc({0, 0, 3}, {2, 2, 4}, glm::quat(1, 0, 0, 0), buffer, 1u);
+    EXPECT_EQ(names(n), (std::set<std::string>{"a", "b"}));
+    EXPECT_EQ(n, 2u);
+    n = Physics::OverlapBoxNonAlloc({0, 0, 3}, {0.2f, 0.2f, 0.2f}, glm::quat(1, 0, 0, 0), buffer, 1u);
+    ASSERT_EQ(n, 1u);
+    EXPECT_EQ(buffer[0]->gameObject(), b);
+
+    // A long thin box turned 45 degrees: pointing at the plate it touches it; turned the other
+    // way its bounds still cover part of the plate, but the box itself misses.
+    const glm::vec3 center{1.2f, 0, 1.2f}, thin{0.1f, 0.1f, 2.0f};
+    n = Physics::OverlapBoxNonAlloc(center, thin, glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 1, 0)), buffer, 1u);
+    ASSERT_EQ(n, 1u);
+    EXPECT_EQ(buffer[0]->gameObject(), a);
+    EXPECT_EQ(Physics::OverlapBoxNonAlloc(center, thin, glm::angleAxis(glm::radians(-45.0f), glm::vec3(0, 1, 0)), buffer, 1u), 0u);
+
+    // A box holding only one corner of a plate.
+    n = Physics::OverlapBoxNonAlloc({0.6f, 0.6f, 0}, {0.2f, 0.2f, 0.1f}, glm::quat(1, 0, 0, 0), buffer, 1u);
+    ASSERT_EQ(n, 1u);
+    EXPECT_EQ(buffer[0]->gameObject(), a);
+    EXPECT_EQ(Physics::OverlapBoxNonAlloc({0.8f, 0.8f, 0}, {0.2f, 0.2f, 0.1f}, glm::quat(1, 0, 0, 0), buffer, 1u), 0u);
+
+    // A full buffer stops the query; an empty one takes nothing.
+    std::array<Collider*, 1> one{};
+    EXPECT_EQ(Physics::OverlapBoxNonAlloc({0, 0, 3}, {2, 2, 4}, glm::quat(1, 0, 0, 0), one, 1u), 1u);
+    EXPECT_EQ(Physics::OverlapBoxNonAlloc({0, 0, 3}, {2, 2, 4}, glm::quat(1, 0, 0, 0), std::span<Collider*>{}, 1u), 0u);
+
+    // A moved plate is found at its new place.
+    b->transform().SetLocalPosition({10, 0, 3});
+    n = Physics::OverlapBoxNonAlloc({0, 0, 3}, {2, 2, 4}, glm::quat(1, 0, 0, 0), buffer, 1u);
+    EXPECT_EQ(names(n), (std::set<std::string>{"a"}));
 }

@@ -39,9 +39,11 @@
 #include "presentation/Planet/PlanetUnexploredBorderVisual.h"
 #include "presentation/Planet/SelectionBorderMaterialController.h"
 #include "presentation/Planet/Water.h"
+#include "presentation/Subload/ObjectSubloadSystem.h"
 #include "world/Countries/ICountry.h"
 #include "world/Countries/IRegion.h"
 #include "world/Planet/CountryHandler.h"
+#include "world/Planet/PlanetChunkSystem.h"
 #include "world/Planet/PlanetSystem.h"
 #include "world/Planet/SelectionFilter.h"
 #include "support/TempDir.h"
@@ -308,6 +310,66 @@ private:
     std::shared_ptr<Engine::Material> _material;
 };
 }  // namespace
+
+// Sub-loading on the game scene: a border wholly inside the box ahead of the camera is shown,
+// one wholly outside it is hidden, and the region chunks follow; zooming in narrows the box.
+TEST_F(EarthView, OnlyTheBordersInTheBoxAheadOfTheCameraAreShown) {
+    auto* trigger = runtime.Find("CameraRig/Pivot/Main Camera/SubloadTrigger");
+    ASSERT_NE(trigger, nullptr);
+    Planet::PlanetChunkSystem* chunks = nullptr;
+    ASSERT_TRUE(planet->TryGetEntityComponent(chunks) && chunks);
+    auto check = [&](const char* when) {
+        int inside = 0, outside = 0, shown = 0;
+        const auto& box = trigger->transform();
+        for (auto* b : planet->CountryBorders) {
+            const auto& bounds = b->Meshes()[0]->GetBounds();
+            // The bounds' corners in the box's own space, where the box spans -0.5..0.5.
+            bool allIn = true;
+            glm::bvec3 allBelow(true), allAbove(true);
+            for (int i = 0; i < 8; ++i) {
+                glm::vec3 corner((i & 1) ? bounds.Max.x : bounds.Min.x, (i & 2) ? bounds.Max.y : bounds.Min.y,
+                                 (i & 4) ? bounds.Max.z : bounds.Min.z);
+                glm::vec3 local = box.InverseTransformPoint(planet->transform().TransformPoint(corner));
+                allIn = allIn && glm::all(glm::lessThanEqual(glm::abs(local), glm::vec3(0.49f)));
+                allBelow = allBelow && glm::lessThan(local, glm::vec3(-0.51f));
+                allAbove = allAbove && glm::greaterThan(local, glm::vec3(0.51f));
+            }
+            bool allOut = glm::any(allBelow) || glm::any(allAbove);
+            shown += b->Shown();
+            // A border reaching into the box with any of its corners is shown too.
+            if (!allIn && !allOut && !b->Shown()) {
+                for (const auto& v : b->Meshes()[0]->Vertices()) {
+                    glm::vec3 local = box.InverseTransformPoint(planet->transform().TransformPoint(v));
+                    if (glm::all(glm::lessThanEqual(glm::abs(local), glm::vec3(0.49f)))) {
+                        ADD_FAILURE() << when << ": " << b->Key() << " reaches into the box but is hidden";
+                        break;
+                    }
+                }
+            }
+            if (allIn) {
+                ++inside;
+                EXPECT_TRUE(b->Shown()) << when << ": " << b->Key();
+            }
+            if (allOut) {
+                ++outside;
+                EXPECT_FALSE(b->Shown()) << when << ": " << b->Key();
+            }
+        }
+        EXPECT_GT(outside, 0) << when;
+        EXPECT_EQ(chunks->ActiveChunks().size(), size_t(shown)) << when;
+        return std::pair{inside, shown};
+    };
+    // The whole Earth at the start: about the near half.
+    auto start = check("start");
+    EXPECT_GT(start.first, int(planet->CountryBorders.size()) / 4);
+    EXPECT_LT(start.second, int(planet->CountryBorders.size()) * 3 / 4);
+    EXPECT_LT(start.second, int(SubloadSystem::ObjectSubloadSystem::BufferSize)) << "the buffer must not fill up";
+    movement->SetTargetZoom(0.0f);
+    Frames(80);
+    EXPECT_LT(camera->FieldOfView(), 7.0f);
+    auto close = check("close");
+    EXPECT_LT(close.second, start.second / 4);
+}
 
 TEST_F(EarthView, EachFiltersRegionsGetACopyOfItsMaterialAndTheRestTheDefault) {
     Planet::SelectionBorderMaterialController* controller = nullptr;

@@ -6,6 +6,11 @@
 #include "presentation/Planet/MaterialLODController.h"
 #include "presentation/Planet/PlanetLODController.h"
 #include "presentation/Planet/SelectionBorderMaterialController.h"
+#include "presentation/Planet/SettingMaterialHandler.h"
+#include "engine/app/Application.h"
+#include "engine/io/DataDirectory.h"
+#include "framework/Settings/SettingsSystem.h"
+#include "support/TempDir.h"
 
 using namespace BordersTest;
 
@@ -131,6 +136,74 @@ TEST_F(BorderMaterials, AFiltersMaterialSurvivesBandAndSettingChanges) {
     // Leaving the filter gives the region the default again.
     SelectionFilter::Of(*planet)->RemoveFilter<OneRegionFilter>();
     EXPECT_EQ(Of("BB-1"), materials->DefaultMaterial());
+}
+
+}  // namespace
+
+namespace {
+
+// The graphics switch through the settings system: the border material and the frame-rate
+// target follow it together.
+class GraphicsSetting : public BordersFixture {
+protected:
+    void SetUp() override {
+        Engine::DataDirectory::Set(data.Path());
+        BordersFixture::SetUp();
+        Build(nullptr, [&] {
+            auto* settingsObject = runtime.CreateObject("Settings");
+            settings = settingsObject->AddComponent<TQ::Settings::SettingsSystem>();
+            systems->AddSystem(settingsObject);
+            // As the scene names them.
+            auto& types = Engine::TypeRegistry::Instance();
+            materials = planet->Add(std::shared_ptr<SelectionBorderMaterialController>(types.CreateAs<SelectionBorderMaterialController>(
+                "TQ.Gameplay.Planet.SelectionBorderMaterialController", {{"_graphicSetting", "Graphics"}})));
+            frameRate = planet->Add(std::shared_ptr<SettingMaterialHandler>(types.CreateAs<SettingMaterialHandler>(
+                "TQ.Gameplay.Planet.SettingMaterialHandler",
+                {{"settingType", "Graphics"}, {"_minTargetFrameRate", 45}, {"_maxTargetFrameRate", 60}})));
+            ASSERT_TRUE(materials && frameRate);
+        });
+    }
+    void Switch(const std::string& key, bool on) {
+        settings->Save({{key, on}});
+        settings->OnValueChanged.Invoke(key);
+    }
+    const std::shared_ptr<Engine::Material>& Of(const std::string& key) { return Border(key)->Renderers[0]->SharedMaterial(); }
+
+    TestSupport::TempDir data{"orb-graphics-setting"};
+    TQ::Settings::SettingsSystem* settings = nullptr;
+    SelectionBorderMaterialController* materials = nullptr;
+    SettingMaterialHandler* frameRate = nullptr;
+};
+
+TEST_F(GraphicsSetting, OnGivesTheBorderMaterialAndSixtyOffTheSecondMaterialAndFortyFive) {
+    // Nothing stored: on.
+    EXPECT_EQ(Engine::Application::TargetFrameRate(), 60);
+    EXPECT_EQ(Of("AA-1"), planet->BorderMaterial);
+    Switch("Graphics", false);
+    EXPECT_EQ(Engine::Application::TargetFrameRate(), 45);
+    for (auto* border : planet->CountryBorders)
+        EXPECT_EQ(CountryBorderGroup::Of(border)->Renderers[0]->SharedMaterial(), planet->SecondBorderMaterial) << border->Key();
+    // Another switch leaves both alone.
+    settings->Save({{"Graphics", true}});
+    settings->OnValueChanged.Invoke("Sound");
+    EXPECT_EQ(Engine::Application::TargetFrameRate(), 45);
+    EXPECT_EQ(Of("BB-2"), planet->SecondBorderMaterial);
+    Switch("Graphics", true);
+    EXPECT_EQ(Engine::Application::TargetFrameRate(), 60);
+    EXPECT_EQ(Of("BB-2"), planet->BorderMaterial);
+}
+
+TEST(FrameRateTarget, AFrameShorterThanTheTargetWaitsOutTheRest) {
+    int before = Engine::Application::TargetFrameRate();
+    Engine::Application::SetTargetFrameRate(50);
+    EXPECT_NEAR(Engine::Application::FrameWait(0.005), 0.015, 1e-9);
+    EXPECT_EQ(Engine::Application::FrameWait(0.02), 0.0);
+    EXPECT_EQ(Engine::Application::FrameWait(0.1), 0.0);
+    Engine::Application::SetTargetFrameRate(0);
+    EXPECT_EQ(Engine::Application::FrameWait(0.001), 0.0);
+    Engine::Application::SetTargetFrameRate(-5);
+    EXPECT_EQ(Engine::Application::TargetFrameRate(), 0);
+    Engine::Application::SetTargetFrameRate(before);
 }
 
 }  // namespace
