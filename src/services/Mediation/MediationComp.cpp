@@ -171,12 +171,12 @@ bool MediationComp::IsReady(EAdType type) const {
     }
 }
 
-void MediationComp::ShowRewarded() {
-    if (IsReady(EAdType::REWARDED)) _rewarded->Show();
+void MediationComp::ShowRewarded(const std::string& placement) {
+    if (IsReady(EAdType::REWARDED)) _rewarded->Show(placement);
 }
 
-void MediationComp::ShowInter() {
-    if (IsReady(EAdType::INTER)) _interstitial->Show();
+void MediationComp::ShowInter(const std::string& placement) {
+    if (IsReady(EAdType::INTER)) _interstitial->Show(placement);
 }
 
 void MediationComp::ToggleBanner(bool show) {

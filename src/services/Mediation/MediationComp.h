@@ -52,8 +52,9 @@ public:
     void Tick(double now);
 
     bool IsReady(EAdType type) const;
-    void ShowRewarded();
-    void ShowInter();
+    // The placement reaches the service with the show.
+    void ShowRewarded(const std::string& placement = {});
+    void ShowInter(const std::string& placement = {});
     // The banner is made hidden; this shows or hides it, also one rebuilt later.
     void ToggleBanner(bool show);
     bool BannerWanted() const { return _bannerWanted; }

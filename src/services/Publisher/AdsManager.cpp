@@ -117,8 +117,8 @@ void AdsManager::Show(EAdType type, const std::string& placement) {
     _current.emplace(placement, type, true, "available");
     e_onAdAvailable(*_current);
     e_onAdStarted(*_current);
-    if (type == EAdType::INTER) _mediation.ShowInter();
-    else _mediation.ShowRewarded();
+    if (type == EAdType::INTER) _mediation.ShowInter(placement);
+    else _mediation.ShowRewarded(placement);
 }
 
 AdsManager::EResultCode AdsManager::ShowRewarded(Instigator instigator, Callback callback, const std::string& placement) {

@@ -40,6 +40,7 @@ TEST_F(VostrandAdsFixture, ARewardedAdWatchedToTheEndRewardsCountsThenCloses) {
     EXPECT_EQ(log, Log{"display"}) << "OnDisplay runs when the show is accepted";
     Frames(2);
     ASSERT_TRUE(screen->IsShown());
+    EXPECT_EQ(screen->Shown()->Placement(), "army_boost");
     Seconds(2.2);
     EXPECT_EQ(log, (Log{"display", "reward", "counter:rewarded", "close"}));
     EXPECT_EQ(request->result, AdResult::watched);
