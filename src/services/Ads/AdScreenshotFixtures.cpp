@@ -16,8 +16,11 @@ void RewardedAd(TQ::UI::ScreenshotMode::Scene&) {
 }
 
 void Banner(TQ::UI::ScreenshotMode::Scene&) {
-    if (auto* ads = AdsWork::Manager())
+    if (auto* ads = AdsWork::Manager()) {
+        // The local ad service's strip shows whatever the orchestrator's banner switch says.
         if (auto* banner = ads->GetComponent<SimulatedBanner>()) banner->ShowBanner();
+        else ads->SetBannerStatus(true);
+    }
 }
 
 ENGINE_REGISTER(TQ::UI::ScreenshotMode::Registrar("rewarded_ad", RewardedAd));

@@ -46,12 +46,13 @@ void AdsWork::Init() {
     _initialized = true;
     runtime().DontDestroyOnLoad(gameObject());
     _adapter = GetComponent<IAdAdapter>();
+    // The adapter may put the other services on the object first.
+    if (_adapter) _adapter->Init();
+    else Engine::Log::Error("AdsWork {} has no ad adapter beside it", gameObject()->Name());
     _interstitial = GetComponent<IAdInterstitial>();
     _rewarded = GetComponent<IAdRewarded>();
     _banner = GetComponent<IAdBanner>();
     _analytic = GetComponent<IAdAnalytic>();
-    if (_adapter) _adapter->Init();
-    else Engine::Log::Error("AdsWork {} has no ad adapter beside it", gameObject()->Name());
 }
 
 bool AdsWork::IsInterstitialLoaded() {

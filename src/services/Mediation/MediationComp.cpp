@@ -8,7 +8,12 @@ using Engine::MediationAdInfo;
 using Engine::MediationError;
 using Engine::MediationFormat;
 
+MediationComp::MediationComp(Engine::LocalMediation& service) : _service(service) {
+    if (!_current) _current = this;
+}
+
 MediationComp::~MediationComp() {
+    if (_current == this) _current = nullptr;
     *_alive = false;
     _service.onInitSucceeded = nullptr;
     _service.onInitFailed = nullptr;
@@ -119,9 +124,11 @@ void MediationComp::OnInitSucceeded() {
     };
     _interstitial->onDisplayed = [this](const MediationAdInfo& info) {
         Debug("[Vostrand] I got Interstitial_OnAdDisplayed " + info.adUnitId);
+        e_onInterDisplayed(info);
     };
     _interstitial->onLoadFailed = [this, loadInter](const MediationError& e, const MediationAdInfo&) {
         Debug("[Vostrand] I got Interstitial_OnAdLoadFailed With Error " + e.message);
+        e_onInterLoadFailed(e);
         After(LoadRetrySeconds, loadInter);
     };
     _interstitial->onDisplayFailed = [this](const MediationError& e, const MediationAdInfo&) {
@@ -137,6 +144,7 @@ void MediationComp::OnInitSucceeded() {
 
 void MediationComp::LoadBannerFirstTime() {
     _banner = _service.CreateAd(MediationFormat::Banner, _settings->BannerID);
+    _banner->SetVisible(_bannerWanted);
     _banner->onLoaded = [this](const MediationAdInfo& info) {
         Debug("[Vostrand] I got BannerOnAdLoadedEvent With AdInfo " + info.adUnitId);
         m_isBannerLoadedOnce = true;
@@ -163,15 +171,16 @@ bool MediationComp::IsReady(EAdType type) const {
     }
 }
 
-void MediationComp::ShowRewarded() {
-    if (IsReady(EAdType::REWARDED)) _rewarded->Show();
+void MediationComp::ShowRewarded(const std::string& placement) {
+    if (IsReady(EAdType::REWARDED)) _rewarded->Show(placement);
 }
 
-void MediationComp::ShowInter() {
-    if (IsReady(EAdType::INTER)) _interstitial->Show();
+void MediationComp::ShowInter(const std::string& placement) {
+    if (IsReady(EAdType::INTER)) _interstitial->Show(placement);
 }
 
 void MediationComp::ToggleBanner(bool show) {
+    _bannerWanted = show;
     if (_banner) _banner->SetVisible(show);
 }
 

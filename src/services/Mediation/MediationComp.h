@@ -37,8 +37,11 @@ public:
     // Reports an analytics event (name, parameters); the analytics manager plugs in here.
     using AnalyticsSink = std::function<void(const std::string&, const std::map<std::string, std::string>&)>;
 
-    explicit MediationComp(Engine::LocalMediation& service) : _service(service) {}
+    explicit MediationComp(Engine::LocalMediation& service);
     ~MediationComp();
+
+    // The wrapper of the running services, or null (the ad screen draws its ads).
+    static MediationComp* Current() { return _current; }
 
     bool m_debugLogsOn = false;
     bool m_debugTestSuiteOn = false;
@@ -49,9 +52,12 @@ public:
     void Tick(double now);
 
     bool IsReady(EAdType type) const;
-    void ShowRewarded();
-    void ShowInter();
+    // The placement reaches the service with the show.
+    void ShowRewarded(const std::string& placement = {});
+    void ShowInter(const std::string& placement = {});
+    // The banner is made hidden; this shows or hides it, also one rebuilt later.
     void ToggleBanner(bool show);
+    bool BannerWanted() const { return _bannerWanted; }
     void SetPaused(bool paused) { _service.SetPaused(paused); }
     void SetHasUserConsent(bool consent) { _service.SetHasUserConsent(consent); }
 
@@ -65,6 +71,9 @@ public:
     Engine::Event<> e_onInterDismissed;
     Engine::Event<EAdType, const Engine::MediationAdInfo&> e_onAdLoaded;
     Engine::Event<const Engine::MediationAdInfo&> e_onBannerLoaded;
+    // The interstitial's own life, for its adapter: failed to load, on screen.
+    Engine::Event<const Engine::MediationError&> e_onInterLoadFailed;
+    Engine::Event<const Engine::MediationAdInfo&> e_onInterDisplayed;
 
 private:
     void TryInit();
@@ -77,6 +86,8 @@ private:
     Engine::LocalMediation& _service;
     std::optional<MediationSettings> _settings;
     AnalyticsSink _analytics;
+    static inline MediationComp* _current = nullptr;
+    bool _bannerWanted = false;
     bool m_isBannerLoadedOnce = false;
     bool m_sdkFailedToInitSent = false;
     double _now = 0;

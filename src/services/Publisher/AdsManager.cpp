@@ -51,6 +51,7 @@ void AdsManager::Initialize() {
         _icd.generalCooldownPlaytimeRemained = static_cast<float>(_icd.cooldownGeneral);
     }
     _lastInterTime = _icd.cooldownSession - _icd.cooldownBetween;
+    if (m_settings) _mediation.Init(*m_settings);
     _mediation.e_onFinishAds += [this](bool finished) {
         if (_hasInstigator) {
             if (_instigator.expired()) {
@@ -102,7 +103,8 @@ void AdsManager::Initialize() {
 void AdsManager::SetCallback(Callback callback, Instigator instigator) {
     _pending = std::move(callback);
     _instigator = std::move(instigator);
-    _hasInstigator = true;
+    // A show without a callback has nobody to answer.
+    _hasInstigator = _pending != nullptr;
 }
 
 void AdsManager::RunCallback(bool finished) {
@@ -115,8 +117,8 @@ void AdsManager::Show(EAdType type, const std::string& placement) {
     _current.emplace(placement, type, true, "available");
     e_onAdAvailable(*_current);
     e_onAdStarted(*_current);
-    if (type == EAdType::INTER) _mediation.ShowInter();
-    else _mediation.ShowRewarded();
+    if (type == EAdType::INTER) _mediation.ShowInter(placement);
+    else _mediation.ShowRewarded(placement);
 }
 
 AdsManager::EResultCode AdsManager::ShowRewarded(Instigator instigator, Callback callback, const std::string& placement) {

@@ -54,6 +54,8 @@ public:
 
     bool m_debugLogsOn = false;
     std::string m_probeAddress = DefaultProbeAddress;
+    // The settings asset's values; given, Initialize starts the mediation wrapper with them.
+    std::optional<MediationSettings> m_settings;
 
     static bool Exist() { return _instance != nullptr; }
     static AdsManager* Instance();

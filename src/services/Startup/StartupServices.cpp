@@ -17,6 +17,8 @@
 #include "services/Consent/UITermsPanel.h"
 #include "services/Mediation/MediationComp.h"
 #include "services/Publisher/AdsManager.h"
+#include "services/Startup/InternetConnectivityChecker.h"
+#include "services/Vostrand/VostrandCustomSettings.h"
 
 namespace TQ::SDK {
 
@@ -43,11 +45,13 @@ void StartupServices::Awake() {
     _mediation = std::make_unique<MediationComp>(*_mediationService);
     _ads = std::make_unique<AdsManager>(*_mediation, runtime().Platform().Http(), ICDData{});
     _ads->m_probeAddress = config.probeAddress;
+    _ads->m_settings = Vostrand::VostrandCustomSettings::Load()->ToMediationSettings();
     _analytics->SubscribeTo(*_ads);
     Engine::ConsentScript script;
     script.region = config.consentRegion;
     _consent = std::make_unique<Engine::LocalConsent>(script);
     _flow = std::make_unique<TermsAndPrivacyPolicyFlow>(*_consent, _beacon.get());
+    if (!InternetConnectivityChecker::Instance()) _connectivity = std::make_unique<InternetConnectivityChecker>();
     ConnectConsentFlow(*_flow, *_ads, *_backend);
     Engine::WeakRef<StartupServices> self(this);
     _flow->showTermsPanel = [self] {
@@ -99,6 +103,7 @@ void StartupServices::Update() {
     _flow->Tick(now);
     _mediation->Tick(now);
     _ads->Tick();
+    if (_connectivity) _connectivity->Update(Engine::Time::UnscaledDeltaTime());
     _backend->Update(now);
     Engine::WeakRef<StartupServices> self(this);
     runtime().AtEndOfFrame([self] {
@@ -120,6 +125,7 @@ void StartupServices::OnDestroy() {
     _backend->Flush();
     // The flow's listeners and the managers' instances go before the services they use.
     _flow.reset();
+    _connectivity.reset();
     _consent.reset();
     _analytics.reset();
     _ads.reset();

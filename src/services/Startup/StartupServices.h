@@ -1,7 +1,7 @@
 #pragma once
 // The platform services of the start-up scene on one object that outlives scene loads: the
 // deployment values, the analytics back-end and its three services, the mediation and its
-// wrapper, the ads manager, the consent service and the consent and terms flow, whose
+// wrapper, the ads manager, the connectivity watch, the consent service and the consent and terms flow, whose
 // result reaches the mediation, the ads manager and analytics collection. The consent form
 // and the terms panel are drawn by the UI components it is given. One lives at a time; a
 // second destroys its own object.
@@ -23,6 +23,7 @@ class AnalyticsManager;
 class AttributorComp;
 class BeaconComp;
 class EventMeterComp;
+class InternetConnectivityChecker;
 class MediationComp;
 class TermsAndPrivacyPolicyFlow;
 class UIConsentForm;
@@ -67,6 +68,7 @@ private:
     std::unique_ptr<AdsManager> _ads;
     std::unique_ptr<Engine::LocalConsent> _consent;
     std::unique_ptr<TermsAndPrivacyPolicyFlow> _flow;
+    std::unique_ptr<InternetConnectivityChecker> _connectivity;
 };
 
 }  // namespace TQ::SDK
