@@ -27,6 +27,8 @@
 #include "services/Consent/TermsAndPrivacyPolicyFlow.h"
 #include "services/Publisher/AdsManager.h"
 #include "services/Startup/StartupServices.h"
+#include "services/Analytics/Events/EventSender.h"
+#include "services/Vostrand/VostrandAnalyticsEventSender.h"
 #include "support/OwnProcess.h"
 #include "support/TempDir.h"
 
@@ -87,6 +89,10 @@ TEST(StartupScene, TheFormWaitsForThePlayerAndLaterStartsGoStraightOn) {
         auto* services = StartupServices::Instance();
         f.Expect(services && services->Flow()->Result() == std::optional<bool>(false), "the flow's result is not the rejection");
         f.Expect(app.runtime.FindObjectsOfType<AdsWork>(true).size() == 1, "a second orchestrator lives");
+        // The adapters' watched-ad reports reach the counter events.
+        f.Expect(Vostrand::VostrandAnalyticsEventSender::Counters() != nullptr, "no watched-ad counters installed");
+        Vostrand::VostrandAnalyticsEventSender::ReportInterstitialShown();
+        f.Expect(Engine::PlatformStore::GetInt(TQ::SDK::IntersitialEvent::CountKey, 0) == 1, "a shown interstitial was not counted");
         app.Frames(60);
         f.Expect(app.InGame(), "the game scene was entered more than once");
     });

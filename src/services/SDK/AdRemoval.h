@@ -1,8 +1,10 @@
 #pragma once
-// Whether the player owns the ad removal. The purchase side answers through the ownership
-// it installs; without one the ads are not removed. Owned, no interstitial is requested and
+// Whether the player owns the ad removal. The running purchase front answers (bought in the
+// store or on the web, or owned at the store's start) unless another ownership is installed. Owned, no interstitial is requested and
 // the banner stays hidden; rewarded ads stay (the player asks for them).
 #include <functional>
+
+#include "services/InApps/PurchaseManager.h"
 
 namespace TQ::SDK {
 
@@ -16,7 +18,8 @@ public:
     static void NoteGranted() { Granted() = true; }
     static bool AdsRemoved() {
         auto& query = Query();
-        return Granted() || (query && query());
+        if (Granted()) return true;
+        return query ? query() : Vostrand::InApps::PurchaseManager::AdsRemoved();
     }
 
 private:

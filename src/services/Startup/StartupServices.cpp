@@ -18,6 +18,7 @@
 #include "services/Mediation/MediationComp.h"
 #include "services/Publisher/AdsManager.h"
 #include "services/Startup/InternetConnectivityChecker.h"
+#include "services/Startup/WatchedAdEvents.h"
 #include "services/Vostrand/VostrandCustomSettings.h"
 
 namespace TQ::SDK {
@@ -52,6 +53,8 @@ void StartupServices::Awake() {
     _consent = std::make_unique<Engine::LocalConsent>(script);
     _flow = std::make_unique<TermsAndPrivacyPolicyFlow>(*_consent, _beacon.get());
     if (!InternetConnectivityChecker::Instance()) _connectivity = std::make_unique<InternetConnectivityChecker>();
+    _adEvents = std::make_unique<WatchedAdEvents>();
+    Vostrand::VostrandAnalyticsEventSender::SetCounters(_adEvents.get());
     ConnectConsentFlow(*_flow, *_ads, *_backend);
     Engine::WeakRef<StartupServices> self(this);
     _flow->showTermsPanel = [self] {
@@ -125,6 +128,8 @@ void StartupServices::OnDestroy() {
     _backend->Flush();
     // The flow's listeners and the managers' instances go before the services they use.
     _flow.reset();
+    if (Vostrand::VostrandAnalyticsEventSender::Counters() == _adEvents.get()) Vostrand::VostrandAnalyticsEventSender::SetCounters(nullptr);
+    _adEvents.reset();
     _connectivity.reset();
     _consent.reset();
     _analytics.reset();

@@ -28,6 +28,7 @@ class MediationComp;
 class TermsAndPrivacyPolicyFlow;
 class UIConsentForm;
 class UITermsPanel;
+class WatchedAdEvents;
 
 class StartupServices : public Engine::Component {
 public:
@@ -69,6 +70,7 @@ private:
     std::unique_ptr<Engine::LocalConsent> _consent;
     std::unique_ptr<TermsAndPrivacyPolicyFlow> _flow;
     std::unique_ptr<InternetConnectivityChecker> _connectivity;
+    std::unique_ptr<WatchedAdEvents> _adEvents;
 };
 
 }  // namespace TQ::SDK

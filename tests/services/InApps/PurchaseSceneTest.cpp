@@ -27,6 +27,7 @@
 #include "services/InApps/MobileInAppPurchaser.h"
 #include "services/InApps/PurchaseManager.h"
 #include "services/InApps/PurchaseServices.h"
+#include "services/SDK/AdRemoval.h"
 #include "support/OwnProcess.h"
 #include "support/TempDir.h"
 
@@ -184,12 +185,14 @@ TEST(PurchasesInTheGameScene, TheAdFreeProductIsKnownOwnedAcrossStarts) {
         f.Expect(game.loaded && game.Ready(), "the game scene or its store did not start");
         if (!game.loaded) return;
         f.Expect(!PurchaseManager::AdsRemoved(), "ads removed before any purchase");
+        f.Expect(!TQ::SDK::AdRemoval::AdsRemoved(), "the ads side sees an ad removal before any purchase");
         int raised = 0;
         PurchaseManager::e_onAdsRemoved.Add([&] { ++raised; });
         game.OpenStore();
         f.Expect(game.driver.Click(std::string(Packs) + "PackNoAds"), "the ad-free button took no click");
         game.Frames(3);
         f.Expect(PurchaseManager::AdsRemoved(), "the ad-free product bought, ads are not removed");
+        f.Expect(TQ::SDK::AdRemoval::AdsRemoved(), "the ads side does not see the bought ad removal");
         f.Expect(raised == 1, "the removal was raised " + std::to_string(raised) + " times");
     });
     EXPECT_EQ(first, "");
@@ -198,6 +201,7 @@ TEST(PurchasesInTheGameScene, TheAdFreeProductIsKnownOwnedAcrossStarts) {
         Session game(temp.Path());
         f.Expect(game.loaded, "the game scene did not load again");
         f.Expect(PurchaseManager::AdsRemoved(), "the ad removal was forgotten at the next start");
+        f.Expect(TQ::SDK::AdRemoval::AdsRemoved(), "the ads side forgot the ad removal at the next start");
     });
     EXPECT_EQ(next, "");
 }
