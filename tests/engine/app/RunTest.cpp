@@ -271,12 +271,10 @@ TEST(WindowTest, SmokeUnderXvfb) {
     Image img = LoadPng(shot);
     ASSERT_EQ(img.w, 540);
     ASSERT_EQ(img.h, 960);
-    // The game scene draws the planet in the middle of a dark sky, the banner strip along the
-    // bottom of the window.
-    auto centre = img.At(270, 480), corner = img.At(5, 870), banner = img.At(5, 950);
+    // The game scene draws the planet in the middle of a dark sky.
+    auto centre = img.At(270, 480), corner = img.At(5, 950);
     EXPECT_FALSE(Near(centre, corner)) << "nothing drawn in the middle of the window";
     EXPECT_LT(corner[0] + corner[1] + corner[2], 120);
-    EXPECT_GT(banner[0] + banner[1] + banner[2], 600) << "no banner at the bottom";
     std::filesystem::remove(shot);
     std::filesystem::remove_all(dir);
 }
