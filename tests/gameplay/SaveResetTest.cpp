@@ -28,6 +28,7 @@
 #include "gameplay/Controllers/PlayerCountryHandler.h"
 #include "gameplay/Controllers/GlobalEventStatistics.h"
 #include "gameplay/SaveClearer.h"
+#include "support/GameSceneSession.h"
 #include "support/OwnProcess.h"
 #include "support/TempDir.h"
 #include "world/Countries/CountryExceptor.h"
@@ -42,38 +43,14 @@ using namespace TQ::Gameplay::Controllers;
 namespace {
 
 // The game over the shipped assets and a data directory, headless, the game scene loaded.
-struct Session {
-    explicit Session(const std::filesystem::path& dataDir) : dataDir(dataDir) {
-        Engine::LogOutput::SetConsole(false);
-        Engine::Assets::SetRoot(std::getenv("ORB_ASSETS") ? std::getenv("ORB_ASSETS") : ORB_SOURCE_ASSETS);
-        Engine::Assets::ClearCache();
-        Engine::DataDirectory::Set(dataDir);
-        Engine::Localization::SetLocale("en");
-        loaded = runtime.LoadBuildScenes() && runtime.LoadSceneNow(1);
-        Frames(2);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) runtime.Step(1.0 / 60.0);
-    }
-    template <class T>
-    T* Controller() {
-        auto* systems = runtime.FindObjectOfType<SystemHandler>();
-        T* found = nullptr;
-        if (systems) SystemHandlerExtension::TryGetEntitySystemComponent(*systems, found);
-        return found;
-    }
+struct Session : TestSupport::GameSceneSession {
+    using GameSceneSession::GameSceneSession;
     std::string File(const char* name) const {
         std::ifstream in(dataDir / name, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
     bool Saved(const std::string& key) const { return File("save.json").find("\"Slot0_" + key + "\"") != std::string::npos; }
     static std::string Soft() { return Wallet::Instance()->Get(ResourceType::Soft).Value().ToString(); }
-
-    std::filesystem::path dataDir;
-    Engine::LogCapture log;
-    Engine::Runtime runtime;
-    Engine::UITestDriver driver{runtime};
-    bool loaded = false;
 };
 
 class SaveReset : public ::testing::Test {

@@ -29,6 +29,7 @@
 #include "services/Ads/AdsWork.h"
 #include "services/Ads/RewardADManager.h"
 #include "services/Ads/SimulatedAdAdapter.h"
+#include "support/GameSceneSession.h"
 #include "support/OwnProcess.h"
 #include "support/TempDir.h"
 
@@ -40,38 +41,7 @@ using TQ::SDK::RewardADManager;
 
 namespace {
 
-struct Session {
-    explicit Session(const std::filesystem::path& dataDir) {
-        Engine::LogOutput::SetConsole(false);
-        Engine::Assets::SetRoot(std::getenv("ORB_ASSETS") ? std::getenv("ORB_ASSETS") : ORB_SOURCE_ASSETS);
-        Engine::Assets::ClearCache();
-        Engine::DataDirectory::Set(dataDir);
-        Engine::Localization::SetLocale("en");
-        loaded = runtime.LoadBuildScenes() && runtime.LoadSceneNow(1);
-        Frames(2);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) runtime.Step(1.0 / 60.0);
-    }
-    SystemHandler* Systems() const { return runtime.FindObjectOfType<SystemHandler>(); }
-    template <class T>
-    T* Controller() const {
-        T* found = nullptr;
-        if (auto* systems = Systems()) SystemHandlerExtension::TryGetEntitySystemComponent(*systems, found);
-        return found;
-    }
-    template <class T>
-    T* View() const {
-        auto* systems = Systems();
-        auto* ui = systems ? systems->GetSystemOfType<TQ::UI::UIService>() : nullptr;
-        return ui ? ui->GetElementByType<T>() : nullptr;
-    }
-
-    Engine::LogCapture log;
-    Engine::Runtime runtime;
-    Engine::UITestDriver driver{runtime};
-    bool loaded = false;
-};
+using Session = TestSupport::GameSceneSession;
 
 }  // namespace
 

@@ -3,16 +3,8 @@
 // UI; a release build leaves all three out without a complaint.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
-#include "engine/assets/Assets.h"
-#include "engine/core/LogCapture.h"
-#include "engine/core/LogOutput.h"
-#include "engine/io/DataDirectory.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Runtime.h"
-#include "framework/SystemHandler/SystemHandler.h"
-#include "framework/UI/Base/UIService.h"
+#include "support/GameSceneSession.h"
 #include "support/OwnProcess.h"
 #include "support/TempDir.h"
 
@@ -28,17 +20,12 @@ using TestSupport::InOwnProcess;
 TEST(CheatsInTheGameScene, OnlyADeveloperBuildPlacesThem) {
     TestSupport::TempDir temp("orb-cheats-scene");
     std::string run = InOwnProcess([&](Findings& f) {
-        Engine::LogOutput::SetConsole(false);
-        Engine::Assets::SetRoot(std::getenv("ORB_ASSETS") ? std::getenv("ORB_ASSETS") : ORB_SOURCE_ASSETS);
-        Engine::Assets::ClearCache();
-        Engine::DataDirectory::Set(temp.Path());
-        Engine::LogCapture log;
-        Engine::Runtime runtime;
         // Read as built, before the first frame runs the boot.
-        const bool loaded = runtime.LoadBuildScenes() && runtime.LoadSceneNow(1);
-        f.Expect(loaded, "the game scene did not load");
-        if (!loaded) return;
-        auto* systems = runtime.FindObjectOfType<SystemHandler>();
+        TestSupport::GameSceneSession game(temp.Path(), 0);
+        f.Expect(game.loaded, "the game scene did not load");
+        if (!game.loaded) return;
+        const auto& log = game.log;
+        auto* systems = game.Systems();
         f.Expect(systems && systems->SystemList(), "no boot list");
         if (!systems || !systems->SystemList()) return;
         const auto& list = *systems->SystemList();
@@ -55,7 +42,7 @@ TEST(CheatsInTheGameScene, OnlyADeveloperBuildPlacesThem) {
         f.Expect(ui && ui->GetElementByType<TQ::UI::TestAIButton>(), "no test button in the UI");
 #else
         f.Expect(!afterUi || afterUi->Name() != "CheatSystem", "a release build boots a cheat system");
-        f.Expect(runtime.Find("CheatSystem") == nullptr, "a release build holds a cheat system object");
+        f.Expect(game.runtime.Find("CheatSystem") == nullptr, "a release build holds a cheat system object");
         for (const auto& entry : list) f.Expect(entry.ObjectHandler() != nullptr, "a boot entry without its object");
 #endif
     });

@@ -28,6 +28,7 @@
 #include "services/InApps/PurchaseManager.h"
 #include "services/InApps/PurchaseServices.h"
 #include "services/SDK/AdRemoval.h"
+#include "support/GameSceneSession.h"
 #include "support/OwnProcess.h"
 #include "support/TempDir.h"
 
@@ -46,25 +47,8 @@ void WriteStoreScript(const std::filesystem::path& dir, const std::string& purch
     std::ofstream(dir / "platform-config.json") << R"({"store_purchases": )" << purchases << "}";
 }
 
-struct Session {
-    explicit Session(const std::filesystem::path& dataDir) {
-        Engine::LogOutput::SetConsole(false);
-        Engine::Assets::SetRoot(std::getenv("ORB_ASSETS") ? std::getenv("ORB_ASSETS") : ORB_SOURCE_ASSETS);
-        Engine::Assets::ClearCache();
-        Engine::DataDirectory::Set(dataDir);
-        Engine::Localization::SetLocale("en");
-        loaded = runtime.LoadBuildScenes() && runtime.LoadSceneNow(1);
-        Frames(3);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) runtime.Step(1.0 / 60.0);
-    }
-    template <class T>
-    T* View() const {
-        auto* systems = runtime.FindObjectOfType<SystemHandler>();
-        auto* ui = systems ? systems->GetSystemOfType<TQ::UI::UIService>() : nullptr;
-        return ui ? ui->GetElementByType<T>() : nullptr;
-    }
+struct Session : TestSupport::GameSceneSession {
+    explicit Session(const std::filesystem::path& dataDir) : GameSceneSession(dataDir, 3) {}
     double Skips() const {
         auto* wallet = Wallet::Instance();
         if (!wallet) return -1;
@@ -82,11 +66,6 @@ struct Session {
         auto* services = PurchaseServices::Instance();
         return services && services->Purchaser() && services->Purchaser()->IsInitialized();
     }
-
-    Engine::LogCapture log;
-    Engine::Runtime runtime;
-    Engine::UITestDriver driver{runtime};
-    bool loaded = false;
 };
 
 }  // namespace

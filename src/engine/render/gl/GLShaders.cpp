@@ -5,49 +5,23 @@
 namespace Engine::GLShaders {
 namespace {
 
+// With INSTANCED the model matrix, colour and uv rectangle come with each instance.
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
 layout(location = 3) in vec2 aUV2;
 layout(location = 4) in vec4 aColor;
-uniform mat4 _ViewProj;
-uniform mat4 _Model;
-uniform vec3 _PlanetCenter;
-uniform float _Shrink;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUV;
-out vec2 vUV2;
-out vec4 vColor;
-void main() {
-    vec3 world = (_Model * vec4(aPosition, 1.0)).xyz;
-    world = _PlanetCenter + (world - _PlanetCenter) * _Shrink;
-    vec3 n = mat3(_Model) * aNormal;
-    // Surfaces without normals are lit as parts of the sphere they lie on.
-    if (dot(n, n) < 0.25) n = world - _PlanetCenter;
-    vWorld = world;
-    vNormal = n;
-    vUV = aUV;
-    vUV2 = aUV2;
-    vColor = aColor;
-    gl_Position = _ViewProj * vec4(world, 1.0);
-}
-)";
-
-// The mesh vertex with the model matrix, colour and uv rectangle of each instance.
-const char* kMeshInstancedVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUV;
-layout(location = 3) in vec2 aUV2;
-layout(location = 4) in vec4 aColor;
+#ifdef INSTANCED
 layout(location = 5) in vec4 iModel0;
 layout(location = 6) in vec4 iModel1;
 layout(location = 7) in vec4 iModel2;
 layout(location = 8) in vec4 iModel3;
 layout(location = 9) in vec4 iColor;
 layout(location = 10) in vec4 iST;
+#else
+uniform mat4 _Model;
+#endif
 uniform mat4 _ViewProj;
 uniform vec3 _PlanetCenter;
 uniform float _Shrink;
@@ -57,16 +31,23 @@ out vec2 vUV;
 out vec2 vUV2;
 out vec4 vColor;
 void main() {
+#ifdef INSTANCED
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vUV = aUV * iST.xy + iST.zw;
+    vColor = iColor;
+#else
+    mat4 model = _Model;
+    vUV = aUV;
+    vColor = aColor;
+#endif
     vec3 world = (model * vec4(aPosition, 1.0)).xyz;
     world = _PlanetCenter + (world - _PlanetCenter) * _Shrink;
     vec3 n = mat3(model) * aNormal;
+    // Surfaces without normals are lit as parts of the sphere they lie on.
     if (dot(n, n) < 0.25) n = world - _PlanetCenter;
     vWorld = world;
     vNormal = n;
-    vUV = aUV * iST.xy + iST.zw;
     vUV2 = aUV2;
-    vColor = iColor;
     gl_Position = _ViewProj * vec4(world, 1.0);
 }
 )";
@@ -331,6 +312,7 @@ const std::vector<Source>& BuiltIn() {
         return a;
     };
     const std::string rim = "#define RIM\n";
+    const std::string instancedMesh = std::string("#define INSTANCED\n") + kMeshVertex;
     static const std::vector<Source> sources = {
         {"Planet/Border", kMeshVertex, std::string(kLighting) + kBorderFragment,
          with(mesh, {{"_FogColor", K::Color}, {"_CountryColor", K::Texture}})},
@@ -338,9 +320,9 @@ const std::vector<Source>& BuiltIn() {
         {"Lit/Color", kMeshVertex, std::string(kLighting) + kColorFragment, with(mesh, {{"_Color", K::Color, glm::vec4(1.0f)}})},
         {"Lit/Texture", kMeshVertex, std::string(kLighting) + kTextureFragment,
          with(mesh, {{"_Color", K::Color, glm::vec4(1.0f)}, {"_MainTex", K::Texture}})},
-        {"Lit/Texture/Instanced", kMeshInstancedVertex, std::string(kLighting) + kInstanceTextureFragment,
+        {"Lit/Texture/Instanced", instancedMesh, std::string(kLighting) + kInstanceTextureFragment,
          with(mesh, {{"_MainTex", K::Texture}})},
-        {"Lit/Color/Instanced", kMeshInstancedVertex, std::string(kLighting) + kInstanceColorFragment, mesh},
+        {"Lit/Color/Instanced", instancedMesh, std::string(kLighting) + kInstanceColorFragment, mesh},
         {"Unlit/Sprite/Instanced", kSpriteInstancedVertex, kSpriteCutoutFragment, {}},
         {"Planet/BorderLine", rim + kLineVertex, rim + kLineFragment,
          {{"_Fade", K::Float}, {"_FullLine", K::Float}, {"_LineWidth", K::Float, glm::vec4(1.5f)}}},
