@@ -306,10 +306,13 @@ TEST_F(WebPaymentTest, ACancelEndsTheFlowAndALaterPaymentArrivesOnceAtTheNextSta
     EXPECT_FALSE(game->seller->Poller().Polling());
     EXPECT_NE(AnalyticsText().find("paydesk_payment_cancel"), std::string::npos);
     Pay(id);
-    for (int i = 0; i < 20; ++i) game->Frame();  // a read sent before the cancel may still land
+    // A read sent before the cancel may still land: wait until nothing is in flight.
+    ASSERT_TRUE(FramesUntil([&] { return game->http.Pending() == 0; }));
     const int reads = Calls(PaymentServerProcess::FunctionGet);
     for (int i = 0; i < 20; ++i) game->Frame();
-    EXPECT_EQ(Calls(PaymentServerProcess::FunctionGet), reads);  // no poll after the cancel
+    // No poll after the cancel: nothing sent, nothing more arrived.
+    EXPECT_EQ(game->http.Pending(), 0);
+    EXPECT_EQ(Calls(PaymentServerProcess::FunctionGet), reads);
     EXPECT_EQ(Granted(), 0);
     Crash();
     seen.clear();
