@@ -9,6 +9,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
+#include "engine/scene/WeakRef.h"
 #include "engine/ui/UIEventSystem.h"
 #include "framework/InputSystem/InputSystem.h"
 #include "meta/Interactables/CollectableDestroy.h"
@@ -313,10 +314,11 @@ protected:
         Steps(1);
     }
 
-    bool Alive() const { return pickupObject && !pickupObject->IsDestroyed(); }
+    // The pickup's object, or null once it is gone (destroyed objects are freed).
+    bool Alive() const { return pickupObject.Get() && !pickupObject->IsDestroyed(); }
 
     Collectable* pickup = nullptr;
-    Engine::GameObject* pickupObject = nullptr;
+    Engine::WeakRef<Engine::GameObject> pickupObject;
     int pickupEvents = 0;
     float soft = 0, hard = 0;
 };
