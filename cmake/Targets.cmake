@@ -32,6 +32,8 @@ function(orb_library name)
     VERBATIM)
   if(ORB_SHARED_LAYERS)
     add_library(${name} SHARED ${srcs} ${table})
+    # Installed side by side: each finds the layers below it in its own folder.
+    set_target_properties(${name} PROPERTIES INSTALL_RPATH "$ORIGIN")
   else()
     add_library(${name} STATIC ${srcs} ${table})
   endif()
