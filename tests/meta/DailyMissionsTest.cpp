@@ -15,6 +15,7 @@
 #include "engine/ui/Label.h"
 #include "framework/Economy/Currency/Wallet.h"
 #include "meta/Missions/DailyMissionsControll.h"
+#include "screens/Missions/MissionGoalView.h"
 #include "screens/Missions/MissionSwitchButton.h"
 #include "screens/Missions/MissionView.h"
 #include "screens/Missions/MissionsDisplayer.h"
@@ -380,38 +381,107 @@ TEST_F(DailyMissions, APassedUnclaimedMissionLosesItsRewardAtTheRedraw) {
     EXPECT_FALSE(G().NotTakenRewardsExists());
 }
 
-// Goals follow the group's progress, which starts at 0 every load and nothing raises: every
-// goal stays not achieved, a stored taken mark included, and claiming them does nothing.
-TEST_F(DailyMissions, GroupGoalsStayNotAchievedAndTheirClaimTakesNothing) {
-    Json group = GroupOf(0, 1, {Event("Win", "player_fight_win", 1, 0, 7)});
-    group["_goalsRequiredPoints"] = {30, 60, 100};
-    Json empty = GroupOf(1, 1, Pool(1));
-    empty["_requiredRewardPointsToClose"] = 0;
-    Launch(Json::array({group, empty}));
-    Prefs::SetInt("G0-G1-Taken)", 1);
-    Relaunch(Local(2025, 1, 15, 12));
-    ASSERT_EQ(G().GoalsAmount(), 3);
-    EXPECT_EQ(G().GoalRequirements(1), 60);
-    EXPECT_EQ(G().GoalRequirements(3), 0);
+// ----- group goals -----
+
+Json WithGoals(Json group, std::vector<int> goals) {
+    group["_goalsRequiredPoints"] = goals;
+    return group;
+}
+std::vector<Group::GoalStatus> Statuses(std::initializer_list<int> codes) {
+    std::vector<Group::GoalStatus> out;
+    for (int c : codes) out.push_back(static_cast<Group::GoalStatus>(c));
+    return out;
+}
+
+// Every taken mission is an equal share of the points that close the group, rounded up, so
+// two of three reach the half-way goal; claiming a goal marks it and every reached one before
+// it taken, and pays nothing.
+TEST_F(DailyMissions, TakenMissionsReachTheGoalsAndAGoalClaimTakesEveryReachedOneUpToIt) {
+    Launch(Json::array({WithGoals(GroupOf(0, 3, {OneDay("A"), OneDay("B"), OneDay("C")}), {50, 100})}));
     EXPECT_EQ(G().GroupProgress(), 0);
-    const std::vector<Group::GoalStatus> none(3, Group::GoalStatus::NotAchived);
-    EXPECT_EQ(G().CurrentSessionGroupGoalsStatus(), none);
-    EXPECT_EQ(G(1).CurrentSessionGroupGoalsStatus(), std::vector<Group::GoalStatus>{Group::GoalStatus::NotAchived});
-    EXPECT_FALSE(G().NotTakenRewardsExists());
+    EXPECT_EQ(G().GoalThreshold(0), 50);
+    EXPECT_EQ(G().GoalThreshold(1), 100);
+    std::string name;
+    const std::vector<std::pair<int, std::vector<Group::GoalStatus>>> steps = {
+        {34, Statuses({0, 0})}, {67, Statuses({1, 0})}, {100, Statuses({1, 1})}};
+    for (int m = 0; m < 3; ++m) {
+        Data().ClaimMissionReward(0, m, name);
+        EXPECT_EQ(G().GroupProgress(), steps[size_t(m)].first) << m;
+        EXPECT_EQ(G().CurrentSessionGroupGoalsStatus(), steps[size_t(m)].second) << m;
+    }
+    // Only the goals wait now.
+    EXPECT_TRUE(G().NotTakenRewardsExists());
     const float soft = Wallet::Instance()->Get(ResourceType::Soft).Value().Number();
-    Engine::LogCapture goals;
-    controll->ClaimMissionGroupGoalReward(2);
-    Data().ClaimMissionGroupGoalReward(1, 0);
-    EXPECT_FALSE(goals.Contains("Reward of goal num"));
-    EXPECT_EQ(Prefs::GetInt("G0-G0-Taken)", -1), 0);
-    EXPECT_EQ(Prefs::GetInt("G0-G2-Taken)", -1), 0);
-    EXPECT_EQ(G().CurrentSessionGroupGoalsStatus(), none);
-    // A claimed mission recomputes the goals and leaves them as they were.
-    Bus("player_fight_win");
+    Engine::LogCapture log;
+    Data().ClaimMissionGroupGoalReward(0, 1);
+    EXPECT_TRUE(log.Contains("Reward of goal num 0 - taken"));
+    EXPECT_TRUE(log.Contains("Reward of goal num 1 - taken"));
+    EXPECT_EQ(G().CurrentSessionGroupGoalsStatus(), Statuses({2, 2}));
+    EXPECT_EQ(Prefs::GetInt("G0-G0-Taken)"), 1);
+    EXPECT_EQ(Prefs::GetInt("G0-G1-Taken)"), 1);
+    EXPECT_FALSE(G().NotTakenRewardsExists());
+    EXPECT_FLOAT_EQ(Wallet::Instance()->Get(ResourceType::Soft).Value().Number(), soft);
+    // A goal already taken is not taken again.
+    Engine::LogCapture again;
+    Data().ClaimMissionGroupGoalReward(0, 1);
+    EXPECT_FALSE(again.Contains("Reward of goal num"));
+}
+
+TEST_F(DailyMissions, AGoalNotReachedCannotBeClaimed) {
+    Launch(Json::array({WithGoals(GroupOf(0, 2, {OneDay("A"), Event("E", "player_fight_win")}), {50, 100})}));
+    std::string name;
+    Data().ClaimMissionReward(0, Drawn()[0] == "A" ? 0 : 1, name);
+    ASSERT_EQ(G().CurrentSessionGroupGoalsStatus(), Statuses({1, 0}));
+    Data().ClaimMissionGroupGoalReward(0, 1);
+    EXPECT_EQ(G().CurrentSessionGroupGoalsStatus(), Statuses({2, 0}));
+    EXPECT_EQ(Prefs::GetInt("G0-G1-Taken)", -1), 0);
+}
+
+// A pool smaller than the missions per period: the drawn missions close the group.
+TEST_F(DailyMissions, TheDrawnMissionsCloseASmallPoolsGroup) {
+    Launch(Json::array({GroupOf(0, 5, {OneDay("A"), OneDay("B")})}));
     std::string name;
     Data().ClaimMissionReward(0, 0, name);
-    EXPECT_EQ(G().CurrentSessionGroupGoalsStatus(), none);
-    EXPECT_FLOAT_EQ(Wallet::Instance()->Get(ResourceType::Soft).Value().Number() - soft, 7.0f);
+    EXPECT_EQ(G().CurrentSessionGroupGoalsStatus(), Statuses({0}));
+    Data().ClaimMissionReward(0, 1, name);
+    EXPECT_EQ(G().GroupProgress(), 100);
+    EXPECT_EQ(G().CurrentSessionGroupGoalsStatus(), Statuses({1}));
+}
+
+// A restart in the same period counts the taken missions again and keeps the taken goals; the
+// redraw sets the goals' entries to 0 and starts the points anew.
+TEST_F(DailyMissions, GoalsSurviveARestartAndAreResetByTheRedraw) {
+    Launch(Json::array({WithGoals(GroupOf(0, 2, {OneDay("A"), OneDay("B")}), {50, 100})}));
+    std::string name;
+    Data().ClaimMissionReward(0, 0, name);
+    Data().ClaimMissionGroupGoalReward(0, 0);
+    Relaunch(Local(2025, 1, 15, 20));
+    EXPECT_EQ(G().GroupProgress(), 50);
+    EXPECT_EQ(G().CurrentSessionGroupGoalsStatus(), Statuses({2, 0}));
+    Data().ClaimMissionReward(0, 1, name);
+    EXPECT_EQ(G().CurrentSessionGroupGoalsStatus(), Statuses({2, 1}));
+
+    Relaunch(Local(2025, 1, 16, 9));
+    EXPECT_EQ(G().GroupProgress(), 0);
+    EXPECT_EQ(G().CurrentSessionGroupGoalsStatus(), Statuses({0, 0}));
+    EXPECT_EQ(Prefs::GetInt("G0-G0-Taken)", -1), 0);
+    EXPECT_EQ(Prefs::GetInt("G0-G1-Taken)", -1), 0);
+    // The new day's first entrance passes the missions again; one claim reaches the first goal,
+    // which is claimable once more.
+    Data().ClaimMissionReward(0, 0, name);
+    EXPECT_EQ(G().CurrentSessionGroupGoalsStatus(), Statuses({1, 0}));
+}
+
+// A group closed by no points never reaches a goal.
+TEST_F(DailyMissions, AGroupOfNoPointsReachesNoGoal) {
+    Json group = GroupOf(0, 1, {OneDay("A")});
+    group["_requiredRewardPointsToClose"] = 0;
+    Launch(Json::array({group}));
+    std::string name;
+    Data().ClaimMissionReward(0, 0, name);
+    EXPECT_EQ(G().GroupProgress(), 0);
+    EXPECT_EQ(G().CurrentSessionGroupGoalsStatus(), Statuses({0}));
+    EXPECT_FALSE(G().NotTakenRewardsExists());
 }
 
 // ----- window -----
@@ -471,6 +541,9 @@ TEST_F(DailyMissions, ClaimingTheLastRewardHidesClaimAllAndTheOutsideMarker) {
     window->SwitchToMissionsGroup(1);
     window->Rows()[0]->ClaimButton()->onClick.Invoke();
     EXPECT_FALSE(window->ClaimAllButton()->gameObject()->ActiveSelf());
+    // The group's one mission taken reaches its goal, which waits in its turn.
+    EXPECT_TRUE(outsideMarker->ActiveSelf());
+    window->GoalRows()[0]->ClaimButton()->onClick.Invoke();
     EXPECT_FALSE(outsideMarker->ActiveSelf());
 }
 
@@ -490,6 +563,54 @@ TEST_F(DailyMissions, TheDayCountdownReachesZeroAtMidnightAndDrawsAnew) {
     EXPECT_FALSE(Prefs::HasKey("G0-M0-Progress"));
     // The week group is not due yet.
     EXPECT_EQ(Prefs::GetString("MGroup1-LGD"), "2025-01-12T00:00:00.000000+01:00");
+}
+
+TEST_F(DailyMissions, GoalRowsShowTheActiveGroupsGoalsAndTheirClaim) {
+    Launch(Json::array({WithGoals(GroupOf(0, 2, {OneDay("A"), OneDay("B")}), {50, 100}), GroupOf(1, 1, {Event("W", "nuke", 1)})}),
+           true);
+    window->Show();
+    const auto goals = [this] {
+        std::vector<MissionGoalView*> out;
+        for (auto* goal : window->GoalRows())
+            if (goal->gameObject()->ActiveSelf()) out.push_back(goal);
+        return out;
+    };
+    ASSERT_EQ(goals().size(), 2u);
+    // The test assets carry no texts: the key with the goal's number.
+    EXPECT_EQ(goals()[0]->Title()->Text(), "[MissionGoal] 1");
+    EXPECT_EQ(goals()[1]->Title()->Text(), "[MissionGoal] 2");
+    EXPECT_EQ(goals()[0]->ProgressText()->Text(), "0/50");
+    EXPECT_EQ(goals()[1]->ProgressText()->Text(), "0/100");
+    EXPECT_FALSE(goals()[0]->ClaimButton()->gameObject()->ActiveSelf());
+
+    window->Rows()[0]->ClaimButton()->onClick.Invoke();
+    EXPECT_EQ(goals()[0]->ProgressText()->Text(), "50/50");
+    EXPECT_EQ(goals()[1]->ProgressText()->Text(), "50/100");
+    EXPECT_FLOAT_EQ(goals()[1]->ProgressFill()->FillAmount(), 0.5f);
+    EXPECT_TRUE(goals()[0]->ClaimButton()->gameObject()->ActiveSelf());
+    EXPECT_FALSE(goals()[1]->ClaimButton()->gameObject()->ActiveSelf());
+
+    window->ClaimAllButton()->onClick.Invoke();
+    EXPECT_FALSE(window->ClaimAllButton()->gameObject()->ActiveSelf());
+    // No mission waits, the goals do.
+    EXPECT_TRUE(outsideMarker->ActiveSelf());
+    EXPECT_TRUE(window->SwitchButtons()[0].Get()->NotTakenRewardsMarker()->ActiveSelf());
+    goals()[0]->ClaimButton()->onClick.Invoke();
+    EXPECT_FALSE(goals()[0]->ClaimButton()->gameObject()->ActiveSelf());
+    EXPECT_TRUE(goals()[0]->TakenMark()->ActiveSelf());
+    EXPECT_TRUE(goals()[1]->ClaimButton()->gameObject()->ActiveSelf());
+    EXPECT_TRUE(outsideMarker->ActiveSelf());
+    goals()[1]->ClaimButton()->onClick.Invoke();
+    EXPECT_TRUE(goals()[1]->TakenMark()->ActiveSelf());
+    EXPECT_FALSE(outsideMarker->ActiveSelf());
+    EXPECT_EQ(Prefs::GetInt("G0-G1-Taken)"), 1);
+
+    // The week group's one goal in the first row, the second row switched off.
+    window->SwitchToMissionsGroup(1);
+    ASSERT_EQ(goals().size(), 1u);
+    EXPECT_EQ(goals()[0]->ProgressText()->Text(), "0/100");
+    EXPECT_FALSE(goals()[0]->TakenMark()->ActiveSelf());
+    EXPECT_FALSE(goals()[0]->ClaimButton()->gameObject()->ActiveSelf());
 }
 
 }  // namespace

@@ -66,9 +66,31 @@ def row():
                        extra={"_preserveAspect": True}, active=False)], active=False)
 
 
+def goal():
+    path = "Window/Goal"
+    return node("Goal", [rect((0, 1), (0, 1), (0, 1), [0, 0], [290, 130]),
+                         {"$type": "Engine.Image", "_sprite": "UI/SpriteAtlas:panel", "_color": "#2B3A55", "_raycastTarget": False},
+                         {"$type": "Engine.LayoutElement", "_preferredHeight": 130, "_minHeight": 130},
+                         {"$type": "MissionGoalView", "_goalTitleText": ref(path + "/Title"),
+                          "_goalProgressText": ref(path + "/Bar/Progress"), "_goalProgressBarFill": ref(path + "/Bar/Fill"),
+                          "_claimGoalButton": ref(path + "/Claim"), "_goalTaken": ref(path + "/Taken")}],
+                [label("Title", "", [18, -10], [-36, 48], 32, "#F2C14E", True, amin=(0, 1), amax=(1, 1), pivot=(0, 1), align="Left"),
+                 node("Bar", [rect((0, 0), (1, 0), (0, 0), [18, 16], [-150, 50])],
+                      [image("Back", "bar_back", [0, 0], [0, 0], "#16223A", amin=(0, 0), amax=(1, 1)),
+                       image("Fill", "bar_fill", [0, 0], [0, 0], "#F2C14E", amin=(0, 0), amax=(1, 1),
+                             extra={"_type": "Filled", "_fillMethod": "Horizontal", "_fillAmount": 0}),
+                       label("Progress", "", [0, 0], [0, 0], 28, bold=True, amin=(0, 0), amax=(1, 1), pivot=(0.5, 0.5))]),
+                 button("Claim", [-14, 12], [118, 60], "button_wide", "#3FA34D",
+                        [label("Text", "[Claim]", [0, 0], [0, 0], 28, bold=True, key="[Claim]", amin=(0, 0), amax=(1, 1),
+                               pivot=(0.5, 0.5))],
+                        amin=(1, 0), amax=(1, 0), pivot=(1, 0), active=False),
+                 image("Taken", "checkmark", [-40, 16], [56, 56], "#3FA34D", amin=(1, 0), amax=(1, 0), pivot=(1, 0),
+                       extra={"_preserveAspect": True}, active=False)], active=False)
+
+
 def main():
     tooltip_path = "Window/Tooltip"
-    window = node("Window", [rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), [0, 0], [1000, 1380]),
+    window = node("Window", [rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), [0, 0], [1000, 1540]),
                              {"$type": "Engine.Image", "_sprite": "UI/SpriteAtlas:panel_large", "_raycastTarget": True,
                               "_color": [0.106, 0.149, 0.22, 0.96]}], [
         label("Title", "[ToDoList]", [0, -36], [-200, 80], 56, "#F2C14E", True, amin=(0, 1), amax=(1, 1)),
@@ -81,6 +103,10 @@ def main():
                          {"$type": "Engine.VerticalLayoutGroup", "_spacing": 14, "_childControlWidth": True, "_childControlHeight": True,
                           "_childForceExpandWidth": True, "_childForceExpandHeight": False}]),
         row(),
+        node("Goals", [rect((0, 1), (1, 1), (0.5, 1), [0, -1186], [-100, 130]),
+                       {"$type": "Engine.HorizontalLayoutGroup", "_spacing": 14, "_childControlWidth": True, "_childControlHeight": True,
+                        "_childForceExpandWidth": True, "_childForceExpandHeight": False}]),
+        goal(),
         button("ClaimAll", [0, 40], [480, 120], "button_wide", "#3FA34D",
                [label("Text", "[ClaimAll]", [0, 0], [0, 0], 46, bold=True, key="[ClaimAll]", amin=(0, 0), amax=(1, 1),
                       pivot=(0.5, 0.5))], active=False),
@@ -96,7 +122,9 @@ def main():
                                     "MonthlyMissionLeftTimeFormat": "{0}D {1}H"},
                          "_endsInLocalizationKey": "[EndsIn]", "_headerLocalizationKey": "[ToDoList]",
                          "_leftTime": ref("Window/LeftTime"), "_window": ref("Window"), "_tooltipView": ref(tooltip_path), "_content": ref("Window/Content"),
-                         "_missionViewTemplate": ref("Window/Row"), "_toDoText": ref("Window/Title"),
+                         "_missionViewTemplate": ref("Window/Row"),
+                         "_goalsContent": ref("Window/Goals"), "_goalViewTemplate": ref("Window/Goal"),
+                         "_goalLocalizationKey": "[MissionGoal]", "_toDoText": ref("Window/Title"),
                          "_missionGroupsSwitchButtons": [ref("Window/Tabs/Tab%d" % i) for i in range(len(GROUPS))],
                          "_claimAllMissionRewardsButton": ref("Window/ClaimAll"), "_closeButtons": [ref("Window/Close")]}],
                  [window], active=False)

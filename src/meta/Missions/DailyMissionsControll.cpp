@@ -80,7 +80,10 @@ void DailyMissionsControll::ClaimAllMissionsRewardFromGroup(int group) {
     _rewardListPanel->Show();
 }
 
-void DailyMissionsControll::ClaimMissionGroupGoalReward(int goal) { _data.ClaimMissionGroupGoalReward(ActiveGroup(), goal); }
+void DailyMissionsControll::ClaimMissionGroupGoalReward(int goal) {
+    _data.ClaimMissionGroupGoalReward(ActiveGroup(), goal);
+    if (auto* display = _display.Get()) display->ClaimMissionGroupGoalReward();
+}
 
 void DailyMissionsControll::RegenerateMissionsOnRuntime() {
     auto* display = _display.Get();
@@ -108,6 +111,32 @@ std::chrono::seconds DailyMissionsControll::GroupTimeLeft(int group) const {
 bool DailyMissionsControll::GroupNotTakenRewardsExists(int group) const {
     const auto& groups = _data.MGroups();
     return group >= 0 && group < static_cast<int>(groups.size()) && groups[size_t(group)].NotTakenRewardsExists();
+}
+
+const DailyMissionsData::MissionsGroup* DailyMissionsControll::GroupAt(int group) const {
+    const auto& groups = _data.MGroups();
+    return group >= 0 && group < static_cast<int>(groups.size()) ? &groups[size_t(group)] : nullptr;
+}
+
+int DailyMissionsControll::GroupGoalsCount(int group) const {
+    const auto* g = GroupAt(group);
+    return g ? static_cast<int>(g->CurrentSessionGroupGoalsStatus().size()) : 0;
+}
+
+int DailyMissionsControll::GroupGoalStatus(int group, int goal) const {
+    const auto* g = GroupAt(group);
+    if (!g || goal < 0 || goal >= static_cast<int>(g->CurrentSessionGroupGoalsStatus().size())) return 0;
+    return static_cast<int>(g->CurrentSessionGroupGoalsStatus()[size_t(goal)]);
+}
+
+int DailyMissionsControll::GroupProgress(int group) const {
+    const auto* g = GroupAt(group);
+    return g ? g->GroupProgress() : 0;
+}
+
+int DailyMissionsControll::GroupGoalThreshold(int group, int goal) const {
+    const auto* g = GroupAt(group);
+    return g ? g->GoalThreshold(goal) : 0;
 }
 
 void DailyMissionsControll::Reflect(Engine::TypeBuilder<DailyMissionsControll>& t) {

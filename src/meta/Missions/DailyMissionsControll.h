@@ -28,7 +28,7 @@ public:
     // Claims of the window's active group.
     void ClaimMissionReward(int mission) override;
     void ClaimAllMissionsRewardFromGroup(int group) override;
-    void ClaimMissionGroupGoalReward(int goal);
+    void ClaimMissionGroupGoalReward(int goal) override;
     void RegenerateMissionsOnRuntime() override;
 
     // The claimed mission's name.
@@ -40,6 +40,10 @@ public:
     std::shared_ptr<IMissionRowSource> GroupMission(int group, int mission) const override;
     std::chrono::seconds GroupTimeLeft(int group) const override;
     bool GroupNotTakenRewardsExists(int group) const override;
+    int GroupGoalsCount(int group) const override;
+    int GroupGoalStatus(int group, int goal) const override;
+    int GroupProgress(int group) const override;
+    int GroupGoalThreshold(int group, int goal) const override;
     Engine::Event<bool>& OnAnyMissionUpdated() override { return _anyUpdated; }
 
     static void Reflect(Engine::TypeBuilder<DailyMissionsControll>& t);
@@ -48,6 +52,7 @@ private:
     // Pays one mission, refreshes its row and reports it; true when it was claimable.
     bool Claim(int group, int mission, TQ::Gameplay::Currency::ResourceValue& reward);
     int ActiveGroup() const;
+    const DailyMissionsData::MissionsGroup* GroupAt(int group) const;
 
     DailyMissionsData _data;
     Engine::Ref<MissionsDisplayer> _display;

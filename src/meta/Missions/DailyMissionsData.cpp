@@ -216,6 +216,8 @@ void DailyMissionsData::LoadMissionsOfGroup(int g, SystemHandler* systems) {
     }
     group._current = current;
     group._groupProgress = 0;
+    // The taken rewards of a kept period count again.
+    RecountGroupProgress(g);
     for (const auto& data : current) TrySubscribeMissionToAutoUpdates(data);
 }
 
@@ -302,10 +304,30 @@ ResourceValue DailyMissionsData::ClaimMissionReward(int g, int m, std::string& m
     }
     const ResourceValue& reward = data->Mission->Reward();
     if (auto* wallet = TQ::Gameplay::Currency::Wallet::Instance()) wallet->Add(reward.GetResourceType(), reward.Value());
+    RecountGroupProgress(g);
     RecomputeGoals(g);
     Engine::Prefs::Save();
     missionName = data->Mission->Name();
     return reward;
+}
+
+void DailyMissionsData::RecountGroupProgress(int g) {
+    MissionsGroup& group = _missionsGroups[size_t(g)];
+    const auto drawn = static_cast<long long>(group._current.size());
+    long long taken = 0;
+    for (const auto& data : group._current)
+        if (data->RewardTaken()) ++taken;
+    // Rounded up, so t of n taken reaches the goals at t / n of the way; all taken close the group.
+    const long long required = std::max(0, group._requiredRewardPointsToClose);
+    group._groupProgress = drawn > 0 ? static_cast<int>((required * taken + drawn - 1) / drawn) : 0;
+}
+
+int DailyMissionsData::MissionsGroup::GoalThreshold(int goal) const {
+    const long long count = GoalsAmount();
+    if (goal < 0 || goal >= count) return 0;
+    // The smallest progress p with (goal + 1) / count <= p / required.
+    const long long need = static_cast<long long>(std::max(0, _requiredRewardPointsToClose)) * (goal + 1);
+    return static_cast<int>((need + count - 1) / count);
 }
 
 void DailyMissionsData::RecomputeGoals(int g) {

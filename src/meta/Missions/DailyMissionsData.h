@@ -64,6 +64,8 @@ public:
         int GoalRequirements(int goal) const;
         int RequiredRewardPointsToClose() const { return _requiredRewardPointsToClose; }
         int GroupProgress() const { return _groupProgress; }
+        // The points at which goal `goal` is reached: its share of the points that close the group.
+        int GoalThreshold(int goal) const;
         const std::vector<MissionPtr>& MissionsPool() const { return _missionsPool; }
         // Days of the period that holds `now` (months: the current month's days).
         int PeriodLengthInDays(Engine::TimePoint now) const;
@@ -134,6 +136,8 @@ private:
     void TrySubscribeMissionToAutoUpdates(const MissionDataPtr& data);
     void SaveMissionProgress(const MissionData& data);
     void RecomputeGoals(int group);
+    // Every taken mission of the group is worth an equal share of the points that close it.
+    void RecountGroupProgress(int group);
     void DropCurrentSession();
     void OnEventFromProgress(MissionProgress& sender, const MissionParams& params);
     Engine::Sequence Updater(int period);

@@ -1,5 +1,6 @@
 // Screenshot mode "missions": the missions window on its day group, the first mission passed
-// (claimable), the second half done, the countdown running.
+// (claimable), the second half done, the countdown running. "missions_goal": the first two
+// missions taken, the third claimable, the first goal reached and the second partly filled.
 #include "engine/core/Registration.h"
 #include "engine/scene/GameObject.h"
 #include "framework/SystemHandler/SystemHandler.h"
@@ -43,6 +44,21 @@ void Missions(ScreenshotMode::Scene& scene) {
     window->Show();
 }
 
+void MissionsGoal(ScreenshotMode::Scene& scene) {
+    if (auto* choice = dynamic_cast<Engine::Component*>(scene.container.GetElementByType<TQ::Gameplay::Services::ISelectCountryPanel>()))
+        choice->gameObject()->SetActive(false);
+    auto* controll = scene.systems.GetSystemOfType<DailyMissionsControll>();
+    auto* window = controll ? controll->Display() : nullptr;
+    if (!window) return;
+    const auto missions = controll->Data().GetAllMissionsData(0);
+    for (const auto& data : missions) Advance(*data, 1.0f);
+    std::string name;
+    for (size_t m = 0; m < missions.size() && m < 2; ++m) controll->Data().ClaimMissionReward(0, static_cast<int>(m), name);
+    window->UpdateNotTakenRewardsMarkers();
+    window->Show();
+}
+
 }  // namespace
 
 ENGINE_REGISTER(ScreenshotMode::Registrar("missions", Missions));
+ENGINE_REGISTER(ScreenshotMode::Registrar("missions_goal", MissionsGoal));

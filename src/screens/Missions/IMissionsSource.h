@@ -37,10 +37,18 @@ public:
     // The end of the group's stored period minus now.
     virtual std::chrono::seconds GroupTimeLeft(int group) const = 0;
     virtual bool GroupNotTakenRewardsExists(int group) const = 0;
+    // The group's goals: reached as its taken missions add up to the points that close it.
+    virtual int GroupGoalsCount(int group) const = 0;
+    // NotAchived = 0, Achived = 1, Taken = 2.
+    virtual int GroupGoalStatus(int group, int goal) const = 0;
+    virtual int GroupProgress(int group) const = 0;
+    virtual int GroupGoalThreshold(int group, int goal) const = 0;
 
     // A row's claim button: the mission of the window's active group.
     virtual void ClaimMissionReward(int mission) = 0;
     virtual void ClaimAllMissionsRewardFromGroup(int group) = 0;
+    // A goal row's claim button: goals up to `goal` of the window's active group.
+    virtual void ClaimMissionGroupGoalReward(int goal) = 0;
     // The daily countdown ran out.
     virtual void RegenerateMissionsOnRuntime() = 0;
     // Any drawn mission updated, with its passed state.

@@ -10,6 +10,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include <algorithm>
+#include "screens/Missions/MissionGoalView.h"
 #include "screens/Missions/MissionSwitchButton.h"
 #include "screens/Missions/MissionView.h"
 #include "screens/Missions/TooltipView.h"
@@ -141,7 +142,45 @@ void MissionsDisplayer::SwitchToMissionsGroup(int group) {
         }));
     }
     UpdateClaimAllButton();
+    UpdateGoals();
 }
+
+MissionGoalView* MissionsDisplayer::GoalRowAt(int index) {
+    if (index < static_cast<int>(_goalViews.size())) {
+        MissionGoalView* row = _goalViews[size_t(index)];
+        row->gameObject()->SetActive(true);
+        return row;
+    }
+    MissionGoalView* source = _goalViewTemplate.Get();
+    Engine::GameObject* parent = _goalsContent.Get() ? _goalsContent.Get()->gameObject() : gameObject();
+    Engine::GameObject* made = source ? runtime().Instantiate(*source->gameObject(), parent) : nullptr;
+    auto* row = made ? made->GetComponent<MissionGoalView>() : nullptr;
+    if (!row) return nullptr;
+    made->SetActive(true);
+    _goalViews.push_back(row);
+    return row;
+}
+
+void MissionsDisplayer::UpdateGoals() {
+    if (!_source || _activeMissionGroup < 0) return;
+    const int group = _activeMissionGroup;
+    const int count = _source->GroupGoalsCount(group);
+    const auto frame = Engine::Localization::Find(Table, _goalLocalizationKey);
+    IMissionsSource* source = _source;
+    int shown = 0;
+    for (; shown < count; ++shown) {
+        MissionGoalView* row = GoalRowAt(shown);
+        if (!row) break;
+        row->Init([source](int goal) { source->ClaimMissionGroupGoalReward(goal); }, shown);
+        const std::string number = std::to_string(shown + 1);
+        row->Show(frame ? Engine::Format::Apply(*frame, number) : _goalLocalizationKey + " " + number,
+                  static_cast<MissionGoalView::Status>(_source->GroupGoalStatus(group, shown)), _source->GroupProgress(group),
+                  _source->GroupGoalThreshold(group, shown));
+    }
+    for (size_t i = size_t(shown); i < _goalViews.size(); ++i) _goalViews[i]->gameObject()->SetActive(false);
+}
+
+void MissionsDisplayer::ClaimMissionGroupGoalReward() { UpdateNotTakenRewardsMarkers(); }
 
 void MissionsDisplayer::ClaimMissionReward(int mission) {
     if (mission >= 0 && mission < static_cast<int>(_missionViews.size())) {
@@ -173,6 +212,7 @@ void MissionsDisplayer::UpdateNotTakenRewardsMarkers() {
     }
     if (auto* marker = _notTakenRewardsMarker.Get()) marker->SetActive(any);
     UpdateToDoText();
+    UpdateGoals();
 }
 
 void MissionsDisplayer::UpdateToDoText() {
@@ -240,6 +280,9 @@ void MissionsDisplayer::Reflect(Engine::TypeBuilder<MissionsDisplayer>& t) {
         .Field("_tooltipView", &MissionsDisplayer::_tooltipView)
         .Field("_content", &MissionsDisplayer::_content)
         .Field("_missionViewTemplate", &MissionsDisplayer::_missionViewTemplate)
+        .Field("_goalsContent", &MissionsDisplayer::_goalsContent)
+        .Field("_goalViewTemplate", &MissionsDisplayer::_goalViewTemplate)
+        .Field("_goalLocalizationKey", &MissionsDisplayer::_goalLocalizationKey)
         .Field("_notTakenRewardsMarker", &MissionsDisplayer::_notTakenRewardsMarker)
         .Field("_missionGroupsSwitchButtons", &MissionsDisplayer::_missionGroupsSwitchButtons)
         .Field("_toDoText", &MissionsDisplayer::_toDoText)

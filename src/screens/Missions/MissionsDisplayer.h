@@ -22,6 +22,7 @@ class Label;
 class RectTransform;
 }  // namespace Engine
 
+class MissionGoalView;
 class MissionView;
 class MissionSwitchButton;
 class TooltipView;
@@ -48,6 +49,8 @@ public:
     void SwitchToMissionsGroup(int group);
     // After a claim: the row shows the claimed state and the markers are refreshed.
     void ClaimMissionReward(int mission);
+    // After a goal claim: the goal rows and the markers are refreshed.
+    void ClaimMissionGroupGoalReward();
     int ActiveGroup() const { return _activeMissionGroup; }
     void UpdateNotTakenRewardsMarkers();
     // The countdown's one step: shows the left time of the active group; true when a day
@@ -56,6 +59,7 @@ public:
     bool CountdownRunning() const { return _countdown != 0; }
 
     const std::vector<MissionView*>& Rows() const { return _missionViews; }
+    const std::vector<MissionGoalView*>& GoalRows() const { return _goalViews; }
     const std::vector<Engine::Ref<MissionSwitchButton>>& SwitchButtons() const { return _missionGroupsSwitchButtons; }
     Engine::Label* LeftTime() const { return _leftTime.Get(); }
     Engine::Label* Header() const { return _toDoText.Get(); }
@@ -74,6 +78,9 @@ private:
     void UpdateToDoText();
     void WireOpenButton();
     void UpdateClaimAllButton();
+    // The active group's goal rows: one per goal, the others switched off.
+    void UpdateGoals();
+    MissionGoalView* GoalRowAt(int index);
     void StartCountdown();
     void StopCountdown();
     Engine::Sequence Countdown();
@@ -89,6 +96,10 @@ private:
     // A switched-off row inside the window that every row is copied from.
     Engine::Ref<MissionView> _missionViewTemplate;
     std::vector<MissionView*> _missionViews;
+    Engine::Ref<Engine::RectTransform> _goalsContent;
+    Engine::Ref<MissionGoalView> _goalViewTemplate;
+    std::vector<MissionGoalView*> _goalViews;
+    std::string _goalLocalizationKey = "[MissionGoal]";
     Engine::Ref<Engine::GameObject> _notTakenRewardsMarker;
     std::vector<Engine::Ref<MissionSwitchButton>> _missionGroupsSwitchButtons;
     Engine::Ref<Engine::Label> _toDoText;
