@@ -57,7 +57,10 @@ struct EarthScene {
         Engine::Assets::SetRoot(assets ? std::filesystem::path(assets) : std::filesystem::path(__FILE__).parent_path().parent_path() / "assets");
         runtime = std::make_unique<Engine::Runtime>();
         Engine::Input::SetScreenSize({W, H});
-        if (!runtime->LoadBuildScenes() || !runtime->LoadSceneNow(1)) return false;
+        // The start-up scene's ad orchestrator first, or the game scene's guard goes back there.
+        if (!runtime->LoadBuildScenes() || !runtime->Instantiate("Ads/VostrandAdsWork")) return false;
+        runtime->Step(0.02);
+        if (!runtime->LoadSceneNow(1)) return false;
         for (int i = 0; i < 10; ++i) runtime->Step(0.02);
         camera = Engine::Camera::Main();
         return camera && renderer.Initialize();

@@ -161,7 +161,10 @@ void BM_GameHudWithAttackAndFightingPanels(benchmark::State& state) {
     DataDirectory::Ensure();
     UIScreen::SetSize(glm::vec2(540, 960));
     Runtime runtime;
-    if (!runtime.LoadBuildScenes() || !runtime.LoadScene(1)) {
+    // The start-up scene's ad orchestrator first, or the game scene's guard goes back there.
+    bool loaded = runtime.LoadBuildScenes() && runtime.Instantiate("Ads/VostrandAdsWork");
+    runtime.Step(1.0 / 60.0);
+    if (!loaded || !runtime.LoadScene(1)) {
         state.SkipWithError("no game scene");
         return;
     }

@@ -40,6 +40,7 @@
 #include "support/TempDir.h"
 #include "world/Countries/CountryExceptor.h"
 #include "world/Planet/CountryHandler.h"
+#include "support/TestOrchestrator.h"
 #include "support/TutorialsDone.h"
 #include "framework/Economy/Currency/Wallet.h"
 #include "gameplay/Controllers/GameplayEventTracker.h"
@@ -86,6 +87,7 @@ protected:
             for (const char* key : {NukeTutorialTrigger::SaveKey, BoosterTutorialTrigger::SaveKey}) saves->Save<bool>(key, false);
             saves->SaveCacheToDisk();
         }
+        TestSupport::CreateOrchestrator(*runtime);
         ASSERT_TRUE(runtime->LoadSceneNow(1));
         Step(2);
         systems = runtime->FindObjectOfType<SystemHandler>();

@@ -2,7 +2,9 @@
 // 40 power, and each battle is a conquest ending with the attacker's troops as given.
 #include "gameplay/EconomyFixture.h"
 
+#include "engine/net/Http.h"
 #include "engine/scene/Template.h"
+#include "engine/services/Mediation.h"
 #include "engine/ui/Label.h"
 #include "framework/GameStateSystem/GameStateGraph.h"
 #include "framework/GameStateSystem/GameStateHandler.h"
@@ -11,8 +13,8 @@
 #include "screens/Offers/OfferPopUp.h"
 #include "services/Ads/AdsWork.h"
 #include "services/Ads/RewardADManager.h"
-#include "services/Ads/SimulatedAdAdapter.h"
-#include "services/Ads/SimulatedRewardedAd.h"
+#include "services/Mediation/MediationComp.h"
+#include "services/Publisher/AdsManager.h"
 
 namespace GameplayTest {
 namespace {
@@ -148,38 +150,61 @@ TEST_F(RestoreArmy, BothCountersSurviveARestart) {
     EXPECT_EQ(RestoreArmyByAdOffer::RefusedOffersCount(), 1);
 }
 
-// The same offer paid through the game's rewarded-ad broker and the local ad service, whose
-// rewarded ad loads and is watched to the end.
+// The same offer paid through the game's rewarded-ad broker, the shipped ad orchestrator and
+// the local mediation, whose rewarded ad loads and is watched to the end.
 class RestoreArmyThroughAds : public RestoreArmy {
 protected:
     void SetUp() override {
         RestoreArmy::SetUp();
+        mediation = std::make_unique<TQ::SDK::MediationComp>(service);
+        TQ::SDK::AdsManager::Clocks clocks{[this] { return now; }, [this] { return now; },
+                                           [] { return *Engine::ParseIso8601("2026-06-01T00:00:00Z"); }};
+        manager = std::make_unique<TQ::SDK::AdsManager>(*mediation, http, TQ::SDK::ICDData{}, clocks);
+        manager->m_settings = TQ::SDK::MediationSettings{};
+        manager->Initialize();
         const auto fixtures = Engine::Assets::Root();
         Engine::Assets::SetRoot(std::getenv("ORB_ASSETS") ? std::getenv("ORB_ASSETS") : "assets");
-        Engine::GameObject* ads = runtime->Instantiate("Ads/AdsWork");
-        Engine::Assets::SetRoot(fixtures);
+        Engine::GameObject* ads = runtime->Instantiate("Ads/VostrandAdsWork");
         ASSERT_NE(ads, nullptr);
-        adapter = ads->GetComponent<LumeGames::LumeAds::SimulatedAdAdapter>();
-        auto* rewarded = ads->GetComponent<LumeGames::LumeAds::SimulatedRewardedAd>();
-        ASSERT_TRUE(adapter && rewarded);
-        rewarded->SetLoaded(true);
-        rewarded->SetOutcome(LumeGames::LumeAds::AdResult::watched);
         ads->GetComponent<LumeGames::LumeAds::AdsWork>()->Start();
+        Engine::Assets::SetRoot(fixtures);
         ASSERT_TRUE(ads->GetComponent<LumeGames::LumeAds::AdsWork>()->IsInitialized());
         auto b = std::make_shared<TQ::SDK::RewardADManager>();
         realBroker = b.get();
         host->AddEntityComponent(b);
         realBroker->Initialize(*host);
+        WatchAd(1);  // the mediation starts and loads
+        ASSERT_TRUE(LumeGames::LumeAds::AdsWork::Manager()->IsRewardLoaded());
     }
-    // The ad service's frames: the ad counts down and delivers its answer.
-    void WatchAd(float seconds) {
-        for (float t = 0; t < seconds; t += 0.25f) {
-            Engine::Time::BeginFrame(0.25f);
-            adapter->Update();
+    void TearDown() override {
+        runtime.reset();
+        manager.reset();
+        mediation.reset();
+        RestoreArmy::TearDown();
+    }
+    // The mediation's frames: the ad counts down and delivers its answer.
+    void WatchAd(double seconds) {
+        for (double t = 0; t < seconds; t += 0.25) {
+            now += 0.25;
+            mediation->Tick(now);
+            manager->Tick();
         }
     }
+    std::shared_ptr<Engine::MediationAd> Shown() const {
+        for (const auto& ad : service.Ads())
+            if (ad->IsShowing()) return ad;
+        return nullptr;
+    }
 
-    LumeGames::LumeAds::SimulatedAdAdapter* adapter = nullptr;
+    Engine::LocalMediation service{[] {
+        Engine::MediationScript s;
+        s.watchSeconds = 5;
+        return s;
+    }()};
+    Engine::ScriptedHttpClient http;
+    std::unique_ptr<TQ::SDK::MediationComp> mediation;
+    std::unique_ptr<TQ::SDK::AdsManager> manager;
+    double now = 0;
     TQ::SDK::RewardADManager* realBroker = nullptr;
 };
 
@@ -193,10 +218,14 @@ TEST_F(RestoreArmyThroughAds, AWatchedAdGivesBackTheShareAndResetsTheRefusals) {
     EXPECT_FLOAT_EQ(offer->RestoreProcentage(), 0.75f);
     for (int i = 0; i < 3; ++i) Battle(20, 10, 4, 6);
     Answer(true);
-    EXPECT_TRUE(adapter->IsShowing());
+    ASSERT_NE(Shown(), nullptr);
     EXPECT_FLOAT_EQ(RegionTroops::Of(*attacker)->Data[0].Amount, 10) << "paid before the ad ended";
     WatchAd(6);
-    EXPECT_FALSE(adapter->IsShowing());
+    // Paid at the end of the watch time; the ad waits for the player's close.
+    ASSERT_NE(Shown(), nullptr);
+    Shown()->Close();
+    WatchAd(0.5);
+    EXPECT_EQ(Shown(), nullptr);
     auto troops = RegionTroops::Of(*attacker);
     EXPECT_FLOAT_EQ(troops->Data[0].Amount, 10 + 10 * 0.75f);
     EXPECT_FLOAT_EQ(troops->Data[1].Amount, 6);
@@ -207,8 +236,8 @@ TEST_F(RestoreArmyThroughAds, AWatchedAdGivesBackTheShareAndResetsTheRefusals) {
 TEST_F(RestoreArmyThroughAds, AnAdClosedEarlyRestoresNothing) {
     for (int i = 0; i < 3; ++i) Battle(20, 10);
     Answer(true);
-    ASSERT_TRUE(adapter->IsShowing());
-    adapter->CloseEarly();
+    ASSERT_NE(Shown(), nullptr);
+    Shown()->Close();
     WatchAd(6);
     EXPECT_FLOAT_EQ(RegionTroops::Of(*attacker)->Data[0].Amount, 10);
 }

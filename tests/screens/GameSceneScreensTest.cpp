@@ -31,6 +31,7 @@
 #include "world/Planet/CountryHandler.h"
 #include "world/Units/UnitLoader.h"
 #include "support/TempDir.h"
+#include "support/TestOrchestrator.h"
 #include "support/TutorialsDone.h"
 
 using namespace TQ::Gameplay::Controllers;
@@ -60,6 +61,7 @@ protected:
         runtime = std::make_unique<Engine::Runtime>();
         ASSERT_TRUE(runtime->LoadBuildScenes());
         ASSERT_TRUE(TestSupport::StoreTutorialsDone());
+        TestSupport::CreateOrchestrator(*runtime);
         ASSERT_TRUE(runtime->LoadScene(1));
         driver = std::make_unique<Engine::UITestDriver>(*runtime);
         driver->PumpFrames(2);

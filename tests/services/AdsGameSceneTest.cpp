@@ -1,7 +1,8 @@
 // The ads and the economy panels in the shipped game scene, headless, each start in a
-// process of its own: the orchestrator and the broker are there, the orchestrator outlives
-// a save reset (the reloaded scene's second one destroys itself) and the new scene's broker
-// still pays through it; the factory panel's send-army button leads into plan mode.
+// process of its own: the orchestrator of the start-up services and the broker are there, the
+// orchestrator outlives a save reset and the new scene's broker still pays through it over the
+// local mediation; the game scene lists no orchestrator of its own; the factory panel's
+// send-army button leads into plan mode.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -28,7 +29,8 @@
 #include "gameplay/Services/IRegionTypePanel.h"
 #include "services/Ads/AdsWork.h"
 #include "services/Ads/RewardADManager.h"
-#include "services/Ads/SimulatedAdAdapter.h"
+#include "services/Mediation/MediationAdScreen.h"
+#include "services/Publisher/AdsManager.h"
 #include "support/GameSceneSession.h"
 #include "support/OwnProcess.h"
 #include "support/TempDir.h"
@@ -48,9 +50,13 @@ using Session = TestSupport::GameSceneSession;
 TEST(AdsInTheGameScene, TheOrchestratorOutlivesASaveResetAndTheNewBrokerPaysThroughIt) {
     TestSupport::TempDir temp("orb-ads-scene");
     std::string run = InOwnProcess([&](Findings& f) {
-        Session game(temp.Path());
+        Engine::DataDirectory::Set(temp.Path());
+        TestSupport::StoreConsent(Engine::ConsentChoices::All());
+        Session game(temp.Path(), 2, TestSupport::PlatformServices::Started);
         f.Expect(game.loaded, "the game scene did not load");
         if (!game.loaded) return;
+        f.Expect(game.runtime.ActiveScene().Name() == "Game", "the game scene did not stay");
+        f.Expect(game.runtime.FindObjectsOfType<AdsWork>(true).size() == 1, "the game scene brought an orchestrator of its own");
         AdsWork* ads = AdsWork::Manager();
         f.Expect(ads && ads->IsInitialized(), "no initialised ad orchestrator");
         if (!ads) return;
@@ -81,10 +87,13 @@ TEST(AdsInTheGameScene, TheOrchestratorOutlivesASaveResetAndTheNewBrokerPaysThro
         auto request = std::make_shared<AdRequest>("army_boost");
         request->OnReward += [&] { lines.push_back("reward"); };
         fresh->OnRewardShown += [&](int count) { lines.push_back("shown " + std::to_string(count)); };
+        game.Frames(60);  // the mediation starts after the stored consent and loads
+        f.Expect(TQ::SDK::AdsManager::Ready() && ads->IsRewardLoaded(), "no rewarded ad loaded");
         RewardADManager::CallReward(request);
-        auto* adapter = ads->GetComponent<LumeGames::LumeAds::SimulatedAdAdapter>();
-        f.Expect(adapter && adapter->IsShowing(), "no ad on screen");
-        f.Expect(game.driver.Active("AdsWork/AdCanvas/Advertisement"), "the Advertisement panel is not shown");
+        game.Frames(2);
+        auto* screen = ads->gameObject()->GetComponentInChildren<TQ::SDK::MediationAdScreen>(true);
+        f.Expect(screen && screen->IsShown(), "no ad on screen");
+        f.Expect(game.driver.Active("VostrandAdsWork/AdCanvas/Advertisement"), "the Advertisement panel is not shown");
         game.Frames(6 * 60);
         f.Expect(lines == std::vector<std::string>{"reward", "shown 1"}, "the reward after the reload");
     });
@@ -107,6 +116,24 @@ TEST(AdsInTheGameScene, TheFactoryPanelsSendArmyButtonEntersPlanMode) {
         game.Frames(1);
         f.Expect(game.driver.Click("UI/FactoryUpgradePanel/Actions/SendArmy"), "the send-army button took no click");
         f.Expect(idle->CurrentState() == TQ::Gameplay::Controllers::IdleSubstate::PLAN, "the send-army button did not enter plan mode");
+    });
+    EXPECT_EQ(run, "");
+}
+
+TEST(AdsInTheGameScene, OpenedWithoutAnOrchestratorTheGameSceneLoadsTheStartupScene) {
+    TestSupport::TempDir temp("orb-ads-guard");
+    std::string run = InOwnProcess([&](Findings& f) {
+        Engine::LogOutput::SetConsole(false);
+        Engine::LogCapture log;
+        Engine::Assets::SetRoot(std::getenv("ORB_ASSETS") ? std::getenv("ORB_ASSETS") : ORB_SOURCE_ASSETS);
+        Engine::DataDirectory::Set(temp.Path());
+        Engine::Localization::SetLocale("en");
+        Engine::Runtime runtime;
+        f.Expect(runtime.LoadBuildScenes() && runtime.LoadSceneNow(1), "the game scene did not load");
+        for (int i = 0; i < 3; ++i) runtime.Step(1.0 / 60.0);
+        f.Expect(runtime.ActiveScene().BuildIndex() == 0 && runtime.ActiveScene().Name() == "Startup",
+                 "the game scene ran without an orchestrator");
+        f.Expect(log.Contains("No ad orchestrator"), "the guard did not say why");
     });
     EXPECT_EQ(run, "");
 }

@@ -1,7 +1,8 @@
-// The rewarded-ad broker over the shipped ad orchestrator and its local ad service: tickets
+// The rewarded-ad broker over the shipped ad orchestrator and the local mediation: tickets
 // against the skip price, ads behind the loading panel, the "rewardADS" count, cheat mode,
 // and every reward going to the request that asked for it.
-#include "AdsFixture.h"
+#include "services/Vostrand/VostrandAdsFixture.h"
+
 #include "engine/prefs/Prefs.h"
 #include "framework/EntitySystem/EntitySystem.h"
 #include "framework/Economy/Currency/Wallet.h"
@@ -10,7 +11,7 @@
 #include "gameplay/Services/ScreensServices.h"
 #include "services/Ads/RewardADManager.h"
 
-using namespace AdsTest;
+using namespace VostrandTest;
 using TQ::Gameplay::Currency::ResourceType;
 using TQ::Gameplay::Currency::Wallet;
 using TQ::SDK::RewardADManager;
@@ -56,12 +57,12 @@ public:
     Log& log;
 };
 
-class Broker : public AdsFixture {
+class Broker : public VostrandAdsFixture {
 protected:
     void SetUp() override {
-        AdsFixture::SetUp();
+        VostrandAdsFixture::SetUp();
         Engine::Prefs::DeleteKey(RewardADManager::RewardCountKey);
-        ASSERT_NE(OpenAds(), nullptr);
+        ASSERT_NE(Open(), nullptr);
         handler = runtime->CreateObject("SystemHandler")->AddComponent<SystemHandler>();
         Engine::GameObject* object = runtime->CreateObject("Controllers");
         host = object->AddComponent<EntitySystem>();
@@ -78,13 +79,25 @@ protected:
         broker->OnRewardShown += [this](int count) { log.push_back("shown " + std::to_string(count)); };
         wallet = Wallet::Instance();
         ASSERT_NE(wallet, nullptr);
+        if (loadFirst) Seconds(1);  // the mediation loads its ads
     }
     void TearDown() override {
         Engine::Prefs::DeleteKey(RewardADManager::RewardCountKey);
-        AdsFixture::TearDown();
+        VostrandAdsFixture::TearDown();
+    }
+    bool AdShowing() const {
+        for (const auto& ad : service.Ads())
+            if (ad->IsShowing()) return true;
+        return false;
+    }
+    // The watched ad ends on the player's close; the next one loads.
+    void CloseAndReload() {
+        ASSERT_TRUE(PressClose());
+        Seconds(1);
     }
     double Tickets() const { return wallet->Get(ResourceType::Advertise_skip).Value().Number(); }
 
+    bool loadFirst = true;
     Log log;
     LoadingPanel loading{log};
     SkipPanel skip{log};
@@ -93,6 +106,12 @@ protected:
     std::shared_ptr<Requester> first, second;
     std::shared_ptr<RewardADManager> broker;
     Wallet* wallet = nullptr;
+};
+
+// The same before the mediation has loaded anything.
+class BrokerBeforeLoad : public Broker {
+protected:
+    BrokerBeforeLoad() { loadFirst = false; }
 };
 
 }  // namespace
@@ -106,7 +125,7 @@ TEST_F(Broker, ATicketPaysWhenTheWalletHoldsTheSkipPriceWithoutAnAdOrACount) {
     EXPECT_EQ(log, (Log{"skip hidden", "army_boost effect"}));
     EXPECT_DOUBLE_EQ(Tickets(), 0);
     EXPECT_EQ(RewardADManager::RewardCount(), 4);
-    EXPECT_FALSE(adapter->IsShowing());
+    EXPECT_FALSE(AdShowing());
     EXPECT_EQ(broker->CurrentRequest(), nullptr);
 }
 
@@ -114,7 +133,7 @@ TEST_F(Broker, FewerTicketsThanThePriceShowAnAdAndItsRewardCountsAfterTheEffect)
     Engine::Prefs::SetInt(RewardADManager::RewardCountKey, 4);
     first->Ask();
     EXPECT_EQ(log, (Log{"skip hidden", "loading shown"}));
-    EXPECT_TRUE(adapter->IsShowing());
+    EXPECT_TRUE(AdShowing());
     EXPECT_EQ(ads->CurrentRequest()->PlacementName, "army_boost");
     EXPECT_NE(ads->CurrentRequest(), broker->CurrentRequest()) << "the orchestrator gets a request of the broker's own";
     Seconds(6);
@@ -126,12 +145,11 @@ TEST_F(Broker, FewerTicketsThanThePriceShowAnAdAndItsRewardCountsAfterTheEffect)
 TEST_F(Broker, ACanceledOrMissingAdHidesTheLoadingPanelAndPaysNothing) {
     first->Ask();
     Seconds(1);
-    ASSERT_TRUE(driver->Click("AdsWork/AdCanvas/Advertisement/Close"));
+    ASSERT_TRUE(PressClose());
     Frames(1);
     EXPECT_EQ(log, (Log{"skip hidden", "loading shown", "loading hidden", "loading hidden"}));
     log.clear();
-    rewarded->SetLoaded(false);
-    second->Ask();
+    second->Ask();  // the next ad has not loaded yet
     EXPECT_EQ(log, (Log{"skip hidden", "loading shown", "loading hidden"}));
     Seconds(6);
     EXPECT_EQ(log.size(), 3u);
@@ -142,7 +160,7 @@ TEST_F(Broker, CheatModePaysWithoutAnAdAndWithoutACount) {
     broker->SetCheatMode(true);
     first->Ask();
     EXPECT_EQ(log, (Log{"skip hidden", "loading shown", "army_boost effect", "loading hidden"}));
-    EXPECT_FALSE(adapter->IsShowing());
+    EXPECT_FALSE(AdShowing());
     EXPECT_EQ(RewardADManager::RewardCount(), 0);
 }
 
@@ -157,6 +175,7 @@ TEST_F(Broker, TwoRequestsInARowTheFirstAdsRewardGrantsOnlyTheFirstRequestersEff
         if (line.find("effect") != std::string::npos) effects.push_back(line);
     EXPECT_EQ(effects, Log{"army_boost effect"});
     EXPECT_EQ(RewardADManager::RewardCount(), 1);
+    CloseAndReload();
 
     // Later the second asks again and is paid by its own ad.
     log.clear();
@@ -165,14 +184,13 @@ TEST_F(Broker, TwoRequestsInARowTheFirstAdsRewardGrantsOnlyTheFirstRequestersEff
     EXPECT_EQ(log, (Log{"skip hidden", "loading shown", "unit_upgrade effect", "loading hidden", "shown 2", "loading hidden"}));
 }
 
-TEST_F(Broker, TheSkipPanelsButtonsLeadToTheSameTwoBranchesForTheCurrentRequest) {
+TEST_F(BrokerBeforeLoad, TheSkipPanelsButtonsLeadToTheSameTwoBranchesForTheCurrentRequest) {
     ASSERT_TRUE(skip.useTicket && skip.watchAd);
     // Nothing asked yet: the buttons do nothing.
     skip.useTicket();
     skip.watchAd();
     EXPECT_TRUE(log.empty());
-    rewarded->SetLoaded(false);
-    first->Ask();  // no ad: closed, nothing paid; the request stays current
+    first->Ask();  // no ad loaded: closed, nothing paid; the request stays current
     log.clear();
     // A ticket button without tickets pays nothing.
     skip.useTicket();
@@ -209,7 +227,7 @@ TEST_F(Broker, RequestersAreAnsweredThroughEveryHostAndTheStaticCall) {
 
 TEST_F(Broker, AnAdThatEndsAfterTheBrokerWentPaysNothing) {
     first->Ask();
-    ASSERT_TRUE(adapter->IsShowing());
+    ASSERT_TRUE(AdShowing());
     // The scene goes (a save reset reloads it) while the kept orchestrator's ad plays on.
     broker->Destroy();
     EXPECT_EQ(RewardADManager::Instance(), nullptr);

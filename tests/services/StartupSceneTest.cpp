@@ -1,7 +1,7 @@
 // The shipped start-up scene, headless, each start in a process of its own over one data
-// directory: a fresh install shows the consent form and waits; "Reject all" pressed on the
-// form leads into the game scene with the platform managers alive; later starts, also after
-// a save reset, show no form and go straight on.
+// directory: the screen is kept awake; a fresh install shows the consent form and waits;
+// "Reject all" pressed on the form leads into the game scene with the platform managers
+// alive; later starts, also after a save reset, show no form and go straight on.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,6 +17,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/Runtime.h"
 #include "engine/services/Consent.h"
+#include "engine/services/ScreenSleep.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UITestDriver.h"
 #include "framework/EntitySystem/SystemHandlerExtension.h"
@@ -71,7 +72,9 @@ TEST(StartupScene, TheFormWaitsForThePlayerAndLaterStartsGoStraightOn) {
         Launch app(temp.Path());
         f.Expect(app.loaded, "the start-up scene did not load");
         if (!app.loaded) return;
+        f.Expect(!Engine::ScreenSleep::NeverSleep(), "the screen was kept awake before the start-up scene ran");
         app.Frames(5);
+        f.Expect(Engine::ScreenSleep::NeverSleep(), "the start-up lets the screen sleep");
         f.Expect(app.driver.Active(Form), "no consent form on a fresh install");
         for (const char* toggle : {"AdStorage", "AdPersonalization", "AdUserData", "Analytics"}) {
             auto* object = app.driver.Find(std::string(Form) + "/" + toggle + "/Switch");

@@ -1,15 +1,17 @@
 // The ad button's icon: the skip ticket while the wallet holds one, else the ad.
-#include "AdsFixture.h"
+#include "services/Vostrand/VostrandAdsFixture.h"
+
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/Economy/Currency/Wallet.h"
 #include "services/Ads/WatchADButtonData.h"
 
-using namespace AdsTest;
+using namespace VostrandTest;
 using TQ::Gameplay::Currency::ResourceType;
 using TQ::Gameplay::Currency::Wallet;
 
-TEST_F(AdsFixture, TheIconShowsATicketWhileTheWalletHoldsOneAndSwitchesInTheSameFrame) {
+TEST_F(VostrandAdsFixture, TheIconShowsATicketWhileTheWalletHoldsOneAndSwitchesInTheSameFrame) {
+    ASSERT_NE(Open({}, false), nullptr);
     Engine::Json button = {
         {"name", "Button"},
         {"components", Engine::Json::array({{{"$type", "TQ.UI.WatchADButtonData"}, {"_icon", {{"$ref", "Button/Icon"}}},

@@ -1,6 +1,7 @@
 #pragma once
 // One headless start of the shipped game scene over a data directory: the assets of the
-// source tree (or ORB_ASSETS), English texts, fixed 60 Hz frames, the log captured.
+// source tree (or ORB_ASSETS), English texts, fixed 60 Hz frames, the log captured; the ad
+// orchestrator (and on request the platform services) made first, as the start-up scene does.
 #include <cstdlib>
 #include <filesystem>
 
@@ -14,18 +15,25 @@
 #include "framework/EntitySystem/SystemHandlerExtension.h"
 #include "framework/SystemHandler/SystemHandler.h"
 #include "framework/UI/Base/UIService.h"
+#include "support/TestOrchestrator.h"
+#include "support/TutorialsDone.h"
 
 namespace TestSupport {
 
 struct GameSceneSession {
     // Loads the game scene (build index 1) and runs `frames` frames.
-    explicit GameSceneSession(const std::filesystem::path& dataDir, int frames = 2) : dataDir(dataDir) {
+    // With tutorialsDone the first-session tutorials count as seen.
+    explicit GameSceneSession(const std::filesystem::path& dataDir, int frames = 2, PlatformServices services = PlatformServices::None,
+                              bool tutorialsDone = false)
+        : dataDir(dataDir) {
         Engine::LogOutput::SetConsole(false);
         Engine::Assets::SetRoot(std::getenv("ORB_ASSETS") ? std::getenv("ORB_ASSETS") : ORB_SOURCE_ASSETS);
         Engine::Assets::ClearCache();
         Engine::DataDirectory::Set(dataDir);
         Engine::Localization::SetLocale("en");
-        loaded = runtime.LoadBuildScenes() && runtime.LoadSceneNow(1);
+        loaded = runtime.LoadBuildScenes() && (!tutorialsDone || StoreTutorialsDone());
+        CreateOrchestrator(runtime, services);
+        loaded = loaded && runtime.LoadSceneNow(1);
         Frames(frames);
     }
     void Frames(int n) {

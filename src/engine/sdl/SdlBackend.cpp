@@ -16,6 +16,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/Runtime.h"
 #include "engine/services/PlatformServices.h"
+#include "engine/services/ScreenSleep.h"
 
 namespace Engine {
 namespace {
@@ -96,6 +97,8 @@ bool SdlBackend::Open(Runtime& runtime) {
     }
     SDL_GL_MakeCurrent(_window, _gl);
     SDL_GL_SetSwapInterval(1);
+    // The desktop's screen saver follows the game's sleep switch.
+    ScreenSleep::SetApplier([](bool neverSleep) { neverSleep ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver(); });
     Log::Message("OpenGL {} on {}", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
                  reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 
@@ -290,6 +293,7 @@ bool SdlBackend::WriteScreenshot(const std::string& path) const {
 }
 
 void SdlBackend::Close() {
+    if (_window) ScreenSleep::SetApplier({});
     if (_audio) {
         Audio::UseSilent();
         _audio = false;

@@ -1,12 +1,11 @@
-// Screenshot-mode fixtures of the local ad service: a rewarded ad on screen (its countdown
-// runs from the first frame), and the banner strip.
+// Screenshot-mode fixtures of the ads over the local mediation: a rewarded ad on screen (its
+// countdown runs from the first frame), and the banner strip once it has loaded.
 #include <memory>
 
 #include "engine/core/TypeReflection.h"
 #include "gameplay/Services/AdRequest.h"
 #include "screens/ScreenshotMode/ScreenshotMode.h"
 #include "services/Ads/AdsWork.h"
-#include "services/Ads/SimulatedBanner.h"
 
 namespace LumeGames::LumeAds {
 namespace {
@@ -16,11 +15,7 @@ void RewardedAd(TQ::UI::ScreenshotMode::Scene&) {
 }
 
 void Banner(TQ::UI::ScreenshotMode::Scene&) {
-    if (auto* ads = AdsWork::Manager()) {
-        // The local ad service's strip shows whatever the orchestrator's banner switch says.
-        if (auto* banner = ads->GetComponent<SimulatedBanner>()) banner->ShowBanner();
-        else ads->SetBannerStatus(true);
-    }
+    if (auto* ads = AdsWork::Manager()) ads->SetBannerStatus(true);
 }
 
 ENGINE_REGISTER(TQ::UI::ScreenshotMode::Registrar("rewarded_ad", RewardedAd));

@@ -3,13 +3,17 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeReflection.h"
 #include "engine/scene/Runtime.h"
+#include "engine/services/ScreenSleep.h"
 #include "services/Ads/AdsWork.h"
 #include "services/Analytics/Events/DayEventHelper.h"
 #include "services/Publisher/AdsManager.h"
 
 namespace TQ::SDK {
 
-void InitializationSceneLoader::Start() { _waiting = true; }
+void InitializationSceneLoader::Start() {
+    Engine::ScreenSleep::SetNeverSleep(true);
+    _waiting = true;
+}
 
 void InitializationSceneLoader::Update() {
     if (!_waiting) return;

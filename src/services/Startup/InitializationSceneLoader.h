@@ -1,7 +1,7 @@
 #pragma once
-// The start-up scene's loader: waits, testing every frame, until the ad orchestrator exists
-// and the ads manager is ready (consent and terms settled), then reports the day events and
-// loads the next scene once. No time limit: only the player's answer holds it.
+// The start-up scene's loader: keeps the screen from sleeping, waits, testing every frame,
+// until the ad orchestrator exists and the ads manager is ready (consent and terms settled),
+// then reports the day events and loads the next scene once. No time limit: only the player's answer holds it.
 #include <string>
 
 #include "engine/scene/Component.h"

@@ -8,9 +8,11 @@
 #include "engine/services/AnalyticsBackend.h"
 #include "engine/services/Consent.h"
 #include "engine/services/DeploymentConfig.h"
+#include "engine/services/LocalAttribution.h"
 #include "engine/services/Mediation.h"
 #include "engine/time/Time.h"
 #include "services/Analytics/AnalyticsServices.h"
+#include "services/Attribution/GameProductionAttributesManager.h"
 #include "services/Consent/ConsentWiring.h"
 #include "services/Consent/TermsAndPrivacyPolicyFlow.h"
 #include "services/Consent/UIConsentForm.h"
@@ -42,6 +44,8 @@ void StartupServices::Awake() {
     _beacon = std::make_unique<BeaconComp>(*_backend);
     _analytics = std::make_unique<AnalyticsManager>(*_backend, _eventMeter.get(), _attributor.get());
     _analytics->SetBeacon(_beacon.get());
+    _attribution = std::make_unique<Engine::LocalAttribution>(config.campaign, config.mediaSource, config.attributionDelaySeconds);
+    if (!GameProductionAttributesManager::Instance()) _attributes = std::make_unique<GameProductionAttributesManager>();
     _mediationService = std::make_unique<Engine::LocalMediation>(config.mediation);
     _mediation = std::make_unique<MediationComp>(*_mediationService);
     _ads = std::make_unique<AdsManager>(*_mediation, runtime().Platform().Http(), ICDData{});
@@ -98,12 +102,20 @@ void StartupServices::Start() {
     // The local back-end has no dependency to wait for.
     _beacon->OnDependencies(true);
     _flow->StartFlow(Engine::Time::RealtimeSinceStartup());
+    Engine::WeakRef<StartupServices> self(this);
+    _attribution->Start(Engine::Time::RealtimeSinceStartup(), [self](const std::string& data) {
+        auto* s = self.Get();
+        if (!s || !s->_built) return;
+        s->_attributor->onConversionDataSuccess(data);
+        if (s->_attributes) s->_attributes->onConversionDataSuccess(data);
+    });
 }
 
 void StartupServices::Update() {
     if (!_built) return;
     double now = Engine::Time::RealtimeSinceStartup();
     _flow->Tick(now);
+    _attribution->Update(now);
     _mediation->Tick(now);
     _ads->Tick();
     if (_connectivity) _connectivity->Update(Engine::Time::UnscaledDeltaTime());
@@ -133,6 +145,8 @@ void StartupServices::OnDestroy() {
     _connectivity.reset();
     _consent.reset();
     _analytics.reset();
+    _attribution.reset();
+    _attributes.reset();
     _ads.reset();
     _mediation.reset();
     _mediationService.reset();

@@ -1,6 +1,7 @@
 #pragma once
 // The platform services of the start-up scene on one object that outlives scene loads: the
-// deployment values, the analytics back-end and its three services, the mediation and its
+// deployment values, the analytics back-end and its three services, the install attribution
+// (its conversion data reaches the attributor and the campaign tags), the mediation and its
 // wrapper, the ads manager, the connectivity watch, the consent service and the consent and terms flow, whose
 // result reaches the mediation, the ads manager and analytics collection. The consent form
 // and the terms panel are drawn by the UI components it is given. One lives at a time; a
@@ -12,6 +13,7 @@
 
 namespace Engine {
 class AnalyticsBackend;
+class LocalAttribution;
 class LocalConsent;
 class LocalMediation;
 }  // namespace Engine
@@ -23,6 +25,7 @@ class AnalyticsManager;
 class AttributorComp;
 class BeaconComp;
 class EventMeterComp;
+class GameProductionAttributesManager;
 class InternetConnectivityChecker;
 class MediationComp;
 class TermsAndPrivacyPolicyFlow;
@@ -64,6 +67,8 @@ private:
     std::unique_ptr<AttributorComp> _attributor;
     std::unique_ptr<BeaconComp> _beacon;
     std::unique_ptr<AnalyticsManager> _analytics;
+    std::unique_ptr<Engine::LocalAttribution> _attribution;
+    std::unique_ptr<GameProductionAttributesManager> _attributes;
     std::unique_ptr<Engine::LocalMediation> _mediationService;
     std::unique_ptr<MediationComp> _mediation;
     std::unique_ptr<AdsManager> _ads;

@@ -1,6 +1,8 @@
 #include "services/Vostrand/VostrandInterstitialAd.h"
 
 #include "engine/core/Log.h"
+#include <utility>
+
 #include "engine/core/TypeReflection.h"
 #include "services/Ads/AdsWork.h"
 #include "services/Ads/IAdAnalytic.h"
@@ -19,7 +21,8 @@ bool VostrandInterstitialAd::IsLoadAd() { return _settings && AdsManager::HasLoa
 
 bool VostrandInterstitialAd::TryCallInterstitial(const AdRequestPtr& request) {
     if (!request) return false;
-    _request = request;
+    // A refused show leaves the ad on screen (if any) answering its own request.
+    AdRequestPtr previous = std::exchange(_request, request);
     auto* orchestrator = AdsWork::Manager();
     bool shown;
     if (orchestrator && orchestrator->AllowCrossAd) {
@@ -30,7 +33,7 @@ bool VostrandInterstitialAd::TryCallInterstitial(const AdRequestPtr& request) {
         shown = AdsManager::ShowInter(request->PlacementName) == AdsManager::EResultCode::OK;
     }
     if (!shown) {
-        _request.reset();
+        _request = std::move(previous);
         return false;
     }
     request->OnDisplay();

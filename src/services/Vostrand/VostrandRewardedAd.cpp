@@ -1,5 +1,7 @@
 #include "services/Vostrand/VostrandRewardedAd.h"
 
+#include <utility>
+
 #include "engine/core/TypeReflection.h"
 #include "services/Ads/AdsWork.h"
 #include "services/Ads/IAdAnalytic.h"
@@ -18,7 +20,8 @@ bool VostrandRewardedAd::IsLoadAd() { return _settings && AdsManager::HasLoadedA
 
 bool VostrandRewardedAd::TryCallRewarded(const AdRequestPtr& request) {
     if (!request) return false;
-    _request = request;
+    // A refused show leaves the ad on screen (if any) answering its own request.
+    AdRequestPtr previous = std::exchange(_request, request);
     Engine::WeakRef<VostrandRewardedAd> self(this);
     auto finish = [self](bool finished) { if (auto* a = self.Get()) a->OnFinish(finished); };
     auto* orchestrator = AdsWork::Manager();
@@ -26,7 +29,7 @@ bool VostrandRewardedAd::TryCallRewarded(const AdRequestPtr& request) {
                      ? AdsManager::ShowRewardedWithSubstitution(_instigator, finish, request->PlacementName)
                      : AdsManager::ShowRewarded(_instigator, finish, request->PlacementName) == AdsManager::EResultCode::OK;
     if (!shown) {
-        _request.reset();
+        _request = std::move(previous);
         return false;
     }
     // The wait for a load is over once a rewarded ad is on screen.

@@ -13,6 +13,7 @@
 #include "framework/SystemHandler/LoadingProcessHandler.h"
 #include "framework/SystemHandler/SceneSwitcher.h"
 #include "framework/SystemHandler/SystemHandler.h"
+#include "support/TestOrchestrator.h"
 
 namespace {
 
@@ -251,6 +252,7 @@ TEST(GameScene, BootsTheListedSystemsInOrder) {
     Engine::Runtime runtime;
     ASSERT_TRUE(runtime.LoadBuildScenes());
     Engine::LogCapture log;
+    TestSupport::CreateOrchestrator(runtime);
     ASSERT_TRUE(runtime.LoadScene(1));
     runtime.Step(1.0 / 60.0);
     EXPECT_EQ(runtime.ActiveScene().Name(), "Game");

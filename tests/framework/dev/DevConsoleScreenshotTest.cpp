@@ -16,6 +16,7 @@
 #include "framework/SaveSystem/SaveLoad/SaveLoad.h"
 #include "framework/SaveSystem/SaveManager.h"
 #include "support/TempDir.h"
+#include "support/TestOrchestrator.h"
 
 using TQ::Gameplay::Dev::DevTools;
 
@@ -32,6 +33,7 @@ TEST(DevConsoleScreenshot, TheWalletPageOverTheGame) {
         Engine::SdlBackend backend;
         ASSERT_TRUE(backend.Open(rt));
         ASSERT_TRUE(rt.LoadBuildScenes());
+        TestSupport::CreateOrchestrator(rt);
         ASSERT_TRUE(rt.LoadScene(1));
         auto frames = [&](int n, const std::string& path = "") {
             for (int i = 0; i < n; ++i) {

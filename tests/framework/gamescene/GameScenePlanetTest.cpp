@@ -24,6 +24,7 @@
 #include "world/Planet/PlanetChunkSystem.h"
 #include "world/Planet/PlanetSystem.h"
 #include "world/Units/UnitLoader.h"
+#include "support/TestOrchestrator.h"
 #include "support/TutorialsDone.h"
 
 using namespace TQ::Gameplay;
@@ -54,6 +55,7 @@ protected:
         runtime = std::make_unique<Engine::Runtime>();
         ASSERT_TRUE(runtime->LoadBuildScenes());
         ASSERT_TRUE(TestSupport::StoreTutorialsDone());
+        TestSupport::CreateOrchestrator(*runtime);
         ASSERT_TRUE(runtime->LoadScene(1));
         Frames(1);
         systems = runtime->FindObjectOfType<SystemHandler>();

@@ -28,6 +28,7 @@
 #include "framework/Economy/Currency/Wallet.h"
 #include "framework/SaveSystem/SaveLoad/SaveObserver.h"
 #include "support/TempDir.h"
+#include "support/TestOrchestrator.h"
 
 using TQ::Gameplay::Base::BigNumber;
 using TQ::Gameplay::Currency::ResourceType;
@@ -108,6 +109,7 @@ public:
         Engine::Assets::SetRoot(AssetsRoot());
         Engine::Assets::ClearCache();
         Engine::DataDirectory::Set(dataDir);
+        TestSupport::CreateOrchestrator(runtime);
         loaded = runtime.LoadBuildScenes() && runtime.LoadSceneNow(1);
     }
 

@@ -28,6 +28,7 @@
 #include "presentation/CameraSystem/CameraMovementComponent.h"
 #include "presentation/Planet/SelectionBorderMaterialController.h"
 #include "support/TempDir.h"
+#include "support/TestOrchestrator.h"
 #include "world/Planet/PlanetSystem.h"
 #include "presentation/Planet/CountryBorderGroup.h"
 
@@ -58,6 +59,7 @@ protected:
     void Start() {
         runtime = std::make_unique<Engine::Runtime>();
         ASSERT_TRUE(runtime->LoadBuildScenes());
+        TestSupport::CreateOrchestrator(*runtime);
         ASSERT_TRUE(runtime->LoadSceneNow(1));
         driver = std::make_unique<Engine::UITestDriver>(*runtime);
         driver->PumpFrames(2);

@@ -23,6 +23,7 @@
 #include "framework/SaveSystem/SaveManager.h"
 #include "framework/UI/Settings/SettingsItemPanel.h"
 #include "support/TempDir.h"
+#include "support/TestOrchestrator.h"
 
 namespace {
 
@@ -84,6 +85,7 @@ TEST(SettingsScreenshot, TheGroupWithIndentedMembersAndMarksInEnglishAndRussian)
         Engine::SdlBackend backend;
         ASSERT_TRUE(backend.Open(rt));
         ASSERT_TRUE(rt.LoadBuildScenes());
+        TestSupport::CreateOrchestrator(rt);
         ASSERT_TRUE(rt.LoadScene(1));
         auto frames = [&](int n, const std::string& shot = "") {
             for (int i = 0; i < n; ++i) {

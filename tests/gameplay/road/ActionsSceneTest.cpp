@@ -39,6 +39,7 @@
 #include "engine/render/LineRenderer.h"
 #include "presentation/Planet/OutlineHandler.h"
 #include "world/Planet/PlanetSystem.h"
+#include "support/TestOrchestrator.h"
 #include "support/TutorialsDone.h"
 
 using namespace TQ::Gameplay;
@@ -60,6 +61,7 @@ protected:
         auto scene = Engine::Assets::LoadJson("Scenes/Game");
         ASSERT_TRUE(scene);
         ASSERT_TRUE(TestSupport::StoreTutorialsDone());
+        TestSupport::CreateOrchestrator(*runtime);
         ASSERT_TRUE(runtime->LoadSceneNow(*scene, "Game", 1));
         Step(2);
         systems = runtime->FindObjectOfType<SystemHandler>();

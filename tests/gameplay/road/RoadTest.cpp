@@ -64,6 +64,7 @@
 #include "gameplay/Controllers/Survey/SurveySystem.h"
 #include "world/Units/UnitLoader.h"
 #include "support/TempDir.h"
+#include "support/TestOrchestrator.h"
 #include "support/TutorialsDone.h"
 
 using namespace TQ::Gameplay;
@@ -93,6 +94,7 @@ protected:
         runtime = std::make_unique<Engine::Runtime>();
         ASSERT_TRUE(runtime->LoadBuildScenes());
         ASSERT_TRUE(TestSupport::StoreTutorialsDone());
+        TestSupport::CreateOrchestrator(*runtime);
         ASSERT_TRUE(runtime->LoadScene(1));
         runtime->Step(1.0 / 60.0);
         systems = runtime->FindObjectOfType<SystemHandler>();

@@ -29,6 +29,7 @@
 #include "world/Planet/CountryHandler.h"
 #include "world/Units/UnitLoader.h"
 #include "support/TempDir.h"
+#include "support/TestOrchestrator.h"
 #include "engine/core/TypeReflection.h"
 
 using namespace TQ::Gameplay;
@@ -79,6 +80,7 @@ protected:
         Engine::Assets::ClearCache();
         runtime = std::make_unique<Engine::Runtime>();
         ASSERT_TRUE(runtime->LoadBuildScenes());
+        TestSupport::CreateOrchestrator(*runtime);
         ASSERT_TRUE(runtime->LoadSceneNow(1));
         systems = runtime->FindObjectOfType<SystemHandler>();
         ASSERT_NE(systems, nullptr);

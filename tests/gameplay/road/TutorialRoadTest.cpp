@@ -31,6 +31,7 @@
 #include "world/Planet/CountryHandler.h"
 #include "world/Planet/PlanetSystem.h"
 #include "support/TempDir.h"
+#include "support/TestOrchestrator.h"
 
 using namespace TQ::Gameplay;
 using namespace TQ::Gameplay::Controllers;
@@ -63,6 +64,7 @@ protected:
         Engine::Assets::ClearCache();
         runtime = std::make_unique<Engine::Runtime>();
         ASSERT_TRUE(runtime->LoadBuildScenes());
+        TestSupport::CreateOrchestrator(*runtime);
         ASSERT_TRUE(runtime->LoadScene(1));
         runtime->Step(Dt);
         driver = std::make_unique<Engine::UITestDriver>(*runtime);

@@ -28,6 +28,7 @@
 #include "world/Planet/PlanetSystem.h"
 #include "world/Planet/SelectionFilter.h"
 #include "support/TempDir.h"
+#include "support/TestOrchestrator.h"
 #include "support/TutorialsDone.h"
 
 using namespace TQ::Gameplay;
@@ -86,6 +87,7 @@ protected:
         runtime = std::make_unique<Engine::Runtime>();
         ASSERT_TRUE(runtime->LoadBuildScenes());
         ASSERT_TRUE(TestSupport::StoreTutorialsDone());
+        TestSupport::CreateOrchestrator(*runtime);
         ASSERT_TRUE(runtime->LoadScene(1));
         runtime->Step(0.25);
     }

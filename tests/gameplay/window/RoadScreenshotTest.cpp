@@ -43,6 +43,7 @@
 #include "world/Units/UnitLoader.h"
 #include "presentation/Planet/CountryBorderGroup.h"
 #include "WindowGame.h"
+#include "support/TestOrchestrator.h"
 
 using namespace TQ::Gameplay::Controllers;
 
@@ -184,6 +185,7 @@ TEST(RoadScreenshots, SelectionApprovalBattleAndConquest) {
         window.SetFixedFrameTime(1.0 / 60.0);
         ASSERT_TRUE(window.Open(again));
         ASSERT_TRUE(again.LoadBuildScenes());
+        TestSupport::CreateOrchestrator(again);
         ASSERT_TRUE(again.LoadScene(1));
         for (int i = 0; i < 120; ++i) {
             again.Step(window.BeginFrame(again));

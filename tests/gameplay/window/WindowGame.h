@@ -26,6 +26,7 @@
 #include "world/Planet/CountryHandler.h"
 #include "world/Planet/PlanetSystem.h"
 #include "support/TempDir.h"
+#include "support/TestOrchestrator.h"
 #include "support/TutorialsDone.h"
 
 namespace TestSupport {
@@ -53,6 +54,7 @@ struct WindowGame {
                 saves->SaveCacheToDisk();
             }
         }
+        TestSupport::CreateOrchestrator(*rt);
         ASSERT_TRUE(rt->LoadScene(1));
     }
     // n frames; with a file name, the last one is written there.

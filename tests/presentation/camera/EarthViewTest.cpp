@@ -47,6 +47,7 @@
 #include "world/Planet/PlanetSystem.h"
 #include "world/Planet/SelectionFilter.h"
 #include "support/TempDir.h"
+#include "support/TestOrchestrator.h"
 
 using namespace TQ::Gameplay;
 using namespace TQ::Gameplay::CameraSystem;
@@ -63,6 +64,7 @@ protected:
         Engine::Assets::SetRoot(std::getenv("ORB_ASSETS"));
         Engine::Assets::ClearCache();
         ASSERT_TRUE(runtime.LoadBuildScenes());
+        TestSupport::CreateOrchestrator(runtime);
         ASSERT_TRUE(runtime.LoadSceneNow(1));
         Frames(3);
         planet = runtime.FindObjectOfType<Planet::PlanetSystem>();

@@ -35,6 +35,7 @@
 #include "world/Countries/CountryExceptor.h"
 #include "world/Units/UnitLoader.h"
 #include "support/TempDir.h"
+#include "support/TestOrchestrator.h"
 #include "support/TutorialsDone.h"
 
 namespace {
@@ -131,6 +132,7 @@ void Shoot(int width, int height, const char* locale, const std::filesystem::pat
     ASSERT_TRUE(backend.Open(rt));
     ASSERT_TRUE(rt.LoadBuildScenes());
     ASSERT_TRUE(TestSupport::StoreTutorialsDone());
+    TestSupport::CreateOrchestrator(rt);
     ASSERT_TRUE(rt.LoadScene(1));
     auto frames = [&](int n, const std::string& shot = "") {
         for (int i = 0; i < n; ++i) {

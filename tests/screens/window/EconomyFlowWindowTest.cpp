@@ -1,7 +1,7 @@
 // The economy as the player meets it, in an offscreen window at 540x960 with the game
 // scene's own controllers, through the buttons: a conquered region of no type opens the
 // region type panel, the factory choice opens the factory panel, coins buy a level, the ad
-// button plays the local ad and the level follows its reward, the boost button starts its
+// button plays the local mediation's ad and the level follows its reward, the boost button starts its
 // timer, and an economic region's panel buys a level too. Screenshots beside the test
 // (economy_flow_<step>.png). Without the economy controllers in the build the test is
 // skipped.
@@ -24,11 +24,11 @@
 #include "framework/SaveSystem/SaveManager.h"
 #include "framework/SystemHandler/SystemHandler.h"
 #include "gameplay/Controllers/PlayerCountryHandler.h"
-#include "services/Ads/SimulatedAdAdapter.h"
 #include "support/TempDir.h"
 #include "world/Countries/CountryExceptor.h"
 #include "world/Planet/CountryHandler.h"
 #include "world/Units/UnitLoader.h"
+#include "support/TestOrchestrator.h"
 #include "support/TutorialsDone.h"
 
 using TQ::Gameplay::Currency::ResourceType;
@@ -74,6 +74,9 @@ TEST(EconomyFlow, TypeChoiceUpgradesForCoinsAndForAnAdAndABoostThroughTheButtons
     } restore;
     ASSERT_TRUE(rt.LoadBuildScenes());
     ASSERT_TRUE(TestSupport::StoreTutorialsDone());
+    // The start-up services over a consent answer of an earlier start, then the orchestrator.
+    TestSupport::StoreConsent(Engine::ConsentChoices::All());
+    TestSupport::CreateOrchestrator(rt, TestSupport::PlatformServices::Started);
     ASSERT_TRUE(rt.LoadScene(1));
     // Drawn frames only for the pictures (software GL is slow); the rest is stepped.
     auto shot = [&](const std::string& name) {
@@ -147,18 +150,23 @@ TEST(EconomyFlow, TypeChoiceUpgradesForCoinsAndForAnAdAndABoostThroughTheButtons
     ASSERT_TRUE(driver.Active("UI/FactoryUpgradePanel/Row0/Ad"));
     ASSERT_TRUE(driver.Click("UI/FactoryUpgradePanel/Row0/Ad"));
     advance(2.5);
-    ASSERT_TRUE(driver.Active("AdsWork/AdCanvas/Advertisement"));
-    EXPECT_EQ(driver.Text("AdsWork/AdCanvas/Advertisement/Countdown/Seconds"), "3");
+    const std::string ad = "VostrandAdsWork/AdCanvas/Advertisement";
+    ASSERT_TRUE(driver.Active(ad));
+    EXPECT_EQ(driver.Text(ad + "/Countdown/Seconds"), "3");
     shot("2_ad_countdown");
     EXPECT_EQ(Level(*won, factory), 1) << "not before the ad has ended";
     advance(3);
-    EXPECT_FALSE(driver.Active("AdsWork/AdCanvas/Advertisement"));
     EXPECT_EQ(Level(*won, factory), 2);
+    // The watched ad waits for the player's close.
+    ASSERT_TRUE(driver.Click(ad + "/Close"));
+    advance(1);
+    EXPECT_FALSE(driver.Active(ad));
 
     // The boost button plays an ad and then shows its timer.
     ASSERT_TRUE(driver.Active("UI/FactoryUpgradePanel/Actions/Boost"));
     ASSERT_TRUE(driver.Click("UI/FactoryUpgradePanel/Actions/Boost"));
     advance(5.5);
+    ASSERT_TRUE(driver.Click(ad + "/Close"));
     EXPECT_FALSE(driver.Active("UI/FactoryUpgradePanel/Actions/Boost"));
     ASSERT_TRUE(driver.Active("UI/FactoryUpgradePanel/Actions/Timer"));
     EXPECT_EQ(driver.Text("UI/FactoryUpgradePanel/Actions/Timer/Time").substr(0, 5), "00:04");

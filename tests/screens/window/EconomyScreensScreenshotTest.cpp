@@ -1,6 +1,6 @@
 // The economy screens of the game scene in an offscreen window at 540x960, in English and
 // Russian, with example values: the region type panel, the factory panel (rows, power bar,
-// boost timer), the local ad service's Advertisement panel in the middle of its countdown,
+// boost timer), the local mediation's ad panel in the middle of its countdown,
 // and the economy panel after a level was bought through its button. Every text fits its
 // box, every glyph is in its font and every sprite tag names an atlas cell. The pictures are
 // written beside the test (economy_<screen>_<locale>.png).
@@ -36,6 +36,7 @@
 #include "world/Countries/CountryExceptor.h"
 #include "world/Planet/CountryHandler.h"
 #include "world/Units/UnitLoader.h"
+#include "support/TestOrchestrator.h"
 #include "support/TutorialsDone.h"
 
 using TQ::Gameplay::Services::RegionTypeData;
@@ -75,6 +76,9 @@ void Shoot(const std::string& locale, const std::filesystem::path& out) {
     ASSERT_TRUE(backend.Open(rt));
     ASSERT_TRUE(rt.LoadBuildScenes());
     ASSERT_TRUE(TestSupport::StoreTutorialsDone());
+    // The start-up services over a consent answer of an earlier start, then the orchestrator.
+    TestSupport::StoreConsent(Engine::ConsentChoices::All());
+    TestSupport::CreateOrchestrator(rt, TestSupport::PlatformServices::Started);
     ASSERT_TRUE(rt.LoadScene(1));
     // Drawn frames (software GL is slow: only a few) and frames stepped without drawing.
     auto frames = [&](int n, const std::string& shot = "") {
@@ -143,11 +147,15 @@ void Shoot(const std::string& locale, const std::filesystem::path& out) {
     TQ::SDK::RewardADManager::CallReward(boost);
     advance(148);
     frames(2, "economy_ad_countdown" + tag);
-    EXPECT_EQ(driver.Text("AdsWork/AdCanvas/Advertisement/Countdown/Seconds"), "3");
-    CheckTexts(*rt.Find("AdsWork/AdCanvas/Advertisement"), locale);
+    const std::string ad = "VostrandAdsWork/AdCanvas/Advertisement";
+    EXPECT_EQ(driver.Text(ad + "/Countdown/Seconds"), "3");
+    CheckTexts(*rt.Find(ad), locale);
     advance(160);
     EXPECT_TRUE(rewarded);
-    EXPECT_FALSE(driver.Active("AdsWork/AdCanvas/Advertisement"));
+    // The watched ad waits for the player's close.
+    EXPECT_TRUE(driver.Click(ad + "/Close"));
+    advance(2);
+    EXPECT_FALSE(driver.Active(ad));
 
     // An economic region whose farm goes from level 2 to 3 through its upgrade button.
     int farm = 2;

@@ -19,6 +19,7 @@
 #include "gameplay/Controllers/PlayerCountryHandler.h"
 #include "gameplay/Controllers/UIHandler.h"
 #include "support/TempDir.h"
+#include "support/TestOrchestrator.h"
 #include "support/TutorialsDone.h"
 
 TEST(HudTickerWindow, AfterTheApprovalTheTopBarShowsTheDateAndTheCountrysStats) {
@@ -34,6 +35,7 @@ TEST(HudTickerWindow, AfterTheApprovalTheTopBarShowsTheDateAndTheCountrysStats) 
     ASSERT_TRUE(backend.Open(rt));
     ASSERT_TRUE(rt.LoadBuildScenes());
     ASSERT_TRUE(TestSupport::StoreTutorialsDone());
+    TestSupport::CreateOrchestrator(rt);
     ASSERT_TRUE(rt.LoadScene(1));
     auto advance = [&](double seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) rt.Step(1.0 / 60.0);
