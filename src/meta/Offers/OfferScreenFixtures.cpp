@@ -1,4 +1,4 @@
-// Screenshot modes "skin_offer" and "lost_region_offer": the pop-ups of the two offers over
+// Screenshot modes "skin_offer" and "lost_region": the pop-ups of the two offers over
 // the HUD, filled with the flags and name of real countries of the planet.
 #include "engine/core/Registration.h"
 #include "engine/scene/GameObject.h"
@@ -55,6 +55,6 @@ void LostRegion(ScreenshotMode::Scene& scene) {
 }
 
 ENGINE_REGISTER(ScreenshotMode::Registrar("skin_offer", Skin));
-ENGINE_REGISTER(ScreenshotMode::Registrar("lost_region_offer", LostRegion));
+ENGINE_REGISTER(ScreenshotMode::Registrar("lost_region", LostRegion));
 
 }  // namespace
