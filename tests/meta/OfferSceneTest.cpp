@@ -194,7 +194,9 @@ TEST_F(OffersInTheScene, TheSoftIncomeOfferOfALaterStartWaitsForIdle) {
     ASSERT_NE(entries[0]->AttentionMark(), nullptr);
     EXPECT_TRUE(entries[0]->AttentionMark()->ActiveSelf());
     runtime->Find("UI/OfflineIncomeButton")->GetComponent<Engine::Button>()->Press();
-    Step(6);
+    // The queue looks once a second; the entries' texts come a few frames after the showing.
+    for (int i = 0; i < 8 && queue->CurrentOffer() != entries[0]; ++i) Step(1);
+    Step(3);
     EXPECT_EQ(queue->CurrentOffer(), entries[0]);
     auto* view = dynamic_cast<OfflineIncomePopUp*>(entries[0]->PopUp());
     ASSERT_TRUE(view && view->Entries().size() == 3);
