@@ -27,6 +27,11 @@
 #include "gameplay/Controllers/PlayerCountryHandler.h"
 #include "screens/Rewards/RewardListPanel.h"
 #include "meta/Offers/OfferSystem.h"
+#include "engine/prefs/Prefs.h"
+#include "screens/Offers/OfferPopUp.h"
+#include "services/Ads/RewardADManager.h"
+#include "services/Offers/SkipOffer.h"
+#include "services/Offers/NoAdsOffer.h"
 #include "meta/Offers/OfflineIncomeOffer.h"
 #include "meta/Offers/OfflineSoftIncomeOffer.h"
 #include "meta/Offers/RestoreArmyByAdOffer.h"
@@ -138,7 +143,7 @@ TEST_F(OffersInTheScene, TheSoftIncomeOfferOfALaterStartWaitsForIdle) {
     auto army = SystemHandlerExtension::GetEntitiesOfType<RestoreArmyByAdOffer>(*systems);
     ASSERT_EQ(army.size(), 1u);
     ASSERT_NE(army[0]->PopUp(), nullptr);
-    EXPECT_EQ(queue->Offers().size(), 8u);
+    EXPECT_EQ(queue->Offers().size(), 16u);
     auto spin = SystemHandlerExtension::GetEntitiesOfType<SpinOffer>(*systems);
     ASSERT_EQ(spin.size(), 1u);
     EXPECT_NE(spin[0]->PopUp(), nullptr);
@@ -191,7 +196,9 @@ TEST_F(OffersInTheScene, TheSoftIncomeOfferOfALaterStartWaitsForIdle) {
     ASSERT_NE(entries[0]->AttentionMark(), nullptr);
     EXPECT_TRUE(entries[0]->AttentionMark()->ActiveSelf());
     runtime->Find("UI/OfflineIncomeButton")->GetComponent<Engine::Button>()->Press();
-    Step(6);
+    // The queue looks once a second; the entries' texts come a few frames after the showing.
+    for (int i = 0; i < 8 && queue->CurrentOffer() != entries[0]; ++i) Step(1);
+    Step(3);
     EXPECT_EQ(queue->CurrentOffer(), entries[0]);
     auto* view = dynamic_cast<OfflineIncomePopUp*>(entries[0]->PopUp());
     ASSERT_TRUE(view && view->Entries().size() == 3);
@@ -295,3 +302,37 @@ TEST_F(OffersInTheScene, TheNukesUnlockLeadsThroughItsRewardToTheNukeTutorial) {
 }
 
 }  // namespace
+
+TEST_F(OffersInTheScene, TheStoresAdRemovalEntryQueuesItsOfferAndTheSkipPacksAreFilledAfterARewardedAd) {
+    Launch();
+    ApproveSome();
+    NoAdsOffer* basic = nullptr;
+    for (auto* o : SystemHandlerExtension::GetEntitiesOfType<NoAdsOffer>(*systems))
+        if (o->Name() == "NoAdsOffer") basic = o;
+    ASSERT_NE(basic, nullptr);
+    auto* entry = runtime->Find("UI/StorePanel/Window/NoAdsEntry", true);
+    ASSERT_NE(entry, nullptr);
+    const int before = queue->QueueLength();
+    entry->GetComponent<Engine::Button>()->onClick.Invoke();
+    EXPECT_EQ(queue->QueueLength(), before + 1);
+
+    auto skips = SystemHandlerExtension::GetEntitiesOfType<SkipOffer>(*systems);
+    ASSERT_EQ(skips.size(), 1u);
+    auto* popUp = dynamic_cast<TQ::UI::SkipOfferPopUp*>(skips[0]->PopUp());
+    ASSERT_NE(popUp, nullptr);
+    ASSERT_EQ(popUp->Buttons().size(), 3u);
+    // Every third paid rewarded ad brings the packs.
+    auto* broker = TQ::SDK::RewardADManager::Instance();
+    ASSERT_NE(broker, nullptr);
+    Engine::Prefs::SetInt(TQ::SDK::RewardADManager::RewardCountKey, 2);
+    broker->OnRewardShown.Invoke(2);
+    EXPECT_EQ(queue->QueueLength(), before + 1);
+    Engine::Prefs::SetInt(TQ::SDK::RewardADManager::RewardCountKey, 3);
+    broker->OnRewardShown.Invoke(3);
+    EXPECT_EQ(queue->QueueLength(), before + 2);
+    for (auto* button : popUp->Buttons()) {
+        auto* rows = button->FindChild("Rewards");
+        ASSERT_NE(rows, nullptr);
+        EXPECT_FALSE(rows->Children().empty()) << button->Name() << " shows no reward row";
+    }
+}

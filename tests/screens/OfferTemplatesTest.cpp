@@ -20,6 +20,8 @@
 #include "screens/Offers/OfflineIncomePopUp.h"
 #include "screens/Offers/OfflineSoftIncomePopUp.h"
 #include "screens/Offers/RewardsChainPopUp.h"
+#include "services/UI/IAPButton.h"
+#include "services/UI/IAPButtonView.h"
 
 namespace {
 
@@ -53,7 +55,8 @@ TEST_F(OfferTemplates, EveryPopUpHasItsButtonsAndStartsHidden) {
         bool approve;
     };
     for (const Case& c : std::vector<Case>{{"ArmyByADOfferPopUp", true}, {"InterOfferPopUp", true}, {"LostRegionOfferPopUp", true},
-                                           {"NoAdsOfferPopUp", true}, {"SaveResetOfferPopUp", true}, {"SkinOfferPopUp", true},
+                                           {"NoAdsOfferPopUp", true}, {"NoAdsPlusOfferPopUp", true},
+                                           {"NoAdsPremiumOfferPopUp", true}, {"SaveResetOfferPopUp", true}, {"SkinOfferPopUp", true},
                                            {"SkipOfferPopUp", false}, {"SkipsTutorOfferPopup", true}, {"SoftByADOfferPopUp", true},
                                            {"OfflineSoftIncomePopUp", false}, {"OfflineIncomePopUp", false},
                                            {"RateUsOfferPopUp", true}, {"ChainOfferPopUp", false},
@@ -72,8 +75,24 @@ TEST_F(OfferTemplates, EveryPopUpHasItsButtonsAndStartsHidden) {
     EXPECT_NE(entries->ClaimAllButton(), nullptr);
     auto* skip = dynamic_cast<TQ::UI::SkipOfferPopUp*>(Make("SkipOfferPopUp"));
     ASSERT_NE(skip, nullptr);
-    ASSERT_EQ(skip->Buttons().size(), 2u);
-    EXPECT_TRUE(skip->Buttons()[0] && skip->Buttons()[1]);
+    ASSERT_EQ(skip->Buttons().size(), 3u);
+    for (auto* button : skip->Buttons()) {
+        ASSERT_NE(button, nullptr);
+        EXPECT_NE(button->GetComponent<TQ::UI::IAPButtonView>(), nullptr) << button->Name();
+        auto* store = button->GetComponent<TQ::UI::IAPButton>();
+        ASSERT_NE(store, nullptr) << button->Name();
+        EXPECT_FALSE(store->SKU().empty()) << button->Name();
+    }
+}
+
+TEST_F(OfferTemplates, TheAdRemovalPopUpsSellTheAdRemovalOnApprove) {
+    for (const char* name : {"NoAdsOfferPopUp", "NoAdsPlusOfferPopUp", "NoAdsPremiumOfferPopUp"}) {
+        auto* popUp = dynamic_cast<TQ::UI::NoAdsOfferPopUp*>(Make(name));
+        ASSERT_NE(popUp, nullptr) << name;
+        auto* store = popUp->ApproveButton()->GetComponent<TQ::UI::IAPButton>();
+        ASSERT_NE(store, nullptr) << name;
+        EXPECT_EQ(store->SKU(), "tq.noads") << name;
+    }
 }
 
 TEST_F(OfferTemplates, TheChainTemplatesHandOutWorkingLinks) {
