@@ -60,9 +60,17 @@ in vec2 vUV2;
 in vec4 vColor;
 uniform vec3 _CameraPos;
 uniform float _Ambient;
+uniform mat4 _View;
 layout(location = 0) out vec4 fragColor;
-// A head light: a surface facing the camera shows its colour unchanged.
+// The view-space normal, for post passes; a window without that attachment drops it.
+layout(location = 1) out vec4 fragNormal;
+vec4 ViewNormal() {
+    return vec4(normalize(mat3(_View) * normalize(vNormal)) * 0.5 + 0.5, 1.0);
+}
+// A head light: a surface facing the camera shows its colour unchanged. Every lit program
+// calls it once, so it writes the normal output too.
 float Light() {
+    fragNormal = ViewNormal();
     vec3 n = normalize(vNormal);
     vec3 l = normalize(_CameraPos - vWorld);
     return _Ambient + (1.0 - _Ambient) * max(dot(n, l), 0.0);
@@ -233,10 +241,13 @@ in vec2 vUV;
 in vec4 vColor;
 uniform sampler2D _MainTex;
 layout(location = 0) out vec4 fragColor;
+layout(location = 1) out vec4 fragNormal;
 void main() {
     vec4 c = texture(_MainTex, vUV) * vColor;
     if (c.a < 0.5) discard;
     fragColor = c;
+    // Flat cut-outs face the camera.
+    fragNormal = vec4(0.5, 0.5, 0.0, 1.0);
 }
 )";
 
@@ -279,6 +290,7 @@ uniform vec4 _TopColor;
 uniform vec4 _BottomColor;
 uniform float _Stars;
 layout(location = 0) out vec4 fragColor;
+layout(location = 1) out vec4 fragNormal;
 float Hash(vec3 p) {
     p = fract(p * vec3(0.1031, 0.1030, 0.0973));
     p += dot(p, p.yxz + 33.33);
@@ -299,6 +311,71 @@ void main() {
         sky += glow * vec3(0.8, 0.85, 1.0);
     }
     fragColor = vec4(sky, 1.0);
+    fragNormal = vec4(0.5, 0.5, 0.0, 0.0);
+}
+)";
+
+// Replacement for "RenderType" "Opaque": the view-space normal as colour.
+const char* kNormalsFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUV;
+in vec2 vUV2;
+in vec4 vColor;
+uniform mat4 _View;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    fragColor = vec4(normalize(mat3(_View) * normalize(vNormal)) * 0.5 + 0.5, 1.0);
+}
+)";
+
+// Edges where depth or normals jump between the corners of a small cross round the pixel,
+// blended over the source in "_Color". Depth steps count relative to the distance, and
+// surfaces seen edge-on need a larger step.
+const char* kOutlineFragment = R"(
+in vec2 vUV;
+uniform sampler2D _MainTex;
+uniform sampler2D _CameraDepthTexture;
+uniform sampler2D _CameraNormalsTexture;
+uniform float _Scale;
+uniform vec4 _Color;
+uniform float _DepthThreshold;
+uniform float _DepthNormalThreshold;
+uniform float _DepthNormalThresholdScale;
+uniform float _NormalThreshold;
+uniform mat4 _ClipToView;
+layout(location = 0) out vec4 fragColor;
+vec3 ViewPoint(vec2 uv, float depth) {
+    vec4 v = _ClipToView * vec4(uv * 2.0 - 1.0, depth * 2.0 - 1.0, 1.0);
+    return v.xyz / v.w;
+}
+float Distance(ivec2 p, ivec2 size) {
+    p = clamp(p, ivec2(0), size - 1);
+    return length(ViewPoint((vec2(p) + 0.5) / vec2(size), texelFetch(_CameraDepthTexture, p, 0).r));
+}
+vec3 Normal(ivec2 p, ivec2 size) {
+    return texelFetch(_CameraNormalsTexture, clamp(p, ivec2(0), size - 1), 0).rgb * 2.0 - 1.0;
+}
+void main() {
+    vec4 source = texture(_MainTex, vUV);
+    ivec2 size = textureSize(_CameraDepthTexture, 0);
+    ivec2 at = ivec2(vUV * vec2(size));
+    int lo = int(floor(_Scale * 0.5)), hi = int(ceil(_Scale * 0.5));
+    ivec2 bl = at - ivec2(lo), tr = at + ivec2(hi), br = at + ivec2(hi, -lo), tl = at + ivec2(-lo, hi);
+    float d0 = Distance(bl, size), d1 = Distance(tr, size), d2 = Distance(br, size), d3 = Distance(tl, size);
+    vec3 n0 = Normal(bl, size), n1 = Normal(tr, size), n2 = Normal(br, size), n3 = Normal(tl, size);
+    vec3 viewDir = normalize(ViewPoint(vUV, texelFetch(_CameraDepthTexture, clamp(at, ivec2(0), size - 1), 0).r));
+    vec3 centre = Normal(at, size);
+    float facing = 1.0 - dot(centre, -viewDir);
+    float edgeOn = clamp((facing - _DepthNormalThreshold) / max(1.0 - _DepthNormalThreshold, 1e-4), 0.0, 1.0);
+    float depthThreshold = _DepthThreshold * (edgeOn * _DepthNormalThresholdScale + 1.0);
+    float nearest = max(min(min(d0, d1), min(d2, d3)), 1e-4);
+    float depthStep = sqrt((d1 - d0) * (d1 - d0) + (d3 - d2) * (d3 - d2)) * 100.0 / nearest;
+    float depthEdge = depthStep > depthThreshold ? 1.0 : 0.0;
+    float normalStep = sqrt(dot(n1 - n0, n1 - n0) + dot(n3 - n2, n3 - n2));
+    float normalEdge = normalStep > _NormalThreshold ? 1.0 : 0.0;
+    float edge = max(depthEdge, normalEdge) * _Color.a;
+    fragColor = vec4(mix(source.rgb, _Color.rgb, edge), source.a);
 }
 )";
 
@@ -315,21 +392,24 @@ const std::vector<Source>& BuiltIn() {
     const std::string instancedMesh = std::string("#define INSTANCED\n") + kMeshVertex;
     static const std::vector<Source> sources = {
         {"Planet/Border", kMeshVertex, std::string(kLighting) + kBorderFragment,
-         with(mesh, {{"_FogColor", K::Color}, {"_CountryColor", K::Texture}})},
-        {"Planet/Ocean", kMeshVertex, std::string(kLighting) + kColorFragment, with(mesh, {{"_Color", K::Color, glm::vec4(1.0f)}})},
-        {"Lit/Color", kMeshVertex, std::string(kLighting) + kColorFragment, with(mesh, {{"_Color", K::Color, glm::vec4(1.0f)}})},
+         with(mesh, {{"_FogColor", K::Color}, {"_CountryColor", K::Texture}}), "Opaque"},
+        {"Planet/Ocean", kMeshVertex, std::string(kLighting) + kColorFragment, with(mesh, {{"_Color", K::Color, glm::vec4(1.0f)}}), "Opaque"},
+        {"Lit/Color", kMeshVertex, std::string(kLighting) + kColorFragment, with(mesh, {{"_Color", K::Color, glm::vec4(1.0f)}}), "Opaque"},
         {"Lit/Texture", kMeshVertex, std::string(kLighting) + kTextureFragment,
-         with(mesh, {{"_Color", K::Color, glm::vec4(1.0f)}, {"_MainTex", K::Texture}})},
+         with(mesh, {{"_Color", K::Color, glm::vec4(1.0f)}, {"_MainTex", K::Texture}}), "Opaque"},
         {"Lit/Texture/Instanced", instancedMesh, std::string(kLighting) + kInstanceTextureFragment,
-         with(mesh, {{"_MainTex", K::Texture}})},
-        {"Lit/Color/Instanced", instancedMesh, std::string(kLighting) + kInstanceColorFragment, mesh},
-        {"Unlit/Sprite/Instanced", kSpriteInstancedVertex, kSpriteCutoutFragment, {}},
+         with(mesh, {{"_MainTex", K::Texture}}), "Opaque"},
+        {"Lit/Color/Instanced", instancedMesh, std::string(kLighting) + kInstanceColorFragment, mesh, "Opaque"},
+        {"Unlit/Sprite/Instanced", kSpriteInstancedVertex, kSpriteCutoutFragment, {}, "TransparentCutout"},
         {"Planet/BorderLine", rim + kLineVertex, rim + kLineFragment,
-         {{"_Fade", K::Float}, {"_FullLine", K::Float}, {"_LineWidth", K::Float, glm::vec4(1.5f)}}},
-        {"Unlit/Line", kLineVertex, kLineFragment, {}},
+         {{"_Fade", K::Float}, {"_FullLine", K::Float}, {"_LineWidth", K::Float, glm::vec4(1.5f)}}, "Transparent"},
+        {"Unlit/Line", kLineVertex, kLineFragment, {}, "Transparent"},
         {"Hidden/FullScreen", kFullVertex, kFullFragment, {}},
-        {"Unlit/Sprite", kSpriteVertex, kSpriteFragment, {}},
-        {"Sky/Space", kSkyVertex, kSkyFragment, {{"_TopColor", K::Color}, {"_BottomColor", K::Color}, {"_Stars", K::Float}}},
+        {"Unlit/Sprite", kSpriteVertex, kSpriteFragment, {}, "Transparent"},
+        {"Sky/Space", kSkyVertex, kSkyFragment, {{"_TopColor", K::Color}, {"_BottomColor", K::Color}, {"_Stars", K::Float}}, "Background"},
+        {"Hidden/Vantel/Normals", kMeshVertex, kNormalsFragment, mesh, "Opaque"},
+        {"Hidden/Vantel/Normals/Instanced", instancedMesh, kNormalsFragment, mesh, "Opaque"},
+        {"Hidden/Vantel/Outline Post Process", kFullVertex, kOutlineFragment, {}},
     };
     return sources;
 }
