@@ -1,8 +1,10 @@
 #pragma once
 // An off-screen surface a camera can draw into: always a colour attachment, plus what a
-// post pass reads: a depth texture and a view-space normal texture (normal * 0.5 + 0.5,
-// alpha 0 where nothing lit was drawn). Headless it only keeps its size; the window build
-// backs it with a framebuffer and can read its pixels back.
+// post pass reads: a depth texture, and a depth-normals texture the opaque passes fill
+// (view-space normal octahedral in red and green, view depth over the far plane in 16 bits
+// across blue and alpha; (0.5, 0.5, 1, 1) where nothing opaque was drawn). Headless it
+// only keeps its size; the window build backs it with a framebuffer and can read its
+// pixels back.
 #include <cstdint>
 #include <memory>
 

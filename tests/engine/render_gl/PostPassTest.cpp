@@ -1,4 +1,4 @@
-// Surfaces with depth and normals, replacement rendering by "RenderType", published
+// Surfaces with depth and depth-normals, replacement rendering by "RenderType", published
 // textures, and a post effect drawing the outline program from such a surface.
 #include <gtest/gtest.h>
 
@@ -115,7 +115,7 @@ protected:
 
 }  // namespace
 
-TEST_F(PostPassTest, ASurfaceWithNormalsKeepsViewNormalsAndDepthBesideTheColour) {
+TEST_F(PostPassTest, ASurfaceWithNormalsKeepsViewNormalsAndDepthsBesideTheColour) {
     Add(Square(-1, 1, 0, {0, 0, -1}), green);
     RenderTarget surface(W, H, RenderTarget::Depth | RenderTarget::Normals);
     renderer.Render(*camera, W, H, &surface);
@@ -124,12 +124,12 @@ TEST_F(PostPassTest, ASurfaceWithNormalsKeepsViewNormalsAndDepthBesideTheColour)
     const glm::ivec2 centre = Pixel({0, 0, 0}), outside = {5, 5};
     EXPECT_TRUE(Green(Read(centre)));
     // Facing the camera: view-space (0, 0, -1), stored as half plus half.
+    // Facing the camera: the middle of the normal square; 10 of the far plane's 1000 away.
     auto n = Read(centre, GL_COLOR_ATTACHMENT1);
-    EXPECT_NEAR(n.r, 128, 2);
-    EXPECT_NEAR(n.g, 128, 2);
-    EXPECT_LT(n.b, 3);
-    EXPECT_EQ(n.a, 255);
-    EXPECT_EQ(Read(outside, GL_COLOR_ATTACHMENT1).a, 0) << "nothing lit was drawn there";
+    EXPECT_NEAR(n.r, 128, 1);
+    EXPECT_NEAR(n.g, 128, 1);
+    EXPECT_NEAR((n.b * 256 + n.a) / 65535.0 * camera->FarClipPlane(), 10.0, 0.05);
+    EXPECT_EQ(Read(outside, GL_COLOR_ATTACHMENT1), glm::u8vec4(128, 128, 255, 255)) << "nothing drawn: at the far plane";
     EXPECT_LT(Depth(centre), 1.0f);
     EXPECT_EQ(Depth(outside), 1.0f);
 

@@ -444,6 +444,7 @@ void GLPasses::Frame(Program& p, const Camera& camera, const glm::mat4& model, i
     glUniformMatrix4fv(p.Loc("_Model"), 1, GL_FALSE, glm::value_ptr(model));
     glm::mat4 view = camera.ViewMatrix();
     glUniformMatrix4fv(p.Loc("_View"), 1, GL_FALSE, glm::value_ptr(view));
+    glUniform1f(p.Loc("_FarClip"), camera.FarClipPlane());
     glm::vec3 cam = camera.transform().Position();
     glUniform3fv(p.Loc("_CameraPos"), 1, glm::value_ptr(cam));
     glUniform2f(p.Loc("_Viewport"), float(width), float(height));

@@ -71,8 +71,8 @@ void GLRenderer::Render(Camera& camera, int width, int height, RenderTarget* tar
     case Camera::ClearFlags::Nothing: break;
     }
     if (normals && camera.GetClearFlags() != Camera::ClearFlags::Nothing) {
-        // Nothing drawn faces the camera, with alpha 0.
-        const GLfloat facing[4] = {0.5f, 0.5f, 0.0f, 0.0f};
+        // Where nothing is drawn: facing the camera at the far plane.
+        const GLfloat facing[4] = {0.5f, 0.5f, 1.0f, 1.0f};
         glClearBufferfv(GL_COLOR, 1, facing);
     }
     const auto* output = camera.GetComponent<CameraOutput>();
