@@ -5,6 +5,7 @@
 //   BM_EarthFrame    a whole frame: runtime step, draw and glFinish; fps = 1 / time
 //   BM_OutlinePass   the game camera's outline post pass alone, from a drawn surface with
 //                    depth and normals to the window, with glFinish
+//   BM_FullScreenCopy the same surface copied to the window: what any full-screen pass costs
 //   BM_EarthFrameOutlined  BM_EarthFrame as the window draws it with the outline: the scene
 //                    into that surface, then the post pass to the window; fps = 1 / time
 //   BM_EarthRegroup  a draw after one region changed material (both batches built again)
@@ -127,6 +128,20 @@ void BM_OutlinePass(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OutlinePass)->Unit(benchmark::kMillisecond)->Iterations(100);
+
+void BM_FullScreenCopy(benchmark::State& state) {
+    auto& s = Scene();
+    Engine::RenderTarget surface(W, H, Engine::RenderTarget::Depth | Engine::RenderTarget::Normals);
+    s.renderer.Render(*s.camera, W, H, &surface);
+    s.renderer.BindTarget(nullptr);
+    glViewport(0, 0, W, H);
+    glFinish();
+    for (auto _ : state) {
+        s.renderer.FullScreenPass(surface);
+        glFinish();
+    }
+}
+BENCHMARK(BM_FullScreenCopy)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 void BM_EarthFrameOutlined(benchmark::State& state) {
     auto& s = Scene();
