@@ -3,6 +3,11 @@
 //   BM_EarthSubmit   CPU time of one scene draw (gathering, batches, uniforms, draw calls),
 //                    the GPU's work finished outside the timing
 //   BM_EarthFrame    a whole frame: runtime step, draw and glFinish; fps = 1 / time
+//   BM_OutlinePass   the game camera's outline post pass alone, from a drawn surface with
+//                    depth and normals to the window, with glFinish
+//   BM_FullScreenCopy the same surface copied to the window: what any full-screen pass costs
+//   BM_EarthFrameOutlined  BM_EarthFrame as the window draws it with the outline: the scene
+//                    into that surface, then the post pass to the window; fps = 1 / time
 //   BM_EarthRegroup  a draw after one region changed material (both batches built again)
 //   BM_EarthSceneSide the scene side of a frame (its reported time): the runtime step (every
 //                    component, the camera, the planet) plus the renderer's own CPU work
@@ -109,6 +114,51 @@ void BM_EarthFrame(benchmark::State& state) {
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_EarthFrame)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+void BM_OutlinePass(benchmark::State& state) {
+    auto& s = Scene();
+    Engine::RenderTarget surface(W, H, Engine::RenderTarget::Depth | Engine::RenderTarget::Normals);
+    s.renderer.Render(*s.camera, W, H, &surface);
+    s.renderer.BindTarget(nullptr);
+    if (!s.renderer.PostEffects(*s.camera, surface, W, H)) {
+        state.SkipWithError("the game camera has no post effect");
+        return;
+    }
+    glFinish();
+    for (auto _ : state) {
+        s.renderer.PostEffects(*s.camera, surface, W, H);
+        glFinish();
+    }
+}
+BENCHMARK(BM_OutlinePass)->Unit(benchmark::kMillisecond)->Iterations(100);
+
+void BM_FullScreenCopy(benchmark::State& state) {
+    auto& s = Scene();
+    Engine::RenderTarget surface(W, H, Engine::RenderTarget::Depth | Engine::RenderTarget::Normals);
+    s.renderer.Render(*s.camera, W, H, &surface);
+    s.renderer.BindTarget(nullptr);
+    glViewport(0, 0, W, H);
+    glFinish();
+    for (auto _ : state) {
+        s.renderer.FullScreenPass(surface);
+        glFinish();
+    }
+}
+BENCHMARK(BM_FullScreenCopy)->Unit(benchmark::kMillisecond)->Iterations(100);
+
+void BM_EarthFrameOutlined(benchmark::State& state) {
+    auto& s = Scene();
+    Engine::RenderTarget surface(W, H, Engine::RenderTarget::Depth | Engine::RenderTarget::Normals);
+    for (auto _ : state) {
+        s.runtime->Step(0.02);
+        s.renderer.Render(*s.camera, W, H, &surface);
+        s.renderer.BindTarget(nullptr);
+        s.renderer.PostEffects(*s.camera, surface, W, H);
+        glFinish();
+    }
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_EarthFrameOutlined)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 void BM_EarthSceneSide(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;

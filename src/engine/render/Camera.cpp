@@ -81,6 +81,18 @@ Ray Camera::ScreenPointToRay(const glm::vec2& screen) const {
     return {nearPoint, direction};
 }
 
+void Camera::CopyFrom(const Camera& other) {
+    _fieldOfView = other._fieldOfView;
+    _orthographic = other._orthographic;
+    _orthographicSize = other._orthographicSize;
+    _near = other._near;
+    _far = other._far;
+    _background = other._background;
+    _clearFlags = other._clearFlags;
+    _depth = other._depth;
+    _pixelSize = other._pixelSize;
+}
+
 void Camera::Reflect(TypeBuilder<Camera>& t) {
     t.Field("_fieldOfView", &Camera::_fieldOfView)
         .Field("_orthographic", &Camera::_orthographic)
@@ -88,9 +100,12 @@ void Camera::Reflect(TypeBuilder<Camera>& t) {
         .Field("_near", &Camera::_near)
         .Field("_far", &Camera::_far)
         .Field("_main", &Camera::_main)
+        .Field("_depth", &Camera::_depth)
         .Custom([](Camera& c, const Json& j) {
             if (auto it = j.find("_background"); it != j.end() && it->is_array() && it->size() == 4)
                 c._background = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(), (*it)[3].get<float>()};
+            if (auto it = j.find("_clearFlags"); it != j.end() && it->is_number_integer() && it->get<int>() >= 1 && it->get<int>() <= 4)
+                c._clearFlags = ClearFlags(it->get<int>());
         });
 }
 

@@ -14,6 +14,10 @@ namespace Engine {
 
 class Camera : public Component {
 public:
+    // What the camera clears before it draws: colour and depth (the sky and a solid colour
+    // alike here), depth only, or nothing.
+    enum class ClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
+
     // The first enabled camera tagged main, else the first enabled camera; null when none.
     static Camera* Main();
 
@@ -24,6 +28,9 @@ public:
     float FarClipPlane() const { return _far; }
     bool IsMain() const { return _main; }
     glm::vec4 BackgroundColor() const { return _background; }
+    ClearFlags GetClearFlags() const { return _clearFlags; }
+    // Cameras with a lower depth draw first.
+    float Depth() const { return _depth; }
     // The pixel size projections use: the one set last, else Input::ScreenSize().
     glm::vec2 PixelSize() const;
     float Aspect() const;
@@ -43,6 +50,10 @@ public:
     void SetClipPlanes(float nearPlane, float farPlane) { _near = nearPlane; _far = farPlane; }
     void SetMain(bool on) { _main = on; }
     void SetBackgroundColor(const glm::vec4& color) { _background = color; }
+    void SetClearFlags(ClearFlags flags) { _clearFlags = flags; }
+    void SetDepth(float depth) { _depth = depth; }
+    // The other camera's projection, clipping, clearing and depth; not its main tag.
+    void CopyFrom(const Camera& other);
     void SetPixelSize(const glm::vec2& size) { _pixelSize = size; }
 
     static void Reflect(TypeBuilder<Camera>& t);
@@ -58,6 +69,8 @@ private:
     float _far = 1000.0f;
     bool _main = true;
     glm::vec4 _background{0.0f, 0.0f, 0.0f, 1.0f};
+    ClearFlags _clearFlags = ClearFlags::Skybox;
+    float _depth = 0.0f;
     glm::vec2 _pixelSize{0.0f};
 };
 

@@ -24,8 +24,15 @@ void CameraOutput::SetTargetSize(glm::ivec2 size) {
 
 RenderTarget* CameraOutput::Target() {
     if (_targetSize.x <= 0 || _targetSize.y <= 0) return nullptr;
-    if (!_target) _target = std::make_unique<RenderTarget>(_targetSize.x, _targetSize.y);
+    if (!_target) _target = std::make_unique<RenderTarget>(_targetSize.x, _targetSize.y, _targetAttachments);
     return _target.get();
+}
+
+void CameraOutput::SetTargetAttachments(unsigned attachments) {
+    attachments |= RenderTarget::Color;
+    if (attachments == _targetAttachments) return;
+    _targetAttachments = attachments;
+    _target.reset();
 }
 
 SpritePtr CameraOutput::SurfaceSprite() {

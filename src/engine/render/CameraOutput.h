@@ -6,6 +6,7 @@
 // to the window.
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include <glm/vec2.hpp>
 
@@ -35,12 +36,26 @@ public:
     RenderTarget* Target();
     // A sprite over the surface's stand-in texture, for UI images; null without a target.
     SpritePtr SurfaceSprite();
+    // The surface's extra attachments (depth, normals), for a texture others read.
+    void SetTargetAttachments(unsigned attachments);
+
+    // Replacement rendering: each drawn material's value of the shader tag (say "RenderType"
+    // "Opaque") picks the replacement shader's program of that tag value; materials whose
+    // value it has no program for are not drawn. An empty shader draws as usual.
+    const std::string& ReplacementShader() const { return _replacementShader; }
+    const std::string& ReplacementTag() const { return _replacementTag; }
+    void SetReplacementShader(std::string shader, std::string tag) {
+        _replacementShader = std::move(shader);
+        _replacementTag = std::move(tag);
+    }
 
     static void Reflect(TypeBuilder<CameraOutput>& t);
 
 private:
     std::uint32_t _cullingMask = Everything;
     glm::ivec2 _targetSize{0, 0};
+    unsigned _targetAttachments = RenderTarget::Color;
+    std::string _replacementShader, _replacementTag;
     std::unique_ptr<RenderTarget> _target;
     SpritePtr _surface;
     DrawableMark _mark;

@@ -14,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/CameraOutput.h"
 #include "engine/render/DrawableMark.h"
+#include "engine/render/PostEffect.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/gl/GLRenderer.h"
 #include "engine/scene/Runtime.h"
@@ -68,6 +69,19 @@ void Draw(const FrameInfo& info) {
     const ScalableBufferManager& buffers = runtime->Platform().ScalableBuffers();
     int w = std::max(1, static_cast<int>(std::lround(info.width * buffers.WidthScaleFactor())));
     int h = std::max(1, static_cast<int>(std::lround(info.height * buffers.HeightScaleFactor())));
+    if (!PostEffect::On(*camera).empty()) {
+        // The scene into a surface with depth and normals, the effects from it to the window.
+        static std::unique_ptr<RenderTarget> post;
+        if (!post) post = std::make_unique<RenderTarget>(w, h, RenderTarget::Depth | RenderTarget::Normals);
+        w = std::min(w, info.width);
+        h = std::min(h, info.height);
+        post->Resize(w, h);
+        renderer->Render(*camera, w, h, post.get());
+        renderer->BindTarget(nullptr);
+        renderer->PostEffects(*camera, *post, info.width, info.height);
+        camera->SetPixelSize({float(info.width), float(info.height)});
+        return;
+    }
     if (w >= info.width && h >= info.height) {
         renderer->Render(*camera, info.width, info.height);
         return;

@@ -126,32 +126,76 @@ void GLCaches::BindTarget(RenderTarget* target) {
     }
     auto& c = _targets[target];
     if (c.version != target->Version()) {
+        const bool depthTexture = target->Has(RenderTarget::Depth);
+        if (c.fbo && c.depthTexture != depthTexture) {
+            // The depth kind changed: a texture and a renderbuffer do not share names.
+            if (c.depthTexture) glDeleteTextures(1, &c.depth);
+            else glDeleteRenderbuffers(1, &c.depth);
+            c.depth = 0;
+        }
         if (!c.fbo) {
             glGenFramebuffers(1, &c.fbo);
             glGenTextures(1, &c.color);
-            glGenRenderbuffers(1, &c.depth);
         }
-        glBindTexture(GL_TEXTURE_2D, c.color);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, target->Width(), target->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glBindRenderbuffer(GL_RENDERBUFFER, c.depth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, target->Width(), target->Height());
+        if (!c.depth) {
+            if (depthTexture) glGenTextures(1, &c.depth);
+            else glGenRenderbuffers(1, &c.depth);
+        }
+        c.depthTexture = depthTexture;
+        auto surface = [&](GLuint id, GLenum internal, GLenum format, GLenum type, GLint filter) {
+            glBindTexture(GL_TEXTURE_2D, id);
+            glTexImage2D(GL_TEXTURE_2D, 0, GLint(internal), target->Width(), target->Height(), 0, format, type, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        };
+        surface(c.color, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, GL_LINEAR);
         glBindFramebuffer(GL_FRAMEBUFFER, c.fbo);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, c.color, 0);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, c.depth);
+        if (depthTexture) {
+            // Depth textures filter by nearest only on OpenGL ES 3.0.
+            surface(c.depth, GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, GL_NEAREST);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, c.depth, 0);
+        } else {
+            glBindRenderbuffer(GL_RENDERBUFFER, c.depth);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, target->Width(), target->Height());
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, c.depth);
+        }
+        if (target->Has(RenderTarget::Normals)) {
+            if (!c.normals) glGenTextures(1, &c.normals);
+            surface(c.normals, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, GL_NEAREST);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, c.normals, 0);
+        }
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
             Log::Error("Render target {}x{} is incomplete", target->Width(), target->Height());
         c.version = target->Version();
     }
     glBindFramebuffer(GL_FRAMEBUFFER, c.fbo);
+    // The normal attachment takes the opaque passes' second output; later passes switch
+    // it off (SetNormalsWrite).
+    SetNormalsWrite(c.normals != 0);
+}
+
+void GLCaches::SetNormalsWrite(bool on) {
+    static const GLenum both[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
+    static const GLenum colorOnly[2] = {GL_COLOR_ATTACHMENT0, GL_NONE};
+    glDrawBuffers(2, on ? both : colorOnly);
 }
 
 GLuint GLCaches::TargetColor(const RenderTarget& target) const {
     auto it = _targets.find(&target);
     return it == _targets.end() ? 0 : it->second.color;
+}
+
+GLuint GLCaches::TargetDepth(const RenderTarget& target) const {
+    auto it = _targets.find(&target);
+    return it == _targets.end() || !it->second.depthTexture ? 0 : it->second.depth;
+}
+
+GLuint GLCaches::TargetNormals(const RenderTarget& target) const {
+    auto it = _targets.find(&target);
+    return it == _targets.end() ? 0 : it->second.normals;
 }
 
 void GLCaches::Release() {
@@ -161,7 +205,9 @@ void GLCaches::Release() {
     for (auto& [k, t] : _targets) {
         glDeleteFramebuffers(1, &t.fbo);
         glDeleteTextures(1, &t.color);
-        glDeleteRenderbuffers(1, &t.depth);
+        if (t.depthTexture) glDeleteTextures(1, &t.depth);
+        else glDeleteRenderbuffers(1, &t.depth);
+        if (t.normals) glDeleteTextures(1, &t.normals);
     }
     for (auto& [k, t] : _spriteTextures) glDeleteTextures(1, &t.id);
     if (_emptyVao) glDeleteVertexArrays(1, &_emptyVao);

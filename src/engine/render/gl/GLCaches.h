@@ -35,8 +35,13 @@ public:
     GpuBuffers& OutlineOf(const Mesh& mesh, std::uint64_t outlineVersion);
     // Binds the target's framebuffer (null: the window's), made or resized first.
     void BindTarget(RenderTarget* target);
+    // Whether draws reach the bound target's normal attachment (the window has none).
+    void SetNormalsWrite(bool on);
     // The colour texture of a target bound before; 0 when it never was.
     GLuint TargetColor(const RenderTarget& target) const;
+    // Its depth and normal textures; 0 when it has none or was never bound.
+    GLuint TargetDepth(const RenderTarget& target) const;
+    GLuint TargetNormals(const RenderTarget& target) const;
     GLuint EmptyVao() const { return _emptyVao; }
     void Release();
 
@@ -55,7 +60,8 @@ private:
         std::weak_ptr<Texture2D> owner;
     };
     struct TargetCopy {
-        GLuint fbo = 0, color = 0, depth = 0;
+        GLuint fbo = 0, color = 0, depth = 0, normals = 0;
+        bool depthTexture = false;
         std::uint64_t version = 0;
     };
     struct SpriteCopy {

@@ -14,6 +14,9 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshOutline.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/PostEffect.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/ShaderGlobals.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/gl/GLBatcher.h"
 #include "engine/render/gl/GLCaches.h"
@@ -26,7 +29,9 @@ namespace Engine::GL {
 void GLPasses::Opaque(Camera& camera, int width, int height, const View& view) {
     const auto& lists = _batcher.Drawables();
     auto drawSingle = [&](size_t i, const Material& m, const MaterialPropertyBlock* block) {
-        Program& p = *_programs.Find(m.Shader());
+        Program* chosen = ProgramFor(m, false);
+        if (!chosen) return;
+        Program& p = *chosen;
         Frame(p, camera, _batcher.MatrixOf(i), width, height);
         Apply(p, m, block);
         Draw(_caches.MeshOf(lists.filters[i]->SharedMesh()));
@@ -41,7 +46,12 @@ void GLPasses::Opaque(Camera& camera, int width, int height, const View& view) {
             drawSingle(g.lone, material, nullptr);
         } else {
             Batch& batch = _batcher.BatchOf(material);
-            Program& p = *_programs.Find(material.Shader());
+            Program* chosen = ProgramFor(material, false);
+            if (!chosen) {
+                if (depthOff) glDepthMask(GL_TRUE);
+                continue;
+            }
+            Program& p = *chosen;
             Frame(p, camera, glm::mat4(1.0f), width, height);
             Apply(p, material, nullptr);
             const float shrink = material.Properties().HasFloat("_Shrink") ? material.GetFloat("_Shrink") : 1.0f;
@@ -49,7 +59,7 @@ void GLPasses::Opaque(Camera& camera, int width, int height, const View& view) {
             DrawRanges(batch.gpu, _counts, _offsets);
             ++_stats->batches;
             _stats->batchedRenderers += int(batch.members.size());
-            if (g.rims) {
+            if (g.rims && !Replacing()) {
                 _rimBatches.push_back(&batch);
                 _rimMaterials.push_back(&material);
             }
@@ -102,8 +112,9 @@ void GLPasses::Instances(Camera& camera, int width, int height) {
     };
     for (const MeshInstanceGroup& g : _plan.MeshGroups()) {
         const Material& m = *g.material;
-        // Instanced shaders without a program of their own draw in plain colour.
-        Program& p = *_programs.Find(_programs.Has(m.Shader()) ? m.Shader() : std::string("Lit/Color/Instanced"));
+        Program* chosen = ProgramFor(m, true);
+        if (!chosen) continue;
+        Program& p = *chosen;
         GpuBuffers& mesh = _caches.MeshOf(g.mesh);
         if (!mesh.indexCount) continue;
         Stream(_meshInstances, g.instances, _meshInstanceBytes);
@@ -151,7 +162,8 @@ void GLPasses::Instances(Camera& camera, int width, int height) {
             ++it;
         }
     }
-    if (_plan.SpriteGroups().empty()) return;
+    // Cut-out sprites have no replacement program.
+    if (_plan.SpriteGroups().empty() || Replacing()) return;
     if (!_spriteVao) {
         glGenVertexArrays(1, &_spriteVao);
         glBindVertexArray(_spriteVao);
@@ -359,6 +371,56 @@ void GLPasses::FullScreen(GLuint texture, const glm::vec4& tint) {
     glEnable(GL_DEPTH_TEST);
 }
 
+void GLPasses::PostTriangle(Program& p, const PostEffectSheet& sheet, GLuint color, GLuint depth, GLuint normals) {
+    glUseProgram(p.id);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    for (const auto& [name, v] : sheet.Floats()) glUniform1f(p.Loc(name), v);
+    for (const auto& [name, v] : sheet.Colors()) glUniform4fv(p.Loc(name), 1, glm::value_ptr(v));
+    for (const auto& [name, v] : sheet.Matrices()) glUniformMatrix4fv(p.Loc(name), 1, GL_FALSE, glm::value_ptr(v));
+    int unit = 0;
+    auto bind = [&](const char* name, GLuint texture) {
+        GLint loc = p.Loc(name);
+        if (loc < 0) return;
+        glActiveTexture(GL_TEXTURE0 + unit);
+        glBindTexture(GL_TEXTURE_2D, texture ? texture : _caches.TextureOf(nullptr));
+        glUniform1i(loc, unit++);
+    };
+    bind("_MainTex", color);
+    bind("_CameraDepthTexture", depth);
+    bind("_CameraNormalsTexture", normals);
+    GLint count = 0;
+    glGetProgramiv(p.id, GL_ACTIVE_UNIFORMS, &count);
+    for (GLint i = 0; i < count; ++i) {
+        char name[128];
+        GLint size = 0;
+        GLenum type = 0;
+        glGetActiveUniform(p.id, GLuint(i), sizeof name, nullptr, &size, &type, name);
+        if (type != GL_SAMPLER_2D) continue;
+        const std::string n = name;
+        if (n == "_MainTex" || n == "_CameraDepthTexture" || n == "_CameraNormalsTexture") continue;
+        bind(name, GlobalTexture(n));
+    }
+    glBindVertexArray(_caches.EmptyVao());
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++_stats->drawCalls;
+    glBindVertexArray(0);
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_DEPTH_TEST);
+}
+
+Program* GLPasses::ProgramFor(const Material& m, bool instanced) {
+    if (Replacing()) return _programs.Replacement(_replacement, _replacementTag, m.Shader(), instanced);
+    // Instanced shaders without a program of their own draw in plain colour.
+    if (instanced) return _programs.Find(_programs.Has(m.Shader()) ? m.Shader() : std::string("Lit/Color/Instanced"));
+    return _programs.Find(m.Shader());
+}
+
+GLuint GLPasses::GlobalTexture(const std::string& name) const {
+    RenderTarget* surface = ShaderGlobals::Texture(name);
+    return surface ? _caches.TargetColor(*surface) : 0;
+}
+
 void GLPasses::Release() {
     for (auto& [line, built] : _builtLines) built.gpu.Free();
     _builtLines.clear();
@@ -380,6 +442,9 @@ void GLPasses::Frame(Program& p, const Camera& camera, const glm::mat4& model, i
     glm::mat4 vp = camera.ViewProjectionMatrix();
     glUniformMatrix4fv(p.Loc("_ViewProj"), 1, GL_FALSE, glm::value_ptr(vp));
     glUniformMatrix4fv(p.Loc("_Model"), 1, GL_FALSE, glm::value_ptr(model));
+    glm::mat4 view = camera.ViewMatrix();
+    glUniformMatrix4fv(p.Loc("_View"), 1, GL_FALSE, glm::value_ptr(view));
+    glUniform1f(p.Loc("_FarClip"), camera.FarClipPlane());
     glm::vec3 cam = camera.transform().Position();
     glUniform3fv(p.Loc("_CameraPos"), 1, glm::value_ptr(cam));
     glUniform2f(p.Loc("_Viewport"), float(width), float(height));
@@ -418,8 +483,9 @@ void GLPasses::Apply(Program& p, const Material& m, const MaterialPropertyBlock*
         }
         case K::Texture: {
             auto tex = block && block->HasTexture(name) ? block->GetTexture(name) : own.GetTexture(name);
+            GLuint global = tex ? 0 : GlobalTexture(name);
             glActiveTexture(GL_TEXTURE0 + unit);
-            glBindTexture(GL_TEXTURE_2D, _caches.TextureOf(tex));
+            glBindTexture(GL_TEXTURE_2D, global ? global : _caches.TextureOf(tex));
             glUniform1i(loc, unit++);
             break;
         }

@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -21,6 +22,7 @@ class LineRenderer;
 class Material;
 class MaterialPropertyBlock;
 class Mesh;
+class PostEffectSheet;
 }  // namespace Engine
 
 namespace Engine::GL {
@@ -38,6 +40,12 @@ public:
         : _programs(programs), _caches(caches), _batcher(batcher), _stats(&stats) {}
     // Batches draw their ranges in one multi-draw call where the context has it.
     void SetMultiDraw(bool on) { _multiDraw = on; }
+    // Replacement rendering for the next frames (an empty shader: off); see CameraOutput.
+    void SetReplacement(const std::string& shader, const std::string& tag) {
+        _replacement = shader;
+        _replacementTag = tag;
+    }
+    bool Replacing() const { return !_replacement.empty(); }
 
     void Opaque(Camera& camera, int width, int height, const View& view);
     // The instanced groups: meshes of instanced materials, then instanced sprites (blended
@@ -56,6 +64,9 @@ public:
     void Outlines(Camera& camera, int width, int height);
     // The texture over the whole viewport of the bound framebuffer.
     void FullScreen(GLuint texture, const glm::vec4& tint);
+    // One full-screen triangle with that program: the sheet's values, then the source's
+    // colour, depth and normals and the published textures bound by name.
+    void PostTriangle(Program& p, const PostEffectSheet& sheet, GLuint color, GLuint depth, GLuint normals);
     void Release();
 
 private:
@@ -64,6 +75,11 @@ private:
     // neither sets take the program's own fallback.
     void Apply(Program& p, const Material& m, const MaterialPropertyBlock* block);
     void Draw(GpuBuffers& b, GLenum mode = GL_TRIANGLES);
+    // The program a material draws with: its own, or under replacement the replacement's
+    // (null: the material is not drawn).
+    Program* ProgramFor(const Material& m, bool instanced);
+    // A published texture's colour for a texture uniform no material value sets; 0: none.
+    GLuint GlobalTexture(const std::string& name) const;
     void DrawRanges(GpuBuffers& b, const std::vector<GLsizei>& counts, const std::vector<const void*>& offsets);
 
     GLPrograms& _programs;
@@ -71,6 +87,7 @@ private:
     GLBatcher& _batcher;
     RenderStats* _stats;
     bool _multiDraw = true;
+    std::string _replacement, _replacementTag;
     InstancePlan _plan;
     // Instance data of this frame's groups, one buffer each kind.
     GLuint _meshInstances = 0, _spriteInstances = 0, _spriteVao = 0;

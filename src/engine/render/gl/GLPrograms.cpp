@@ -62,6 +62,7 @@ bool GLPrograms::Build(bool es) {
         }
         Program& program = _programs[s.name];
         program.id = p;
+        program.renderType = s.renderType;
         for (const auto& u : s.uniforms) program.materialUniforms.emplace_back(&u, glGetUniformLocation(p, u.name.c_str()));
     }
     return ok;
@@ -71,6 +72,14 @@ Program* GLPrograms::Find(const std::string& name) {
     auto it = _programs.find(name);
     if (it != _programs.end()) return &it->second;
     return &_programs.at("Lit/Color");
+}
+
+Program* GLPrograms::Replacement(const std::string& replacement, const std::string& tag, const std::string& shader, bool instanced) {
+    if (tag != "RenderType") return nullptr;
+    const std::string& value = Find(shader)->renderType;
+    auto it = _programs.find(instanced ? replacement + "/Instanced" : replacement);
+    if (it == _programs.end() || value.empty() || it->second.renderType != value) return nullptr;
+    return &it->second;
 }
 
 std::string GLPrograms::CompileCheck(const std::string& shaderName, bool es) {

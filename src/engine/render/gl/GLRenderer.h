@@ -39,6 +39,10 @@ public:
     // Draws the active scene through the camera into the target (null: the bound window
     // framebuffer) of that pixel size. The camera's pixel size is set to it.
     void Render(Camera& camera, int width, int height, RenderTarget* target = nullptr);
+    // Runs the camera's post effects over the source (drawn by Render, with depth and
+    // normals) into the bound framebuffer of that size, through surfaces of its own between
+    // effects; false when it has none to run (nothing drawn).
+    bool PostEffects(Camera& camera, RenderTarget& source, int width, int height);
     // Draws the target's colour over the whole viewport of the bound framebuffer.
     void FullScreenPass(RenderTarget& source, const glm::vec4& tint = glm::vec4(1.0f));
     // RGBA of one pixel of the bound framebuffer (origin top left, y down) of this height.
@@ -46,6 +50,9 @@ public:
     void BindTarget(RenderTarget* target);
     // The GL colour texture a target was drawn into by this renderer; 0 before that.
     unsigned TargetTexture(const RenderTarget& target) const;
+    // A target's depth and normal textures after it was drawn into; 0 without them.
+    unsigned TargetDepth(const RenderTarget& target) const;
+    unsigned TargetNormals(const RenderTarget& target) const;
     // Frees every GPU copy (the context is still current).
     void Release();
 

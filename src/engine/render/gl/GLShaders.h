@@ -16,6 +16,9 @@
 //   "Unlit/Sprite/Instanced"  instanced sprite quads, keeping pixels of alpha 0.5 and more
 //   "Hidden/FullScreen" a texture over the whole viewport
 //   "Unlit/Sprite"      sprite renderers: texture times vertex colour, blended
+//   "Hidden/Vantel/Normals" (and "/Instanced")  replacement for "Opaque": view-space normals
+//   "Hidden/Vantel/Outline Post Process"  post pass: edges from depth and normal steps
+//   Lit programs also write the view-space normal to a second output.
 //   "Sky/Space"         the sky sphere, seen from inside at far depth: "_TopColor" to
 //                       "_BottomColor" over the height of the view direction, "_Stars" the star share
 #include <glm/vec4.hpp>
@@ -37,6 +40,8 @@ struct Source {
     std::string vertex;
     std::string fragment;
     std::vector<Uniform> uniforms;
+    // The value of its "RenderType" tag, which replacement rendering matches.
+    std::string renderType;
 };
 
 const std::vector<Source>& BuiltIn();
