@@ -197,6 +197,7 @@ void main() {
 }
 )";
 
+// With CUTOUT the sprite writes depth, so only its mostly opaque part is kept.
 const char* kSpriteFragment = R"(
 in vec2 vUV;
 in vec4 vColor;
@@ -204,7 +205,11 @@ uniform sampler2D _MainTex;
 layout(location = 0) out vec4 fragColor;
 void main() {
     vec4 c = texture(_MainTex, vUV) * vColor;
+#ifdef CUTOUT
+    if (c.a < 0.5) discard;
+#else
     if (c.a <= 0.0) discard;
+#endif
     fragColor = c;
 }
 )";
@@ -224,19 +229,6 @@ void main() {
     vUV = mix(iUV.xy, iUV.zw, k);
     vColor = iColor;
     gl_Position = _ViewProj * vec4(iCorner + iRight * k.x + iUp * k.y, 1.0);
-}
-)";
-
-// Writes depth, so only the mostly opaque part of the sprite is kept.
-const char* kSpriteCutoutFragment = R"(
-in vec2 vUV;
-in vec4 vColor;
-uniform sampler2D _MainTex;
-layout(location = 0) out vec4 fragColor;
-void main() {
-    vec4 c = texture(_MainTex, vUV) * vColor;
-    if (c.a < 0.5) discard;
-    fragColor = c;
 }
 )";
 
@@ -323,7 +315,7 @@ const std::vector<Source>& BuiltIn() {
         {"Lit/Texture/Instanced", instancedMesh, std::string(kLighting) + kInstanceTextureFragment,
          with(mesh, {{"_MainTex", K::Texture}})},
         {"Lit/Color/Instanced", instancedMesh, std::string(kLighting) + kInstanceColorFragment, mesh},
-        {"Unlit/Sprite/Instanced", kSpriteInstancedVertex, kSpriteCutoutFragment, {}},
+        {"Unlit/Sprite/Instanced", kSpriteInstancedVertex, std::string("#define CUTOUT\n") + kSpriteFragment, {}},
         {"Planet/BorderLine", rim + kLineVertex, rim + kLineFragment,
          {{"_Fade", K::Float}, {"_FullLine", K::Float}, {"_LineWidth", K::Float, glm::vec4(1.5f)}}},
         {"Unlit/Line", kLineVertex, kLineFragment, {}},
