@@ -4,6 +4,7 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -69,16 +70,22 @@ TEST(ScreenshotHandlerTest, KWritesFourWindowCapturesTheLastThreeOfOneSize) {
     for (const auto& entry : std::filesystem::directory_iterator(data.Path() / "Screens"))
         files[entry.path().filename().string()] = PngSize(entry.path());
 
-    // The window captures: numbered by the pictures before them, at the window's new size.
-    const std::vector<std::pair<std::string, glm::ivec2>> captures = {
-        {"CameraScreenshot0_1920x1080.png", {1920, 1080}},
-        {"CameraScreenshot2_2778x1284.png", {2778, 1284}},
-        {"CameraScreenshot4_2778x1284.png", {2778, 1284}},
-        {"CameraScreenshot6_2778x1284.png", {2778, 1284}},
-    };
-    for (const auto& [name, size] : captures) {
-        ASSERT_TRUE(files.count(name)) << name;
-        EXPECT_EQ(files[name], size) << name;
+    // The window captures, numbered by the pictures before them (camera pictures of one
+    // second share a name), at the window's new size.
+    std::vector<std::pair<int, std::string>> captures;
+    for (const auto& [name, size] : files) {
+        int n = 0, w = 0, h = 0;
+        if (std::sscanf(name.c_str(), "CameraScreenshot%d_%dx%d.png", &n, &w, &h) == 3) {
+            captures.emplace_back(n, name);
+            EXPECT_EQ(size, glm::ivec2(w, h)) << name;
+        }
+    }
+    std::sort(captures.begin(), captures.end());
+    ASSERT_EQ(captures.size(), 4u);
+    EXPECT_EQ(captures[0].second, "CameraScreenshot0_1920x1080.png");
+    for (int i = 1; i < 4; ++i) {
+        EXPECT_TRUE(captures[size_t(i)].second.ends_with("_2778x1284.png")) << captures[size_t(i)].second;
+        EXPECT_EQ(files[captures[size_t(i)].second], glm::ivec2(2778, 1284));
     }
     // The camera pictures, portrait: width and height swapped, named by the local time.
     int portrait = 0;
