@@ -4,7 +4,10 @@
 
 #include "engine/core/TypeReflection.h"
 #include "engine/ui/UIJson.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/RichText.h"
@@ -45,7 +48,27 @@ void WorldText::SetColor(const glm::vec4& color) {
 }
 
 void WorldText::Awake() {
-    if (auto* filter = gameObject()->GetComponent<MeshFilter>()) filter->SetSharedMesh(_mesh);
+    auto* filter = gameObject()->GetComponent<MeshFilter>();
+    if (!filter) filter = gameObject()->AddComponent<MeshFilter>();
+    filter->SetSharedMesh(TextMesh());
+    auto* renderer = gameObject()->GetComponent<MeshRenderer>();
+    if (!renderer) renderer = gameObject()->AddComponent<MeshRenderer>();
+    if (!renderer->SharedMaterial()) renderer->SetSharedMaterial(TextMaterial());
+}
+
+std::shared_ptr<Material> WorldText::TextMaterial() {
+    static std::weak_ptr<Material> shared;
+    if (auto material = shared.lock()) return material;
+    auto material = std::make_shared<Material>("WorldText", "Unlit/Text");
+    if (auto font = Font::Default(); font && font->Atlas()) {
+        const auto& atlas = *font->Atlas();
+        auto texture = std::make_shared<Texture2D>(atlas.Width(), atlas.Height(), atlas.Pixels());
+        texture->SetFilter(FilterMode::Bilinear);
+        texture->SetWrap(WrapMode::Clamp);
+        material->SetTexture("_MainTex", std::move(texture));
+    }
+    shared = material;
+    return material;
 }
 
 const std::shared_ptr<Mesh>& WorldText::TextMesh() {
@@ -111,7 +134,9 @@ void WorldText::Build() {
             ch.codepoint = p.c;
             ch.line = int(l);
             const float advance = font ? font->Advance(p.c, _fontSize) : 0.0f;
-            ch.baseline = {left + p.pen + advance / 2.0f, baseline};
+            // Text reads along the object's -x: a camera turned like the label has its screen
+            // right there.
+            ch.baseline = {-(left + p.pen + advance / 2.0f), baseline};
             const bool blank = p.c == U'\n' || p.c == U' ' || p.c == U'\t' || !font;
             if (!blank) {
                 const Font::Glyph& g = font->GetGlyph(p.c);
@@ -121,7 +146,7 @@ void WorldText::Build() {
                     // Glyph offsets run y down from the pen; the world runs y up.
                     const float x0 = left + p.pen + g.offset.x * scale, x1 = x0 + g.size.x * scale;
                     const float y1 = baseline - g.offset.y * scale, y0 = y1 - g.size.y * scale;
-                    _plain.insert(_plain.end(), {{x0, y0, 0}, {x0, y1, 0}, {x1, y1, 0}, {x1, y0, 0}});
+                    _plain.insert(_plain.end(), {{-x0, y0, 0}, {-x0, y1, 0}, {-x1, y1, 0}, {-x1, y0, 0}});
                     uv.insert(uv.end(), {{g.uvMin.x, g.uvMax.y}, {g.uvMin.x, g.uvMin.y}, {g.uvMax.x, g.uvMin.y}, {g.uvMax.x, g.uvMax.y}});
                     colors.insert(colors.end(), 4, p.color);
                     const auto v = std::uint32_t(ch.firstVertex);

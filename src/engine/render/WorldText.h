@@ -1,7 +1,9 @@
 #pragma once
 // A rich-text label standing in the world: one quad per character in a mesh, laid out in a
-// rectangle of world units centred on the object (x right, y up). The mesh goes to the
-// object's MeshFilter when it has one. Characters() tells which vertices belong to which
+// rectangle of world units centred on the object, reading along -x (the screen right of a
+// camera turned like the label), y up, facing -z. At wake-up the
+// object gets a MeshFilter with the mesh and a MeshRenderer drawing it with the font atlas
+// ("Unlit/Text") when it has none of its own. Characters() tells which vertices belong to which
 // character, so a modifier can move characters one by one and put the plain mesh back.
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -26,7 +28,7 @@ public:
         char32_t codepoint = 0;
         bool visible = false;  // spaces and line breaks have no quad
         int firstVertex = -1;  // four vertices from here when visible
-        glm::vec2 baseline{0};  // the pen on the baseline at the glyph's centre
+        glm::vec2 baseline{0};  // the pen on the baseline at the glyph's centre, in the mesh
         int line = 0;
     };
 
@@ -51,10 +53,13 @@ public:
     void RestorePlain();
 
     void Awake() override;
+    // "Unlit/Text" over the default font's atlas; one material for every label.
+    static std::shared_ptr<class Material> TextMaterial();
     static void Reflect(TypeBuilder<WorldText>& t);
 
 private:
-    void Changed() { ++_version, _built = false; }
+    // The drawn mesh follows every change at once.
+    void Changed() { ++_version, Build(); }
     void Build();
 
     std::string _text;

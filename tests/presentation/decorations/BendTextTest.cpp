@@ -46,9 +46,9 @@ TEST_F(BendTextTest, EachCharacterIsAQuadOfTheLabelsMesh) {
     ASSERT_EQ(chars.size(), 5u);
     EXPECT_EQ(Shown().size(), 20u);
     EXPECT_EQ(text->TextMesh()->Indices().size(), 30u);
-    // Centred on the object, left to right.
+    // Centred on the object, reading along -x.
     EXPECT_NEAR(chars[2].baseline.x, 0.0f, 1e-4f);
-    for (int i = 1; i < 5; ++i) EXPECT_GT(chars[size_t(i)].baseline.x, chars[size_t(i - 1)].baseline.x);
+    for (int i = 1; i < 5; ++i) EXPECT_LT(chars[size_t(i)].baseline.x, chars[size_t(i - 1)].baseline.x);
     // A space has no quad; rich-text tags draw nothing.
     text->SetText("M <color=red>M</color>");
     ASSERT_EQ(text->Characters().size(), 3u);

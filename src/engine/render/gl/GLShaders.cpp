@@ -96,6 +96,20 @@ void main() {
 }
 )";
 
+// Glyph quads of world-space text: the atlas coverage times the vertex colour, unlit.
+const char* kTextFragment = R"(
+in vec2 vUV;
+in vec4 vColor;
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec4 c = texture(_MainTex, vUV) * vColor * _Color;
+    if (c.a < 0.5) discard;
+    fragColor = c;
+}
+)";
+
 const char* kLineVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aOther;
@@ -321,6 +335,7 @@ const std::vector<Source>& BuiltIn() {
         {"Unlit/Line", kLineVertex, kLineFragment, {}},
         {"Hidden/FullScreen", kFullVertex, kFullFragment, {}},
         {"Unlit/Sprite", kSpriteVertex, kSpriteFragment, {}},
+        {"Unlit/Text", kMeshVertex, kTextFragment, with(mesh, {{"_Color", K::Color, glm::vec4(1.0f)}, {"_MainTex", K::Texture}})},
         {"Sky/Space", kSkyVertex, kSkyFragment, {{"_TopColor", K::Color}, {"_BottomColor", K::Color}, {"_Stars", K::Float}}},
     };
     return sources;

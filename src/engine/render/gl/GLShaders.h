@@ -16,6 +16,8 @@
 //   "Unlit/Sprite/Instanced"  instanced sprite quads, keeping pixels of alpha 0.5 and more
 //   "Hidden/FullScreen" a texture over the whole viewport
 //   "Unlit/Sprite"      sprite renderers: texture times vertex colour, blended
+//   "Unlit/Text"        world-space text meshes: "_MainTex" (the font atlas) times the vertex
+//                       colour and "_Color", keeping pixels of alpha 0.5 and more
 //   "Sky/Space"         the sky sphere, seen from inside at far depth: "_TopColor" to
 //                       "_BottomColor" over the height of the view direction, "_Stars" the star share
 #include <glm/vec4.hpp>
