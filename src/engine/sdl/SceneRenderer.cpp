@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "engine/app/FrameRenderers.h"
+#include "engine/core/Log.h"
 #include "engine/core/Registration.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraOutput.h"
 #include "engine/render/DrawableMark.h"
 #include "engine/render/PostEffect.h"
 #include "engine/render/RenderTarget.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/render/gl/GLRenderer.h"
 #include "engine/scene/Runtime.h"
 #include "engine/sdl/UIImGuiRenderer.h"
@@ -65,7 +67,26 @@ void Draw(const FrameInfo& info) {
         r->Render(*own, target->Width(), target->Height(), target);
         UIImGuiRenderer::ShowSurface(output->SurfaceSprite()->Texture()->Id(), r->TargetTexture(*target));
     }
-    if (!outputs.empty()) renderer->BindTarget(nullptr);
+    // Pictures of a camera: drawn once into a surface of their size and read back.
+    for (const auto& shot : ScreenCapture::TakeCameraShots()) {
+        Camera* own = shot.camera.Get();
+        if (!own) continue;
+        GLRenderer r;
+        r.Initialize();
+        RenderTarget surface(shot.size.x, shot.size.y);
+        r.Render(*own, shot.size.x, shot.size.y, &surface);
+        std::vector<unsigned char> pixels(size_t(shot.size.x) * size_t(shot.size.y) * 4), rows(pixels.size());
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, shot.size.x, shot.size.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        const size_t row = size_t(shot.size.x) * 4;
+        for (int y = 0; y < shot.size.y; ++y)
+            std::copy_n(pixels.begin() + long(size_t(shot.size.y - 1 - y) * row), row, rows.begin() + long(size_t(y) * row));
+        r.BindTarget(nullptr);
+        if (ScreenCapture::WritePng(shot.path, shot.size.x, shot.size.y, std::move(rows))) Log::Message("Saved CameraScreenshot.png");
+        // The camera draws to the window again, at the window's size.
+        own->SetPixelSize({float(info.width), float(info.height)});
+    }
+    renderer->BindTarget(nullptr);
     const ScalableBufferManager& buffers = runtime->Platform().ScalableBuffers();
     int w = std::max(1, static_cast<int>(std::lround(info.width * buffers.WidthScaleFactor())));
     int h = std::max(1, static_cast<int>(std::lround(info.height * buffers.HeightScaleFactor())));

@@ -13,6 +13,7 @@
 #include "engine/app/FrameRenderers.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Runtime.h"
 #include "engine/services/PlatformServices.h"
@@ -125,6 +126,7 @@ bool SdlBackend::Open(Runtime& runtime) {
         Engine::Clock::Set(_clock);
         Log::Message("Window frames of {:.6f} s", _fixedSeconds);
     }
+    ScreenCapture::SetSupported(true);
     return true;
 }
 
@@ -259,7 +261,14 @@ bool SdlBackend::EndFrame(Runtime& runtime, const std::string& screenshotPath) {
 
     bool ok = true;
     if (!screenshotPath.empty()) ok = WriteScreenshot(screenshotPath);
+    // Captures asked together with a new size show the next frame, drawn at that size.
+    if (!ScreenCapture::ResolutionPending())
+        for (const auto& path : ScreenCapture::TakeScreenCaptures()) WriteScreenshot(path.string());
     SDL_GL_SwapWindow(_window);
+    if (auto resolution = ScreenCapture::TakeResolution()) {
+        // A desktop window keeps its mode: the size changes, the display does not.
+        SDL_SetWindowSize(_window, resolution->size.x, resolution->size.y);
+    }
     // Frames on real time keep to the game's frame-rate target.
     if (_fixedSeconds <= 0.0) {
         double spent = static_cast<double>(SDL_GetPerformanceCounter() - _frameStart) /
@@ -294,6 +303,7 @@ bool SdlBackend::WriteScreenshot(const std::string& path) const {
 
 void SdlBackend::Close() {
     if (_window) ScreenSleep::SetApplier({});
+    ScreenCapture::SetSupported(false);
     if (_audio) {
         Audio::UseSilent();
         _audio = false;

@@ -121,6 +121,20 @@ void main() {
 }
 )";
 
+// Glyph quads of world-space text: the atlas coverage times the vertex colour, unlit.
+const char* kTextFragment = R"(
+in vec2 vUV;
+in vec4 vColor;
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec4 c = texture(_MainTex, vUV) * vColor * _Color;
+    if (c.a < 0.5) discard;
+    fragColor = c;
+}
+)";
+
 const char* kLineVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aOther;
@@ -222,14 +236,26 @@ void main() {
 }
 )";
 
+// With CUTOUT the sprite writes depth, so only its mostly opaque part is kept.
 const char* kSpriteFragment = R"(
 in vec2 vUV;
 in vec4 vColor;
 uniform sampler2D _MainTex;
 layout(location = 0) out vec4 fragColor;
+#ifdef CUTOUT
+in float vViewDepth;
+uniform float _FarClip;
+layout(location = 1) out vec4 fragNormal;
+#endif
 void main() {
     vec4 c = texture(_MainTex, vUV) * vColor;
+#ifdef CUTOUT
+    // Flat cut-outs face the camera.
+    if (c.a < 0.5) discard;
+    fragNormal = PackDepthNormal(vec3(0.0, 0.0, -1.0), vViewDepth, _FarClip);
+#else
     if (c.a <= 0.0) discard;
+#endif
     fragColor = c;
 }
 )";
@@ -253,24 +279,6 @@ void main() {
     vec4 world = vec4(iCorner + iRight * k.x + iUp * k.y, 1.0);
     vViewDepth = (_View * world).z;
     gl_Position = _ViewProj * world;
-}
-)";
-
-// Writes depth, so only the mostly opaque part of the sprite is kept.
-const char* kSpriteCutoutFragment = R"(
-in vec2 vUV;
-in vec4 vColor;
-uniform sampler2D _MainTex;
-layout(location = 0) out vec4 fragColor;
-in float vViewDepth;
-uniform float _FarClip;
-layout(location = 1) out vec4 fragNormal;
-void main() {
-    vec4 c = texture(_MainTex, vUV) * vColor;
-    if (c.a < 0.5) discard;
-    fragColor = c;
-    // Flat cut-outs face the camera.
-    fragNormal = PackDepthNormal(vec3(0.0, 0.0, -1.0), vViewDepth, _FarClip);
 }
 )";
 
@@ -446,12 +454,13 @@ const std::vector<Source>& BuiltIn() {
         {"Lit/Texture/Instanced", instancedMesh, std::string(kDepthNormalsPacking) + kLighting + kInstanceTextureFragment,
          with(mesh, {{"_MainTex", K::Texture}}), "Opaque"},
         {"Lit/Color/Instanced", instancedMesh, std::string(kDepthNormalsPacking) + kLighting + kInstanceColorFragment, mesh, "Opaque"},
-        {"Unlit/Sprite/Instanced", kSpriteInstancedVertex, std::string(kDepthNormalsPacking) + kSpriteCutoutFragment, {}, "TransparentCutout"},
+        {"Unlit/Sprite/Instanced", kSpriteInstancedVertex, std::string("#define CUTOUT\n") + kDepthNormalsPacking + kSpriteFragment, {}, "TransparentCutout"},
         {"Planet/BorderLine", rim + kLineVertex, rim + kLineFragment,
          {{"_Fade", K::Float}, {"_FullLine", K::Float}, {"_LineWidth", K::Float, glm::vec4(1.5f)}}, "Transparent"},
         {"Unlit/Line", kLineVertex, kLineFragment, {}, "Transparent"},
         {"Hidden/FullScreen", kFullVertex, kFullFragment, {}},
         {"Unlit/Sprite", kSpriteVertex, kSpriteFragment, {}, "Transparent"},
+        {"Unlit/Text", kMeshVertex, kTextFragment, with(mesh, {{"_Color", K::Color, glm::vec4(1.0f)}, {"_MainTex", K::Texture}})},
         {"Sky/Space", kSkyVertex, kSkyFragment, {{"_TopColor", K::Color}, {"_BottomColor", K::Color}, {"_Stars", K::Float}}, "Background"},
         {"Hidden/Vantel/Normals", kMeshVertex, kNormalsFragment, mesh, "Opaque"},
         {"Hidden/Vantel/Normals/Instanced", instancedMesh, kNormalsFragment, mesh, "Opaque"},

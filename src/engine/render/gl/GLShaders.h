@@ -19,6 +19,8 @@
 //   "Hidden/Vantel/Normals" (and "/Instanced")  replacement for "Opaque": view-space normals
 //   "Hidden/Vantel/Outline Post Process"  post pass: edges from depth and normal steps
 //   Lit programs also write the view-space normal to a second output.
+//   "Unlit/Text"        world-space text meshes: "_MainTex" (the font atlas) times the vertex
+//                       colour and "_Color", keeping pixels of alpha 0.5 and more
 //   "Sky/Space"         the sky sphere, seen from inside at far depth: "_TopColor" to
 //                       "_BottomColor" over the height of the view direction, "_Stars" the star share
 #include <glm/vec4.hpp>
