@@ -105,6 +105,7 @@ void OutlineHandler::Init(PlanetSystem& planet) {
     _rotator = rotator;
     _regionOutlines.clear();
     _countryOutlines.clear();
+    ++_revision;
 
     planet.TryGetEntityComponent(_countryHandler);
     if (_countryHandler)
@@ -200,6 +201,7 @@ bool OutlineHandler::HasMatches(const CountryOutline& outline, const std::vector
 
 void OutlineHandler::CreateOutlineFor(const std::shared_ptr<ICountry>& country, bool removePrevious) {
     if (!country) return;
+    ++_revision;
     const std::string prefix = country->Key() + "_";
     if (removePrevious) {
         for (auto it = _countryOutlines.begin(); it != _countryOutlines.end();) {

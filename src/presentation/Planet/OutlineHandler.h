@@ -5,6 +5,7 @@
 // changes, one of its regions is surveyed, or the player approves it.
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -66,6 +67,8 @@ public:
     const StripMap& RegionOutlines() const { return _regionOutlines; }
     const StripMap& CountryOutlines() const { return _countryOutlines; }
     Engine::GameObject* OutlineParent() const { return _outlineParent.Get(); }
+    // Counts the builds that changed the strip maps; readers redo their per-strip work on a change.
+    std::uint64_t Revision() const { return _revision; }
 
     // Authoring and tests.
     void SetLengthThreshold(float squared) { _lengthThreshold = squared; }
@@ -95,6 +98,7 @@ private:
     Engine::WeakRef<Engine::GameObject> _outlineParent;
     StripMap _regionOutlines;
     StripMap _countryOutlines;
+    std::uint64_t _revision = 0;
     CountryHandler* _countryHandler = nullptr;
     Engine::Random _random{0x0071};
 };

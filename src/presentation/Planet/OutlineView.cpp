@@ -32,6 +32,7 @@ void OutlineView::Init(PlanetSystem& planet) {
     _outlineParent = planet.gameObject()->FindChild("Outlines");
     OutlineHandler* handler = nullptr;
     if (planet.TryGetEntityComponent(handler) && handler) {
+        _handler = handler;
         _regionOutlines = &handler->RegionOutlines();
         _countryOutlines = &handler->CountryOutlines();
         _authoredColors.clear();
@@ -53,6 +54,10 @@ void OutlineView::Init(PlanetSystem& planet) {
 void OutlineView::Update(float, PlanetSystem&) {
     if (!_camera) return;
     float fov = _camera->FieldOfView();
+    const std::uint64_t revision = _handler ? _handler->Revision() : 0;
+    if (fov == _sizedFov && revision == _sizedRevision) return;
+    _sizedFov = fov;
+    _sizedRevision = revision;
     auto widen = [](const OutlineHandler::StripMap* strips, float width) {
         if (!strips) return;
         for (const auto& [key, strip] : *strips)

@@ -48,6 +48,10 @@ private:
     SystemHandler* _systems = nullptr;
     Engine::WeakRef<Engine::GameObject> _outlineParent;
     Engine::Camera* _camera = nullptr;
+    OutlineHandler* _handler = nullptr;
+    // What the strips were last sized for: they are sized again only when either changes.
+    float _sizedFov = -1.0f;
+    std::uint64_t _sizedRevision = 0;
     const OutlineHandler::StripMap* _regionOutlines = nullptr;
     const OutlineHandler::StripMap* _countryOutlines = nullptr;
     // Every region strip's own colour, kept for the strips no filter lists.

@@ -201,6 +201,28 @@ TEST_F(Outlines, BandsShowEachKindAndTheFieldOfViewSetsWidthAndLift) {
     EXPECT_FLOAT_EQ(planetObject->FindChild("Outlines")->transform().LocalScale().x, 40.0f * 0.00001f + 1.00015f);
 }
 
+TEST_F(Outlines, StripsBuiltAfterSizingAreSizedAtTheNextUpdateAndAFieldOfViewChangeResizesAll) {
+    BuildOutlines();
+    Lay("AA-1", Square(0, 0));
+    outlines->CreateOutlineFor(Country("AA"), true);
+    auto* cam = runtime.CreateObject("Cam")->AddComponent<Engine::Camera>();
+    cam->SetFieldOfView(40.0f);
+    view->SetCamera(cam);
+    view->Update(0.0f, *planet);
+    // A rebuild at the same field of view makes new strips at the handler's own width.
+    Lay("AA-2", Square(5, 0));
+    outlines->CreateOutlineFor(Country("AA"), true);
+    ASSERT_NE(Strip("AA_1"), nullptr);
+    view->Update(0.0f, *planet);
+    EXPECT_FLOAT_EQ(Strip("AA_0")->Width(), 0.0005f * 40.0f);
+    EXPECT_FLOAT_EQ(Strip("AA_1")->Width(), 0.0005f * 40.0f);
+    cam->SetFieldOfView(10.0f);
+    view->Update(0.0f, *planet);
+    EXPECT_FLOAT_EQ(Strip("AA_1")->Width(), 0.0005f * 10.0f);
+    EXPECT_FLOAT_EQ(RegionStrip("AA-1")->Width(), 0.0002f * 10.0f);
+    EXPECT_FLOAT_EQ(planetObject->FindChild("Outlines")->transform().LocalScale().x, 10.0f * 0.00001f + 1.00015f);
+}
+
 TEST_F(Outlines, FiltersPaintTheirRegionsRedAndGiveOthersTheirOwnColourBack) {
     BuildOutlines();
     auto* filters = SelectionFilter::Of(*planet);

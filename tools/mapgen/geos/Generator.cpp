@@ -39,17 +39,19 @@ namespace {
 
 constexpr int Levels = 2;
 // Douglas-Peucker tolerance (km) per detail level.
-constexpr double SimplifyKm[Levels] = {2.5, 10.0};
-// A small shape is simplified by at most this share of its size (the root of its area).
-constexpr double ShapeTolerance = 0.04;
+constexpr double SimplifyKm[Levels] = {2.5, 30.0};
+// A small shape is simplified by at most this share of its size (the root of its area), per level.
+constexpr double ShapeTolerance[Levels] = {0.04, 0.06};
 // A triangle reaches past a border with another region by at most this share of the
 // smaller shape's size, and never more than MaxReachKm.
 constexpr double ReachShare = 0.01, MaxReachKm = 0.1;
 // Longest edge (planet units) of a border mesh, so the patch follows the sphere.
-constexpr double MaxEdge[Levels] = {0.12, 0.3};
+constexpr double MaxEdge[Levels] = {0.12, 0.8};
 // Border meshes float this far above the planet surface.
 constexpr double Lift = 0.01;
 constexpr int PlanetSubdivisions[Levels] = {5, 4};
+// A safety stop on the simplify-and-check passes; a coarser level steps down more often.
+constexpr int MaxPasses[Levels] = {14, 40};
 
 class Progress {
 public:
@@ -662,10 +664,11 @@ void Generator::Run() {
     // triangulated again.
     std::array<std::vector<std::vector<LonLat>>, Levels> arcPts, arcSimple;
     std::array<std::vector<BuiltMesh>, Levels> meshes;
+    std::array<std::vector<double>, Levels> finalTolerance;
     for (int level = 0; level < Levels; ++level) {
         const std::size_t arcCount = topo.arcs.size();
         std::vector<double> tolerance(arcCount);
-        for (std::size_t a = 0; a < arcCount; ++a) tolerance[a] = std::min(SimplifyKm[level], ShapeTolerance * shapeKm[a]);
+        for (std::size_t a = 0; a < arcCount; ++a) tolerance[a] = std::min(SimplifyKm[level], ShapeTolerance[level] * shapeKm[a]);
         std::vector<char> dirty(arcCount, 1), rebuild(regionCount, 0);
         std::vector<std::vector<int>> pins(arcCount);
         std::vector<double> pinKm(protectedPoints.size(), 0);
@@ -686,11 +689,22 @@ void Generator::Run() {
         arcSimple[level].resize(arcCount);
         arcPts[level].resize(arcCount);
         meshes[level].resize(regionCount);
+        // The finest level gives up simplifying after a few passes; a coarser one steps down to
+        // the finer level's final tolerance first, which is known to give valid outlines, so a
+        // region that overlaps once does not keep every source point of its coasts.
         auto loosen = [&](int r, int pass) {
             for (const auto& ring : shapes[r].rings)
-                for (auto step : ring)
-                    if (!dirty[step.arc])
-                        tolerance[step.arc] = pass >= 4 ? 0 : tolerance[step.arc] / 3, dirty[step.arc] = 1;
+                for (auto step : ring) {
+                    const std::size_t a = step.arc;
+                    if (dirty[a]) continue;
+                    if (level == 0) {
+                        tolerance[a] = pass >= 4 ? 0 : tolerance[a] / 3;
+                    } else {
+                        const double finer = finalTolerance[level - 1][a], next = tolerance[a] / 1.5;
+                        tolerance[a] = tolerance[a] <= finer ? 0 : next <= finer || next < 1.0 ? finer : next;
+                    }
+                    dirty[a] = 1;
+                }
         };
         for (int pass = 0;; ++pass) {
             for (std::size_t a = 0; a < arcCount; ++a) {
@@ -703,7 +717,7 @@ void Generator::Run() {
             std::vector<int> bad;
             for (int r = 0; r < regionCount; ++r)
                 if (rebuild[r] && sourceValid[r] && !geos.IsValid(ParamPolygons(shapes[r], arcSimple[level]))) bad.push_back(r);
-            if (pass >= 14) throw std::runtime_error("simplified outlines stay invalid or overlapping, or lose a capital");
+            if (pass >= MaxPasses[level]) throw std::runtime_error("simplified outlines stay invalid or overlapping, or lose a capital");
             if (!bad.empty()) {
                 for (int r : bad) loosen(r, pass);
                 progress.Stage(fmt::format("  level {}: {} invalid regions simplified less", level, bad.size()));
@@ -733,11 +747,19 @@ void Generator::Run() {
                 if (pick.Pick(UnitVector(protectedPoints[i].point)) != protectedPoints[i].region) {
                     lost.push_back(protectedPoints[i].name);
                     pinAround(i);
+                    // A coarser level also steps the region towards the finer outline, which keeps it.
+                    if (level > 0) loosen(protectedPoints[i].region, pass);
                 }
             if (lost.empty()) break;
             progress.Stage(fmt::format("  level {}: {} capitals outside their region, kept closer: {}", level, lost.size(),
                                        fmt::join(lost, ", ")));
         }
+        finalTolerance[level] = tolerance;
+        std::size_t kept = 0, outline = 0, triangles = 0;
+        for (std::size_t a = 0; a < arcCount; ++a) kept += arcSimple[level][a].size(), outline += arcPts[level][a].size();
+        for (const auto& m : meshes[level]) triangles += m.mesh.Indices.size() / 3;
+        progress.Stage(fmt::format("  level {}: {} outline points kept, {} after densifying, {} triangles", level, kept,
+                                   outline, triangles));
     }
 
     progress.Stage("writing meshes");

@@ -216,6 +216,9 @@ void GLPasses::Lines(Camera& camera, int width, int height) {
     for (LineRenderer* l : _batcher.Drawables().lines)
         if (l->IsActiveAndEnabled()) _sortedLines.push_back(l);
     _sortedLines = LineRenderer::DrawOrder(std::move(_sortedLines));
+    Program* program = nullptr;
+    GLint modelLoc = -1, widthLoc = -1, tintLoc = -1;
+    glm::vec4 lastTint(1.0f);
     for (LineRenderer* l : _sortedLines) {
         BuiltLine& built = _builtLines[l];
         built.frame = _lineFrame;
@@ -241,11 +244,19 @@ void GLPasses::Lines(Camera& camera, int width, int height) {
             ++_stats->uploads;
         }
         if (built.gpu.indexCount == 0) continue;
-        Program& p = *_programs.Find("Unlit/Line");
-        Frame(p, camera, l->StripToWorld(), width, height);
-        glUniform1f(p.Loc("_WidthWorld"), l->Width());
-        if (l->SharedMaterial() && l->SharedMaterial()->Properties().HasColor("_Color"))
-            glUniform4fv(p.Loc("_Tint"), 1, glm::value_ptr(l->SharedMaterial()->GetColor("_Color")));
+        // The pass's own uniforms once; per strip only what differs between strips.
+        if (!program) {
+            program = _programs.Find("Unlit/Line");
+            Frame(*program, camera, glm::mat4(1.0f), width, height);
+            modelLoc = program->Loc("_Model");
+            widthLoc = program->Loc("_WidthWorld");
+            tintLoc = program->Loc("_Tint");
+        }
+        glUniformMatrix4fv(modelLoc, 1, GL_FALSE, glm::value_ptr(l->StripToWorld()));
+        glUniform1f(widthLoc, l->Width());
+        const Material* m = l->SharedMaterial().get();
+        const glm::vec4 tint = m && m->Properties().HasColor("_Color") ? m->GetColor("_Color") : glm::vec4(1.0f);
+        if (tint != lastTint) glUniform4fv(tintLoc, 1, glm::value_ptr(tint)), lastTint = tint;
         Draw(built.gpu);
     }
     for (auto it = _builtLines.begin(); it != _builtLines.end();) {
