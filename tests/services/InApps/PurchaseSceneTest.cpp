@@ -41,7 +41,7 @@ using Vostrand::InApps::PurchaseServices;
 
 namespace {
 
-constexpr const char* Packs = "UI/StorePanel/Window/Packs/";
+constexpr const char* Packs = "UI/Content/StorePanel/Window/Packs/";
 
 void WriteStoreScript(const std::filesystem::path& dir, const std::string& purchases) {
     std::ofstream(dir / "platform-config.json") << R"({"store_purchases": )" << purchases << "}";
@@ -60,7 +60,7 @@ struct Session : TestSupport::GameSceneSession {
         if (!store) return false;
         store->Show();
         Frames(1);
-        return driver.Active("UI/StorePanel");
+        return driver.Active("UI/Content/StorePanel");
     }
     bool Ready() const {
         auto* services = PurchaseServices::Instance();
