@@ -58,6 +58,9 @@ struct Session : TestSupport::GameSceneSession {
     bool OpenStore() {
         auto* store = View<TQ::UI::StorePanel>();
         if (!store) return false;
+        // Opened by hand over a fresh player's country choice, which the game would have
+        // closed before its HUD could open the store: the choice lies over the lower packs.
+        if (auto* choice = runtime.Find("UI/Content/SelectCountryPanel")) choice->SetActive(false);
         store->Show();
         Frames(1);
         return driver.Active("UI/Content/StorePanel");
