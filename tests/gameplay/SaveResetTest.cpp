@@ -108,21 +108,21 @@ TEST_F(SaveReset, RefusingChangesNothingAndConfirmingWipesReloadsAndKeepsTheBala
         const std::string saveBefore = game.File("save.json");
         Engine::GameObject* sceneRoot = game.runtime.Find("SystemHandler");
 
-        f.Expect(game.driver.Click("UI/SettingsButton"), "the settings button took no click");
-        f.Expect(game.driver.Click("UI/SettingsPanel/Window/ClearSaves"), "the clear-saves button took no click");
-        f.Expect(game.driver.Active("UI/ConfirmationPanel"), "no confirmation dialog");
-        f.Expect(game.driver.Text("UI/ConfirmationPanel/Window/Message") == "Are you sure?", "question " + game.driver.Text("UI/ConfirmationPanel/Window/Message"));
-        f.Expect(game.driver.Text("UI/ConfirmationPanel/Window/Confirm/Text") == "Yes", "answer label " + game.driver.Text("UI/ConfirmationPanel/Window/Confirm/Text"));
+        f.Expect(game.driver.Click("UI/Content/SettingsButton"), "the settings button took no click");
+        f.Expect(game.driver.Click("UI/Content/SettingsPanel/Window/ClearSaves"), "the clear-saves button took no click");
+        f.Expect(game.driver.Active("UI/Content/ConfirmationPanel"), "no confirmation dialog");
+        f.Expect(game.driver.Text("UI/Content/ConfirmationPanel/Window/Message") == "Are you sure?", "question " + game.driver.Text("UI/Content/ConfirmationPanel/Window/Message"));
+        f.Expect(game.driver.Text("UI/Content/ConfirmationPanel/Window/Confirm/Text") == "Yes", "answer label " + game.driver.Text("UI/Content/ConfirmationPanel/Window/Confirm/Text"));
         // Refused: nothing raised, nothing deleted, the scene stays.
-        f.Expect(game.driver.Click("UI/ConfirmationPanel/Window/Cancel"), "cancel took no click");
+        f.Expect(game.driver.Click("UI/Content/ConfirmationPanel/Window/Cancel"), "cancel took no click");
         game.Frames(2);
         f.Expect(events.empty(), "a refusal raised an event");
         f.Expect(game.File("save.json") == saveBefore && game.Saved("Player"), "a refusal changed the save file");
         f.Expect(Engine::Prefs::GetInt("Music_SETTING", -1) == 1, "a refusal changed the settings");
         f.Expect(game.runtime.Find("SystemHandler") == sceneRoot, "a refusal reloaded the scene");
 
-        f.Expect(game.driver.Click("UI/SettingsPanel/Window/ClearSaves"), "the clear-saves button took no second click");
-        f.Expect(game.driver.Click("UI/ConfirmationPanel/Window/Confirm"), "confirm took no click");
+        f.Expect(game.driver.Click("UI/Content/SettingsPanel/Window/ClearSaves"), "the clear-saves button took no second click");
+        f.Expect(game.driver.Click("UI/Content/ConfirmationPanel/Window/Confirm"), "confirm took no click");
         f.Expect(events == (std::vector<std::pair<std::string, int>>{{"reset_save", 1}}), "events after confirming: " + std::to_string(events.size()));
         // Wiped at once; the wallet's record is written again with it.
         f.Expect(!game.Saved("Player") && !game.Saved("Earth"), "the save file still holds the game");
@@ -132,7 +132,7 @@ TEST_F(SaveReset, RefusingChangesNothingAndConfirmingWipesReloadsAndKeepsTheBala
         f.Expect(game.runtime.Find("SystemHandler") != sceneRoot, "the scene was not loaded again");
         player = game.Controller<PlayerCountryHandler>();
         f.Expect(player && player->Selecting() && !player->PlayerCountry(), "the reloaded scene does not choose a country");
-        f.Expect(game.driver.Active("UI/SelectCountryPanel"), "the country choice is not shown");
+        f.Expect(game.driver.Active("UI/Content/SelectCountryPanel"), "the country choice is not shown");
         f.Expect(Session::Soft() == "1.5K", "soft balance after the reset " + Session::Soft());
         // The reloaded settings start from their defaults again.
         f.Expect(Engine::Prefs::GetInt("Music_SETTING", -1) == 1, "the settings were not replayed after the reset");
@@ -171,7 +171,7 @@ TEST_F(SaveReset, TheOfferResetsAtOnceAndTheRejectionOnlyTellsIt) {
         f.Expect(game.runtime.Find("SystemHandler") == sceneRoot, "a rejection reloaded the scene");
         clearer->ClearSaveFromOffer();
         f.Expect(events.back() == "reset_save_from_offer", "the offer's reset raised something else");
-        f.Expect(!game.driver.Active("UI/ConfirmationPanel"), "the offer's reset asked first");
+        f.Expect(!game.driver.Active("UI/Content/ConfirmationPanel"), "the offer's reset asked first");
         game.Frames(2);
         f.Expect(game.runtime.Find("SystemHandler") != sceneRoot, "the offer's reset did not reload the scene");
         f.Expect(Session::Soft() == "40", "soft balance after the offer's reset " + Session::Soft());

@@ -195,7 +195,7 @@ TEST_F(OffersInTheScene, TheSoftIncomeOfferOfALaterStartWaitsForIdle) {
     ASSERT_EQ(entries.size(), 1u);
     ASSERT_NE(entries[0]->AttentionMark(), nullptr);
     EXPECT_TRUE(entries[0]->AttentionMark()->ActiveSelf());
-    runtime->Find("UI/OfflineIncomeButton")->GetComponent<Engine::Button>()->Press();
+    runtime->Find("UI/Content/OfflineIncomeButton")->GetComponent<Engine::Button>()->Press();
     // The queue looks once a second; the entries' texts come a few frames after the showing.
     for (int i = 0; i < 8 && queue->CurrentOffer() != entries[0]; ++i) Step(1);
     Step(3);
@@ -219,9 +219,9 @@ TEST_F(OffersInTheScene, TheTopBarsQuizButtonOpensTheQuiz) {
     ASSERT_EQ(quizzes.size(), 1u);
     FlagQuizOffer* quiz = quizzes.front();
     Engine::UITestDriver driver(*runtime);
-    ASSERT_TRUE(driver.Active("UI/Top/TopPanel/Quiz"));
+    ASSERT_TRUE(driver.Active("UI/Content/Top/TopPanel/Quiz"));
     EXPECT_EQ(queue->CurrentOffer(), nullptr);
-    ASSERT_TRUE(driver.Click("UI/Top/TopPanel/Quiz")) << "the press did not reach the quiz button";
+    ASSERT_TRUE(driver.Click("UI/Content/Top/TopPanel/Quiz")) << "the press did not reach the quiz button";
     Step(4);
     EXPECT_EQ(queue->CurrentOffer(), quiz);
     ASSERT_NE(quiz->PopUp(), nullptr);
@@ -255,7 +255,7 @@ TEST_F(OffersInTheScene, TheNukesUnlockLeadsThroughItsRewardToTheNukeTutorial) {
             break;
         }
     Step(4);
-    ASSERT_TRUE(driver.Click("UI/SelectCountryPanel/Footer/Approve"));
+    ASSERT_TRUE(driver.Click("UI/Content/SelectCountryPanel/Footer/Approve"));
     Step(4 * 3);
     ASSERT_EQ(states->CurrentState(), "Idle");
     auto* host = runtime->Find("TutorialNuke", true);
@@ -289,13 +289,13 @@ TEST_F(OffersInTheScene, TheNukesUnlockLeadsThroughItsRewardToTheNukeTutorial) {
     ASSERT_TRUE(nukeTutorial->Running());
     EXPECT_EQ(nukeTutorial->CurrentTutorial(), 1) << "the ticket step ends on its second frame";
     EXPECT_FLOAT_EQ(tickets(), before + 2);
-    EXPECT_EQ(driver.Text("UI/TutorialPanel/Upper/Text"), "Your nuke is ready! Tap it and strike an enemy region.");
-    ASSERT_TRUE(driver.Active("UI/MainPanel/Safe/RightBar/Nuke"));
+    EXPECT_EQ(driver.Text("UI/Content/TutorialPanel/Upper/Text"), "Your nuke is ready! Tap it and strike an enemy region.");
+    ASSERT_TRUE(driver.Active("UI/Content/MainPanel/Safe/RightBar/Nuke"));
     Engine::Canvas::LayoutAll();
-    const glm::vec2 hand = Engine::RectTransform::Of(runtime->Find("UI/TutorialPanel/Hand", true))->ScreenCenter();
-    const glm::vec2 nuke = Engine::RectTransform::Of(runtime->Find("UI/MainPanel/Safe/RightBar/Nuke", true))->ScreenCenter();
+    const glm::vec2 hand = Engine::RectTransform::Of(runtime->Find("UI/Content/TutorialPanel/Hand", true))->ScreenCenter();
+    const glm::vec2 nuke = Engine::RectTransform::Of(runtime->Find("UI/Content/MainPanel/Safe/RightBar/Nuke", true))->ScreenCenter();
     EXPECT_LE(glm::distance(hand, nuke), 4.0f);
-    ASSERT_TRUE(driver.Click("UI/MainPanel/Safe/RightBar/Nuke"));
+    ASSERT_TRUE(driver.Click("UI/Content/MainPanel/Safe/RightBar/Nuke"));
     Step(2);
     EXPECT_FALSE(nukeTutorial->Running());
     EXPECT_EQ(nukeTutorial->CurrentTutorial(), nukeTutorial->StepCount());
@@ -310,7 +310,7 @@ TEST_F(OffersInTheScene, TheStoresAdRemovalEntryQueuesItsOfferAndTheSkipPacksAre
     for (auto* o : SystemHandlerExtension::GetEntitiesOfType<NoAdsOffer>(*systems))
         if (o->Name() == "NoAdsOffer") basic = o;
     ASSERT_NE(basic, nullptr);
-    auto* entry = runtime->Find("UI/StorePanel/Window/NoAdsEntry", true);
+    auto* entry = runtime->Find("UI/Content/StorePanel/Window/NoAdsEntry", true);
     ASSERT_NE(entry, nullptr);
     const int before = queue->QueueLength();
     entry->GetComponent<Engine::Button>()->onClick.Invoke();

@@ -101,8 +101,8 @@ TEST_F(GameScreens, EveryViewIsInTheMainContainerAndClosedAtTheStart) {
     EXPECT_NE(ui->GetElementByType<Services::IRewardLoadingPanel>(), nullptr);
     EXPECT_NE(ui->GetElementByType<Services::IADSkipPanel>(), nullptr);
     EXPECT_NE(ui->GetElementByType<TQ::UI::RewardListPanel>(), nullptr);
-    for (const char* path : {"UI/FightingPanel", "UI/WinLosePanel", "UI/RewardListPanel", "UI/RewardLoadingPanel", "UI/ADSkipPanel",
-                             "UI/InterstitialPopUp", "UI/LastCountryPopUP", "UI/AttackDescriptionPanel"})
+    for (const char* path : {"UI/Content/FightingPanel", "UI/Content/WinLosePanel", "UI/Content/RewardListPanel", "UI/Content/RewardLoadingPanel", "UI/Content/ADSkipPanel",
+                             "UI/Content/InterstitialPopUp", "UI/Content/LastCountryPopUP", "UI/Content/AttackDescriptionPanel"})
         EXPECT_FALSE(driver->Active(path)) << path;
     EXPECT_EQ(SystemHandlerExtension::GetEntitiesOfType<TQ::UI::EnemyRegionView>(*systems).size(), 1u);
 }
@@ -130,11 +130,11 @@ TEST_F(GameScreens, AnEnemyRegionOpensTheAttackPanelWhoseAttackButtonEntersPlanM
     ASSERT_TRUE(attack->IsShown());
     // The plain strength of a pristine region is its base power: a full bar.
     const float power = countries->Units().GetArmyPower(*target);
-    EXPECT_EQ(driver->Text("UI/AttackPanel/Power"), Engine::Format::Number(power, "0") + "<sprite=30>");
-    EXPECT_EQ(driver->Fill("UI/AttackPanel/PowerBar/Fill"), power > 0 ? std::min(1.0f, power / target->ArmyPower()) : 0.0f);
+    EXPECT_EQ(driver->Text("UI/Content/AttackPanel/Power"), Engine::Format::Number(power, "0") + "<sprite=30>");
+    EXPECT_EQ(driver->Fill("UI/Content/AttackPanel/PowerBar/Fill"), power > 0 ? std::min(1.0f, power / target->ArmyPower()) : 0.0f);
 
     ASSERT_EQ(idle->CurrentState(), IdleSubstate::IDLE);
-    EXPECT_TRUE(driver->Click("UI/AttackPanel/Attack"));
+    EXPECT_TRUE(driver->Click("UI/Content/AttackPanel/Attack"));
     EXPECT_EQ(idle->CurrentState(), IdleSubstate::PLAN);
     // Plan mode starts by deselecting, which closes the panel.
     EXPECT_FALSE(attack->IsShown());
@@ -144,9 +144,9 @@ TEST_F(GameScreens, ScreenshotModeFillsEachScreenOverTheCountryChoice) {
     TQ::UI::ScreenshotMode::Request("fighting");
     Start();
     // The scene's runner applied the request once the systems had booted.
-    EXPECT_TRUE(driver->Active("UI/FightingPanel"));
-    EXPECT_EQ(driver->Text("UI/FightingPanel/Bar/LeftText"), "120");
-    EXPECT_EQ(driver->Text("UI/AttackPanel/Power"), "58<sprite=30>");
+    EXPECT_TRUE(driver->Active("UI/Content/FightingPanel"));
+    EXPECT_EQ(driver->Text("UI/Content/FightingPanel/Bar/LeftText"), "120");
+    EXPECT_EQ(driver->Text("UI/Content/AttackPanel/Power"), "58<sprite=30>");
     auto* choice = dynamic_cast<Engine::Component*>(ui->GetElementByType<Services::ISelectCountryPanel>());
     ASSERT_NE(choice, nullptr);
     EXPECT_FALSE(choice->gameObject()->ActiveInHierarchy());
@@ -154,9 +154,9 @@ TEST_F(GameScreens, ScreenshotModeFillsEachScreenOverTheCountryChoice) {
     struct Case {
         const char* screen;
         const char* shown;
-    } cases[] = {{"attack", "UI/AttackPanel"}, {"planning", "UI/PlanningPanel/Cards/Card1/Body"}, {"nuke", "UI/NukePanel"},
-                 {"win", "UI/WinLosePanel/Window/Win"}, {"lose", "UI/WinLosePanel/Window/Lose"}, {"rewards", "UI/RewardListPanel"},
-                 {"reward_loading", "UI/RewardLoadingPanel"}, {"ad_skip", "UI/ADSkipPanel"}, {"interstitial", "UI/InterstitialPopUp"}};
+    } cases[] = {{"attack", "UI/Content/AttackPanel"}, {"planning", "UI/Content/PlanningPanel/Cards/Card1/Body"}, {"nuke", "UI/Content/NukePanel"},
+                 {"win", "UI/Content/WinLosePanel/Window/Win"}, {"lose", "UI/Content/WinLosePanel/Window/Lose"}, {"rewards", "UI/Content/RewardListPanel"},
+                 {"reward_loading", "UI/Content/RewardLoadingPanel"}, {"ad_skip", "UI/Content/ADSkipPanel"}, {"interstitial", "UI/Content/InterstitialPopUp"}};
     for (const auto& c : cases) {
         const auto* fixture = TQ::UI::ScreenshotMode::Find(c.screen);
         ASSERT_NE(fixture, nullptr) << c.screen;
@@ -165,7 +165,7 @@ TEST_F(GameScreens, ScreenshotModeFillsEachScreenOverTheCountryChoice) {
         driver->PumpFrames(1);
         EXPECT_TRUE(driver->Active(c.shown)) << c.screen;
     }
-    EXPECT_EQ(driver->Text("UI/NukePanel/Power"), "120<sprite=30 tint>");
-    EXPECT_EQ(driver->Find("UI/RewardListPanel/Window/Content")->ChildCount(), 3u);
-    EXPECT_EQ(driver->Text("UI/PlanningPanel/Cards/Card1/Body/Name"), "Unexplored");
+    EXPECT_EQ(driver->Text("UI/Content/NukePanel/Power"), "120<sprite=30 tint>");
+    EXPECT_EQ(driver->Find("UI/Content/RewardListPanel/Window/Content")->ChildCount(), 3u);
+    EXPECT_EQ(driver->Text("UI/Content/PlanningPanel/Cards/Card1/Body/Name"), "Unexplored");
 }

@@ -114,7 +114,7 @@ TEST(AdsInTheGameScene, TheFactoryPanelsSendArmyButtonEntersPlanMode) {
         factory->Show();
         factory->SetAttackAvailable(true);
         game.Frames(1);
-        f.Expect(game.driver.Click("UI/FactoryUpgradePanel/Actions/SendArmy"), "the send-army button took no click");
+        f.Expect(game.driver.Click("UI/Content/FactoryUpgradePanel/Actions/SendArmy"), "the send-army button took no click");
         f.Expect(idle->CurrentState() == TQ::Gameplay::Controllers::IdleSubstate::PLAN, "the send-army button did not enter plan mode");
     });
     EXPECT_EQ(run, "");

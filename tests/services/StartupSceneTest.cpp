@@ -116,10 +116,10 @@ TEST(StartupScene, TheFormWaitsForThePlayerAndLaterStartsGoStraightOn) {
             f.Expect(app.ManagersAlive(), "the platform managers are not alive in the game");
             if (!resetSave) {
                 // The settings reopen the same form where the region needs one.
-                f.Expect(app.driver.Click("UI/SettingsButton"), "the settings button took no click");
+                f.Expect(app.driver.Click("UI/Content/SettingsButton"), "the settings button took no click");
                 app.Frames(2);
-                f.Expect(app.driver.Active("UI/SettingsPanel/Window/ConsentSettings"), "no privacy choices button in the settings");
-                f.Expect(app.driver.Click("UI/SettingsPanel/Window/ConsentSettings"), "the privacy choices button took no click");
+                f.Expect(app.driver.Active("UI/Content/SettingsPanel/Window/ConsentSettings"), "no privacy choices button in the settings");
+                f.Expect(app.driver.Click("UI/Content/SettingsPanel/Window/ConsentSettings"), "the privacy choices button took no click");
                 app.Frames(1);
                 f.Expect(app.driver.Active(Form), "the privacy choices did not open the form");
                 f.Expect(app.driver.Click(std::string(Form) + "/AcceptAll"), "\"Accept all\" took no click");
@@ -162,9 +162,9 @@ TEST(StartupScene, TheTermsPanelWhereNoFormAppliesAndTheFormsSaveKeepsTheSwitche
         f.Expect(StartupServices::Instance() && StartupServices::Instance()->Flow()->Result() == std::optional<bool>(true),
                  "the accepted terms did not finish the flow with consent");
         f.Expect(app.InGame(), "the game scene was not entered after the terms");
-        f.Expect(app.driver.Click("UI/SettingsButton"), "the settings button took no click");
+        f.Expect(app.driver.Click("UI/Content/SettingsButton"), "the settings button took no click");
         app.Frames(2);
-        f.Expect(app.driver.Active("UI/SettingsPanel/Window/Privacy") && !app.driver.Active("UI/SettingsPanel/Window/ConsentSettings"),
+        f.Expect(app.driver.Active("UI/Content/SettingsPanel/Window/Privacy") && !app.driver.Active("UI/Content/SettingsPanel/Window/ConsentSettings"),
                  "a privacy choices button where no form applies");
     });
     EXPECT_EQ(run, "");

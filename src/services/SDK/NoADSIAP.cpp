@@ -1,6 +1,8 @@
 #include "services/SDK/NoADSIAP.h"
 
 #include "engine/core/TypeReflection.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIScreen.h"
 #include "services/InApps/PurchaseManager.h"
@@ -13,7 +15,13 @@ NoADSIAP::~NoADSIAP() {
     if (_adsRemovedListener) PurchaseManager::e_onAdsRemoved.Remove(_adsRemovedListener);
 }
 
-void NoADSIAP::Initialize(EntitySystem&) { Setup(_mainRect.Get(), _bannerOffset); }
+void NoADSIAP::Initialize(EntitySystem&) { Setup(_mainRect.Get(), BannerPixels(_mainRect.Get(), _bannerOffset)); }
+
+float NoADSIAP::BannerPixels(Engine::RectTransform* mainRect, float canvasUnits) {
+    // The banner strip is laid out on a canvas like ours, so it scales as our canvas does.
+    auto* canvas = mainRect ? mainRect->gameObject()->GetComponentInParent<Engine::Canvas>() : nullptr;
+    return canvas ? canvasUnits * canvas->ScaleFactor() : canvasUnits;
+}
 
 void NoADSIAP::Setup(Engine::RectTransform* mainRect, float bannerPixels) {
     _mainRect = Engine::Ref<Engine::RectTransform>(mainRect);

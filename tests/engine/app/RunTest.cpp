@@ -271,10 +271,12 @@ TEST(WindowTest, SmokeUnderXvfb) {
     Image img = LoadPng(shot);
     ASSERT_EQ(img.w, 540);
     ASSERT_EQ(img.h, 960);
-    // The game scene draws the planet in the middle of a dark sky.
-    auto centre = img.At(270, 480), corner = img.At(5, 950);
+    // The game scene draws the planet in the middle of a dark sky, the light ad banner across
+    // the bottom 75 px and the UI above it (a sky corner right of the country choice).
+    auto centre = img.At(270, 480), corner = img.At(535, 860), banner = img.At(5, 950);
     EXPECT_FALSE(Near(centre, corner)) << "nothing drawn in the middle of the window";
     EXPECT_LT(corner[0] + corner[1] + corner[2], 120);
+    EXPECT_GT(banner[0] + banner[1] + banner[2], 600) << "no banner at the bottom";
     std::filesystem::remove(shot);
     std::filesystem::remove_all(dir);
 }

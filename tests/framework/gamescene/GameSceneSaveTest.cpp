@@ -273,17 +273,17 @@ TEST_F(GameSceneSave, AFailedSaveIsToldOnScreenOnce) {
         game.Frames(1);
         f.Expect(Engine::StorageHealth::Failures() == 1, "the failed flush was not counted");
         game.Frames(2);
-        f.Expect(ui.Active("UI/InformationPanel"), "the failure is not on screen");
-        const std::string message = ui.Text("UI/InformationPanel/Window/Message");
+        f.Expect(ui.Active("UI/Content/InformationPanel"), "the failure is not on screen");
+        const std::string message = ui.Text("UI/Content/InformationPanel/Window/Message");
         f.Expect(message.find("Your progress could not be saved.") == 0, "message: " + message);
         f.Expect(message.find("Is a directory") != std::string::npos, "the message lacks the reason: " + message);
-        f.Expect(ui.Text("UI/InformationPanel/Window/Header") == "Attention!", "header: " + ui.Text("UI/InformationPanel/Window/Header"));
-        f.Expect(ui.Click("UI/InformationPanel/Window/Close"), "the dialog does not close");
+        f.Expect(ui.Text("UI/Content/InformationPanel/Window/Header") == "Attention!", "header: " + ui.Text("UI/Content/InformationPanel/Window/Header"));
+        f.Expect(ui.Click("UI/Content/InformationPanel/Window/Close"), "the dialog does not close");
 
         wallet->Add(ResourceType::Soft, 5.0f);
         game.Frames(302);  // the next periodic flush fails again
         f.Expect(Engine::StorageHealth::Failures() == 2, "the second flush did not fail");
-        f.Expect(!ui.Active("UI/InformationPanel"), "the failure was told twice");
+        f.Expect(!ui.Active("UI/Content/InformationPanel"), "the failure was told twice");
     });
     EXPECT_EQ(first, "");
 }

@@ -115,18 +115,18 @@ TEST_F(SettingsScene, StoredSwitchesAreShownAtTheNextStart) {
 
 TEST_F(SettingsScene, TheSettingsButtonOpensThePanelAndThePrivacyLinkOpensOurNote) {
     Start();
-    EXPECT_FALSE(driver->Active("UI/SettingsPanel"));
-    EXPECT_TRUE(driver->Click("UI/SettingsButton"));
-    EXPECT_TRUE(driver->Active("UI/SettingsPanel"));
+    EXPECT_FALSE(driver->Active("UI/Content/SettingsPanel"));
+    EXPECT_TRUE(driver->Click("UI/Content/SettingsButton"));
+    EXPECT_TRUE(driver->Active("UI/Content/SettingsPanel"));
     EXPECT_TRUE(runtime->Platform().OpenedURLs().empty());
-    EXPECT_TRUE(driver->Click("UI/SettingsPanel/Window/Privacy"));
+    EXPECT_TRUE(driver->Click("UI/Content/SettingsPanel/Window/Privacy"));
     ASSERT_EQ(runtime->Platform().OpenedURLs().size(), 1u);
     const std::string url = runtime->Platform().OpenedURLs()[0];
     auto note = std::filesystem::weakly_canonical(Engine::Assets::Root() / ".." / "docs" / "PRIVACY.md");
     EXPECT_EQ(url, "file://" + note.generic_string());
     EXPECT_TRUE(std::filesystem::exists(note));
-    EXPECT_TRUE(driver->Click("UI/SettingsPanel/Window/Close"));
-    EXPECT_FALSE(driver->Active("UI/SettingsPanel"));
+    EXPECT_TRUE(driver->Click("UI/Content/SettingsPanel/Window/Close"));
+    EXPECT_FALSE(driver->Active("UI/Content/SettingsPanel"));
 }
 
 TEST_F(SettingsScene, TheGraphicsSwitchSwapsTheBordersDefaultMaterial) {
@@ -144,7 +144,7 @@ TEST_F(SettingsScene, TheGraphicsSwitchSwapsTheBordersDefaultMaterial) {
     ASSERT_FALSE(planet->CountryBorders.empty());
     auto* renderer = TQ::Gameplay::Planet::CountryBorderGroup::Of(planet->CountryBorders.front())->Renderers.front();
 
-    ASSERT_TRUE(driver->Click("UI/SettingsButton"));
+    ASSERT_TRUE(driver->Click("UI/Content/SettingsButton"));
     ASSERT_TRUE(driver->Click(Row("Graphics")->gameObject()));
     EXPECT_EQ(Stored("Graphics"), 0);
     EXPECT_EQ(borders->DefaultMaterial(), planet->SecondBorderMaterial);
@@ -191,7 +191,7 @@ TEST_F(SettingsScene, SoundSwitchesSetTheAudioSystemsVolumes) {
     EXPECT_FLOAT_EQ(creator.SFXVolume(), 1.0f);
     EXPECT_NEAR(MixerDb("AmbientVolume"), 20.0f * std::log10(0.75f), 1e-3f);
 
-    ASSERT_TRUE(driver->Click("UI/SettingsButton"));
+    ASSERT_TRUE(driver->Click("UI/Content/SettingsButton"));
     ASSERT_TRUE(driver->Click(Row("Music")->gameObject()));
     EXPECT_EQ(Stored("Music"), 0);
     EXPECT_FLOAT_EQ(creator.AmbientVolume(), 0.0f);
@@ -243,7 +243,7 @@ TEST_F(SettingsScene, ThePlanetSwitchReachesThePlanetVolumeThroughTheCamera) {
     auto& creator = Game::AudioSystem::Extensions::AudioSystemSingletonAccess::Instance()->AudioCreator();
     EXPECT_NEAR(creator.PlanetVolume(), 0.2f, 1e-6f);
     EXPECT_NEAR(MixerDb("PlanetVolume"), -13.979f, 1e-3f);
-    ASSERT_TRUE(driver->Click("UI/SettingsButton"));
+    ASSERT_TRUE(driver->Click("UI/Content/SettingsButton"));
     ASSERT_TRUE(driver->Click(Row("Planet")->gameObject()));
     zoomOut();
     EXPECT_EQ(creator.PlanetVolume(), 0.0f);

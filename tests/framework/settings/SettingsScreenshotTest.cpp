@@ -95,18 +95,18 @@ TEST(SettingsScreenshot, TheGroupWithIndentedMembersAndMarksInEnglishAndRussian)
         };
         frames(3);
         Engine::UITestDriver driver(rt);
-        glm::vec4 button = driver.ScreenRect("UI/SettingsButton");
+        glm::vec4 button = driver.ScreenRect("UI/Content/SettingsButton");
         glm::vec2 at{button.x + button.z / 2, button.y + button.w / 2};
         Engine::Input::InjectPointerMove(at);
         Engine::Input::InjectPointerDown(0, at);
         frames(1);
         Engine::Input::InjectPointerUp(0, at);
         frames(1);
-        ASSERT_TRUE(driver.Active("UI/SettingsPanel"));
+        ASSERT_TRUE(driver.Active("UI/Content/SettingsPanel"));
         for (const Shot& s : shots) {
             Engine::Localization::SetLocale(s.locale);
             frames(4, s.file);
-            EXPECT_EQ(driver.Text("UI/SettingsPanel/Window/Title"), s.title);
+            EXPECT_EQ(driver.Text("UI/Content/SettingsPanel/Window/Title"), s.title);
             bool found = false;
             for (auto* row : rt.FindObjectsOfType<TQ::UI::SettingsItemPanel>(true)) {
                 if (row->Key() != "Planet") continue;

@@ -246,7 +246,7 @@ TEST_F(ActionsInTheScene, TheTopBarPortraitSelectsThePlayersCapital) {
     auto home = ApproveSome();
     ASSERT_TRUE(home);
     countries->Deselect();
-    auto* portrait = runtime->Find("UI/Top/TopPanel/Portrait", true);
+    auto* portrait = runtime->Find("UI/Content/Top/TopPanel/Portrait", true);
     ASSERT_NE(portrait, nullptr);
     auto* button = portrait->GetComponent<Engine::Button>();
     ASSERT_NE(button, nullptr);

@@ -168,7 +168,7 @@ protected:
         return near;
     }
     TQ::UI::SelectCountryPanel* GetGrid() const {
-        auto* o = runtime->Find("UI/SelectCountryPanel", true);
+        auto* o = runtime->Find("UI/Content/SelectCountryPanel", true);
         return o ? o->GetComponent<TQ::UI::SelectCountryPanel>() : nullptr;
     }
     float Facing(const IRegion& region) const {
@@ -249,13 +249,13 @@ TEST_F(Road, ApproveDragConquerAndKeepTheConquestAcrossARestart) {
     TQ::UI::BattlePopUp* popUp = popUps->PopUp(target);
     ASSERT_NE(popUp, nullptr);
     EXPECT_EQ(popUps->PopUps(), 1u);
-    EXPECT_EQ(driver.Text("UI/BattlePopUpPanel/Content/BattlePopUp/Bar/LeftText"), "30");
-    EXPECT_EQ(driver.Text("UI/BattlePopUpPanel/Content/BattlePopUp/Bar/RightText"), "35");
-    EXPECT_EQ(driver.Text("UI/BattlePopUpPanel/Content/BattlePopUp/Timer"), "0s");
+    EXPECT_EQ(driver.Text("UI/Content/BattlePopUpPanel/Content/BattlePopUp/Bar/LeftText"), "30");
+    EXPECT_EQ(driver.Text("UI/Content/BattlePopUpPanel/Content/BattlePopUp/Bar/RightText"), "35");
+    EXPECT_EQ(driver.Text("UI/Content/BattlePopUpPanel/Content/BattlePopUp/Timer"), "0s");
     // It stands on the target's middle.
-    ASSERT_TRUE(driver.Active("UI/BattlePopUpPanel/Content/BattlePopUp"));
+    ASSERT_TRUE(driver.Active("UI/Content/BattlePopUpPanel/Content/BattlePopUp"));
     Engine::Canvas::LayoutAll();
-    auto* marker = Engine::RectTransform::Of(driver.Find("UI/BattlePopUpPanel/Content/BattlePopUp"));
+    auto* marker = Engine::RectTransform::Of(driver.Find("UI/Content/BattlePopUpPanel/Content/BattlePopUp"));
     glm::vec2 at = Screen(*target);
     float gap = 1e9f;
     for (glm::vec2 corner : marker->ScreenCorners()) gap = std::min(gap, std::abs(corner.y - at.y));
@@ -361,17 +361,17 @@ TEST_F(Road, PlanModeNarrowsAndFlattensTheRealCameraAndIdleGivesItBack) {
 TEST_F(Road, TheGridFollowsTheCountryTappedOnThePlanetAndGoesAfterApproval) {
     Start();
     Engine::UITestDriver driver(*runtime);
-    ASSERT_TRUE(driver.Active("UI/SelectCountryPanel"));
-    EXPECT_FALSE(driver.Active("UI/MainPanel"));
-    EXPECT_FALSE(driver.Active("UI/SelectCountryPanel/Footer/Approve"));
-    EXPECT_EQ(driver.Text("UI/SelectCountryPanel/Title"), "Choose your country");
+    ASSERT_TRUE(driver.Active("UI/Content/SelectCountryPanel"));
+    EXPECT_FALSE(driver.Active("UI/Content/MainPanel"));
+    EXPECT_FALSE(driver.Active("UI/Content/SelectCountryPanel/Footer/Approve"));
+    EXPECT_EQ(driver.Text("UI/Content/SelectCountryPanel/Title"), "Choose your country");
     auto* grid = GetGrid();
     ASSERT_NE(grid, nullptr);
     // One tile for every playable country, five to a page.
     size_t playable = 0;
     for (const auto& c : countries->Countries()) playable += !planet->Exceptor().IsBlacklisted(*c) && !c->Regions().empty();
     EXPECT_EQ(grid->Elements().size(), playable);
-    EXPECT_EQ(driver.Text("UI/SelectCountryPanel/Footer/Page"), fmt::format("1/{}", (playable + 4) / 5));
+    EXPECT_EQ(driver.Text("UI/Content/SelectCountryPanel/Footer/Page"), fmt::format("1/{}", (playable + 4) / 5));
     // Selection look on the real camera and borders.
     TQ::Gameplay::CameraSystem::CameraParameters* parameters = nullptr;
     TQ::Gameplay::Planet::BorderMaterialController* materials = nullptr;
@@ -397,14 +397,14 @@ TEST_F(Road, TheGridFollowsTheCountryTappedOnThePlanetAndGoesAfterApproval) {
     EXPECT_EQ(grid->CurrentPage(), grid->PageOf(tile));
     EXPECT_TRUE(tile->gameObject()->ActiveInHierarchy());
     EXPECT_EQ(tile->NameText()->Text(), home->Name());
-    ASSERT_TRUE(driver.Active("UI/SelectCountryPanel/Footer/Approve"));
+    ASSERT_TRUE(driver.Active("UI/Content/SelectCountryPanel/Footer/Approve"));
     Settle();
 
-    EXPECT_TRUE(driver.Click("UI/SelectCountryPanel/Footer/Approve"));
+    EXPECT_TRUE(driver.Click("UI/Content/SelectCountryPanel/Footer/Approve"));
     EXPECT_EQ(player->PlayerCountry(), home);
     EXPECT_FALSE(player->Selecting());
-    EXPECT_FALSE(driver.Active("UI/SelectCountryPanel"));
-    EXPECT_TRUE(driver.Active("UI/MainPanel"));
+    EXPECT_FALSE(driver.Active("UI/Content/SelectCountryPanel"));
+    EXPECT_TRUE(driver.Active("UI/Content/MainPanel"));
     EXPECT_EQ(parameters->Type(), TQ::Gameplay::CameraSystem::CameraParameterType::CLASSIC);
     EXPECT_EQ(materials->SelectionType(), CountrySelectionType::ONLY_REGION);
     EXPECT_EQ(painter->PaintType(), CountrySelectionType::ONLY_REGION);
@@ -415,8 +415,8 @@ TEST_F(Road, TheGridFollowsTheCountryTappedOnThePlanetAndGoesAfterApproval) {
     // A later start keeps the grid hidden and shows the HUD.
     Start();
     EXPECT_EQ(player->PlayerCountry()->Key(), home->Key());
-    EXPECT_FALSE(Engine::UITestDriver(*runtime).Active("UI/SelectCountryPanel"));
-    EXPECT_TRUE(Engine::UITestDriver(*runtime).Active("UI/MainPanel"));
+    EXPECT_FALSE(Engine::UITestDriver(*runtime).Active("UI/Content/SelectCountryPanel"));
+    EXPECT_TRUE(Engine::UITestDriver(*runtime).Active("UI/Content/MainPanel"));
 }
 
 TEST_F(Road, ATapOnATileSelectsItsCountryOnThePlanet) {
@@ -427,15 +427,15 @@ TEST_F(Road, ATapOnATileSelectsItsCountryOnThePlanet) {
     ASSERT_GE(grid->Elements().size(), 8u);
     // The third tile of the second page, reached with the arrow.
     auto* tile = grid->Elements()[7];
-    EXPECT_TRUE(driver.Click("UI/SelectCountryPanel/Footer/Next"));
-    EXPECT_EQ(driver.Text("UI/SelectCountryPanel/Footer/Page").substr(0, 2), "2/");
+    EXPECT_TRUE(driver.Click("UI/Content/SelectCountryPanel/Footer/Next"));
+    EXPECT_EQ(driver.Text("UI/Content/SelectCountryPanel/Footer/Page").substr(0, 2), "2/");
     EXPECT_TRUE(driver.Click(tile->gameObject()));
     driver.PumpFrames(1);
     ASSERT_TRUE(player->CurrentCountry());
     EXPECT_EQ(player->CurrentCountry()->Key(), tile->Key());
     EXPECT_EQ(grid->Highlighted(), tile);
-    EXPECT_TRUE(driver.Active("UI/SelectCountryPanel/Footer/Approve"));
-    EXPECT_TRUE(driver.Click("UI/SelectCountryPanel/Footer/Approve"));
+    EXPECT_TRUE(driver.Active("UI/Content/SelectCountryPanel/Footer/Approve"));
+    EXPECT_TRUE(driver.Click("UI/Content/SelectCountryPanel/Footer/Approve"));
     ASSERT_TRUE(player->PlayerCountry());
     EXPECT_EQ(player->PlayerCountry()->Key(), tile->Key());
 }
@@ -453,7 +453,7 @@ TEST_F(Road, APressAndReleaseInOneFrameChooseTheTappedCountry) {
     runtime->Step(1.0 / 60.0);
     runtime->Step(1.0 / 60.0);
     EXPECT_EQ(player->CurrentCountry(), home) << "the tap on " << home->Capital()->Key() << " chose nothing";
-    EXPECT_TRUE(Engine::UITestDriver(*runtime).Active("UI/SelectCountryPanel/Footer/Approve"));
+    EXPECT_TRUE(Engine::UITestDriver(*runtime).Active("UI/Content/SelectCountryPanel/Footer/Approve"));
 }
 
 // The approval reaches the disk in its own frame: a kill right after it keeps the country.
@@ -464,7 +464,7 @@ TEST_F(Road, AKillRightAfterTheApprovalKeepsTheCountry) {
     player->SelectCountryByKey(home->Key());
     Settle();
     Engine::UITestDriver driver(*runtime);
-    ASSERT_TRUE(driver.Click("UI/SelectCountryPanel/Footer/Approve"));
+    ASSERT_TRUE(driver.Click("UI/Content/SelectCountryPanel/Footer/Approve"));
     ASSERT_EQ(player->PlayerCountry(), home);
     Engine::DataDirectory::Set(FilesAKillLeaves());
 
@@ -472,7 +472,7 @@ TEST_F(Road, AKillRightAfterTheApprovalKeepsTheCountry) {
     ASSERT_TRUE(player->PlayerCountry()) << "the approval was lost";
     EXPECT_EQ(player->PlayerCountry()->Key(), home->Key());
     EXPECT_FALSE(player->Selecting());
-    EXPECT_FALSE(Engine::UITestDriver(*runtime).Active("UI/SelectCountryPanel"));
+    EXPECT_FALSE(Engine::UITestDriver(*runtime).Active("UI/Content/SelectCountryPanel"));
 }
 
 // With the German tables the grid, the countries' names and the approve button speak German.
@@ -480,7 +480,7 @@ TEST_F(Road, TheGridSpeaksTheLocaleOfTheGame) {
     ASSERT_TRUE(Engine::Localization::SetLocale("de"));
     Start();
     Engine::UITestDriver driver(*runtime);
-    EXPECT_EQ(driver.Text("UI/SelectCountryPanel/Title"), "Wähle dein Land");
+    EXPECT_EQ(driver.Text("UI/Content/SelectCountryPanel/Title"), "Wähle dein Land");
     // A country whose German name differs from the stored one.
     std::shared_ptr<ICountry> home;
     for (const auto& c : countries->Countries())
@@ -491,7 +491,7 @@ TEST_F(Road, TheGridSpeaksTheLocaleOfTheGame) {
     auto* grid = GetGrid();
     ASSERT_TRUE(grid && grid->Highlighted());
     EXPECT_EQ(grid->Highlighted()->NameText()->Text(), "Deutschland");
-    EXPECT_EQ(driver.Text("UI/SelectCountryPanel/Footer/Approve/Text"), "Bestätigen");
+    EXPECT_EQ(driver.Text("UI/Content/SelectCountryPanel/Footer/Approve/Text"), "Bestätigen");
 }
 
 // The HUD's buttons in the game scene: the zoom buttons step the camera's zoom, the
@@ -503,9 +503,9 @@ TEST_F(Road, TheHudButtonsDriveTheCameraAndThePlanMode) {
     ASSERT_TRUE(home);
     player->SelectCountryByKey(home->Key());
     Engine::UITestDriver driver(*runtime);
-    ASSERT_TRUE(driver.Click("UI/SelectCountryPanel/Footer/Approve"));
+    ASSERT_TRUE(driver.Click("UI/Content/SelectCountryPanel/Footer/Approve"));
     Settle();
-    const std::string bar = "UI/MainPanel/Safe/RightBar/";
+    const std::string bar = "UI/Content/MainPanel/Safe/RightBar/";
     auto centre = [&](const std::string& path) {
         glm::vec4 r = driver.ScreenRect(path);
         return glm::vec2(r.x + r.z / 2, r.y + r.w / 2);
@@ -548,22 +548,22 @@ TEST_F(Road, TheHudButtonsDriveTheCameraAndThePlanMode) {
     auto* idle = SystemHandlerExtension::GetEntitySystemComponent<IdleSubmodeController>(*systems);
     auto* states = SystemHandlerExtension::GetEntitySystemComponent<TQ::GameStates::GameStateHandler>(*systems);
     ASSERT_TRUE(idle && states);
-    EXPECT_EQ(driver.SpriteName("UI/MainPanel/Safe/LeftBar/GameModePanel/Mode"), "mode_idle");
-    EXPECT_TRUE(driver.Click("UI/MainPanel/Safe/LeftBar/GameModePanel/Plan"));
+    EXPECT_EQ(driver.SpriteName("UI/Content/MainPanel/Safe/LeftBar/GameModePanel/Mode"), "mode_idle");
+    EXPECT_TRUE(driver.Click("UI/Content/MainPanel/Safe/LeftBar/GameModePanel/Plan"));
     EXPECT_EQ(idle->CurrentState(), IdleSubstate::PLAN);
     EXPECT_EQ(states->CurrentState(), "PlanMode");
-    EXPECT_EQ(driver.SpriteName("UI/MainPanel/Safe/LeftBar/GameModePanel/Mode"), "mode_plan");
-    EXPECT_TRUE(driver.Active("UI/PlanModePanel"));
+    EXPECT_EQ(driver.SpriteName("UI/Content/MainPanel/Safe/LeftBar/GameModePanel/Mode"), "mode_plan");
+    EXPECT_TRUE(driver.Active("UI/Content/PlanModePanel"));
     EXPECT_TRUE(view->IsOrtho());
     EXPECT_EQ(material(*target), "PlanEnemy");
     EXPECT_EQ(material(*home->Capital()), "PlanFactory");
     Settle();
 
-    EXPECT_TRUE(driver.Click("UI/MainPanel/Safe/LeftBar/GameModePanel/Idle"));
+    EXPECT_TRUE(driver.Click("UI/Content/MainPanel/Safe/LeftBar/GameModePanel/Idle"));
     EXPECT_EQ(idle->CurrentState(), IdleSubstate::IDLE);
     EXPECT_EQ(states->CurrentState(), "Idle");
-    EXPECT_EQ(driver.SpriteName("UI/MainPanel/Safe/LeftBar/GameModePanel/Mode"), "mode_idle");
-    EXPECT_FALSE(driver.Active("UI/PlanModePanel"));
+    EXPECT_EQ(driver.SpriteName("UI/Content/MainPanel/Safe/LeftBar/GameModePanel/Mode"), "mode_idle");
+    EXPECT_FALSE(driver.Active("UI/Content/PlanModePanel"));
     EXPECT_EQ(view->IsOrtho(), ortho);
     EXPECT_NE(material(*target), "PlanEnemy");
     EXPECT_FLOAT_EQ(movement->MaxZoom(), 1.0f);
@@ -576,17 +576,17 @@ TEST_F(Road, TheScreenshotModeFillsTheHud) {
     TQ::UI::ScreenshotMode::Request("");
     Engine::UITestDriver driver(*runtime);
     driver.PumpFrames(10);
-    EXPECT_FALSE(driver.Active("UI/SelectCountryPanel"));
-    EXPECT_TRUE(driver.Active("UI/MainPanel/Safe/RightBar/Nuke"));
-    EXPECT_EQ(driver.Text("UI/MainPanel/Safe/RightBar/Nuke/ETA"), "01:05:07");
-    EXPECT_TRUE(driver.Active("UI/Top/TopPanel"));
-    EXPECT_EQ(driver.Text("UI/Top/TopPanel/Date/Day"), "13");
-    EXPECT_EQ(driver.Text("UI/Top/TopPanel/Date/Month"), "FEB");
-    EXPECT_EQ(driver.Text("UI/Top/CountryPanel/Title"), "<sprite=5> Bavaria");
-    EXPECT_EQ(driver.Text("UI/Top/CountryPanel/Owner"), "owned by Germany");
-    EXPECT_EQ(driver.Text("UI/MainPanel/Safe/Wallet/Coins/Text"), "<sprite=0> 12.5K");
-    EXPECT_EQ(runtime->Find("UI/Top/GameplayLogPanel/Content", true)->ChildCount(), 3u);
-    EXPECT_TRUE(driver.Active("UI/PlanModePanel"));
+    EXPECT_FALSE(driver.Active("UI/Content/SelectCountryPanel"));
+    EXPECT_TRUE(driver.Active("UI/Content/MainPanel/Safe/RightBar/Nuke"));
+    EXPECT_EQ(driver.Text("UI/Content/MainPanel/Safe/RightBar/Nuke/ETA"), "01:05:07");
+    EXPECT_TRUE(driver.Active("UI/Content/Top/TopPanel"));
+    EXPECT_EQ(driver.Text("UI/Content/Top/TopPanel/Date/Day"), "13");
+    EXPECT_EQ(driver.Text("UI/Content/Top/TopPanel/Date/Month"), "FEB");
+    EXPECT_EQ(driver.Text("UI/Content/Top/CountryPanel/Title"), "<sprite=5> Bavaria");
+    EXPECT_EQ(driver.Text("UI/Content/Top/CountryPanel/Owner"), "owned by Germany");
+    EXPECT_EQ(driver.Text("UI/Content/MainPanel/Safe/Wallet/Coins/Text"), "<sprite=0> 12.5K");
+    EXPECT_EQ(runtime->Find("UI/Content/Top/GameplayLogPanel/Content", true)->ChildCount(), 3u);
+    EXPECT_TRUE(driver.Active("UI/Content/PlanModePanel"));
     auto names = TQ::UI::ScreenshotMode::Names();
     EXPECT_NE(std::find(names.begin(), names.end(), "hud"), names.end());
     EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
@@ -595,10 +595,10 @@ TEST_F(Road, TheScreenshotModeFillsTheHud) {
 // The settings menu is one of the main panel's menus: while it is open the side bars are away.
 TEST_F(Road, TheSideBarsGoWhileTheSettingsAreOpen) {
     Start();
-    auto* main = runtime->Find("UI/MainPanel", true)->GetComponent<TQ::UI::MainPanel>();
+    auto* main = runtime->Find("UI/Content/MainPanel", true)->GetComponent<TQ::UI::MainPanel>();
     ASSERT_NE(main, nullptr);
     EXPECT_TRUE(main->HasActiveMenus());
-    runtime->Find("UI/SettingsPanel", true)->SetActive(true);
+    runtime->Find("UI/Content/SettingsPanel", true)->SetActive(true);
     EXPECT_TRUE(main->HasAtLeastOne());
     EXPECT_FALSE(main->HasActiveMenus());
 }
@@ -614,5 +614,5 @@ TEST_F(Road, TheScreenshotModeChoosesACountryInTheGrid) {
     EXPECT_EQ(grid->Highlighted()->Key(), "CF");
     EXPECT_EQ(player->CurrentCountry()->Key(), "CF");
     EXPECT_EQ(grid->CurrentPage(), grid->PageOf(grid->Highlighted()));
-    EXPECT_TRUE(driver.Active("UI/SelectCountryPanel/Footer/Approve"));
+    EXPECT_TRUE(driver.Active("UI/Content/SelectCountryPanel/Footer/Approve"));
 }

@@ -102,7 +102,7 @@ protected:
     // Where the hand is drawn, in screen pixels.
     glm::vec2 Hand() const {
         Engine::Canvas::LayoutAll();
-        return Engine::RectTransform::Of(runtime->Find("UI/TutorialPanel/Hand", true))->ScreenCenter();
+        return Engine::RectTransform::Of(runtime->Find("UI/Content/TutorialPanel/Hand", true))->ScreenCenter();
     }
     int RunningCount() const {
         int n = 0;
@@ -158,15 +158,15 @@ TEST_F(TutorialRoad, ANewGameFollowsTheStartTutorialToTheInspectionOfferAndARest
     ASSERT_TRUE(home);
     player->SelectCountryByKey(home->Key());
     Settle();
-    ASSERT_TRUE(driver->Click("UI/SelectCountryPanel/Footer/Approve"));
+    ASSERT_TRUE(driver->Click("UI/Content/SelectCountryPanel/Footer/Approve"));
     ASSERT_EQ(player->PlayerCountry(), home);
     TutorialSystem* start = tutorials["Start"];
     ASSERT_TRUE(start->Running());
     EXPECT_EQ(start->CurrentTutorial(), 0);
-    EXPECT_TRUE(driver->Active("UI/TutorialPanel"));
-    EXPECT_TRUE(driver->Active("UI/TutorialPanel/Upper"));
+    EXPECT_TRUE(driver->Active("UI/Content/TutorialPanel"));
+    EXPECT_TRUE(driver->Active("UI/Content/TutorialPanel/Upper"));
     Settle();
-    EXPECT_EQ(driver->Text("UI/TutorialPanel/Upper/Text"), "This is your capital. Your armies grow here.");
+    EXPECT_EQ(driver->Text("UI/Content/TutorialPanel/Upper/Text"), "This is your capital. Your armies grow here.");
     std::shared_ptr<IRegion> capital = home->Capital();
 
     // The capital: the hand on it until it is tapped.
@@ -187,11 +187,11 @@ TEST_F(TutorialRoad, ANewGameFollowsTheStartTutorialToTheInspectionOfferAndARest
     driver->ClickAt(Screen(*target));
     driver->PumpFrames(2);
     EXPECT_EQ(countries->SelectedRegion(), target);
-    ASSERT_TRUE(driver->Active("UI/InspectionOfferPanel")) << "no inspection offer for " << target->Key();
+    ASSERT_TRUE(driver->Active("UI/Content/InspectionOfferPanel")) << "no inspection offer for " << target->Key();
     // The hand moves on to the offer's inspect button.
     driver->PumpFrames(2);
     Engine::Canvas::LayoutAll();
-    EXPECT_LE(glm::distance(Hand(), Engine::RectTransform::Of(driver->Find("UI/InspectionOfferPanel/Pay"))->ScreenCenter()), 4.0f);
+    EXPECT_LE(glm::distance(Hand(), Engine::RectTransform::Of(driver->Find("UI/Content/InspectionOfferPanel/Pay"))->ScreenCenter()), 4.0f);
     EXPECT_TRUE(start->Running());
     EXPECT_EQ(RunningCount(), 1);
 
@@ -217,7 +217,7 @@ TEST_F(TutorialRoad, TheEnemyExploredTutorialLeadsFromTheInspectionToTheFirstCon
     ASSERT_TRUE(home);
     player->SelectCountryByKey(home->Key());
     Settle();
-    ASSERT_TRUE(driver->Click("UI/SelectCountryPanel/Footer/Approve"));
+    ASSERT_TRUE(driver->Click("UI/Content/SelectCountryPanel/Footer/Approve"));
     TutorialSystem* start = tutorials["Start"];
     ASSERT_TRUE(start->Running());
     Settle();
@@ -231,8 +231,8 @@ TEST_F(TutorialRoad, TheEnemyExploredTutorialLeadsFromTheInspectionToTheFirstCon
     Settle();
     driver->ClickAt(Screen(*target));
     driver->PumpFrames(2);
-    ASSERT_TRUE(driver->Active("UI/InspectionOfferPanel"));
-    ASSERT_TRUE(driver->Click("UI/InspectionOfferPanel/Pay"));
+    ASSERT_TRUE(driver->Active("UI/Content/InspectionOfferPanel"));
+    ASSERT_TRUE(driver->Click("UI/Content/InspectionOfferPanel/Pay"));
     driver->PumpFrames(1);
     EXPECT_FALSE(start->Running()) << "the inspect button did not end the start tutorial";
 
@@ -245,15 +245,15 @@ TEST_F(TutorialRoad, TheEnemyExploredTutorialLeadsFromTheInspectionToTheFirstCon
     ASSERT_TRUE(target->Explored());
     ASSERT_TRUE(explored->Running());
     EXPECT_EQ(explored->CurrentTutorial(), 0);
-    EXPECT_TRUE(driver->Active("UI/TutorialPanel/Middle"));
-    EXPECT_TRUE(driver->Active("UI/TutorialPanel/Next"));
+    EXPECT_TRUE(driver->Active("UI/Content/TutorialPanel/Middle"));
+    EXPECT_TRUE(driver->Active("UI/Content/TutorialPanel/Next"));
     // The panel step: no selection until next.
     Settle();
     auto* selectedBefore = countries->SelectedRegion().get();
     driver->ClickAt(Screen(*capital));
     driver->PumpFrames(1);
     EXPECT_EQ(countries->SelectedRegion().get(), selectedBefore) << "the panel step let a selection through";
-    ASSERT_TRUE(driver->Click("UI/TutorialPanel/Next"));
+    ASSERT_TRUE(driver->Click("UI/Content/TutorialPanel/Next"));
     driver->PumpFrames(1);
     ASSERT_EQ(explored->CurrentTutorial(), 1);
 
@@ -262,9 +262,9 @@ TEST_F(TutorialRoad, TheEnemyExploredTutorialLeadsFromTheInspectionToTheFirstCon
     ASSERT_NE(plan, nullptr);
     ASSERT_EQ(plan->Target(), target);
     Settle();
-    ASSERT_TRUE(driver->Active("UI/TutorialPanel/GuideLine"));
+    ASSERT_TRUE(driver->Active("UI/Content/TutorialPanel/GuideLine"));
     Engine::Canvas::LayoutAll();
-    const glm::vec2 lineStart = Engine::RectTransform::Of(driver->Find("UI/TutorialPanel/GuideLine"))->ScreenCenter();
+    const glm::vec2 lineStart = Engine::RectTransform::Of(driver->Find("UI/Content/TutorialPanel/GuideLine"))->ScreenCenter();
     // The line's pivot is on the capital; its centre lies halfway to the target.
     EXPECT_LE(glm::distance(lineStart, (Screen(*capital) + Screen(*target)) * 0.5f), 4.0f);
     auto* battles = SystemHandlerExtension::GetEntitySystemComponent<BattleHandler>(*systems);
@@ -276,7 +276,7 @@ TEST_F(TutorialRoad, TheEnemyExploredTutorialLeadsFromTheInspectionToTheFirstCon
     driver->PumpFrames(1);
     ASSERT_EQ(started, 1) << "the drag to the target started no battle";
     ASSERT_EQ(explored->CurrentTutorial(), 2) << "the battle start did not end the plan step";
-    EXPECT_FALSE(driver->Active("UI/TutorialPanel/GuideLine"));
+    EXPECT_FALSE(driver->Active("UI/Content/TutorialPanel/GuideLine"));
 
     // The battle step follows the plan step: the hand stays on the target while it runs.
     auto* battleStep = explored->CurrentStep();
@@ -298,7 +298,7 @@ TEST_F(TutorialRoad, TheEnemyExploredTutorialLeadsFromTheInspectionToTheFirstCon
     EXPECT_GT(tenths, 30) << "the tutorial did not wait for the fight's cut-scene";
     driver->PumpFrames(2);
     EXPECT_TRUE(tutorials["FirstBattleEnd"]->Running());
-    EXPECT_TRUE(driver->Active("UI/TutorialPanel"));
+    EXPECT_TRUE(driver->Active("UI/Content/TutorialPanel"));
     for (auto& [name, t] : tutorials)
         if (name != "FirstBattleEnd") EXPECT_FALSE(t->Running()) << name << " runs after the conquest";
 }

@@ -74,7 +74,7 @@ TEST(ActionsScreenshots, EnemyAttackAndPlanningArc) {
     player->SelectCountryByKey(home->Key());
     settle();
     // The country grid's button approves, as a tap does.
-    auto* approve = rt.Find("UI/SelectCountryPanel/Footer/Approve", true);
+    auto* approve = rt.Find("UI/Content/SelectCountryPanel/Footer/Approve", true);
     ASSERT_TRUE(approve && approve->ActiveInHierarchy());
     Engine::Canvas::LayoutAll();
     glm::vec2 button = Engine::RectTransform::Of(approve)->ScreenCenter();
@@ -84,7 +84,7 @@ TEST(ActionsScreenshots, EnemyAttackAndPlanningArc) {
         frames(1);
     }
     ASSERT_EQ(player->PlayerCountry(), home);
-    EXPECT_FALSE(rt.Find("UI/SelectCountryPanel", true)->ActiveInHierarchy());
+    EXPECT_FALSE(rt.Find("UI/Content/SelectCountryPanel", true)->ActiveInHierarchy());
     settle();
 
     // The foreign region nearest to one of the player's regions other than the capital attacks.

@@ -45,7 +45,7 @@ TEST(TutorialScreenshots, TheNukeRewardAndTheNukeButtonStep) {
     ASSERT_TRUE(home);
     game.player->SelectCountryByKey(home->Key());
     for (int i = 0; i < 900 && game.animation->IsFlying(); ++i) quietly(1);
-    click("UI/SelectCountryPanel/Footer/Approve");
+    click("UI/Content/SelectCountryPanel/Footer/Approve");
     ASSERT_EQ(game.player->PlayerCountry(), home);
     for (int i = 0; i < 900 && game.animation->IsFlying(); ++i) quietly(1);
 
@@ -56,17 +56,17 @@ TEST(TutorialScreenshots, TheNukeRewardAndTheNukeButtonStep) {
     ASSERT_NE(bus, nullptr);
     for (int i = 0; i < 3; ++i) bus->OnEventTriggered.Invoke("player_fight", nullptr);
     quietly(90);
-    ASSERT_TRUE(rt.Find("UI/RewardListPanel", true)->ActiveInHierarchy()) << "the nuke's ticket did not show";
+    ASSERT_TRUE(rt.Find("UI/Content/RewardListPanel", true)->ActiveInHierarchy()) << "the nuke's ticket did not show";
     game.Frames(20, "tutorial_3_nuke_reward.png");
-    click("UI/RewardListPanel/Window/Get");
+    click("UI/Content/RewardListPanel/Window/Get");
     quietly(3);
     ASSERT_TRUE(nuke->Running());
     ASSERT_EQ(nuke->CurrentTutorial(), 1);
     game.Frames(10, "tutorial_4_nuke.png");
     Engine::Canvas::LayoutAll();
-    const glm::vec2 hand = Engine::RectTransform::Of(rt.Find("UI/TutorialPanel/Hand", true))->ScreenCenter();
-    const glm::vec2 button = Engine::RectTransform::Of(rt.Find("UI/MainPanel/Safe/RightBar/Nuke", true))->ScreenCenter();
+    const glm::vec2 hand = Engine::RectTransform::Of(rt.Find("UI/Content/TutorialPanel/Hand", true))->ScreenCenter();
+    const glm::vec2 button = Engine::RectTransform::Of(rt.Find("UI/Content/MainPanel/Safe/RightBar/Nuke", true))->ScreenCenter();
     EXPECT_LE(glm::distance(hand, button), 4.0f);
-    EXPECT_EQ(rt.Find("UI/TutorialPanel/Upper/Text", true)->GetComponent<Engine::Label>()->Text(),
+    EXPECT_EQ(rt.Find("UI/Content/TutorialPanel/Upper/Text", true)->GetComponent<Engine::Label>()->Text(),
               "Your nuke is ready! Tap it and strike an enemy region.");
 }

@@ -35,7 +35,7 @@ TEST(PortraitScreenshot, TheTopBarShowsTheCopyOfThePlayersCapitalBall) {
     game.Frames(1, "portrait_top_bar.png");
 
     // The middle of the portrait shows the ball, not the button's own colour (#33496E).
-    auto* ball = rt.Find("UI/Top/TopPanel/Portrait/Ball", true);
+    auto* ball = rt.Find("UI/Content/Top/TopPanel/Portrait/Ball", true);
     ASSERT_NE(ball, nullptr);
     Engine::Canvas::LayoutAll();
     const glm::vec2 middle = Engine::RectTransform::Of(ball)->ScreenCenter();

@@ -77,7 +77,7 @@ TEST(RoadScreenshots, SelectionApprovalBattleAndConquest) {
         auto* border = hit && hit->gameObject() ? hit->gameObject()->GetComponent<TQ::Gameplay::Planet::CountryBorderGroup>() : nullptr;
         return border && border->REGION_KEY == r.Key();
     };
-    auto* bar = rt.Find("UI/SelectCountryPanel", true);
+    auto* bar = rt.Find("UI/Content/SelectCountryPanel", true);
     ASSERT_TRUE(bar && bar->ActiveInHierarchy()) << "the first start shows the country grid";
     auto* grid = bar->GetComponent<TQ::UI::SelectCountryPanel>();
     ASSERT_NE(grid, nullptr);
@@ -103,7 +103,7 @@ TEST(RoadScreenshots, SelectionApprovalBattleAndConquest) {
         if (e->Key() == home->Key()) tile = e;
     ASSERT_NE(tile, nullptr);
     const int page = grid->PageOf(tile), pages = grid->Pages();
-    auto* arrow = rt.Find(page <= pages / 2 ? "UI/SelectCountryPanel/Footer/Next" : "UI/SelectCountryPanel/Footer/Previous", true);
+    auto* arrow = rt.Find(page <= pages / 2 ? "UI/Content/SelectCountryPanel/Footer/Next" : "UI/Content/SelectCountryPanel/Footer/Previous", true);
     for (int i = 0; i < pages && grid->CurrentPage() != page; ++i) click(arrow);
     ASSERT_EQ(grid->CurrentPage(), page);
     click(tile->gameObject());
@@ -111,14 +111,14 @@ TEST(RoadScreenshots, SelectionApprovalBattleAndConquest) {
     ASSERT_EQ(player->CurrentCountry(), home);
     EXPECT_EQ(grid->Highlighted(), tile);
     EXPECT_TRUE(tile->NameText()->Underline());
-    auto* approve = rt.Find("UI/SelectCountryPanel/Footer/Approve", true);
+    auto* approve = rt.Find("UI/Content/SelectCountryPanel/Footer/Approve", true);
     ASSERT_TRUE(approve && approve->ActiveInHierarchy());
     frames(1, "road_1_selection.png");
     Engine::UITestDriver texts(rt);
-    EXPECT_EQ(texts.Text("UI/SelectCountryPanel/Title"), "Wähle dein Land");
+    EXPECT_EQ(texts.Text("UI/Content/SelectCountryPanel/Title"), "Wähle dein Land");
     EXPECT_EQ(tile->NameText()->Text(),
               Engine::Localization::Find("Country Localization", "[" + home->Name() + "]").value_or("[" + home->Name() + "]"));
-    EXPECT_EQ(texts.Text("UI/SelectCountryPanel/Footer/Approve/Text"), "Bestätigen");
+    EXPECT_EQ(texts.Text("UI/Content/SelectCountryPanel/Footer/Approve/Text"), "Bestätigen");
 
     click(approve);
     ASSERT_EQ(player->PlayerCountry(), home);
@@ -161,7 +161,7 @@ TEST(RoadScreenshots, SelectionApprovalBattleAndConquest) {
     ASSERT_NE(popUps, nullptr);
     ASSERT_NE(popUps->PopUp(target), nullptr);
     // The labels follow both sides' units as the battle wears them down.
-    auto label = [&](const char* path) { return rt.Find(std::string("UI/BattlePopUpPanel/Content/BattlePopUp/") + path, true)->GetComponent<Engine::Label>()->Text(); };
+    auto label = [&](const char* path) { return rt.Find(std::string("UI/Content/BattlePopUpPanel/Content/BattlePopUp/") + path, true)->GetComponent<Engine::Label>()->Text(); };
     EXPECT_EQ(label("Bar/LeftText"), Engine::Format::Number(RegionTroops::Units(*capital), "0"));
     EXPECT_EQ(label("Bar/RightText"), Engine::Format::Number(RegionTroops::Units(*target), "0"));
     EXPECT_LT(RegionTroops::Units(*capital), 30.0f);
@@ -198,7 +198,7 @@ TEST(RoadScreenshots, SelectionApprovalBattleAndConquest) {
         ASSERT_TRUE(restarted && restarted->PlayerCountry());
         EXPECT_EQ(restarted->PlayerCountry()->Key(), homeKey);
         EXPECT_EQ(registry->GetCountryByRegion(registry->GetRegionByKey(targetKey))->Key(), homeKey);
-        auto* restartedBar = again.Find("UI/SelectCountryPanel", true);
+        auto* restartedBar = again.Find("UI/Content/SelectCountryPanel", true);
         ASSERT_NE(restartedBar, nullptr);
         EXPECT_FALSE(restartedBar->ActiveInHierarchy());
         window.Close();

@@ -69,7 +69,7 @@ TEST(TutorialScreenshots, TheCapitalInspectionAndPlanSteps) {
     player->SelectCountryByKey(home->Key());
     settle();
     Engine::Canvas::LayoutAll();
-    click(Engine::RectTransform::Of(rt.Find("UI/SelectCountryPanel/Footer/Approve", true))->ScreenCenter());
+    click(Engine::RectTransform::Of(rt.Find("UI/Content/SelectCountryPanel/Footer/Approve", true))->ScreenCenter());
     ASSERT_EQ(player->PlayerCountry(), home);
     ASSERT_TRUE(start->Running());
     settle();
@@ -81,9 +81,9 @@ TEST(TutorialScreenshots, TheCapitalInspectionAndPlanSteps) {
     auto* step = dynamic_cast<TQ::Gameplay::Tutorial::InspectionTutorial*>(start->CurrentStep());
     ASSERT_TRUE(step && step->Target());
     Engine::Canvas::LayoutAll();
-    const glm::vec2 hand = Engine::RectTransform::Of(rt.Find("UI/TutorialPanel/Hand", true))->ScreenCenter();
+    const glm::vec2 hand = Engine::RectTransform::Of(rt.Find("UI/Content/TutorialPanel/Hand", true))->ScreenCenter();
     EXPECT_LE(glm::distance(hand, screen(*step->Target())), 4.0f);
-    EXPECT_TRUE(rt.Find("UI/TutorialPanel/Upper", true)->ActiveInHierarchy());
+    EXPECT_TRUE(rt.Find("UI/Content/TutorialPanel/Upper", true)->ActiveInHierarchy());
 
     // On to the plan step: the offer's inspect button, the inspection (stepped without
     // drawing), the attack panel's next button.
@@ -91,7 +91,7 @@ TEST(TutorialScreenshots, TheCapitalInspectionAndPlanSteps) {
     click(screen(*target));
     frames(2);
     Engine::Canvas::LayoutAll();
-    click(Engine::RectTransform::Of(rt.Find("UI/InspectionOfferPanel/Pay", true))->ScreenCenter());
+    click(Engine::RectTransform::Of(rt.Find("UI/Content/InspectionOfferPanel/Pay", true))->ScreenCenter());
     ASSERT_FALSE(start->Running());
     auto* exploredHost = rt.Find("TutorialEnemyExplored", true);
     ASSERT_NE(exploredHost, nullptr);
@@ -100,11 +100,11 @@ TEST(TutorialScreenshots, TheCapitalInspectionAndPlanSteps) {
     ASSERT_TRUE(explored->Running());
     settle();
     Engine::Canvas::LayoutAll();
-    click(Engine::RectTransform::Of(rt.Find("UI/TutorialPanel/Next", true))->ScreenCenter());
+    click(Engine::RectTransform::Of(rt.Find("UI/Content/TutorialPanel/Next", true))->ScreenCenter());
     ASSERT_EQ(explored->CurrentTutorial(), 1);
     settle();
     frames(1, "tutorial_2_plan.png");
-    auto* line = rt.Find("UI/TutorialPanel/GuideLine", true);
+    auto* line = rt.Find("UI/Content/TutorialPanel/GuideLine", true);
     ASSERT_TRUE(line->ActiveInHierarchy());
     Engine::Canvas::LayoutAll();
     // The line runs from the capital to the target: its middle lies halfway.

@@ -63,7 +63,7 @@ TEST(RouteLinesScreenshots, ArcsDuringADragThenFlyingEffects) {
     ASSERT_TRUE(home);
     game.player->SelectCountryByKey(home->Key());
     game.Settle();
-    auto* approve = rt.Find("UI/SelectCountryPanel/Footer/Approve", true);
+    auto* approve = rt.Find("UI/Content/SelectCountryPanel/Footer/Approve", true);
     ASSERT_TRUE(approve && approve->ActiveInHierarchy());
     Engine::Canvas::LayoutAll();
     glm::vec2 button = Engine::RectTransform::Of(approve)->ScreenCenter();
@@ -177,7 +177,7 @@ TEST(StrikeScreenshots, CrosshairWithItsLabelThenTheStrike) {
     ASSERT_TRUE(home);
     game.player->SelectCountryByKey(home->Key());
     game.Settle();
-    auto* approve = rt.Find("UI/SelectCountryPanel/Footer/Approve", true);
+    auto* approve = rt.Find("UI/Content/SelectCountryPanel/Footer/Approve", true);
     ASSERT_TRUE(approve && approve->ActiveInHierarchy());
     Engine::Canvas::LayoutAll();
     glm::vec2 button = Engine::RectTransform::Of(approve)->ScreenCenter();

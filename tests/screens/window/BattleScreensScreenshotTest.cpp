@@ -49,25 +49,25 @@ struct Group {
 
 // The grid first: it only shows on a start without a chosen country.
 const Group kGroups[] = {
-    {"select_country", {"UI/SelectCountryPanel"}, 10},
-    {"hud", {"UI/MainPanel", "UI/Top/TopPanel", "UI/Top/CountryPanel", "UI/Top/GameplayLogPanel", "UI/PlanModePanel"}, 120},
-    {"fighting", {"UI/AttackPanel", "UI/FightingPanel"}},
-    {"planning", {"UI/PlanningPanel"}},
-    {"nuke", {"UI/NukePanel"}},
-    {"win", {"UI/WinLosePanel"}},
-    {"lose", {"UI/WinLosePanel"}},
-    {"rewards", {"UI/RewardListPanel"}},
-    {"inspection", {"UI/InspectionOfferPanel"}},
+    {"select_country", {"UI/Content/SelectCountryPanel"}, 10},
+    {"hud", {"UI/Content/MainPanel", "UI/Content/Top/TopPanel", "UI/Content/Top/CountryPanel", "UI/Content/Top/GameplayLogPanel", "UI/Content/PlanModePanel"}, 120},
+    {"fighting", {"UI/Content/AttackPanel", "UI/Content/FightingPanel"}},
+    {"planning", {"UI/Content/PlanningPanel"}},
+    {"nuke", {"UI/Content/NukePanel"}},
+    {"win", {"UI/Content/WinLosePanel"}},
+    {"lose", {"UI/Content/WinLosePanel"}},
+    {"rewards", {"UI/Content/RewardListPanel"}},
+    {"inspection", {"UI/Content/InspectionOfferPanel"}},
     // The log fades in over a second.
-    {"log", {"UI/Top/GameplayLogPanel"}, 90},
+    {"log", {"UI/Content/Top/GameplayLogPanel"}, 90},
     // A plane grows in over half a second.
     {"plane", {}, 45},
 };
 
-const char* kAllRoots[] = {"UI/AttackPanel",       "UI/FightingPanel", "UI/PlanningPanel",   "UI/NukePanel",
-                           "UI/WinLosePanel",      "UI/RewardListPanel", "UI/SelectCountryPanel", "UI/MainPanel",
-                           "UI/Top/TopPanel",      "UI/Top/CountryPanel", "UI/Top/GameplayLogPanel", "UI/PlanModePanel",
-                           "UI/InspectionOfferPanel"};
+const char* kAllRoots[] = {"UI/Content/AttackPanel",       "UI/Content/FightingPanel", "UI/Content/PlanningPanel",   "UI/Content/NukePanel",
+                           "UI/Content/WinLosePanel",      "UI/Content/RewardListPanel", "UI/Content/SelectCountryPanel", "UI/Content/MainPanel",
+                           "UI/Content/Top/TopPanel",      "UI/Content/Top/CountryPanel", "UI/Content/Top/GameplayLogPanel", "UI/Content/PlanModePanel",
+                           "UI/Content/InspectionOfferPanel"};
 
 struct Png {
     int w = 0, h = 0;
@@ -151,7 +151,7 @@ void Shoot(int width, int height, const char* locale, const std::filesystem::pat
         for (const auto& group : kGroups) {
             for (const char* root : kAllRoots) driver.Find(root)->SetActive(false);
             // The grid is up from the first start; its screen comes before the HUD's hides it.
-            if (std::string_view(group.screens) == "select_country") driver.Find("UI/SelectCountryPanel")->SetActive(true);
+            if (std::string_view(group.screens) == "select_country") driver.Find("UI/Content/SelectCountryPanel")->SetActive(true);
             const auto* fixture = TQ::UI::ScreenshotMode::Find(group.screens);
             ASSERT_NE(fixture, nullptr) << group.screens;
             TQ::UI::ScreenshotMode::Scene scene{rt, *ui, *systems};
@@ -173,11 +173,11 @@ void Shoot(int width, int height, const char* locale, const std::filesystem::pat
                 std::array<int, 3> color;
             };
             std::vector<Face> faces;
-            if (name == "fighting") faces = {{"UI/AttackPanel/Attack", {0xD9, 0x43, 0x3B}}, {"UI/FightingPanel/Reinforce", {0x3F, 0x7F, 0xD9}}};
-            if (name == "planning" || name == "rewards") faces = {{name == "planning" ? "UI/PlanningPanel/Approve" : "UI/RewardListPanel/Window/Get", {0x3F, 0xA3, 0x4D}}};
-            if (name == "nuke") faces = {{"UI/NukePanel/Launch", {0xD9, 0x43, 0x3B}}};
+            if (name == "fighting") faces = {{"UI/Content/AttackPanel/Attack", {0xD9, 0x43, 0x3B}}, {"UI/Content/FightingPanel/Reinforce", {0x3F, 0x7F, 0xD9}}};
+            if (name == "planning" || name == "rewards") faces = {{name == "planning" ? "UI/Content/PlanningPanel/Approve" : "UI/Content/RewardListPanel/Window/Get", {0x3F, 0xA3, 0x4D}}};
+            if (name == "nuke") faces = {{"UI/Content/NukePanel/Launch", {0xD9, 0x43, 0x3B}}};
             // The offer's wallet is short of the price: the ad button is the live one.
-            if (name == "inspection") faces = {{"UI/InspectionOfferPanel/Ad", {0x3F, 0x7F, 0xD9}}};
+            if (name == "inspection") faces = {{"UI/Content/InspectionOfferPanel/Ad", {0x3F, 0x7F, 0xD9}}};
             for (const auto& face : faces) {
                 glm::vec4 r = driver.ScreenRect(face.path);
                 // Just inside the left edge, halfway up the face (above its shadow).

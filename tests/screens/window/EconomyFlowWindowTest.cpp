@@ -99,7 +99,7 @@ TEST(EconomyFlow, TypeChoiceUpgradesForCoinsAndForAnAdAndABoostThroughTheButtons
     Engine::UITestDriver driver(rt);
     player->SelectCountryByKey("FR");
     advance(0.1);
-    ASSERT_TRUE(driver.Click("UI/SelectCountryPanel/Footer/Approve"));
+    ASSERT_TRUE(driver.Click("UI/Content/SelectCountryPanel/Footer/Approve"));
     auto home = player->PlayerCountry();
     ASSERT_TRUE(home && home->Key() == "FR");
     advance(4);
@@ -120,35 +120,35 @@ TEST(EconomyFlow, TypeChoiceUpgradesForCoinsAndForAnAdAndABoostThroughTheButtons
     countries->Deselect();
     countries->SelectCountryAndRegion("FR", won->Key());
     advance(0.1);
-    ASSERT_TRUE(driver.Active("UI/RegionTypePanel"));
-    EXPECT_FALSE(driver.Active("UI/FactoryUpgradePanel"));
-    EXPECT_FALSE(driver.Active("UI/EconomyUpgradePanel"));
+    ASSERT_TRUE(driver.Active("UI/Content/RegionTypePanel"));
+    EXPECT_FALSE(driver.Active("UI/Content/FactoryUpgradePanel"));
+    EXPECT_FALSE(driver.Active("UI/Content/EconomyUpgradePanel"));
     shot("1_type_panel");
 
     // The factory card: the region becomes a factory region and its panel opens.
-    ASSERT_TRUE(driver.Click("UI/RegionTypePanel/Cards/Factory"));
+    ASSERT_TRUE(driver.Click("UI/Content/RegionTypePanel/Cards/Factory"));
     advance(0.1);
-    EXPECT_FALSE(driver.Active("UI/RegionTypePanel"));
-    ASSERT_TRUE(driver.Active("UI/FactoryUpgradePanel"));
+    EXPECT_FALSE(driver.Active("UI/Content/RegionTypePanel"));
+    ASSERT_TRUE(driver.Active("UI/Content/FactoryUpgradePanel"));
     EXPECT_NE(won->GetMetaData(RegionMetaData::Type), nullptr);
     const size_t factory = NthBuilding(countries->Units(), *won, true, 0);
     EXPECT_EQ(Level(*won, factory), 0);
-    EXPECT_EQ(driver.Text("UI/FactoryUpgradePanel/Row0/Purchase/Caption"), "Buy");
+    EXPECT_EQ(driver.Text("UI/Content/FactoryUpgradePanel/Row0/Purchase/Caption"), "Buy");
 
     // Coins buy the first level.
     Wallet::Instance()->Add(ResourceType::Soft, 100000.0f);
     advance(1.1);
-    ASSERT_TRUE(driver.Interactable("UI/FactoryUpgradePanel/Row0/Purchase"));
-    ASSERT_TRUE(driver.Click("UI/FactoryUpgradePanel/Row0/Purchase"));
+    ASSERT_TRUE(driver.Interactable("UI/Content/FactoryUpgradePanel/Row0/Purchase"));
+    ASSERT_TRUE(driver.Click("UI/Content/FactoryUpgradePanel/Row0/Purchase"));
     EXPECT_EQ(Level(*won, factory), 1);
     advance(0.1);
-    EXPECT_EQ(driver.Text("UI/FactoryUpgradePanel/Row0/Upgrade/Caption"), "LVL. 1");
+    EXPECT_EQ(driver.Text("UI/Content/FactoryUpgradePanel/Row0/Upgrade/Caption"), "LVL. 1");
 
     // Without coins the row offers the ad; its reward raises the level.
     Wallet::Instance()->Set(ResourceType::Soft, TQ::Gameplay::Base::BigNumber());
     advance(1.1);
-    ASSERT_TRUE(driver.Active("UI/FactoryUpgradePanel/Row0/Ad"));
-    ASSERT_TRUE(driver.Click("UI/FactoryUpgradePanel/Row0/Ad"));
+    ASSERT_TRUE(driver.Active("UI/Content/FactoryUpgradePanel/Row0/Ad"));
+    ASSERT_TRUE(driver.Click("UI/Content/FactoryUpgradePanel/Row0/Ad"));
     advance(2.5);
     const std::string ad = "VostrandAdsWork/AdCanvas/Advertisement";
     ASSERT_TRUE(driver.Active(ad));
@@ -163,13 +163,13 @@ TEST(EconomyFlow, TypeChoiceUpgradesForCoinsAndForAnAdAndABoostThroughTheButtons
     EXPECT_FALSE(driver.Active(ad));
 
     // The boost button plays an ad and then shows its timer.
-    ASSERT_TRUE(driver.Active("UI/FactoryUpgradePanel/Actions/Boost"));
-    ASSERT_TRUE(driver.Click("UI/FactoryUpgradePanel/Actions/Boost"));
+    ASSERT_TRUE(driver.Active("UI/Content/FactoryUpgradePanel/Actions/Boost"));
+    ASSERT_TRUE(driver.Click("UI/Content/FactoryUpgradePanel/Actions/Boost"));
     advance(5.5);
     ASSERT_TRUE(driver.Click(ad + "/Close"));
-    EXPECT_FALSE(driver.Active("UI/FactoryUpgradePanel/Actions/Boost"));
-    ASSERT_TRUE(driver.Active("UI/FactoryUpgradePanel/Actions/Timer"));
-    EXPECT_EQ(driver.Text("UI/FactoryUpgradePanel/Actions/Timer/Time").substr(0, 5), "00:04");
+    EXPECT_FALSE(driver.Active("UI/Content/FactoryUpgradePanel/Actions/Boost"));
+    ASSERT_TRUE(driver.Active("UI/Content/FactoryUpgradePanel/Actions/Timer"));
+    EXPECT_EQ(driver.Text("UI/Content/FactoryUpgradePanel/Actions/Timer/Time").substr(0, 5), "00:04");
     advance(2);
     shot("3_factory_panel");
 
@@ -183,16 +183,16 @@ TEST(EconomyFlow, TypeChoiceUpgradesForCoinsAndForAnAdAndABoostThroughTheButtons
     ASSERT_TRUE(farmland);
     countries->SelectCountryAndRegion("FR", farmland->Key());
     advance(0.1);
-    ASSERT_TRUE(driver.Active("UI/EconomyUpgradePanel"));
-    EXPECT_FALSE(driver.Active("UI/FactoryUpgradePanel"));
+    ASSERT_TRUE(driver.Active("UI/Content/EconomyUpgradePanel"));
+    EXPECT_FALSE(driver.Active("UI/Content/FactoryUpgradePanel"));
     const size_t building = NthBuilding(countries->Units(), *farmland, false, 0);
     Wallet::Instance()->Add(ResourceType::Soft, 100000.0f);
     advance(1.1);
-    ASSERT_TRUE(driver.Click("UI/EconomyUpgradePanel/Row0/Purchase"));
+    ASSERT_TRUE(driver.Click("UI/Content/EconomyUpgradePanel/Row0/Purchase"));
     EXPECT_EQ(Level(*farmland, building), 1);
     advance(1.1);
-    EXPECT_EQ(driver.Text("UI/EconomyUpgradePanel/Row0/Upgrade/Caption"), "LVL. 1");
-    EXPECT_NE(driver.Text("UI/EconomyUpgradePanel/Header/Income").find("<sprite=0>/s"), std::string::npos);
+    EXPECT_EQ(driver.Text("UI/Content/EconomyUpgradePanel/Row0/Upgrade/Caption"), "LVL. 1");
+    EXPECT_NE(driver.Text("UI/Content/EconomyUpgradePanel/Header/Income").find("<sprite=0>/s"), std::string::npos);
     shot("4_economy_panel");
     backend.Close();
 }

@@ -102,7 +102,7 @@ void Shoot(const std::string& locale, const std::filesystem::path& out) {
     Engine::UITestDriver driver(rt);
     player->SelectCountryByKey("FR");
     advance(2);
-    ASSERT_TRUE(driver.Click("UI/SelectCountryPanel/Footer/Approve"));
+    ASSERT_TRUE(driver.Click("UI/Content/SelectCountryPanel/Footer/Approve"));
     ASSERT_EQ(player->PlayerCountry() ? player->PlayerCountry()->Key() : "", "FR");
     advance(240);
     // Nothing selected: the controllers leave the panels to the example values.
@@ -118,7 +118,7 @@ void Shoot(const std::string& locale, const std::filesystem::path& out) {
     // The type choice for a region with a town hall, a farm and a barracks.
     typePanel->Show({{"EconomicRegionType", "<sprite=35><sprite=36>", 3}, {"FactoryRegionType", "<sprite=39>", 1}});
     frames(3, "economy_type_panel" + tag);
-    CheckTexts(*rt.Find("UI/RegionTypePanel"), locale);
+    CheckTexts(*rt.Find("UI/Content/RegionTypePanel"), locale);
     typePanel->Hide();
 
     // A factory region: a barracks at level 2, a tank factory to buy, an airfield too dear.
@@ -134,10 +134,10 @@ void Shoot(const std::string& locale, const std::filesystem::path& out) {
     factory->SetAttackAvailable(true);
     factory->UpdateBoostButton("00:04:59", false);
     frames(3, "economy_factory_panel" + tag);
-    EXPECT_EQ(driver.Text("UI/FactoryUpgradePanel/Power/Bar/Text"), "120/300");
-    EXPECT_EQ(driver.Text("UI/FactoryUpgradePanel/Actions/Timer/Time"), "00:04:59");
-    EXPECT_EQ(driver.Text("UI/FactoryUpgradePanel/Row0/Income"), "+8<sprite=31>/s (x4)");
-    CheckTexts(*rt.Find("UI/FactoryUpgradePanel"), locale);
+    EXPECT_EQ(driver.Text("UI/Content/FactoryUpgradePanel/Power/Bar/Text"), "120/300");
+    EXPECT_EQ(driver.Text("UI/Content/FactoryUpgradePanel/Actions/Timer/Time"), "00:04:59");
+    EXPECT_EQ(driver.Text("UI/Content/FactoryUpgradePanel/Row0/Income"), "+8<sprite=31>/s (x4)");
+    CheckTexts(*rt.Find("UI/Content/FactoryUpgradePanel"), locale);
     factory->Hide();
 
     // The ad behind an army boost, two and a half seconds in.
@@ -178,12 +178,12 @@ void Shoot(const std::string& locale, const std::filesystem::path& out) {
     fill();
     economy->UpdateIncomeBoostButton("", true);
     frames(3);
-    ASSERT_TRUE(driver.Click("UI/EconomyUpgradePanel/Row1/Upgrade"));
+    ASSERT_TRUE(driver.Click("UI/Content/EconomyUpgradePanel/Row1/Upgrade"));
     frames(3, "economy_economy_panel" + tag);
     EXPECT_EQ(farm, 3);
-    EXPECT_EQ(driver.Text("UI/EconomyUpgradePanel/Row1/Upgrade/Caption"), "LVL. 3");
-    EXPECT_EQ(driver.Text("UI/EconomyUpgradePanel/Header/Income"), "10.5<sprite=0>/s");
-    CheckTexts(*rt.Find("UI/EconomyUpgradePanel"), locale);
+    EXPECT_EQ(driver.Text("UI/Content/EconomyUpgradePanel/Row1/Upgrade/Caption"), "LVL. 3");
+    EXPECT_EQ(driver.Text("UI/Content/EconomyUpgradePanel/Header/Income"), "10.5<sprite=0>/s");
+    CheckTexts(*rt.Find("UI/Content/EconomyUpgradePanel"), locale);
     EXPECT_TRUE(clicks.empty());
     backend.Close();
 }

@@ -51,27 +51,27 @@ TEST(HudTickerWindow, AfterTheApprovalTheTopBarShowsTheDateAndTheCountrysStats) 
     int steps = 0;
     ticker->OnDateChanged += [&](int, int, int) { ++steps; };
     Engine::UITestDriver driver(rt);
-    EXPECT_FALSE(driver.Active("UI/Top/TopPanel"));
+    EXPECT_FALSE(driver.Active("UI/Content/Top/TopPanel"));
     advance(2);
     EXPECT_EQ(steps, 0);
 
     player->SelectCountryByKey("FR");
     advance(0.1);
-    ASSERT_TRUE(driver.Click("UI/SelectCountryPanel/Footer/Approve"));
+    ASSERT_TRUE(driver.Click("UI/Content/SelectCountryPanel/Footer/Approve"));
     auto home = player->PlayerCountry();
     ASSERT_TRUE(home && home->Key() == "FR");
-    EXPECT_TRUE(driver.Active("UI/Top/TopPanel"));
+    EXPECT_TRUE(driver.Active("UI/Content/Top/TopPanel"));
     advance(5.5);
     EXPECT_GE(steps, 5);
     int day = 0, month = 0, year = 0;
     ticker->GetCurrentDate(day, month, year);
     EXPECT_EQ(day, 1 + steps);
-    EXPECT_EQ(driver.Text("UI/Top/TopPanel/Date/Day"), (day < 10 ? "0" : "") + std::to_string(day));
-    EXPECT_EQ(driver.Text("UI/Top/TopPanel/Date/Month"), "JAN");
-    EXPECT_EQ(driver.Text("UI/Top/TopPanel/Regions/Count"), std::to_string(home->Regions().size()));
-    EXPECT_EQ(driver.Text("UI/Top/TopPanel/Income/Text"), "+" + income->Income().ToString() + "/s");
-    EXPECT_EQ(driver.Text("UI/Top/TopPanel/Army"), ticker->ForcesText(*home));
-    EXPECT_FALSE(driver.Text("UI/Top/TopPanel/Army").empty());
+    EXPECT_EQ(driver.Text("UI/Content/Top/TopPanel/Date/Day"), (day < 10 ? "0" : "") + std::to_string(day));
+    EXPECT_EQ(driver.Text("UI/Content/Top/TopPanel/Date/Month"), "JAN");
+    EXPECT_EQ(driver.Text("UI/Content/Top/TopPanel/Regions/Count"), std::to_string(home->Regions().size()));
+    EXPECT_EQ(driver.Text("UI/Content/Top/TopPanel/Income/Text"), "+" + income->Income().ToString() + "/s");
+    EXPECT_EQ(driver.Text("UI/Content/Top/TopPanel/Army"), ticker->ForcesText(*home));
+    EXPECT_FALSE(driver.Text("UI/Content/Top/TopPanel/Army").empty());
     rt.Step(backend.BeginFrame(rt));
     ASSERT_TRUE(backend.EndFrame(rt, (out / "hud_ticker_540x960.png").string()));
 }

@@ -41,7 +41,7 @@ using Vostrand::InApps::PurchaseServices;
 
 namespace {
 
-constexpr const char* Packs = "UI/StorePanel/Window/Packs/";
+constexpr const char* Packs = "UI/Content/StorePanel/Window/Packs/";
 
 void WriteStoreScript(const std::filesystem::path& dir, const std::string& purchases) {
     std::ofstream(dir / "platform-config.json") << R"({"store_purchases": )" << purchases << "}";
@@ -58,9 +58,12 @@ struct Session : TestSupport::GameSceneSession {
     bool OpenStore() {
         auto* store = View<TQ::UI::StorePanel>();
         if (!store) return false;
+        // Opened by hand over a fresh player's country choice, which the game would have
+        // closed before its HUD could open the store: the choice lies over the lower packs.
+        if (auto* choice = runtime.Find("UI/Content/SelectCountryPanel")) choice->SetActive(false);
         store->Show();
         Frames(1);
-        return driver.Active("UI/StorePanel");
+        return driver.Active("UI/Content/StorePanel");
     }
     bool Ready() const {
         auto* services = PurchaseServices::Instance();
