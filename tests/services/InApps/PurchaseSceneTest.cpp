@@ -42,6 +42,12 @@ using Vostrand::InApps::PurchaseServices;
 namespace {
 
 constexpr const char* Packs = "UI/StorePanel/Window/Packs/";
+// The skip tickets pack pays ten; a developer build's purchase hook adds its own ten.
+#ifdef ORB_CHEATS
+constexpr double PackTickets = 20;
+#else
+constexpr double PackTickets = 10;
+#endif
 
 void WriteStoreScript(const std::filesystem::path& dir, const std::string& purchases) {
     std::ofstream(dir / "platform-config.json") << R"({"store_purchases": )" << purchases << "}";
@@ -106,7 +112,7 @@ TEST(PurchasesInTheGameScene, APacksButtonBuysThroughTheDialogAndPaysOnce) {
         f.Expect(game.driver.Click("StorePurchaseDialog/Dialog/Box/Buy"), "Buy took no click");
         game.Frames(3);
         f.Expect(results.size() == 2 && results.back() == std::make_pair(std::string("tq.skips_pack_1"), true), "the buy's result");
-        f.Expect(game.Skips() == before + 10, "the pack did not pay ten tickets once: " + std::to_string(game.Skips() - before));
+        f.Expect(game.Skips() == before + PackTickets, "the pack did not pay its tickets once: " + std::to_string(game.Skips() - before));
         auto* list = game.View<TQ::UI::RewardListPanel>();
         f.Expect(list && list->gameObject()->ActiveSelf(), "the reward list is not shown");
         auto* store = PurchaseServices::Instance()->Store();
@@ -152,7 +158,7 @@ TEST(PurchasesInTheGameScene, APurchaseLeftPendingIsPaidOnceAtTheNextStart) {
     std::ifstream(temp.Path() / "skips1") >> third;
     // The next start pays the pack's ten tickets, the start after that nothing more.
     EXPECT_GE(first_, 0);
-    EXPECT_EQ(second, first_ + 10);
+    EXPECT_EQ(second, first_ + PackTickets);
     EXPECT_EQ(third, second);
 }
 
