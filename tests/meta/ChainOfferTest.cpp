@@ -218,7 +218,7 @@ TEST_F(ChainOfferTest, TheShippedChainHasSixDistinctLinksFreeAndSold) {
 
 TEST_F(ChainOfferTest, AFreshSaveShowsTheFirstLinkAvailableAndItsClaimUnlocksTheNext) {
     Launch();
-    EXPECT_EQ(Saves().Load<int>("ChainOffer106Status", -1, Saves().DefaultCacheSettings()), 1);
+    EXPECT_EQ(Saves().Load<int>("ChainOffer106Status", -1, Saves().DefaultCacheSettings()), -1) << "a start writes nothing";
     EXPECT_EQ(Shown(0), 1);
     for (int i = 1; i < 6; ++i) EXPECT_EQ(Shown(i), 0) << i;
     EXPECT_EQ(RewardText(0), "100<sprite=0>+5<sprite=1>");
@@ -234,7 +234,7 @@ TEST_F(ChainOfferTest, AFreshSaveShowsTheFirstLinkAvailableAndItsClaimUnlocksThe
     EXPECT_EQ(rewardList->Rewards().size(), 2u);
     EXPECT_EQ(Shown(0), 2);
     EXPECT_EQ(Shown(1), 1);
-    EXPECT_EQ(Stored(0), 2);
+    EXPECT_EQ(Saves().Load<int>("ChainOffer106Status", -1, Saves().DefaultCacheSettings()), 2);
     EXPECT_EQ(Stored(1), 1);
     EXPECT_EQ(Stored(2), 0);
     EXPECT_TRUE(log.Contains("0 offer claimed"));
@@ -244,6 +244,7 @@ TEST_F(ChainOfferTest, AFreshSaveShowsTheFirstLinkAvailableAndItsClaimUnlocksThe
     EXPECT_EQ(Shown(0), 2);
     EXPECT_EQ(Shown(1), 1);
     EXPECT_EQ(Shown(2), 0);
+    EXPECT_TRUE(mark->ActiveSelf()) << "link 1 waits for its purchase";
 }
 
 TEST_F(ChainOfferTest, AStoreLinkIsClaimedOnlyBySuccessForExactlyItsProduct) {

@@ -92,7 +92,11 @@ void PrefstoreSaveModule::DeleteAll(const SMSettings& settings) {
 }
 
 void PrefstoreSaveModule::CreateCacheFile(const SMSettings&) { SMLogger::LogWarning(NoCache); }
-void PrefstoreSaveModule::SaveCacheToDisk(const SMSettings&) { SMLogger::LogWarning(NoCache); }
+void PrefstoreSaveModule::SaveCacheToDisk(const SMSettings&) {
+    SMLogger::LogWarning(NoCache);
+    // No cache: the preference file is this module's disk.
+    Engine::Prefs::Save();
+}
 void PrefstoreSaveModule::CreateBackup(const SMSettings&) { SMLogger::LogWarning(NoBackup); }
 void PrefstoreSaveModule::RestoreBackup(const SMSettings&) { SMLogger::LogWarning(NoBackup); }
 

@@ -70,9 +70,18 @@ std::string ChainOfferData::ChainOfferLink::GetIAPPriceAsString() const {
     return product->localizedPriceString + " " + product->isoCurrencyCode;
 }
 
+int ChainOfferData::StatusAt(int index) const {
+    const ChainOfferLink* link = GetDataAtIndex(index);
+    if (!link) return 0;
+    const int stored = link->Status();
+    // The first link is open from the start; it is stored once its claim changes it, so a
+    // start alone writes nothing.
+    return index == 0 && stored == 0 ? 1 : stored;
+}
+
 bool ChainOfferData::HasUnclaimedRewards() const {
-    for (const auto& link : _chainOfOffers)
-        if (link.Status() == 1) return true;
+    for (int i = 0; i < int(_chainOfOffers.size()); ++i)
+        if (StatusAt(i) == 1) return true;
     return false;
 }
 
@@ -147,12 +156,7 @@ void ChainOfferData::SetupPopUp(ChainOfferPopUp& popUp, std::function<void(int)>
             previous->OnOfferClaimed.Add([this, i](ChainOfferLinkView*) {
                 if (auto* l = GetDataAtIndex(i)) l->MarkAsUnlocked();
             });
-        int status = link.Status();
-        if (i == 0 && status == 0) {
-            link.MarkAsUnlocked();
-            status = 1;
-        }
-        view->SetStatus(status);
+        view->SetStatus(StatusAt(i));
         previous = view;
     }
 }

@@ -64,6 +64,8 @@ public:
     std::vector<ChainOfferLink> _chainOfOffers;
 
     static std::string KeyOf(int identity);
+    // The status shown: the stored one, the first link available while never claimed.
+    int StatusAt(int index) const;
     bool HasUnclaimedRewards() const;
     const ChainOfferLink* GetDataAtIndex(int index) const;
     // Fills the pop-up's link views; claimAttempt runs with the index of a claimed link.

@@ -78,7 +78,10 @@ T* MakePopUp(ScreenshotMode::Scene& scene, const char* path) {
 
 void ChainOffer(ScreenshotMode::Scene& scene) {
     HideCountryChoice(scene);
-    // The scene's chain offer made its pop-up from the shipped chain.
+    // The scene's chain offer made its pop-up from the shipped chain; its HUD button's press
+    // reads the store's prices as an opening does.
+    if (auto* open = scene.runtime.Find("UI/ChainOfferButton", true))
+        if (auto* button = open->GetComponent<Engine::Button>()) button->onClick.Invoke();
     auto* popUp = scene.container.gameObject()->GetComponentInChildren<ChainOfferPopUp>(true);
     if (!popUp || popUp->ViewsInUse() == 0) {
         popUp = MakePopUp<ChainOfferPopUp>(scene, "UI/Offers/ChainOfferPopUp");

@@ -111,7 +111,7 @@ TEST_F(IAPButtonTest, TheOffersSeeTheStoresPricesButtonsAndResults) {
     std::string error;
     EXPECT_FALSE(offers->GetProduct("tq.skips_pack_1", error));
     EXPECT_FALSE(error.empty());
-    Start();
+    Start(Engine::StoreScript{true, {}, {Engine::StoreOutcome::Buy}});
     auto product = offers->GetProduct("tq.skips_pack_1", error);
     ASSERT_TRUE(product);
     EXPECT_EQ(product->localizedPriceString, "$1.99");
