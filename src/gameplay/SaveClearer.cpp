@@ -81,7 +81,8 @@ void SaveClearer::Raise(const std::string& name) {
 void SaveClearer::Reset(const std::string& eventName) {
     Raise(eventName);
     if (auto* saves = SaveLoad::SaveLoad::Saves()) {
-        saves->DeleteAll(nullptr);
+        // Purchases made and granted are no game progress: their records stay.
+        saves->DeleteAllButKept(nullptr);
         // The wallet keeps its balances; without a record of them a quit now would lose them.
         if (auto* wallet = Currency::Wallet::Instance(); wallet && wallet->Active()) {
             SaveLoad::SaveData data = wallet->GetData();

@@ -1,7 +1,8 @@
 #pragma once
 // Wipes the saved game: from the settings panel's clear-saves button after a confirmation,
 // or at once from the save-reset offer. It raises its event first (with the player's fight
-// count), deletes the save file, its cached copy and every preference, stores the wallet
+// count), deletes the save file, its cached copy and every preference but the records kept
+// across a reset (purchases made and granted: SaveManager::KeepOnReset), stores the wallet
 // again (its balances live on across the reset, and the disk must agree with memory), and
 // loads the active scene again, which then starts as on a first start.
 #include <memory>

@@ -26,6 +26,7 @@
 #include "screens/Store/StorePanel.h"
 #include "gameplay/Controllers/PlayerCountryHandler.h"
 #include "screens/Rewards/RewardListPanel.h"
+#include "meta/Offers/ChainOffer.h"
 #include "meta/Offers/OfferSystem.h"
 #include "engine/prefs/Prefs.h"
 #include "screens/Offers/OfferPopUp.h"
@@ -143,7 +144,13 @@ TEST_F(OffersInTheScene, TheSoftIncomeOfferOfALaterStartWaitsForIdle) {
     auto army = SystemHandlerExtension::GetEntitiesOfType<RestoreArmyByAdOffer>(*systems);
     ASSERT_EQ(army.size(), 1u);
     ASSERT_NE(army[0]->PopUp(), nullptr);
-    EXPECT_EQ(queue->Offers().size(), 16u);
+    EXPECT_EQ(queue->Offers().size(), 17u);
+    auto chain = SystemHandlerExtension::GetEntitiesOfType<ChainOffer>(*systems);
+    ASSERT_EQ(chain.size(), 1u);
+    ASSERT_NE(chain[0]->PopUp(), nullptr);
+    EXPECT_EQ(chain[0]->Data()._chainOfOffers.size(), 6u);
+    ASSERT_NE(chain[0]->OpenButton(), nullptr) << "the chain offer has no HUD button";
+    EXPECT_FALSE(chain[0]->OpenButton()->gameObject()->ActiveSelf()) << "no country yet: the button stays hidden";
     auto spin = SystemHandlerExtension::GetEntitiesOfType<SpinOffer>(*systems);
     ASSERT_EQ(spin.size(), 1u);
     EXPECT_NE(spin[0]->PopUp(), nullptr);

@@ -32,6 +32,7 @@ void Label::Reflect(TypeBuilder<Label>& t) {
         .Field("_wrap", &Label::_wrap)
         .Field("_richText", &Label::_richText)
         .Field("_underline", &Label::_underline)
+        .Field("_strikethrough", &Label::_strikethrough)
         .Field("_font", &Label::_fontName)
         .Field("_atlas", &Label::_atlas)
         .Custom([](Label& l, const Json&) {
@@ -51,11 +52,12 @@ std::shared_ptr<SpriteAtlas> Label::Atlas() const {
 }
 
 std::vector<TextRun> Label::Runs() const {
-    if (_richText) return RichText::Parse(_text, _color, _underline);
+    if (_richText) return RichText::Parse(_text, _color, _underline, _strikethrough);
     TextRun r;
     r.text = _text;
     r.color = _color;
     r.underline = _underline;
+    r.strikethrough = _strikethrough;
     if (_text.empty()) return {};
     return {r};
 }
@@ -91,6 +93,11 @@ void Label::SetRichText(bool on) {
 
 void Label::SetUnderline(bool on) {
     _underline = on;
+    Invalidate();
+}
+
+void Label::SetStrikethrough(bool on) {
+    _strikethrough = on;
     Invalidate();
 }
 
@@ -216,30 +223,39 @@ TextLayout Label::Build(float maxWidth) const {
         const Line& line = lines[li];
         float pen = (alignWidth - line.width) * 0.5f * column;
         float baseline = li * lineHeight + ascent;
-        float underlineStart = 0;
-        int underlineRun = -1;
-        auto flushUnderline = [&](float endX) {
-            if (underlineRun < 0) return;
+        // A bar under (underline) or through (strikethrough) each marked stretch of the line.
+        struct Bar {
+            float start = 0;
+            int run = -1;
+        } under, strike;
+        auto flush = [&](Bar& bar, float endX, float top, float thickness) {
+            if (bar.run < 0) return;
             TextQuad q;
-            q.min = {underlineStart, baseline + size * 0.08f};
-            q.max = {endX, baseline + size * 0.08f + std::max(1.0f, size * 0.06f)};
+            q.min = {bar.start, top};
+            q.max = {endX, top + thickness};
             q.uvMin = q.uvMax = white;
             q.texture = fontTex;
-            q.color = runs[underlineRun].color;
+            q.color = runs[bar.run].color;
             out.quads.push_back(q);
-            underlineRun = -1;
+            bar.run = -1;
+        };
+        const float underTop = baseline + size * 0.08f, underThickness = std::max(1.0f, size * 0.06f);
+        const float strikeThickness = std::max(1.0f, size * 0.07f), strikeTop = baseline - size * 0.3f - strikeThickness * 0.5f;
+        auto track = [&](Bar& bar, bool marked, int run, float top, float thickness) {
+            if (marked && bar.run < 0) {
+                bar.start = pen;
+                bar.run = run;
+            } else if (!marked) {
+                flush(bar, pen, top, thickness);
+            }
         };
         size_t end = line.end;
         while (end > line.begin && pieces[end - 1].kind == Piece::Kind::Space) --end;
         for (size_t i = line.begin; i < end; ++i) {
             const Piece& p = pieces[i];
             const TextRun& run = runs[p.run];
-            if (run.underline && underlineRun < 0) {
-                underlineStart = pen;
-                underlineRun = p.run;
-            } else if (!run.underline) {
-                flushUnderline(pen);
-            }
+            track(under, run.underline, p.run, underTop, underThickness);
+            track(strike, run.strikethrough, p.run, strikeTop, strikeThickness);
             if (p.kind == Piece::Kind::Glyph) {
                 const Font::Glyph& g = font->GetGlyph(p.cp);
                 if (g.size.x > 0 && g.size.y > 0) {
@@ -265,7 +281,8 @@ TextLayout Label::Build(float maxWidth) const {
             }
             pen += p.advance;
         }
-        flushUnderline(pen);
+        flush(under, pen, underTop, underThickness);
+        flush(strike, pen, strikeTop, strikeThickness);
     }
     out.size = {blockWidth, lines.size() * lineHeight};
     out.lines = static_cast<int>(lines.size());

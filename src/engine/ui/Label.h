@@ -1,5 +1,5 @@
 #pragma once
-// A text label with rich-text markup (see RichText.h): colours, underline and inline
+// A text label with rich-text markup (see RichText.h): colours, underline, strikethrough and inline
 // sprites from a sprite atlas. Text wraps at the rect's width when Wrap() is on and is
 // placed by the alignment. The laid-out text is cached until the text, style or width
 // changes, so drawing a label that did not change is cheap.
@@ -46,6 +46,7 @@ public:
     bool Wrap() const { return _wrap; }
     bool RichTextEnabled() const { return _richText; }
     bool Underline() const { return _underline; }
+    bool Strikethrough() const { return _strikethrough; }
     // The font named by "_font" (a face such as "Bold", or a file; see Font::Find), the
     // default font when none is named or the named one cannot be read.
     const std::shared_ptr<Font>& GetFont() const;
@@ -66,6 +67,7 @@ public:
     void SetWrap(bool on);
     void SetRichText(bool on);
     void SetUnderline(bool on);
+    void SetStrikethrough(bool on);
     void SetFont(std::shared_ptr<Font> font);
     // A face ("Regular", "Bold"), a font file by name ("DejaVuSans-Bold") from the font
     // folder, or a full path.
@@ -89,6 +91,7 @@ private:
     bool _wrap = true;
     bool _richText = true;
     bool _underline = false;
+    bool _strikethrough = false;
     std::string _fontName;
     std::string _atlas;
 

@@ -12,15 +12,19 @@ struct Parser {
     std::vector<glm::vec4> colors;
     int underline = 0;
     bool baseUnderline = false;
+    int strike = 0;
+    bool baseStrike = false;
 
     glm::vec4 Color() const { return colors.back(); }
     bool Underlined() const { return baseUnderline || underline > 0; }
+    bool Struck() const { return baseStrike || strike > 0; }
 
     void AddText(std::string_view s) {
         if (s.empty()) return;
         if (!runs.empty()) {
             TextRun& last = runs.back();
-            if (last.kind == TextRun::Kind::Text && last.color == Color() && last.underline == Underlined()) {
+            if (last.kind == TextRun::Kind::Text && last.color == Color() && last.underline == Underlined() &&
+                last.strikethrough == Struck()) {
                 last.text += s;
                 return;
             }
@@ -29,6 +33,7 @@ struct Parser {
         r.text = std::string(s);
         r.color = Color();
         r.underline = Underlined();
+        r.strikethrough = Struck();
         runs.push_back(std::move(r));
     }
 
@@ -44,6 +49,14 @@ struct Parser {
         }
         if (body == "/u") {
             if (underline > 0) --underline;
+            return true;
+        }
+        if (body == "s") {
+            ++strike;
+            return true;
+        }
+        if (body == "/s") {
+            if (strike > 0) --strike;
             return true;
         }
         if (body.starts_with("color=")) {
@@ -73,6 +86,7 @@ struct Parser {
             r.tint = tint;
             r.color = Color();
             r.underline = Underlined();
+            r.strikethrough = Struck();
             runs.push_back(std::move(r));
             return true;
         }
@@ -91,10 +105,11 @@ size_t Entity(std::string_view s, size_t i, char& out) {
 
 }  // namespace
 
-std::vector<TextRun> RichText::Parse(std::string_view s, const glm::vec4& baseColor, bool underline) {
+std::vector<TextRun> RichText::Parse(std::string_view s, const glm::vec4& baseColor, bool underline, bool strikethrough) {
     Parser p;
     p.colors.push_back(baseColor);
     p.baseUnderline = underline;
+    p.baseStrike = strikethrough;
     std::string pending;
     size_t i = 0;
     while (i < s.size()) {

@@ -45,10 +45,22 @@ void PrefstoreSaveModule::Save(const std::string& key, const Engine::SaveType& t
 }
 
 std::optional<Engine::SaveValue> PrefstoreSaveModule::Load(const std::string& key, const Engine::SaveType& type,
-                                                           const Engine::SaveValue& defaultValue,
+                                                           const Engine::SaveValue& givenDefault,
                                                            const SMSettings& settings) {
     if (settings.SaveLocation() == SMSettings::Location::Cache) SMLogger::LogWarning(NoCache);
     const std::string stored = StoredKey(key, settings.SaveSlot());
+    // No default given: only a stored value answers.
+    Engine::SaveValue defaultValue = givenDefault;
+    if (defaultValue.IsNull()) {
+        if (!Engine::Prefs::HasKey(stored)) return std::nullopt;
+        switch (IsTypeSupported(type)) {
+            case SaveType::Int: defaultValue = Engine::SaveValue::Int(0); break;
+            case SaveType::Float: defaultValue = Engine::SaveValue::Float(0); break;
+            case SaveType::String: defaultValue = Engine::SaveValue::String(""); break;
+            case SaveType::Bool: defaultValue = Engine::SaveValue::Bool(false); break;
+            default: break;
+        }
+    }
     switch (IsTypeSupported(type)) {
         case SaveType::NotSupported: NotSupported(type.name); return std::nullopt;
         case SaveType::Int:
@@ -80,7 +92,11 @@ void PrefstoreSaveModule::DeleteAll(const SMSettings& settings) {
 }
 
 void PrefstoreSaveModule::CreateCacheFile(const SMSettings&) { SMLogger::LogWarning(NoCache); }
-void PrefstoreSaveModule::SaveCacheToDisk(const SMSettings&) { SMLogger::LogWarning(NoCache); }
+void PrefstoreSaveModule::SaveCacheToDisk(const SMSettings&) {
+    SMLogger::LogWarning(NoCache);
+    // No cache: the preference file is this module's disk.
+    Engine::Prefs::Save();
+}
 void PrefstoreSaveModule::CreateBackup(const SMSettings&) { SMLogger::LogWarning(NoBackup); }
 void PrefstoreSaveModule::RestoreBackup(const SMSettings&) { SMLogger::LogWarning(NoBackup); }
 

@@ -75,6 +75,35 @@ void SaveManager::DeleteAll(const SMSettings* settings) {
     Guarded(settings, [](SaveModuleBase& m, const SMSettings& s) { m.DeleteAll(s); });
 }
 
+void SaveManager::KeepOnReset(const std::string& key, const Engine::SaveType& type) {
+    if (KeptOnReset(key)) return;
+    _keptOnReset.emplace_back(key, type);
+}
+
+bool SaveManager::KeptOnReset(const std::string& key) const {
+    for (const auto& [k, type] : _keptOnReset)
+        if (k == key) return true;
+    return false;
+}
+
+void SaveManager::DeleteAllButKept(const SMSettings* settings) {
+    // Deferred writes of a kept record reach the file first, so the copy below is current.
+    SaveCacheToDisk(settings);
+    std::vector<std::pair<size_t, Engine::SaveValue>> kept;
+    for (size_t i = 0; i < _keptOnReset.size(); ++i) {
+        const auto& [key, type] = _keptOnReset[i];
+        Guarded(settings, [&](SaveModuleBase& m, const SMSettings& s) {
+            if (auto value = m.Load(key, type, Engine::SaveValue(), s)) kept.emplace_back(i, std::move(*value));
+        });
+    }
+    DeleteAll(settings);
+    for (const auto& [i, value] : kept) {
+        const auto& [key, type] = _keptOnReset[i];
+        Guarded(settings, [&](SaveModuleBase& m, const SMSettings& s) { m.Save(key, type, value, s); });
+    }
+    if (!kept.empty()) SaveCacheToDisk(settings);
+}
+
 void SaveManager::SaveCacheToDisk(const SMSettings* settings) {
     Logged(settings, [](SaveModuleBase& m, const SMSettings& s) { m.SaveCacheToDisk(s); });
 }

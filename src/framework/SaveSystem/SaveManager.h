@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/savefile/SaveValue.h"
 #include "framework/SaveSystem/SMSettings.h"
@@ -45,6 +47,16 @@ public:
 
     void DeleteKey(const std::string& key, const SMSettings* settings = nullptr);
     void DeleteAll(const SMSettings* settings = nullptr);
+    // A record that outlives a save reset (purchases made and granted): DeleteAllButKept
+    // leaves it as it was. Registering a key again changes nothing.
+    template <class T>
+    void KeepOnReset(const std::string& key) {
+        KeepOnReset(key, Engine::SaveType::Of<T>());
+    }
+    void KeepOnReset(const std::string& key, const Engine::SaveType& type);
+    bool KeptOnReset(const std::string& key) const;
+    // DeleteAll, then every kept record that was stored written back and flushed.
+    void DeleteAllButKept(const SMSettings* settings = nullptr);
     // Writes the deferred values.
     void SaveCacheToDisk(const SMSettings* settings = nullptr);
     void CreateBackup(const SMSettings* settings = nullptr);
@@ -73,6 +85,7 @@ private:
     std::optional<std::string> _defaultSaveFile;
     std::unique_ptr<SMSettings> _defaultSettings;
     std::unique_ptr<SMSettings> _defaultCacheSettings;
+    std::vector<std::pair<std::string, Engine::SaveType>> _keptOnReset;
 };
 
 }  // namespace Game::SaveSystem::Core

@@ -1,6 +1,6 @@
 // Screenshot mode of the offer pop-ups: "soft_income" (three hours away at 10 coins a
-// second: 600 coins, the full wait, the hard-currency choice affordable); "chain_offer" (a
-// claimed free pack, an available paid one, a locked one) and "rewards_chain" (the scene's
+// second: 600 coins, the full wait, the hard-currency choice affordable); "chain_offer" (the
+// scene's chain of six, the first available) and "rewards_chain" (the scene's
 // chain, two links claimed); "quiz_start", "quiz_question" (a question 12 s into the 40 s of
 // level 1, two hearts left) and "quiz_win"; "rate_us" (the rating at two) and "settings" (the
 // settings panel, beside the offers for want of a screen file of its own). It hides the
@@ -67,7 +67,7 @@ void OfflineEntries(ScreenshotMode::Scene& scene) {
     popUp->gameObject()->SetActive(true);
 }
 
-// The chain pop-ups have no offer in the scene yet: made here from their templates.
+// A pop-up the scene does not hold, made here from its template.
 template <class T>
 T* MakePopUp(ScreenshotMode::Scene& scene, const char* path) {
     auto source = Engine::Template::Load(path);
@@ -78,18 +78,22 @@ T* MakePopUp(ScreenshotMode::Scene& scene, const char* path) {
 
 void ChainOffer(ScreenshotMode::Scene& scene) {
     HideCountryChoice(scene);
-    auto* popUp = MakePopUp<ChainOfferPopUp>(scene, "UI/Offers/ChainOfferPopUp");
-    if (!popUp) return;
-    const char* rewards[] = {"500<sprite=0>", "20<sprite=1>", "3<sprite=2>"};
-    const char* prices[] = {"Free", "$1.99", "$4.99"};
-    for (int i = 0; i < 3; ++i) {
-        auto* link = popUp->AddNewOffer();
-        if (!link) return;
-        link->SetRewardText(rewards[i]);
-        link->SetClaimButtonStyle(i != 0, prices[i]);
-        link->SetStatus(i == 1 ? 1 : 0);
+    // The scene's chain offer made its pop-up from the shipped chain; its HUD button's press
+    // reads the store's prices as an opening does.
+    if (auto* open = scene.runtime.Find("UI/Content/ChainOfferButton", true))
+        if (auto* button = open->GetComponent<Engine::Button>()) button->onClick.Invoke();
+    auto* popUp = scene.container.gameObject()->GetComponentInChildren<ChainOfferPopUp>(true);
+    if (!popUp || popUp->ViewsInUse() == 0) {
+        popUp = MakePopUp<ChainOfferPopUp>(scene, "UI/Offers/ChainOfferPopUp");
+        if (!popUp) return;
+        for (int i = 0; i < 6; ++i) {
+            auto* link = popUp->AddNewOffer();
+            if (!link) return;
+            link->SetRewardText(i % 2 ? "50<sprite=1>+5<sprite=2>" : "100<sprite=0>+5<sprite=1>");
+            link->SetClaimButtonStyle(i % 2 == 1, i % 2 ? "$1.99 USD" : "Free");
+            link->SetStatus(i == 0 ? 1 : 0);
+        }
     }
-    popUp->GetViewInUse(0)->SetStatus(2);
     popUp->gameObject()->SetActive(true);
 }
 

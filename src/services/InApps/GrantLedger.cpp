@@ -10,6 +10,7 @@
 namespace Vostrand::InApps {
 
 GrantLedger::GrantLedger(Game::SaveSystem::Core::SaveManager& saves) : _saves(saves) {
+    _saves.KeepOnReset<std::string>(SaveKey);
     auto text = _saves.Load<std::string>(SaveKey, "[]");
     auto list = nlohmann::json::parse(text, nullptr, false);
     if (list.is_discarded() || !list.is_array()) {

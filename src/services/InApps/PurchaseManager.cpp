@@ -36,6 +36,7 @@ PurchaseManager::~PurchaseManager() {
 void PurchaseManager::Start(Game::SaveSystem::Core::SaveManager* saves) {
     if (_purchaser) return;
     _saves = saves;
+    if (_saves) _saves->KeepOnReset<bool>(AdsRemovedKey);
     if (_saves && _saves->Load<bool>(AdsRemovedKey, false)) _adsRemoved = true;
     _purchaser = &MobileInAppPurchaser::Instance();
     // A failed store purchase keeps its sku, so its caller can tell it from others.

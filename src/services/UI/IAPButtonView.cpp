@@ -35,7 +35,10 @@ void IAPButtonView::OnProductFetched(const Engine::StoreProduct& product) {
     if (auto* l = _title.Get()) l->SetText(product.title);
     if (auto* l = _descr.Get()) l->SetText(product.description);
     if (auto* l = _price.Get()) l->SetText(product.priceString);
-    if (auto* l = _oldprice.Get()) l->SetText(OldPrice(static_cast<float>(product.localizedPrice)));
+    if (auto* l = _oldprice.Get()) {
+        l->SetText(OldPrice(static_cast<float>(product.localizedPrice)));
+        l->SetStrikethrough(true);
+    }
 }
 
 void IAPButtonView::GenerateRewards(const std::vector<RewardData>& rewards, bool possibleToPurchase) {

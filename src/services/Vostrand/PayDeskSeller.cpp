@@ -25,6 +25,7 @@ std::string GrantId(const std::string& id) { return "web:" + id; }
 PayDeskSeller::PayDeskSeller(NimbusCloudFunctions& cloud, IGrantLedger& ledger, Game::SaveSystem::Core::SaveManager& saves,
                              Identity identity, Opener opener, Now now)
     : _cloud(cloud), _ledger(ledger), _saves(saves), _identity(std::move(identity)), _opener(std::move(opener)), _now(std::move(now)) {
+    _saves.KeepOnReset<std::string>(PendingKey);
     LoadPending();
     _poller.userUid = _identity.userUid;
     _poller.bundleId = _identity.bundleId;

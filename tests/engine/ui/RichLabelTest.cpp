@@ -16,6 +16,10 @@ TextRun Text(std::string s, glm::vec4 c = kWhite, bool u = false) {
     r.underline = u;
     return r;
 }
+TextRun Struck(TextRun r) {
+    r.strikethrough = true;
+    return r;
+}
 TextRun SpriteRun(int i, glm::vec4 c = kWhite, bool tint = false) {
     TextRun r;
     r.kind = TextRun::Kind::Sprite;
@@ -42,6 +46,9 @@ TEST(RichText, Markup) {
         {"<color=#00FF00>a<color=red>b</color>c</color>d", {Text("a", kGreen), Text("b", kRed), Text("c", kGreen), Text("d")}},
         {"<color=#FF000080>x", {Text("x", glm::vec4(1, 0, 0, 128 / 255.0f))}},
         {"<u>under</u>line", {Text("under", kWhite, true), Text("line")}},
+        {"<s>297.99</s> 149", {Struck(Text("297.99")), Text(" 149")}},
+        {"<u><s>a</s></u>", {Struck(Text("a", kWhite, true))}},
+        {"</s>b", {Text("b")}},
         {"a <b> c", {Text("a <b> c")}},
         {"<sprite=x>", {Text("<sprite=x>")}},
         {"<color=nope>z", {Text("<color=nope>z")}},
@@ -107,6 +114,29 @@ TEST_F(UIFixture, LabelWrapsAtItsWidthAndUnderlines) {
     label->SetUnderline(false);
     label->SetText("<u>ab</u> cd <u>ef</u>");
     EXPECT_EQ(label->Layout().quads.size(), 6u + 2u);
+
+    // A strikethrough bar spans the struck letters at mid height, above the baseline.
+    label->SetText("ab");
+    label->SetStrikethrough(true);
+    const TextLayout& struck = label->Layout();
+    ASSERT_EQ(struck.quads.size(), plain + 1);
+    const TextQuad& bar = struck.quads.back();
+    float glyphTop = 1e9f, glyphBottom = -1e9f, glyphLeft = 1e9f, glyphRight = -1e9f;
+    for (size_t i = 0; i + 1 < struck.quads.size(); ++i) {
+        glyphTop = std::min(glyphTop, struck.quads[i].min.y);
+        glyphBottom = std::max(glyphBottom, struck.quads[i].max.y);
+        glyphLeft = std::min(glyphLeft, struck.quads[i].min.x);
+        glyphRight = std::max(glyphRight, struck.quads[i].max.x);
+    }
+    const float middle = (bar.min.y + bar.max.y) * 0.5f;
+    EXPECT_GT(middle, glyphTop);
+    EXPECT_LT(middle, glyphBottom - (glyphBottom - glyphTop) * 0.25f);
+    EXPECT_LE(bar.min.x, glyphLeft + 1);
+    EXPECT_GE(bar.max.x, glyphRight - 1);
+    label->SetStrikethrough(false);
+    EXPECT_EQ(label->Layout().quads.size(), plain);
+    label->SetText("<s>ab</s> cd");
+    EXPECT_EQ(label->Layout().quads.size(), 4u + 1u);
 }
 
 TEST_F(UIFixture, LabelAlignmentPlacesTheTextBlock) {

@@ -137,6 +137,29 @@ TEST_F(SaveManagerTest, DeleteAllWipesFilePreferencesAndTheQueue) {
     EXPECT_EQ(Saves().Load("After", 0), 3);
 }
 
+TEST_F(SaveManagerTest, ResetKeepsTheKeptRecordsAndWipesTheRest) {
+    for (const bool prefstore : {false, true}) {
+        SCOPED_TRACE(prefstore ? "preference module" : "file module");
+        if (prefstore) UseConfig(ConfigNaming("Game.SaveSystem.Core.PrefstoreSaveModule"));
+        Saves().KeepOnReset<std::string>("Ledger");
+        Saves().KeepOnReset<bool>("Paid");
+        Saves().KeepOnReset<std::string>("NeverStored");
+        Saves().KeepOnReset<std::string>("Ledger");  // again: still one record
+        Saves().Save("Ledger", std::string("[\"web:1\"]"));
+        Saves().Save("Paid", true);  // deferred: not on disk before the reset
+        Saves().Save("Progress", 12);
+        Saves().DeleteAllButKept();
+        Restart();
+        EXPECT_EQ(Saves().Load<std::string>("Ledger", "none"), "[\"web:1\"]");
+        EXPECT_TRUE(Saves().Load("Paid", false));
+        EXPECT_EQ(Saves().Load("Progress", -1), -1);
+        EXPECT_EQ(Saves().Load<std::string>("NeverStored", "absent"), "absent");
+        EXPECT_FALSE(Saves().KeptOnReset("Ledger")) << "a new start registers its own";
+        EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0);
+        Saves().DeleteAll();
+    }
+}
+
 TEST_F(SaveManagerTest, DeleteKeyRemovesFromTheCachedCopyOnly) {
     Saves().Save("A", 1, Cache());
     Saves().DeleteKey("A");

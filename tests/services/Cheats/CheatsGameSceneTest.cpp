@@ -1,6 +1,6 @@
 // The shipped game scene with and without the developer switch: a developer build boots the
 // cheat system right after the UI service, with the cheat panel and the test button in the
-// UI; a release build leaves all three out without a complaint.
+// UI and the purchase hook bound; a release build leaves them all out without a complaint.
 #include <gtest/gtest.h>
 
 #include "engine/scene/GameObject.h"
@@ -12,6 +12,7 @@
 #include "screens/Cheats/CheatPanel.h"
 #include "screens/Cheats/TestAIButton.h"
 #include "services/Cheats/CheatSystem.h"
+#include "services/Cheats/TestIAP.h"
 #endif
 
 using TestSupport::Findings;
@@ -40,7 +41,10 @@ TEST(CheatsInTheGameScene, OnlyADeveloperBuildPlacesThem) {
         auto* ui = systems->GetSystemOfType<TQ::UI::UIService>();
         f.Expect(ui && ui->GetElementByType<TQ::UI::CheatPanel>(), "no cheat panel in the UI");
         f.Expect(ui && ui->GetElementByType<TQ::UI::TestAIButton>(), "no test button in the UI");
+        auto* hook = game.runtime.Find("TestIAP");
+        f.Expect(hook && hook->GetComponent<TestIAP>(), "no purchase hook in the scene");
 #else
+        f.Expect(game.runtime.Find("TestIAP") == nullptr, "a release build holds the purchase hook");
         f.Expect(!afterUi || afterUi->Name() != "CheatSystem", "a release build boots a cheat system");
         f.Expect(game.runtime.Find("CheatSystem") == nullptr, "a release build holds a cheat system object");
         for (const auto& entry : list) f.Expect(entry.ObjectHandler() != nullptr, "a boot entry without its object");

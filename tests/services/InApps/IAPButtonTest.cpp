@@ -8,6 +8,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/UIScreen.h"
 #include "engine/ui/UITestDriver.h"
+#include "meta/Offers/IInAppPurchases.h"
 #include "services/UI/IAPButton.h"
 #include "services/UI/IAPButtonView.h"
 
@@ -73,6 +74,8 @@ TEST_F(IAPButtonTest, TheViewShowsTheStoreTextsAndOldPrice) {
     EXPECT_EQ(driver->Text("IAPButton/Title"), "Crystals");
     EXPECT_EQ(driver->Text("IAPButton/Price"), "149 ₽");
     EXPECT_EQ(driver->Text("IAPButton/OldPrice"), "297.99");
+    EXPECT_TRUE(runtime->Find("IAPButton/OldPrice")->GetComponent<Engine::Label>()->Strikethrough()) << "the old price is crossed out";
+    EXPECT_FALSE(runtime->Find("IAPButton/Price")->GetComponent<Engine::Label>()->Strikethrough());
 }
 
 TEST_F(IAPButtonTest, AProductTheStoreDoesNotKnowKeepsTheDesignedTexts) {
@@ -100,4 +103,32 @@ TEST_F(IAPButtonTest, RewardRowsAreRebuiltAndAnEmptyPackCannotBeBought) {
     view->GenerateRewards({a}, true);
     EXPECT_EQ(rows->Children().size(), 1u);
     EXPECT_TRUE(driver->Interactable("IAPButton"));
+}
+
+TEST_F(IAPButtonTest, TheOffersSeeTheStoresPricesButtonsAndResults) {
+    auto* offers = TQ::Offers::IInAppPurchases::Current();
+    ASSERT_NE(offers, nullptr) << "the purchase side is not installed for the offers";
+    std::string error;
+    EXPECT_FALSE(offers->GetProduct("tq.skips_pack_1", error));
+    EXPECT_FALSE(error.empty());
+    Start(Engine::StoreScript{true, {}, {Engine::StoreOutcome::Buy}});
+    auto product = offers->GetProduct("tq.skips_pack_1", error);
+    ASSERT_TRUE(product);
+    EXPECT_EQ(product->localizedPriceString, "$1.99");
+    EXPECT_EQ(product->isoCurrencyCode, "USD");
+    error.clear();
+    EXPECT_FALSE(offers->GetProduct("tq.unknown", error));
+    EXPECT_NE(error.find("tq.unknown"), std::string::npos);
+
+    // The attached button buys its product on a click; the result arrives on the offers' event.
+    auto* object = runtime->CreateObject("Link");
+    object->AddComponent<Engine::Button>();
+    offers->AttachIAPButton(*object, "tq.skips_pack_1");
+    driver->PumpFrames(1);
+    std::vector<std::pair<std::string, bool>> seen;
+    auto id = offers->OnPurchaseResult().Add([&](const std::string& sku, bool ok) { seen.emplace_back(sku, ok); });
+    object->GetComponent<Engine::Button>()->onClick.Invoke();
+    Frame();
+    offers->OnPurchaseResult().Remove(id);
+    EXPECT_EQ(seen, (std::vector<std::pair<std::string, bool>>{{"tq.skips_pack_1", true}}));
 }

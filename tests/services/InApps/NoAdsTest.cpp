@@ -82,6 +82,18 @@ TEST_F(NoAdsTest, AWebPaidRemovalIsKeptInTheSaveStore) {
     EXPECT_TRUE(PurchaseManager::AdsRemoved());
 }
 
+TEST_F(NoAdsTest, AWebPaidRemovalOutlivesASaveReset) {
+    StartKept();
+    Vostrand::PayDesk::e_onPurchaseResult.Invoke("tq.noads", true);
+    ASSERT_TRUE(PurchaseManager::AdsRemoved());
+    saves->Save<std::string>("Progress", "level 9");
+    saves->DeleteAllButKept();
+    EXPECT_EQ(saves->Load<std::string>("Progress", "none"), "none");
+    Drop();
+    StartKept();
+    EXPECT_TRUE(PurchaseManager::AdsRemoved());
+}
+
 TEST_F(NoAdsTest, TheContentLeavesRoomForTheBannerUntilAdsAreRemoved) {
     Engine::UIScreen::SetSize(glm::vec2(1080, 1920));
     Engine::UIScreen::SetSafeArea(glm::vec4(0, 96, 1080, 1800));

@@ -20,14 +20,19 @@
 #include "engine/services/LocalStore.h"
 #include "engine/ui/UITestDriver.h"
 #include "framework/Economy/Currency/Wallet.h"
+#include "framework/SaveSystem/SaveLoad/SaveLoad.h"
+#include "framework/SaveSystem/SaveManager.h"
 #include "framework/SystemHandler/SystemHandler.h"
 #include "framework/UI/Base/UIService.h"
 #include "screens/Rewards/RewardListPanel.h"
 #include "screens/Store/StorePanel.h"
+#include "gameplay/SaveClearer.h"
+#include "services/InApps/GrantLedger.h"
 #include "services/InApps/MobileInAppPurchaser.h"
 #include "services/InApps/PurchaseManager.h"
 #include "services/InApps/PurchaseServices.h"
 #include "services/SDK/AdRemoval.h"
+#include "services/Vostrand/PayDesk.h"
 #include "support/GameSceneSession.h"
 #include "support/OwnProcess.h"
 #include "support/TempDir.h"
@@ -42,6 +47,12 @@ using Vostrand::InApps::PurchaseServices;
 namespace {
 
 constexpr const char* Packs = "UI/Content/StorePanel/Window/Packs/";
+// The skip tickets pack pays ten; a developer build's purchase hook adds its own ten.
+#ifdef ORB_CHEATS
+constexpr double PackTickets = 20;
+#else
+constexpr double PackTickets = 10;
+#endif
 
 void WriteStoreScript(const std::filesystem::path& dir, const std::string& purchases) {
     std::ofstream(dir / "platform-config.json") << R"({"store_purchases": )" << purchases << "}";
@@ -109,7 +120,7 @@ TEST(PurchasesInTheGameScene, APacksButtonBuysThroughTheDialogAndPaysOnce) {
         f.Expect(game.driver.Click("StorePurchaseDialog/Dialog/Box/Buy"), "Buy took no click");
         game.Frames(3);
         f.Expect(results.size() == 2 && results.back() == std::make_pair(std::string("tq.skips_pack_1"), true), "the buy's result");
-        f.Expect(game.Skips() == before + 10, "the pack did not pay ten tickets once: " + std::to_string(game.Skips() - before));
+        f.Expect(game.Skips() == before + PackTickets, "the pack did not pay its tickets once: " + std::to_string(game.Skips() - before));
         auto* list = game.View<TQ::UI::RewardListPanel>();
         f.Expect(list && list->gameObject()->ActiveSelf(), "the reward list is not shown");
         auto* store = PurchaseServices::Instance()->Store();
@@ -155,7 +166,7 @@ TEST(PurchasesInTheGameScene, APurchaseLeftPendingIsPaidOnceAtTheNextStart) {
     std::ifstream(temp.Path() / "skips1") >> third;
     // The next start pays the pack's ten tickets, the start after that nothing more.
     EXPECT_GE(first_, 0);
-    EXPECT_EQ(second, first_ + 10);
+    EXPECT_EQ(second, first_ + PackTickets);
     EXPECT_EQ(third, second);
 }
 
@@ -209,4 +220,35 @@ TEST(PurchasesInTheGameScene, TheRoublePackGoesToTheWebFlowWhoseOverlayAsksForAC
         f.Expect(!game.driver.Active("PayDeskOverlay"), "the overlay stayed after the cancel");
     });
     EXPECT_EQ(run, "");
+}
+
+TEST(PurchasesInTheGameScene, ASaveResetKeepsTheWebPaidAdRemovalAndTheGrants) {
+    TestSupport::TempDir temp("orb-purchase-reset");
+    std::string first = InOwnProcess([&](Findings& f) {
+        Session game(temp.Path());
+        f.Expect(game.loaded && game.Ready(), "the game scene or its store did not start");
+        if (!game.loaded) return;
+        Vostrand::PayDesk::e_onPurchaseResult.Invoke("tq.noads", true);
+        f.Expect(PurchaseManager::AdsRemoved(), "the web-paid ad removal did not remove ads");
+        auto* saves = TQ::Gameplay::SaveLoad::SaveLoad::Saves();
+        f.Expect(saves != nullptr, "no save store");
+        if (!saves) return;
+        saves->Save<std::string>(Vostrand::InApps::GrantLedger::SaveKey, R"(["web:paid-1"])", saves->DefaultCacheSettings());
+        auto* clearer = game.Controller<TQ::Gameplay::SaveClearer>();
+        f.Expect(clearer != nullptr, "no save clearer");
+        if (!clearer) return;
+        clearer->ClearSaveFromOffer();
+        game.Frames(3);
+        // No quit: what the reset kept must already be on disk.
+    });
+    EXPECT_EQ(first, "");
+    std::string next = InOwnProcess([&](Findings& f) {
+        Session game(temp.Path());
+        f.Expect(game.loaded, "the game scene did not load after the reset");
+        auto* saves = TQ::Gameplay::SaveLoad::SaveLoad::Saves();
+        f.Expect(PurchaseManager::AdsRemoved(), "the reset forgot the web-paid ad removal");
+        f.Expect(saves && saves->Load<std::string>(Vostrand::InApps::GrantLedger::SaveKey, "") == R"(["web:paid-1"])",
+                 "the reset wiped the grant ledger");
+    });
+    EXPECT_EQ(next, "");
 }

@@ -354,6 +354,27 @@ TEST_F(WebPaymentTest, AFailedConsumeGrantsOnceAndConsumesAtTheNextStart) {
     EXPECT_EQ(Granted(), 1);
 }
 
+TEST_F(WebPaymentTest, ASaveResetKeepsTheGrantAndThePendingPurchase) {
+    Launch();
+    const std::string id = OpenPage();
+    Fault({{"function", "consume"}, {"kind", "http500"}});
+    Pay(id);
+    ASSERT_TRUE(FramesUntil([&] { return Granted() == 1 && log.Contains("Unable to consume purchase!"); }));
+    ASSERT_EQ(game->seller->PendingPurchases().size(), 1u);
+    // The player resets the game: progress goes, the purchase records stay.
+    game->saves.Save<int>("SomeProgress", 7);
+    game->saves.DeleteAllButKept();
+    EXPECT_EQ(game->saves.Load<int>("SomeProgress", 0), 0);
+    Crash();
+    Launch();
+    EXPECT_TRUE(game->ledger.Contains("web:" + id));
+    EXPECT_EQ(game->seller->PendingPurchases().size(), 1u);
+    ASSERT_TRUE(FramesUntil([&] { return game->seller->PendingPurchases().empty(); }));
+    for (int i = 0; i < 40; ++i) game->Frame();
+    EXPECT_EQ(Calls(PaymentServerProcess::FunctionConsume), 2);
+    EXPECT_EQ(Granted(), 1);
+}
+
 TEST_F(WebPaymentTest, PendingPurchasesOlderThanThirtyDaysAreDropped) {
     Launch(1'800'000'000);
     const std::string id = OpenPage();
