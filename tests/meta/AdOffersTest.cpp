@@ -24,6 +24,7 @@
 #include "services/UI/IAPButtonView.h"
 #include "services/Vostrand/AppReview.h"
 #include "world/Countries/RegionTroops.h"
+#include "OfferParts.h"
 
 namespace GameplayTest {
 namespace {
@@ -110,11 +111,7 @@ protected:
             s->Configure(1, 3, {"Idle"});
             scheduler = host->AddEntityComponent(s);
             if (withRewardManager) rewardManager = host->AddEntityComponent(std::make_shared<TQ::SDK::RewardADManager>());
-            auto q = std::make_shared<OfferSystem>();
-            queue = q.get();
-            queue->SetWhiteList({"Idle"}, {});
-            queue->SetOffersContent(runtime->CreateObject("Offers", runtime->Find("UI")));
-            host->AddEntityComponent(q);
+            queue = OfferTest::AddQueue(*host, *runtime, runtime->Find("UI"));
             offers();
         };
         BuildEconomy();

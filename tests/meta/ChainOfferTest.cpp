@@ -20,6 +20,7 @@
 #include "screens/Offers/ChainOfferPopUp.h"
 #include "screens/Rewards/RewardListPanel.h"
 #include "world/Countries/Region.h"
+#include "OfferParts.h"
 
 namespace GameplayTest {
 namespace {
@@ -97,24 +98,15 @@ protected:
             auto* ui = runtime->Find("UI");
             rewardList = runtime->CreateObject("RewardList", ui)->AddComponent<TQ::UI::RewardListPanel>();
             rewardList->gameObject()->SetActive(false);
-            auto q = std::make_shared<OfferSystem>();
-            queue = q.get();
-            queue->SetWhiteList({"Idle"}, {});
-            queue->SetOffersContent(runtime->CreateObject("Offers", ui));
-            host->AddEntityComponent(q);
+            queue = OfferTest::AddQueue(*host, *runtime, ui);
             Engine::Json fields = {{"_data", shipped["_data"]}};
             auto o = std::shared_ptr<ChainOffer>(Engine::TypeRegistry::Instance().CreateAs<ChainOffer>("ChainOffer", fields));
             offer = o.get();
             offer->SetPopUpTemplate(popUpTemplate);
-            button = runtime->CreateObject("ChainButton", ui);
-            button->AddComponent<Engine::Button>();
-            mark = runtime->CreateObject("Attention", button);
-            mark->SetActive(false);
-            button->SetActive(false);
-            offer->SetOpenButton(button->GetComponent<Engine::Button>(), mark);
-            offer->OnAnaliticsEventSendingRequested() += [this](const std::string& code, const std::vector<Engine::Json>& values) {
-                events.push_back(code + Engine::Json(values).dump());
-            };
+            auto open = OfferTest::AddOpenButton(*runtime, "ChainButton", ui);
+            button = open.object, mark = open.mark;
+            offer->SetOpenButton(open.button, mark);
+            OfferTest::RecordAnalytics(*offer, events);
             host->AddEntityComponent(o);
         };
         BuildEconomy();

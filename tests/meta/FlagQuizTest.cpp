@@ -17,6 +17,7 @@
 #include "meta/Offers/FlagQuizOffer.h"
 #include "meta/Offers/OfferSystem.h"
 #include "screens/Offers/FlagQuizPopUp.h"
+#include "OfferParts.h"
 
 namespace GameplayTest {
 namespace {
@@ -80,11 +81,7 @@ protected:
             auto states = std::make_shared<TQ::GameStates::GameStateHandler>();
             states->SetStateGraph(graph);
             host->AddEntityComponent(states);
-            auto q = std::make_shared<OfferSystem>();
-            queue = q.get();
-            queue->SetWhiteList({"Idle"}, {});
-            queue->SetOffersContent(runtime->CreateObject("Offers", runtime->Find("UI")));
-            host->AddEntityComponent(q);
+            queue = OfferTest::AddQueue(*host, *runtime, runtime->Find("UI"));
             auto o = std::shared_ptr<FlagQuizOffer>(Engine::TypeRegistry::Instance().CreateAs<FlagQuizOffer>(
                 "FlagQuizOffer", Engine::Json::parse(R"({"_timeForLevelToComplete": [[1, 40, 2.2222223, 2.2222223], [10, 60, 2.2222223, 2.2222223]]})")));
             offer = o.get();

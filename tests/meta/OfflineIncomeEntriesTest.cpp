@@ -10,6 +10,7 @@
 #include "meta/Offers/OfflineIncomeOffer.h"
 #include "screens/Offers/OfflineIncomePopUp.h"
 #include "screens/Rewards/RewardListPanel.h"
+#include "OfferParts.h"
 
 namespace GameplayTest {
 namespace {
@@ -55,11 +56,7 @@ protected:
             rewardList->gameObject()->SetActive(false);
             openButton = runtime->CreateObject("OfflineIncomeButton", ui)->AddComponent<Engine::Button>();
             mark = runtime->CreateObject("Attention", openButton->gameObject());
-            auto q = std::make_shared<OfferSystem>();
-            queue = q.get();
-            queue->SetWhiteList({"Idle"}, {});
-            queue->SetOffersContent(runtime->CreateObject("Offers", ui));
-            host->AddEntityComponent(q);
+            queue = OfferTest::AddQueue(*host, *runtime, ui);
             auto o = std::make_shared<OfflineIncomeOffer>();
             offer = o.get();
             offer->SetPopUpTemplate(EntriesPopUp());

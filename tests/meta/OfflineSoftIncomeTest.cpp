@@ -10,6 +10,7 @@
 #include "meta/Offers/OfflineSoftIncomeOffer.h"
 #include "screens/Offers/OfflineSoftIncomePopUp.h"
 #include "screens/Rewards/RewardListPanel.h"
+#include "OfferParts.h"
 
 namespace GameplayTest {
 namespace {
@@ -52,11 +53,7 @@ protected:
             auto* ui = runtime->Find("UI");
             rewardList = runtime->CreateObject("RewardList", ui)->AddComponent<TQ::UI::RewardListPanel>();
             rewardList->gameObject()->SetActive(false);
-            auto q = std::make_shared<OfferSystem>();
-            queue = q.get();
-            queue->SetWhiteList({"Idle"}, {});
-            queue->SetOffersContent(runtime->CreateObject("Offers", ui));
-            host->AddEntityComponent(q);
+            queue = OfferTest::AddQueue(*host, *runtime, ui);
             auto o = std::make_shared<OfflineSoftIncomeOffer>();
             offer = o.get();
             offer->SetPopUpTemplate(SoftPopUp());

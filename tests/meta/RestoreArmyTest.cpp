@@ -15,6 +15,7 @@
 #include "services/Ads/RewardADManager.h"
 #include "services/Mediation/MediationComp.h"
 #include "services/Publisher/AdsManager.h"
+#include "OfferParts.h"
 
 namespace GameplayTest {
 namespace {
@@ -51,11 +52,7 @@ protected:
             auto states = std::make_shared<TQ::GameStates::GameStateHandler>();
             states->SetStateGraph(graph);
             host->AddEntityComponent(states);
-            auto q = std::make_shared<OfferSystem>();
-            queue = q.get();
-            queue->SetWhiteList({"Idle"}, {});
-            queue->SetOffersContent(runtime->CreateObject("Offers", runtime->Find("UI")));
-            host->AddEntityComponent(q);
+            queue = OfferTest::AddQueue(*host, *runtime, runtime->Find("UI"));
             auto o = std::make_shared<RestoreArmyByAdOffer>();
             offer = o.get();
             offer->SetPopUpTemplate(ArmyPopUp());

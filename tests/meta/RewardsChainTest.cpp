@@ -15,6 +15,7 @@
 #include "meta/Offers/RewardsChainOffer.h"
 #include "screens/Offers/RewardsChainPopUp.h"
 #include "screens/Rewards/RewardListPanel.h"
+#include "OfferParts.h"
 
 namespace GameplayTest {
 namespace {
@@ -41,11 +42,7 @@ protected:
             auto* ui = runtime->Find("UI");
             rewardList = runtime->CreateObject("RewardList", ui)->AddComponent<TQ::UI::RewardListPanel>();
             rewardList->gameObject()->SetActive(false);
-            auto q = std::make_shared<OfferSystem>();
-            queue = q.get();
-            queue->SetWhiteList({"Idle"}, {});
-            queue->SetOffersContent(runtime->CreateObject("Offers", ui));
-            host->AddEntityComponent(q);
+            queue = OfferTest::AddQueue(*host, *runtime, ui);
             auto o = std::shared_ptr<RewardsChainOffer>(Engine::TypeRegistry::Instance().CreateAs<RewardsChainOffer>("RewardsChainOffer", Engine::Json::parse(R"({
                 "_data": {"_chainOfRewards": [
                   {"Rewards": [{"ResourceType": 0, "ResourceMultiplicator": 60, "ResourceIconCode": "<sprite=0>"}]},
@@ -54,15 +51,10 @@ protected:
                   {"Rewards": [{"ResourceType": 2, "ResourceMultiplicator": 1, "ResourceIconCode": "<sprite=2>"}]}]}})")));
             offer = o.get();
             offer->SetPopUpTemplate(popUpTemplate);
-            button = runtime->CreateObject("ChainButton", ui);
-            button->AddComponent<Engine::Button>();
-            mark = runtime->CreateObject("Attention", button);
-            mark->SetActive(false);
-            button->SetActive(false);
-            offer->SetShowButton(button->GetComponent<Engine::Button>(), mark);
-            offer->OnAnaliticsEventSendingRequested() += [this](const std::string& code, const std::vector<Engine::Json>& values) {
-                events.push_back(code + Engine::Json(values).dump());
-            };
+            auto open = OfferTest::AddOpenButton(*runtime, "ChainButton", ui);
+            button = open.object, mark = open.mark;
+            offer->SetShowButton(open.button, mark);
+            OfferTest::RecordAnalytics(*offer, events);
             host->AddEntityComponent(o);
         };
         BuildEconomy();

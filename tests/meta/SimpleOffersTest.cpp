@@ -11,6 +11,7 @@
 #include "meta/Offers/SaveResetOffer.h"
 #include "meta/Offers/SoftByADOffer.h"
 #include "screens/Offers/OfferPopUp.h"
+#include "OfferParts.h"
 
 namespace GameplayTest {
 namespace {
@@ -44,11 +45,7 @@ protected:
             states->SetStateGraph(graph);
             host->AddEntityComponent(states);
             clearer = host->AddEntityComponent(std::make_shared<TQ::Gameplay::SaveClearer>());
-            auto q = std::make_shared<OfferSystem>();
-            queue = q.get();
-            queue->SetWhiteList({"Idle"}, {});
-            queue->SetOffersContent(runtime->CreateObject("Offers", runtime->Find("UI")));
-            host->AddEntityComponent(q);
+            queue = OfferTest::AddQueue(*host, *runtime, runtime->Find("UI"));
             soft = host->AddEntityComponent(std::make_shared<SoftByADOffer>());
             soft->SetPopUpTemplate(PopUp("TQ.UI.SoftByADOfferPopUp"));
             reset = host->AddEntityComponent(std::make_shared<SaveResetOffer>());

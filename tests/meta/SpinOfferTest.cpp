@@ -21,6 +21,7 @@
 #include "meta/Offers/SpinOffer.h"
 #include "screens/Offers/SpinPopUp.h"
 #include "screens/Rewards/RewardListPanel.h"
+#include "OfferParts.h"
 
 namespace GameplayTest {
 namespace {
@@ -82,11 +83,7 @@ protected:
             auto* ui = runtime->Find("UI");
             rewardList = runtime->CreateObject("RewardList", ui)->AddComponent<TQ::UI::RewardListPanel>();
             rewardList->gameObject()->SetActive(false);
-            auto q = std::make_shared<OfferSystem>();
-            queue = q.get();
-            queue->SetWhiteList({"Idle"}, {});
-            queue->SetOffersContent(runtime->CreateObject("Offers", ui));
-            host->AddEntityComponent(q);
+            queue = OfferTest::AddQueue(*host, *runtime, ui);
             Engine::Json slots = Engine::Json::array();
             for (int i = 0; i < 8; ++i)
                 slots.push_back({{"ResourceType", kTypes[i]}, {"RewardAmountMultiplier", kMultipliers[i]}, {"Chance", chances[size_t(i)]}});
@@ -95,15 +92,10 @@ protected:
             offer = o.get();
             offer->SetPopUpTemplate(popUpTemplate);
             offer->SetRandom(&random);
-            button = runtime->CreateObject("SpinButton", ui);
-            button->AddComponent<Engine::Button>();
-            mark = runtime->CreateObject("Attention", button);
-            mark->SetActive(false);
-            button->SetActive(false);
-            offer->SetOpenButton(button->GetComponent<Engine::Button>(), mark);
-            offer->OnAnaliticsEventSendingRequested() += [this](const std::string& code, const std::vector<Engine::Json>& values) {
-                events.push_back(code + Engine::Json(values).dump());
-            };
+            auto open = OfferTest::AddOpenButton(*runtime, "SpinButton", ui);
+            button = open.object, mark = open.mark;
+            offer->SetOpenButton(open.button, mark);
+            OfferTest::RecordAnalytics(*offer, events);
             host->AddEntityComponent(o);
             if (persistWallet) {
                 // The wallet saved as the game scene saves it.
