@@ -31,7 +31,9 @@ glm::vec3 NukeCutscene::InitializeCutscene(const CutsceneObjects& arguments) {
         if (target) effect->transform().SetRotation(target->Rotation());
         _nuke = effect;
     }
-    return position + glm::vec3(0.0f, 1.0f, 0.0f);
+    // Lifted along the target's own up: a lift along the world's y would aim the camera
+    // well north of a target on a planet this small.
+    return position + (target ? target->Up() : glm::vec3(0.0f, 1.0f, 0.0f));
 }
 
 void NukeCutscene::UpdateCutscene(float delta, CustomCameraOffset& offset) {

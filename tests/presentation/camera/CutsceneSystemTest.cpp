@@ -250,6 +250,39 @@ TEST_F(CutsceneSystemTest, StrikeShowsItsEffectFromTheStartDelayAboveTheTarget) 
     EXPECT_TRUE(effectAlive);
 }
 
+// On a planet of radius 5, a camera-lock strike at a target far north of the camera's start:
+// after the flight the camera holds the blast near the middle of a narrow near view
+// while it tilts and zooms, all the way to the scene's end.
+TEST_F(CutsceneSystemTest, CameraLockStrikeKeepsTheBlastInTheMiddleOfTheView) {
+    auto narrow = std::make_shared<CameraCurveParameters>();
+    narrow->FOVCurve = Engine::AnimationCurve::Linear(0, 6, 1, 68);
+    narrow->OrthoSizeCurve = Engine::AnimationCurve::Linear(0, 3, 1, 7);
+    parameters->SetCurves({narrow, narrow, narrow, narrow, narrow});
+    const glm::vec3 up = glm::normalize(glm::vec3(1.0f, 3.0f, 4.0f));  // about 36 degrees north
+    Engine::GameObject* target = runtime.CreateObject("TargetBall", planet);
+    target->transform().SetPosition(up * 5.0f);
+    target->transform().SetRotation(glm::quatLookAt(glm::normalize(glm::cross(up, glm::vec3(1, 0, 0))), up));
+    auto strike = Engine::Template::Load("Gameplay/Cutscenes/Nuke");
+    ASSERT_NE(strike, nullptr);
+    cutscenes->StartCutscene(strike, CutsceneType::CAMERA_LOCK, nullptr, {&target->transform()});
+    ASSERT_EQ(cutscenes->Cutscenes().size(), 1u);
+    auto* nuke = dynamic_cast<NukeCutscene*>(cutscenes->Cutscenes().front());
+    ASSERT_TRUE(nuke && nuke->Effect());
+    Engine::WeakRef<Engine::GameObject> effect(nuke->Effect());
+    int shown = 0;
+    for (int i = 0; i < 400 && !cutscenes->Cutscenes().empty(); ++i) {
+        Frame();
+        if (!effect || !effect->ActiveSelf()) continue;
+        ++shown;
+        const glm::vec3 p = camera->WorldToScreenPoint(effect->transform().Position());
+        ASSERT_GT(p.z, 0.0f) << "frame " << i;
+        ASSERT_LT(std::abs(p.x - 270.0f), 135.0f) << "frame " << i;
+        ASSERT_LT(std::abs(p.y - 480.0f), 240.0f) << "frame " << i << " at y " << p.y;
+    }
+    EXPECT_TRUE(cutscenes->Cutscenes().empty());
+    EXPECT_GT(shown, 100);
+}
+
 // An orbling copy: an object on the planet with an animator and an upgrade marker below it.
 Engine::GameObject* Ball(Engine::Runtime& runtime, Engine::GameObject* planet, const char* name, glm::vec3 at) {
     Engine::GameObject* ball = runtime.CreateObject(name, planet);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -15,6 +16,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/scene/Runtime.h"
+#include "engine/scene/WeakRef.h"
 #include "engine/sdl/SdlBackend.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -29,6 +31,8 @@
 #include "gameplay/Controllers/NukeController.h"
 #include "presentation/Planet/FunnelWorldVisual.h"
 #include "presentation/Planet/NukeVisual.h"
+#include "presentation/Cutscenes/CutsceneSystem.h"
+#include "presentation/Cutscenes/NukeCutscene.h"
 #include "world/Countries/CountryExceptor.h"
 #include "world/Countries/RegionTroops.h"
 #include "world/Countries/RegionTypes.h"
@@ -152,8 +156,8 @@ TEST(RouteLinesScreenshots, ArcsDuringADragThenFlyingEffects) {
 }
 
 // The strike's target selection: the crosshair above the centre picks the region under it
-// and its label names the owner; the approved strike plays its cut-scene with the orblings
-// hidden. Screenshots strike_1_crosshair.png, strike_2_explosion.png.
+// and its label names the owner; a foreign region is aimed and the approved strike plays its
+// cut-scene, the blast in the middle of the screen. Screenshots strike_1_crosshair.png, strike_2_explosion.png.
 TEST(StrikeScreenshots, CrosshairWithItsLabelThenTheStrike) {
     TestSupport::WindowGame game("orb-strike-shots");
     ASSERT_NO_FATAL_FAILURE(game.Open("en"));
@@ -199,11 +203,33 @@ TEST(StrikeScreenshots, CrosshairWithItsLabelThenTheStrike) {
     ASSERT_TRUE(selected) << "the crosshair picked nothing";
     EXPECT_FALSE(visual->LabelText().empty());
 
-    if (countries->GetCountryByRegion(selected) != home) {
-        nuke->Nuke();
-        EXPECT_TRUE(visual->InCutscene());
-        frames(150, "strike_2_explosion.png");
+    // The strike needs a foreign target: the nearest foreign region to the pick is aimed.
+    std::shared_ptr<IRegion> foreign = countries->GetCountryByRegion(selected) != home ? selected : nullptr;
+    float nearest = 1e9f;
+    for (const auto& other : countries->Countries()) {
+        if (foreign == selected || other == home || countries->Exceptor().IsBlacklisted(*other)) continue;
+        for (const auto& r : other->Regions())
+            if (float d = glm::distance(game.World(*r), game.World(*selected)); d < nearest) nearest = d, foreign = r;
     }
+    ASSERT_TRUE(foreign);
+    if (foreign != selected) countries->SelectCountryAndRegion(countries->GetCountryByRegion(foreign)->Key(), foreign->Key());
+    ASSERT_EQ(nuke->CurrentRegion(), foreign);
+
+    nuke->Nuke();
+    EXPECT_TRUE(visual->InCutscene());
+    TQ::Gameplay::Cutscenes::CutsceneSystem* cutscenes = nullptr;
+    ASSERT_TRUE(game.rig->TryGetEntityComponent(cutscenes) && cutscenes);
+    ASSERT_EQ(cutscenes->Cutscenes().size(), 1u);
+    auto* strike = dynamic_cast<TQ::Gameplay::Cutscenes::NukeCutscene*>(cutscenes->Cutscenes().front());
+    ASSERT_TRUE(strike && strike->Effect());
+    Engine::WeakRef<Engine::GameObject> effect(strike->Effect());
+    // The blast shows from two seconds on, in the middle of the screen.
+    frames(130, "strike_2_explosion.png");
+    ASSERT_TRUE(effect && effect->ActiveInHierarchy());
+    const glm::vec3 blast = game.camera->WorldToScreenPoint(effect->transform().Position());
+    EXPECT_GT(blast.z, 0.0f);
+    EXPECT_LT(std::abs(blast.x - 270.0f), 135.0f);
+    EXPECT_LT(std::abs(blast.y - 480.0f), 240.0f);
     rt.Quit();
     game.backend->Close();
 }
