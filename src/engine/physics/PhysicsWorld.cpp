@@ -51,10 +51,22 @@ void PhysicsWorld::Sync() {
         FullSync();
         return;
     }
-    for (const Transform* t : _changed)
-        for (Collider* c : t->gameObject().GetComponentsInChildren<Collider>(true))
-            if (c->_object) Place(*c);
+    // A transform listed twice, or below another listed one, is covered by one walk.
+    std::sort(_changed.begin(), _changed.end());
+    _changed.erase(std::unique(_changed.begin(), _changed.end()), _changed.end());
+    for (const Transform* t : _changed) {
+        bool covered = false;
+        for (const Transform* p = t->Parent(); p && !covered; p = p->Parent())
+            covered = std::binary_search(_changed.begin(), _changed.end(), p);
+        if (!covered) PlaceUnder(t->gameObject());
+    }
     _changed.clear();
+}
+
+void PhysicsWorld::PlaceUnder(const GameObject& object) {
+    for (const auto& component : object.Components())
+        if (auto* c = dynamic_cast<Collider*>(component.get()); c && c->_object) Place(*c);
+    for (size_t i = 0; i < object.ChildCount(); ++i) PlaceUnder(*object.Child(i));
 }
 
 void PhysicsWorld::FullSync() {

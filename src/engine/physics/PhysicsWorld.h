@@ -16,6 +16,7 @@ class btBroadphaseInterface;
 namespace Engine {
 
 class Collider;
+class GameObject;
 class Transform;
 
 class PhysicsWorld {
@@ -36,6 +37,8 @@ private:
     // Checks every collider; used when too many transforms changed to be listed.
     void FullSync();
     void Place(Collider& collider);
+    // Places every collider on the object and below it, inactive ones too.
+    void PlaceUnder(const GameObject& object);
 
     std::unique_ptr<btDefaultCollisionConfiguration> _configuration;
     std::unique_ptr<btCollisionDispatcher> _dispatcher;

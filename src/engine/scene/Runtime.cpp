@@ -294,12 +294,17 @@ void Runtime::Wake(Component& c) {
 void Runtime::Enable(Component& c) {
     if (c._onEnableCalled || c._destroyed || !c._awoken) return;
     c._onEnableCalled = true;
+    if (!c._started) {
+        _startable++;
+        if (c._slot < _firstStartable) _firstStartable = c._slot;
+    }
     Guarded("OnEnable", c, &Component::OnEnable);
 }
 
 void Runtime::Disable(Component& c) {
     if (!c._onEnableCalled) return;
     c._onEnableCalled = false;
+    if (!c._started) _startable--;
     _sequences.HostInactive(&c);
     Guarded("OnDisable", c, &Component::OnDisable);
 }
@@ -314,12 +319,17 @@ void Runtime::ForEachLive(F&& f) {
 }
 
 void Runtime::RunStarts() {
-    if (_unstarted == 0) return;
-    for (size_t i = 0; i < _components.size() && _unstarted > 0; ++i) {
+    // Only the enabled, unstarted ones are due, and none sits below the hint, so a frame
+    // without new components costs nothing here. One pass in slot order: a component a Start
+    // enables below the walk waits for the next pass (Enable lowers the hint for it).
+    size_t i = _firstStartable;
+    _firstStartable = _components.size();
+    for (; i < _components.size() && _startable > 0; ++i) {
         Component* c = _components[i];
         if (!c || c->_started || !c->_onEnableCalled) continue;
         c->_started = true;
         _unstarted--;
+        _startable--;
         Guarded("Start", *c, &Component::Start);
     }
 }
@@ -327,12 +337,16 @@ void Runtime::RunStarts() {
 void Runtime::Compact() {
     if (_freeSlots == 0 || _freeSlots * 4 < _components.size()) return;
     size_t w = 0;
+    size_t firstStartable = std::string::npos;
     for (size_t r = 0; r < _components.size(); ++r) {
-        if (!_components[r]) continue;
-        _components[r]->_slot = w;
-        _components[w++] = _components[r];
+        Component* c = _components[r];
+        if (!c) continue;
+        if (firstStartable == std::string::npos && !c->_started && c->_onEnableCalled) firstStartable = w;
+        c->_slot = w;
+        _components[w++] = c;
     }
     _components.resize(w);
+    _firstStartable = std::min(firstStartable, w);
     _freeSlots = 0;
 }
 

@@ -141,6 +141,9 @@ private:
     std::vector<Component*> _components;  // creation order; null where destroyed
     size_t _freeSlots = 0;
     size_t _unstarted = 0;
+    // Enabled and not started yet; none of them sits below slot _firstStartable.
+    size_t _startable = 0;
+    size_t _firstStartable = 0;
     std::vector<WeakRef<GameObject>> _destroyObjects;
     std::vector<WeakRef<Component>> _destroyComponents;
     std::vector<std::function<void()>> _endOfFrame;

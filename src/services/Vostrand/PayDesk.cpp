@@ -4,9 +4,11 @@
 
 namespace Vostrand {
 namespace {
+// Never destroyed: a seller owned by an object that outlives this file's statics (a runtime
+// torn down at exit) still clears it from its destructor.
 PayDesk::Seller& CurrentSeller() {
-    static PayDesk::Seller seller;
-    return seller;
+    static auto* seller = new PayDesk::Seller;
+    return *seller;
 }
 }  // namespace
 

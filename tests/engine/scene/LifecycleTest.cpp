@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -395,4 +398,67 @@ TEST_F(SceneTest, AHookThatDestroysASiblingDoesNotSkipTheOthers) {
     EXPECT_GE(IndexOf("a.OnDestroy"), 0);
     EXPECT_GE(IndexOf("c.Awake"), 0);
     EXPECT_TRUE(c->ActiveInHierarchy());
+}
+
+namespace {
+// Runs one piece of work in the hook it is set for, once.
+struct Actor : Component {
+    std::function<void()> onStart, onUpdate;
+    void Start() override {
+        if (auto f = std::exchange(onStart, nullptr)) f();
+    }
+    void Update() override {
+        if (auto f = std::exchange(onUpdate, nullptr)) f();
+    }
+};
+}  // namespace
+
+// Components that become due while a frame runs (made in a hook, switched on by a later
+// component, or moved by the end-of-frame compaction) each start once before their first Update.
+TEST_F(SceneTest, ComponentsDueMidFrameStartOnceBeforeTheirFirstUpdate) {
+    struct Case {
+        const char* name;
+        bool inStart;      // the work runs in Start, else in Update
+        bool enableEarly;  // switch on an earlier, disabled probe instead of making a new one
+        int destroyed;     // objects destroyed in the same hook, so the slots are compacted
+    };
+    const Case cases[] = {
+        {"made in Update", false, false, 0},
+        {"made in Start", true, false, 0},
+        {"made in Update with compaction", false, false, 40},
+        {"earlier one enabled in Start", true, true, 0},
+        {"earlier one enabled in Update", false, true, 0},
+        {"earlier one enabled in Update with compaction", false, true, 40},
+        {"earlier one enabled in Start with compaction", true, true, 40},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        Runtime local;
+        g_calls.clear();
+        GameObject* early = local.CreateObject("Early");
+        auto* idle = early->AddComponent<Probe>();
+        idle->tag = "due";
+        idle->SetEnabled(false);
+        std::vector<GameObject*> filler;
+        for (int i = 0; i < 50; ++i) filler.push_back(local.CreateObject("F")), filler.back()->AddComponent<Actor>();
+        local.Step(1.0 / 60);
+        GameObject* host = local.CreateObject("Host");
+        auto* actor = host->AddComponent<Actor>();
+        std::function<void()> work = [&] {
+            if (k.enableEarly) {
+                idle->SetEnabled(true);
+            } else {
+                local.CreateObject("New")->AddComponent<Probe>()->tag = "due";
+            }
+            for (int i = 0; i < k.destroyed; ++i) local.Destroy(filler[static_cast<size_t>(i)]);
+        };
+        (k.inStart ? actor->onStart : actor->onUpdate) = work;
+        for (int f = 0; f < 3; ++f) local.Step(1.0 / 60);
+        EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "due.Start"), 1);
+        int start = IndexOf("due.Start");
+        int update = IndexOf("due.Update");
+        ASSERT_GE(update, 0);
+        EXPECT_LT(start, update);
+        EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "due.Update"), k.inStart ? 3 : 2);
+    }
 }

@@ -252,6 +252,23 @@ TEST_F(PurchaseFixture, ASecondPurchaserRefusesAndTheFirstKeepsWorking) {
     EXPECT_EQ(results, (std::vector<std::pair<std::string, bool>>{{"tq.skips_pack_1", true}}));
 }
 
+// An owner torn down at exit, after the statics made later than it, clears its web flow.
+TEST(PayDeskSellerTest, AWebFlowClearedAtExitByAnOlderStaticOwnerDoesNotCrash) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Owner {
+        ~Owner() { PayDesk::SetSeller(nullptr); }
+    };
+    EXPECT_EXIT(
+        {
+            static Owner owner;
+            auto alive = std::make_shared<int>(0);
+            std::weak_ptr<int> weak = alive;
+            PayDesk::SetSeller([weak](const std::string&) { return !weak.expired(); });
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST(ExtensionMethodsTest, RemoveQuotesAndWhitespace) {
     Engine::LogOutput::SetConsole(false);
     Engine::LogCapture log;
