@@ -6,8 +6,6 @@
 #include "engine/services/LocalReview.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
-#include "framework/GameStateSystem/GameStateGraph.h"
-#include "framework/GameStateSystem/GameStateHandler.h"
 #include "meta/Offers/LostRegionOffer.h"
 #include "meta/Offers/OfferSystem.h"
 #include "meta/Offers/SkinOffer.h"
@@ -94,11 +92,7 @@ protected:
     // One start of the scene; `offers` lists the offers after the queue.
     void Launch(std::function<void()> offers) {
         afterEconomy = [this, offers] {
-            auto graph = std::make_shared<TQ::GameStates::GameStateGraph>();
-            graph->Read(Engine::Json::parse(R"({"_current": "Idle", "nodes": [{"name": "Idle"}]})"));
-            auto states = std::make_shared<TQ::GameStates::GameStateHandler>();
-            states->SetStateGraph(graph);
-            host->AddEntityComponent(states);
+            OfferTest::AddIdleStates(*host);
             auto shop = std::make_shared<SkinShop>();
             SkinCatalog catalog;
             std::vector<std::shared_ptr<SkinFlag>> flags;

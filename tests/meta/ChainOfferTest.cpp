@@ -12,8 +12,6 @@
 #include "engine/scene/Template.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
-#include "framework/GameStateSystem/GameStateGraph.h"
-#include "framework/GameStateSystem/GameStateHandler.h"
 #include "meta/Offers/ChainOffer.h"
 #include "meta/Offers/IInAppPurchases.h"
 #include "meta/Offers/OfferSystem.h"
@@ -35,6 +33,10 @@ public:
             error = "the store is not initialized";
             return std::nullopt;
         }
+        if (missing.count(sku)) {
+            error = "no product " + sku;
+            return std::nullopt;
+        }
         if (sku == "tq.chain_pack_1") return Product{"$1.99", "USD"};
         if (sku == "tq.chain_pack_2") return Product{"$4.99", "USD"};
         if (sku == "tq.chain_pack_3") return Product{"$9.99", "USD"};
@@ -45,8 +47,10 @@ public:
         buttons.emplace_back(buttonObject.Name(), sku);
     }
     PurchaseResultEvent& OnPurchaseResult() override { return results; }
+    bool StoreReady() const override { return ready; }
 
     bool ready = true;
+    std::set<std::string> missing;
     std::vector<std::pair<std::string, std::string>> buttons;
     PurchaseResultEvent results;
 };
@@ -90,14 +94,9 @@ protected:
     }
     void Launch(const std::string& country = "BB", int regions = 7) {
         afterEconomy = [this] {
-            auto graph = std::make_shared<TQ::GameStates::GameStateGraph>();
-            graph->Read(Engine::Json::parse(R"({"_current": "Idle", "nodes": [{"name": "Idle"}]})"));
-            auto states = std::make_shared<TQ::GameStates::GameStateHandler>();
-            states->SetStateGraph(graph);
-            host->AddEntityComponent(states);
+            OfferTest::AddIdleStates(*host);
             auto* ui = runtime->Find("UI");
-            rewardList = runtime->CreateObject("RewardList", ui)->AddComponent<TQ::UI::RewardListPanel>();
-            rewardList->gameObject()->SetActive(false);
+            rewardList = OfferTest::AddRewardList(*runtime, ui);
             queue = OfferTest::AddQueue(*host, *runtime, ui);
             Engine::Json fields = {{"_data", shipped["_data"]}};
             auto o = std::shared_ptr<ChainOffer>(Engine::TypeRegistry::Instance().CreateAs<ChainOffer>("ChainOffer", fields));
@@ -268,10 +267,13 @@ TEST_F(ChainOfferTest, AnUnreadablePriceShowsQuestionMarksWithoutAPurchaseButton
     purchases.ready = false;
     Launch();
     EXPECT_EQ(ButtonText(1), "???$");
+    EXPECT_FALSE(log.Contains("Fail when loading iap product price!")) << "a start before the store is ready reads no price";
+    // The opening reads the prices even though the store never came up.
+    Open();
+    EXPECT_EQ(ButtonText(1), "???$");
     EXPECT_TRUE(log.Contains("Fail when loading iap product price! Token: tq.chain_pack_1, error: the store is not initialized"));
     EXPECT_TRUE(purchases.buttons.empty());
     // A delivered purchase still claims its link.
-    Open();
     Press(0);
     purchases.results.Invoke("tq.chain_pack_1", true);
     EXPECT_EQ(Stored(1), 2);
@@ -285,6 +287,49 @@ TEST_F(ChainOfferTest, AStoreThatComesUpLaterPricesTheLinksAtTheNextOpening) {
     Open();
     EXPECT_EQ(ButtonText(3), "$4.99 USD");
     EXPECT_EQ(purchases.buttons.size(), 3u);
+}
+
+// Lines of the price failure for token.
+int PriceFailures(const Engine::LogCapture& log, const std::string& token) {
+    int n = 0;
+    for (const auto& line : log.Lines())
+        n += line.text.find("Fail when loading iap product price! Token: " + token + ",") != std::string::npos;
+    return n;
+}
+
+TEST_F(ChainOfferTest, TheStoreGettingReadyReadsThePricesOnceWithoutAnyFailureLogged) {
+    purchases.ready = false;
+    Launch();
+    Step(3);
+    EXPECT_TRUE(purchases.buttons.empty());
+    purchases.ready = true;
+    Step(1);
+    EXPECT_EQ(ButtonText(1), "$1.99 USD");
+    EXPECT_EQ(ButtonText(3), "$4.99 USD");
+    EXPECT_EQ(purchases.buttons.size(), 3u);
+    Step(3);
+    Open();
+    EXPECT_EQ(purchases.buttons.size(), 3u) << "a priced link is wired once";
+    EXPECT_FALSE(log.Contains("Fail when loading iap product price!"));
+}
+
+TEST_F(ChainOfferTest, AProductTheReadyStoreLacksIsLoggedAsBefore) {
+    purchases.ready = false;
+    purchases.missing = {"tq.chain_pack_2"};
+    Launch();
+    Step(2);
+    EXPECT_EQ(PriceFailures(log, "tq.chain_pack_2"), 0);
+    purchases.ready = true;
+    Step(3);
+    EXPECT_EQ(PriceFailures(log, "tq.chain_pack_2"), 1) << "the ready store is asked once, not every frame";
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Fail when loading iap product price! Token: tq.chain_pack_2, error: no product tq.chain_pack_2"));
+    EXPECT_EQ(PriceFailures(log, "tq.chain_pack_1"), 0);
+    EXPECT_EQ(ButtonText(3), "???$");
+    EXPECT_EQ(ButtonText(1), "$1.99 USD");
+    // Each opening tries the missing one again, as it did before.
+    Open();
+    EXPECT_EQ(PriceFailures(log, "tq.chain_pack_2"), 2);
+    EXPECT_EQ(purchases.buttons.size(), 2u);
 }
 
 TEST_F(ChainOfferTest, TheButtonIsHiddenAtSixRegionsAndShownAtTheSeventh) {

@@ -12,8 +12,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
-#include "framework/GameStateSystem/GameStateGraph.h"
-#include "framework/GameStateSystem/GameStateHandler.h"
 #include "meta/Offers/FlagQuizOffer.h"
 #include "meta/Offers/OfferSystem.h"
 #include "screens/Offers/FlagQuizPopUp.h"
@@ -76,11 +74,7 @@ protected:
     void Launch() {
         afterEconomy = [this] {
             income->SetIncome(BigNumber(100.0f));
-            auto graph = std::make_shared<TQ::GameStates::GameStateGraph>();
-            graph->Read(Engine::Json::parse(R"({"_current": "Idle", "nodes": [{"name": "Idle"}]})"));
-            auto states = std::make_shared<TQ::GameStates::GameStateHandler>();
-            states->SetStateGraph(graph);
-            host->AddEntityComponent(states);
+            OfferTest::AddIdleStates(*host);
             queue = OfferTest::AddQueue(*host, *runtime, runtime->Find("UI"));
             auto o = std::shared_ptr<FlagQuizOffer>(Engine::TypeRegistry::Instance().CreateAs<FlagQuizOffer>(
                 "FlagQuizOffer", Engine::Json::parse(R"({"_timeForLevelToComplete": [[1, 40, 2.2222223, 2.2222223], [10, 60, 2.2222223, 2.2222223]]})")));

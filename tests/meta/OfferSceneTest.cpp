@@ -8,6 +8,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Clock.h"
+#include "engine/core/LogCapture.h"
 #include "engine/core/LogOutput.h"
 #include "engine/io/DataDirectory.h"
 #include "engine/l10n/Localization.h"
@@ -124,6 +125,7 @@ protected:
     }
 
     bool withRewardTutorials = false;
+    Engine::LogCapture log;
     TestSupport::TempDir temp{"orb-offers-scene"};
     std::filesystem::path previousRoot;
     std::shared_ptr<Engine::ManualClock> clock;
@@ -151,6 +153,7 @@ TEST_F(OffersInTheScene, TheSoftIncomeOfferOfALaterStartWaitsForIdle) {
     EXPECT_EQ(chain[0]->Data()._chainOfOffers.size(), 6u);
     ASSERT_NE(chain[0]->OpenButton(), nullptr) << "the chain offer has no HUD button";
     EXPECT_FALSE(chain[0]->OpenButton()->gameObject()->ActiveSelf()) << "no country yet: the button stays hidden";
+    EXPECT_FALSE(log.Contains("Fail when loading iap product price!")) << "the chain read its prices before the store was up";
     auto spin = SystemHandlerExtension::GetEntitiesOfType<SpinOffer>(*systems);
     ASSERT_EQ(spin.size(), 1u);
     EXPECT_NE(spin[0]->PopUp(), nullptr);

@@ -4,8 +4,6 @@
 
 #include "engine/scene/Template.h"
 #include "engine/ui/Label.h"
-#include "framework/GameStateSystem/GameStateGraph.h"
-#include "framework/GameStateSystem/GameStateHandler.h"
 #include "meta/Offers/OfferSystem.h"
 #include "meta/Offers/OfflineIncomeOffer.h"
 #include "screens/Offers/OfflineIncomePopUp.h"
@@ -46,14 +44,9 @@ protected:
     }
     void Launch() {
         afterEconomy = [this] {
-            auto graph = std::make_shared<TQ::GameStates::GameStateGraph>();
-            graph->Read(Engine::Json::parse(R"({"_current": "Idle", "nodes": [{"name": "Idle"}]})"));
-            auto states = std::make_shared<TQ::GameStates::GameStateHandler>();
-            states->SetStateGraph(graph);
-            host->AddEntityComponent(states);
+            OfferTest::AddIdleStates(*host);
             auto* ui = runtime->Find("UI");
-            rewardList = runtime->CreateObject("RewardList", ui)->AddComponent<TQ::UI::RewardListPanel>();
-            rewardList->gameObject()->SetActive(false);
+            rewardList = OfferTest::AddRewardList(*runtime, ui);
             openButton = runtime->CreateObject("OfflineIncomeButton", ui)->AddComponent<Engine::Button>();
             mark = runtime->CreateObject("Attention", openButton->gameObject());
             queue = OfferTest::AddQueue(*host, *runtime, ui);

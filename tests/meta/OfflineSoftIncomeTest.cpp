@@ -4,8 +4,6 @@
 
 #include "engine/scene/Template.h"
 #include "engine/ui/Label.h"
-#include "framework/GameStateSystem/GameStateGraph.h"
-#include "framework/GameStateSystem/GameStateHandler.h"
 #include "meta/Offers/OfferSystem.h"
 #include "meta/Offers/OfflineSoftIncomeOffer.h"
 #include "screens/Offers/OfflineSoftIncomePopUp.h"
@@ -45,14 +43,9 @@ protected:
         afterEconomy = [this] {
             income->SetIncome(BigNumber(10.0f));
             if (hardAtStart > 0) TheWallet().Add(ResourceType::Hard, hardAtStart);
-            auto graph = std::make_shared<TQ::GameStates::GameStateGraph>();
-            graph->Read(Engine::Json::parse(R"({"_current": "Idle", "nodes": [{"name": "Idle"}]})"));
-            auto states = std::make_shared<TQ::GameStates::GameStateHandler>();
-            states->SetStateGraph(graph);
-            host->AddEntityComponent(states);
+            OfferTest::AddIdleStates(*host);
             auto* ui = runtime->Find("UI");
-            rewardList = runtime->CreateObject("RewardList", ui)->AddComponent<TQ::UI::RewardListPanel>();
-            rewardList->gameObject()->SetActive(false);
+            rewardList = OfferTest::AddRewardList(*runtime, ui);
             queue = OfferTest::AddQueue(*host, *runtime, ui);
             auto o = std::make_shared<OfflineSoftIncomeOffer>();
             offer = o.get();

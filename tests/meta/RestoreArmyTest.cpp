@@ -6,8 +6,6 @@
 #include "engine/scene/Template.h"
 #include "engine/services/Mediation.h"
 #include "engine/ui/Label.h"
-#include "framework/GameStateSystem/GameStateGraph.h"
-#include "framework/GameStateSystem/GameStateHandler.h"
 #include "meta/Offers/OfferSystem.h"
 #include "meta/Offers/RestoreArmyByAdOffer.h"
 #include "screens/Offers/OfferPopUp.h"
@@ -47,11 +45,7 @@ protected:
             auto armies = tables.ArmyData();
             armies.push_back(MakeTyped<GenerationArmyData>("GenerationArmyData", {{"_key", "heavy"}, {"_maxLevel", 10}, {"_power", Prog(0, 40, 1)}}));
             planet->Units() = UnitLoader(armies, tables.BuildingData());
-            auto graph = std::make_shared<TQ::GameStates::GameStateGraph>();
-            graph->Read(Engine::Json::parse(R"({"_current": "Idle", "nodes": [{"name": "Idle"}]})"));
-            auto states = std::make_shared<TQ::GameStates::GameStateHandler>();
-            states->SetStateGraph(graph);
-            host->AddEntityComponent(states);
+            OfferTest::AddIdleStates(*host);
             queue = OfferTest::AddQueue(*host, *runtime, runtime->Find("UI"));
             auto o = std::make_shared<RestoreArmyByAdOffer>();
             offer = o.get();

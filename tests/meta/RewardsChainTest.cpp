@@ -9,8 +9,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Label.h"
-#include "framework/GameStateSystem/GameStateGraph.h"
-#include "framework/GameStateSystem/GameStateHandler.h"
 #include "meta/Offers/OfferSystem.h"
 #include "meta/Offers/RewardsChainOffer.h"
 #include "screens/Offers/RewardsChainPopUp.h"
@@ -34,14 +32,9 @@ protected:
     void Launch(const std::string& country = "BB") {
         afterEconomy = [this] {
             income->SetIncome(BigNumber(incomePerSecond));
-            auto graph = std::make_shared<TQ::GameStates::GameStateGraph>();
-            graph->Read(Engine::Json::parse(R"({"_current": "Idle", "nodes": [{"name": "Idle"}]})"));
-            auto states = std::make_shared<TQ::GameStates::GameStateHandler>();
-            states->SetStateGraph(graph);
-            host->AddEntityComponent(states);
+            OfferTest::AddIdleStates(*host);
             auto* ui = runtime->Find("UI");
-            rewardList = runtime->CreateObject("RewardList", ui)->AddComponent<TQ::UI::RewardListPanel>();
-            rewardList->gameObject()->SetActive(false);
+            rewardList = OfferTest::AddRewardList(*runtime, ui);
             queue = OfferTest::AddQueue(*host, *runtime, ui);
             auto o = std::shared_ptr<RewardsChainOffer>(Engine::TypeRegistry::Instance().CreateAs<RewardsChainOffer>("RewardsChainOffer", Engine::Json::parse(R"({
                 "_data": {"_chainOfRewards": [

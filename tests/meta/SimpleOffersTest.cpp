@@ -4,8 +4,6 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Label.h"
-#include "framework/GameStateSystem/GameStateGraph.h"
-#include "framework/GameStateSystem/GameStateHandler.h"
 #include "gameplay/SaveClearer.h"
 #include "meta/Offers/OfferSystem.h"
 #include "meta/Offers/SaveResetOffer.h"
@@ -39,11 +37,7 @@ protected:
     // One start of the scene; the queue is white-listed for Idle, the only state.
     void Launch() {
         afterEconomy = [this] {
-            auto graph = std::make_shared<TQ::GameStates::GameStateGraph>();
-            graph->Read(Engine::Json::parse(R"({"_current": "Idle", "nodes": [{"name": "Idle"}]})"));
-            auto states = std::make_shared<TQ::GameStates::GameStateHandler>();
-            states->SetStateGraph(graph);
-            host->AddEntityComponent(states);
+            OfferTest::AddIdleStates(*host);
             clearer = host->AddEntityComponent(std::make_shared<TQ::Gameplay::SaveClearer>());
             queue = OfferTest::AddQueue(*host, *runtime, runtime->Find("UI"));
             soft = host->AddEntityComponent(std::make_shared<SoftByADOffer>());

@@ -12,8 +12,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
-#include "framework/GameStateSystem/GameStateGraph.h"
-#include "framework/GameStateSystem/GameStateHandler.h"
 #include "gameplay/Services/SkinServices.h"
 #include "framework/SaveSystem/SaveLoad/SaveObserver.h"
 #include "meta/Offers/DailyDate.h"
@@ -74,15 +72,10 @@ protected:
     void Launch(const std::string& country = "BB") {
         afterEconomy = [this] {
             income->SetIncome(BigNumber(incomePerSecond));
-            auto graph = std::make_shared<TQ::GameStates::GameStateGraph>();
-            graph->Read(Engine::Json::parse(R"({"_current": "Idle", "nodes": [{"name": "Idle"}]})"));
-            auto states = std::make_shared<TQ::GameStates::GameStateHandler>();
-            states->SetStateGraph(graph);
-            host->AddEntityComponent(states);
+            OfferTest::AddIdleStates(*host);
             if (withShop) host->AddEntityComponent(shop);
             auto* ui = runtime->Find("UI");
-            rewardList = runtime->CreateObject("RewardList", ui)->AddComponent<TQ::UI::RewardListPanel>();
-            rewardList->gameObject()->SetActive(false);
+            rewardList = OfferTest::AddRewardList(*runtime, ui);
             queue = OfferTest::AddQueue(*host, *runtime, ui);
             Engine::Json slots = Engine::Json::array();
             for (int i = 0; i < 8; ++i)

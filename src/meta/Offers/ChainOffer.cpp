@@ -118,6 +118,7 @@ void ChainOfferData::ListenToPurchases(ChainOfferLinkView& view, const ChainOffe
 }
 
 void ChainOfferData::RefreshStorePrices(ChainOfferPopUp& popUp) {
+    _pricesPending = false;
     for (int i = 0; i < int(_storeWired.size()) && i < int(_chainOfOffers.size()); ++i) {
         const ChainOfferLink& link = _chainOfOffers[size_t(i)];
         ChainOfferLinkView* view = popUp.GetViewInUse(i);
@@ -132,6 +133,11 @@ void ChainOfferData::RefreshStorePrices(ChainOfferPopUp& popUp) {
 void ChainOfferData::SetupPopUp(ChainOfferPopUp& popUp, std::function<void(int)> claimAttempt) {
     ReleasePurchaseListeners();
     _storeWired.clear();
+    // The pop-up is built before the store has initialised at a start: its prices are read
+    // once the store is ready or the pop-up opens, so a start reports no failure.
+    auto* purchases = IInAppPurchases::Current();
+    const bool storeReady = purchases && purchases->StoreReady();
+    _pricesPending = false;
     auto attempt = std::make_shared<std::function<void(int)>>(std::move(claimAttempt));
     ChainOfferLinkView* previous = nullptr;
     for (int i = 0; i < int(_chainOfOffers.size()); ++i) {
@@ -139,7 +145,9 @@ void ChainOfferData::SetupPopUp(ChainOfferPopUp& popUp, std::function<void(int)>
         ChainOfferLinkView* view = popUp.AddNewOffer();
         if (!view) break;
         view->SetRewardText(link.RewardText());
-        const std::string buttonText = link.GetIAPPriceAsString();
+        const bool deferred = link.IsIAP() && !storeReady;
+        _pricesPending = _pricesPending || deferred;
+        const std::string buttonText = deferred ? std::string(UnreadablePrice) : link.GetIAPPriceAsString();
         view->SetClaimButtonStyle(link.IsIAP(), buttonText);
         _storeWired.push_back(link.IsIAP() && buttonText != UnreadablePrice && WireStoreLink(*view, link));
         // Results are heard even while the price is unreadable: a purchase the store delivers
@@ -235,6 +243,9 @@ void ChainOffer::Initialize(EntitySystem& system) {
 void ChainOffer::Update(float, EntitySystem&) {
     auto* b = _openButton.Get();
     if (b && !b->gameObject()->ActiveSelf() && EnoughRegions()) SetButtonShown(true);
+    if (_data.PricesPending())
+        if (auto* purchases = IInAppPurchases::Current(); purchases && purchases->StoreReady())
+            if (auto* chain = dynamic_cast<ChainOfferPopUp*>(_offerObject)) _data.RefreshStorePrices(*chain);
 }
 
 void ChainOffer::OpenOfferPopUp() {

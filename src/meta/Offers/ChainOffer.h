@@ -72,8 +72,10 @@ public:
     void SetupPopUp(ChainOfferPopUp& popUp, std::function<void(int)> claimAttempt);
     // Pays link index's rewards and shows them in the reward list.
     void ClaimOffer(int index, TQ::UI::RewardListPanel* rewardListPanel) const;
-    // Store links whose price could not be read at the set-up try again.
+    // Store links whose price is not read yet, or could not be read, try again.
     void RefreshStorePrices(ChainOfferPopUp& popUp);
+    // The set-up ran before the store was ready: no store price has been read yet.
+    bool PricesPending() const { return _pricesPending; }
     // Drops the purchase listeners the pop-up set-up made.
     void ReleasePurchaseListeners();
     ~ChainOfferData();
@@ -86,6 +88,7 @@ private:
 
     std::vector<Engine::ListenerId> _purchaseListeners;
     std::vector<bool> _storeWired;
+    bool _pricesPending = false;
 };
 
 class ChainOffer : public TQ::Offers::OfferBase,

@@ -28,6 +28,8 @@ public:
     virtual void AttachIAPButton(Engine::GameObject& buttonObject, const std::string& sku) = 0;
     // (sku, success), once per purchase.
     virtual PurchaseResultEvent& OnPurchaseResult() = 0;
+    // The store has initialised: a product read now gives its real answer.
+    virtual bool StoreReady() const = 0;
 
     static IInAppPurchases* Current() { return s_current; }
     static void Install(IInAppPurchases* purchases) { s_current = purchases; }

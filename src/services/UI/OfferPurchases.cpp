@@ -38,6 +38,8 @@ void OfferPurchases::AttachIAPButton(Engine::GameObject& buttonObject, const std
 
 OfferPurchases::PurchaseResultEvent& OfferPurchases::OnPurchaseResult() { return PurchaseManager::e_onPurchaseResult; }
 
+bool OfferPurchases::StoreReady() const { return MobileInAppPurchaser::Exist() && MobileInAppPurchaser::Instance().IsInitialized(); }
+
 }  // namespace TQ::UI
 
 namespace {

@@ -11,6 +11,7 @@ public:
     std::optional<Product> GetProduct(const std::string& sku, std::string& error) const override;
     void AttachIAPButton(Engine::GameObject& buttonObject, const std::string& sku) override;
     PurchaseResultEvent& OnPurchaseResult() override;
+    bool StoreReady() const override;
 };
 
 }  // namespace TQ::UI

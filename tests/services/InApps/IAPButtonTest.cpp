@@ -111,7 +111,9 @@ TEST_F(IAPButtonTest, TheOffersSeeTheStoresPricesButtonsAndResults) {
     std::string error;
     EXPECT_FALSE(offers->GetProduct("tq.skips_pack_1", error));
     EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(offers->StoreReady());
     Start(Engine::StoreScript{true, {}, {Engine::StoreOutcome::Buy}});
+    EXPECT_TRUE(offers->StoreReady());
     auto product = offers->GetProduct("tq.skips_pack_1", error);
     ASSERT_TRUE(product);
     EXPECT_EQ(product->localizedPriceString, "$1.99");
@@ -131,4 +133,10 @@ TEST_F(IAPButtonTest, TheOffersSeeTheStoresPricesButtonsAndResults) {
     Frame();
     offers->OnPurchaseResult().Remove(id);
     EXPECT_EQ(seen, (std::vector<std::pair<std::string, bool>>{{"tq.skips_pack_1", true}}));
+}
+
+TEST_F(IAPButtonTest, APurchaserThatDoesNotInitialiseIsNoReadyStoreForTheOffers) {
+    Start({}, false);
+    Frame();
+    EXPECT_FALSE(TQ::Offers::IInAppPurchases::Current()->StoreReady());
 }
