@@ -45,8 +45,7 @@ Engine::Sequence WhenItStands(CollectableGenerator* generator, SystemHandler* sy
 }
 
 void Start(TQ::UI::ScreenshotMode::Scene& scene, bool take) {
-    if (auto* choice = dynamic_cast<Engine::Component*>(scene.container.GetElementByType<TQ::Gameplay::Services::ISelectCountryPanel>()))
-        choice->gameObject()->SetActive(false);
+    TQ::UI::ScreenshotMode::HideCountryChoice(scene);
     CollectableGenerator* generator = nullptr;
     if (!SystemHandlerExtension::TryGetEntitySystemComponent(scene.systems, generator) || !generator) return;
     generator->SetDelay(0.0f);

@@ -31,31 +31,31 @@ void Advance(MissionData& data, float share) {
     }
 }
 
-void Missions(ScreenshotMode::Scene& scene) {
-    if (auto* choice = dynamic_cast<Engine::Component*>(scene.container.GetElementByType<TQ::Gameplay::Services::ISelectCountryPanel>()))
-        choice->gameObject()->SetActive(false);
+// Puts the day group's missions as shot (prepare gets the controller and the missions) and
+// shows the window, the country choice put away first.
+void ShowMissions(ScreenshotMode::Scene& scene, void (*prepare)(DailyMissionsControll&, const std::vector<MissionDataPtr>&)) {
+    ScreenshotMode::HideCountryChoice(scene);
     auto* controll = scene.systems.GetSystemOfType<DailyMissionsControll>();
     auto* window = controll ? controll->Display() : nullptr;
     if (!window) return;
-    const auto missions = controll->Data().GetAllMissionsData(0);
-    if (missions.size() > 0) Advance(*missions[0], 1.0f);
-    if (missions.size() > 1) Advance(*missions[1], 0.5f);
+    prepare(*controll, controll->Data().GetAllMissionsData(0));
     window->UpdateNotTakenRewardsMarkers();
     window->Show();
 }
 
+void Missions(ScreenshotMode::Scene& scene) {
+    ShowMissions(scene, [](DailyMissionsControll&, const std::vector<MissionDataPtr>& missions) {
+        if (missions.size() > 0) Advance(*missions[0], 1.0f);
+        if (missions.size() > 1) Advance(*missions[1], 0.5f);
+    });
+}
+
 void MissionsGoal(ScreenshotMode::Scene& scene) {
-    if (auto* choice = dynamic_cast<Engine::Component*>(scene.container.GetElementByType<TQ::Gameplay::Services::ISelectCountryPanel>()))
-        choice->gameObject()->SetActive(false);
-    auto* controll = scene.systems.GetSystemOfType<DailyMissionsControll>();
-    auto* window = controll ? controll->Display() : nullptr;
-    if (!window) return;
-    const auto missions = controll->Data().GetAllMissionsData(0);
-    for (const auto& data : missions) Advance(*data, 1.0f);
-    std::string name;
-    for (size_t m = 0; m < missions.size() && m < 2; ++m) controll->Data().ClaimMissionReward(0, static_cast<int>(m), name);
-    window->UpdateNotTakenRewardsMarkers();
-    window->Show();
+    ShowMissions(scene, [](DailyMissionsControll& controll, const std::vector<MissionDataPtr>& missions) {
+        for (const auto& data : missions) Advance(*data, 1.0f);
+        std::string name;
+        for (size_t m = 0; m < missions.size() && m < 2; ++m) controll.Data().ClaimMissionReward(0, static_cast<int>(m), name);
+    });
 }
 
 }  // namespace

@@ -17,19 +17,13 @@ namespace {
 
 using TQ::UI::ScreenshotMode;
 
-void Hud(ScreenshotMode::Scene& scene) {
-    if (const auto* hud = ScreenshotMode::Find("hud")) (*hud)(scene);
-    if (auto* choice = dynamic_cast<Engine::Component*>(scene.container.GetElementByType<TQ::Gameplay::Services::ISelectCountryPanel>()))
-        choice->gameObject()->SetActive(false);
-}
-
 std::shared_ptr<ICountry> CountryOf(ScreenshotMode::Scene& scene, const char* key) {
     auto* countries = TQ::Gameplay::Planet::CountryHandler::From(&scene.systems);
     return countries ? countries->GetCountry(key) : nullptr;
 }
 
 void Skin(ScreenshotMode::Scene& scene) {
-    Hud(scene);
+    ScreenshotMode::ShowHud(scene);
     SkinOffer* offer = nullptr;
     SystemHandlerExtension::TryGetEntitySystemComponent(scene.systems, offer);
     auto* popUp = offer ? dynamic_cast<TQ::UI::SkinOfferPopUp*>(offer->PopUp()) : nullptr;
@@ -43,7 +37,7 @@ void Skin(ScreenshotMode::Scene& scene) {
 }
 
 void LostRegion(ScreenshotMode::Scene& scene) {
-    Hud(scene);
+    ScreenshotMode::ShowHud(scene);
     LostRegionOffer* offer = nullptr;
     SystemHandlerExtension::TryGetEntitySystemComponent(scene.systems, offer);
     auto* popUp = offer ? dynamic_cast<TQ::UI::LostRegionOfferPopUp*>(offer->PopUp()) : nullptr;

@@ -25,8 +25,7 @@ Engine::Sequence CloseListAfterSpin(SpinPopUp* popUp, TQ::UI::RewardListPanel* l
 }
 
 void Spin(ScreenshotMode::Scene& scene) {
-    if (auto* choice = dynamic_cast<Engine::Component*>(scene.container.GetElementByType<TQ::Gameplay::Services::ISelectCountryPanel>()))
-        choice->gameObject()->SetActive(false);
+    ScreenshotMode::HideCountryChoice(scene);
     SpinOffer* offer = nullptr;
     SystemHandlerExtension::TryGetEntitySystemComponent(scene.systems, offer);
     auto* popUp = offer ? dynamic_cast<SpinPopUp*>(offer->PopUp()) : nullptr;

@@ -30,11 +30,6 @@ T* Panel(ScreenshotMode::Scene& scene) {
     return panel ? panel : scene.container.gameObject()->GetComponentInChildren<T>(true);
 }
 
-void HideCountryChoice(ScreenshotMode::Scene& scene) {
-    if (auto* choice = dynamic_cast<Engine::Component*>(scene.container.GetElementByType<Services::ISelectCountryPanel>()))
-        choice->gameObject()->SetActive(false);
-}
-
 RewardPresetPtr FirstPreset(ScreenshotMode::Scene& scene) {
     DailyRewardsSystem* daily = nullptr;
     SystemHandlerExtension::TryGetEntitySystemComponent(scene.systems, daily);
@@ -42,7 +37,7 @@ RewardPresetPtr FirstPreset(ScreenshotMode::Scene& scene) {
 }
 
 void Daily(ScreenshotMode::Scene& scene) {
-    HideCountryChoice(scene);
+    ScreenshotMode::HideCountryChoice(scene);
     auto* panel = Panel<TQ::UI::DailyRewardsPanel>(scene);
     auto preset = FirstPreset(scene);
     if (!panel || !preset) return;
@@ -55,7 +50,7 @@ void Daily(ScreenshotMode::Scene& scene) {
 }
 
 void DailyClaim(ScreenshotMode::Scene& scene) {
-    HideCountryChoice(scene);
+    ScreenshotMode::HideCountryChoice(scene);
     auto* list = Panel<TQ::UI::RewardListPanel>(scene);
     auto preset = FirstPreset(scene);
     if (!list || !preset || preset->Rewards().size() < 4) return;
@@ -69,7 +64,7 @@ void DailyClaim(ScreenshotMode::Scene& scene) {
 }
 
 void Store(ScreenshotMode::Scene& scene) {
-    HideCountryChoice(scene);
+    ScreenshotMode::HideCountryChoice(scene);
     if (auto* wallet = Currency::Wallet::Instance()) wallet->Set(Currency::ResourceType::Hard, Base::BigNumber(100.0f));
     Controllers::IncomeHandler* income = nullptr;
     if (SystemHandlerExtension::TryGetEntitySystemComponent(scene.systems, income) && income) income->SetIncome(Base::BigNumber(4.0f));

@@ -13,8 +13,7 @@ namespace TQ::UI {
 namespace {
 
 void Cheats(ScreenshotMode::Scene& scene) {
-    if (auto* choice = dynamic_cast<Engine::Component*>(scene.container.GetElementByType<TQ::Gameplay::Services::ISelectCountryPanel>()))
-        choice->gameObject()->SetActive(false);
+    ScreenshotMode::HideCountryChoice(scene);
     auto* object = scene.runtime.Instantiate("UI/Cheats/CheatPanel", scene.container.gameObject());
     auto* panel = object ? object->GetComponent<CheatPanel>() : nullptr;
     if (!panel) return;

@@ -17,7 +17,23 @@
 
 namespace {
 constexpr const char* Table = "Text Localization";
+
+// The pooled row at index, shown; made from source under parent when the pool is short.
+template <class Row>
+Row* PooledRow(Engine::Runtime& runtime, std::vector<Row*>& pool, int index, Row* source, Engine::GameObject* parent) {
+    if (index < static_cast<int>(pool.size())) {
+        Row* row = pool[size_t(index)];
+        row->gameObject()->SetActive(true);
+        return row;
+    }
+    Engine::GameObject* made = source ? runtime.Instantiate(*source->gameObject(), parent) : nullptr;
+    auto* row = made ? made->GetComponent<Row>() : nullptr;
+    if (!row) return nullptr;
+    made->SetActive(true);
+    pool.push_back(row);
+    return row;
 }
+}  // namespace
 
 void MissionsDisplayer::Awake() {
     if (_wired) return;
@@ -93,19 +109,8 @@ void MissionsDisplayer::Hide() {
 }
 
 MissionView* MissionsDisplayer::RowAt(int index) {
-    if (index < static_cast<int>(_missionViews.size())) {
-        MissionView* row = _missionViews[size_t(index)];
-        row->gameObject()->SetActive(true);
-        return row;
-    }
-    MissionView* source = _missionViewTemplate.Get();
     Engine::GameObject* parent = _content.Get() ? _content.Get()->gameObject() : gameObject();
-    Engine::GameObject* made = source ? runtime().Instantiate(*source->gameObject(), parent) : nullptr;
-    auto* row = made ? made->GetComponent<MissionView>() : nullptr;
-    if (!row) return nullptr;
-    made->SetActive(true);
-    _missionViews.push_back(row);
-    return row;
+    return PooledRow(runtime(), _missionViews, index, _missionViewTemplate.Get(), parent);
 }
 
 void MissionsDisplayer::SwitchToMissionsGroup(int group) {
@@ -146,19 +151,8 @@ void MissionsDisplayer::SwitchToMissionsGroup(int group) {
 }
 
 MissionGoalView* MissionsDisplayer::GoalRowAt(int index) {
-    if (index < static_cast<int>(_goalViews.size())) {
-        MissionGoalView* row = _goalViews[size_t(index)];
-        row->gameObject()->SetActive(true);
-        return row;
-    }
-    MissionGoalView* source = _goalViewTemplate.Get();
     Engine::GameObject* parent = _goalsContent.Get() ? _goalsContent.Get()->gameObject() : gameObject();
-    Engine::GameObject* made = source ? runtime().Instantiate(*source->gameObject(), parent) : nullptr;
-    auto* row = made ? made->GetComponent<MissionGoalView>() : nullptr;
-    if (!row) return nullptr;
-    made->SetActive(true);
-    _goalViews.push_back(row);
-    return row;
+    return PooledRow(runtime(), _goalViews, index, _goalViewTemplate.Get(), parent);
 }
 
 void MissionsDisplayer::UpdateGoals() {

@@ -26,8 +26,7 @@ namespace TQ::UI {
 namespace {
 
 void Markers(ScreenshotMode::Scene& scene) {
-    if (auto* choice = dynamic_cast<Engine::Component*>(scene.container.GetElementByType<TQ::Gameplay::Services::ISelectCountryPanel>()))
-        choice->gameObject()->SetActive(false);
+    ScreenshotMode::HideCountryChoice(scene);
     SystemHandler& systems = scene.systems;
     auto* countries = TQ::Gameplay::Planet::CountryHandler::From(&systems);
     auto* planet = systems.GetSystemOfType<TQ::Gameplay::Planet::PlanetSystem>();

@@ -19,8 +19,7 @@ namespace TQ::UI {
 namespace {
 
 void BattlePopUps(ScreenshotMode::Scene& scene) {
-    if (auto* choice = dynamic_cast<Engine::Component*>(scene.container.GetElementByType<TQ::Gameplay::Services::ISelectCountryPanel>()))
-        choice->gameObject()->SetActive(false);
+    ScreenshotMode::HideCountryChoice(scene);
     SystemHandler& systems = scene.systems;
     auto* countries = TQ::Gameplay::Planet::CountryHandler::From(&systems);
     auto* rig = systems.GetSystemOfType<TQ::Gameplay::CameraSystem::CameraController>();

@@ -78,8 +78,7 @@ using Scene = ScreenshotMode::Scene;
 template <class T>
 T* Find(Scene& scene) {
     // The country selection of a first start would cover the screen.
-    if (auto* choice = dynamic_cast<Engine::Component*>(scene.container.GetElementByType<TQ::Gameplay::Services::ISelectCountryPanel>()))
-        choice->gameObject()->SetActive(false);
+    ScreenshotMode::HideCountryChoice(scene);
     if (auto* t = scene.container.GetElementByType<T>()) return t;
     // Views that are not found by type.
     return scene.container.gameObject()->GetComponentInChildren<T>(true);

@@ -35,8 +35,7 @@ public:
 };
 
 void PopUps(ScreenshotMode::Scene& scene) {
-    if (auto* choice = dynamic_cast<Engine::Component*>(scene.container.GetElementByType<TQ::Gameplay::Services::ISelectCountryPanel>()))
-        choice->gameObject()->SetActive(false);
+    ScreenshotMode::HideCountryChoice(scene);
     SystemHandler& systems = scene.systems;
     auto* countries = TQ::Gameplay::Planet::CountryHandler::From(&systems);
     auto* planet = systems.GetSystemOfType<TQ::Gameplay::Planet::PlanetSystem>();

@@ -55,8 +55,7 @@ Engine::GameObject* StandInBall(Engine::Runtime& runtime, Engine::GameObject* pl
 }
 
 void FightCutsceneScreen(ScreenshotMode::Scene& scene) {
-    if (auto* choice = dynamic_cast<Engine::Component*>(scene.container.GetElementByType<TQ::Gameplay::Services::ISelectCountryPanel>()))
-        choice->gameObject()->SetActive(false);
+    ScreenshotMode::HideCountryChoice(scene);
     auto* countries = TQ::Gameplay::Planet::CountryHandler::From(&scene.systems);
     auto* rig = scene.systems.GetSystemOfType<TQ::Gameplay::CameraSystem::CameraController>();
     CutsceneSystem* cutscenes = nullptr;
@@ -78,8 +77,7 @@ void FightCutsceneScreen(ScreenshotMode::Scene& scene) {
 }
 
 void InspectionCutsceneScreen(ScreenshotMode::Scene& scene) {
-    if (auto* choice = dynamic_cast<Engine::Component*>(scene.container.GetElementByType<TQ::Gameplay::Services::ISelectCountryPanel>()))
-        choice->gameObject()->SetActive(false);
+    ScreenshotMode::HideCountryChoice(scene);
     auto* countries = TQ::Gameplay::Planet::CountryHandler::From(&scene.systems);
     auto* rig = scene.systems.GetSystemOfType<TQ::Gameplay::CameraSystem::CameraController>();
     CutsceneSystem* cutscenes = nullptr;
@@ -101,8 +99,7 @@ void InspectionCutsceneScreen(ScreenshotMode::Scene& scene) {
 }
 
 void RebellionScreen(ScreenshotMode::Scene& scene) {
-    if (auto* choice = dynamic_cast<Engine::Component*>(scene.container.GetElementByType<TQ::Gameplay::Services::ISelectCountryPanel>()))
-        choice->gameObject()->SetActive(false);
+    ScreenshotMode::HideCountryChoice(scene);
     auto* countries = TQ::Gameplay::Planet::CountryHandler::From(&scene.systems);
     auto* planet = scene.systems.GetSystemOfType<TQ::Gameplay::Planet::PlanetSystem>();
     TQ::Gameplay::Planet::RebellionVisual* visual = nullptr;

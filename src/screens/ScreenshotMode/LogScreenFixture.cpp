@@ -38,8 +38,7 @@ std::string Line(const std::string& key, const std::shared_ptr<ICountry>& a, con
 }
 
 void Log(ScreenshotMode::Scene& scene) {
-    if (auto* choice = dynamic_cast<Engine::Component*>(scene.container.GetElementByType<TQ::Gameplay::Services::ISelectCountryPanel>()))
-        choice->gameObject()->SetActive(false);
+    ScreenshotMode::HideCountryChoice(scene);
     auto* panel = scene.container.GetElementByType<GameplayLogPanel>();
     if (!panel) return;
     std::shared_ptr<ICountry> player, enemy;

@@ -30,13 +30,8 @@ namespace TQ::UI {
 
 namespace {
 
-void HideCountryChoice(ScreenshotMode::Scene& scene) {
-    if (auto* choice = dynamic_cast<Engine::Component*>(scene.container.GetElementByType<TQ::Gameplay::Services::ISelectCountryPanel>()))
-        choice->gameObject()->SetActive(false);
-}
-
 void OfflineSoftIncome(ScreenshotMode::Scene& scene) {
-    HideCountryChoice(scene);
+    ScreenshotMode::HideCountryChoice(scene);
     auto* popUp = scene.container.gameObject()->GetComponentInChildren<OfflineSoftIncomePopUp>(true);
     if (!popUp) return;
     popUp->Setup(2, 3, 20);
@@ -46,7 +41,7 @@ void OfflineSoftIncome(ScreenshotMode::Scene& scene) {
 }
 
 void RestoreArmy(ScreenshotMode::Scene& scene) {
-    HideCountryChoice(scene);
+    ScreenshotMode::HideCountryChoice(scene);
     auto* popUp = scene.container.gameObject()->GetComponentInChildren<ArmyByADOfferPopUp>(true);
     if (!popUp) return;
     popUp->UpdateIncome("400<sprite=30>");
@@ -54,7 +49,7 @@ void RestoreArmy(ScreenshotMode::Scene& scene) {
 }
 
 void OfflineEntries(ScreenshotMode::Scene& scene) {
-    HideCountryChoice(scene);
+    ScreenshotMode::HideCountryChoice(scene);
     auto* popUp = scene.container.gameObject()->GetComponentInChildren<OfflineIncomePopUp>(true);
     if (!popUp) return;
     const float fills[] = {1.0f, 0.5f, 0.0f};
@@ -77,7 +72,7 @@ T* MakePopUp(ScreenshotMode::Scene& scene, const char* path) {
 }
 
 void ChainOffer(ScreenshotMode::Scene& scene) {
-    HideCountryChoice(scene);
+    ScreenshotMode::HideCountryChoice(scene);
     // The scene's chain offer made its pop-up from the shipped chain; its HUD button's press
     // reads the store's prices as an opening does.
     if (auto* open = scene.runtime.Find("UI/Content/ChainOfferButton", true))
@@ -99,14 +94,14 @@ void ChainOffer(ScreenshotMode::Scene& scene) {
 
 // The save-reset and the big-spend offers' pop-ups of the scene's offer host.
 void SaveResetOfferShot(ScreenshotMode::Scene& scene) {
-    HideCountryChoice(scene);
+    ScreenshotMode::HideCountryChoice(scene);
     auto* popUp = scene.container.gameObject()->GetComponentInChildren<SaveResetOfferPopUp>(true);
     if (!popUp) popUp = MakePopUp<SaveResetOfferPopUp>(scene, "UI/Offers/SaveResetOfferPopUp");
     if (popUp) popUp->gameObject()->SetActive(true);
 }
 
 void SoftByAdOfferShot(ScreenshotMode::Scene& scene) {
-    HideCountryChoice(scene);
+    ScreenshotMode::HideCountryChoice(scene);
     auto* popUp = scene.container.gameObject()->GetComponentInChildren<SoftByADOfferPopUp>(true);
     if (!popUp) popUp = MakePopUp<SoftByADOfferPopUp>(scene, "UI/Offers/SoftByADOfferPopUp");
     if (!popUp) return;
@@ -116,7 +111,7 @@ void SoftByAdOfferShot(ScreenshotMode::Scene& scene) {
 
 // The scene's chain at an income of 10 a second, two links claimed.
 void RewardsChain(ScreenshotMode::Scene& scene) {
-    HideCountryChoice(scene);
+    ScreenshotMode::HideCountryChoice(scene);
     auto* popUp = scene.container.gameObject()->GetComponentInChildren<RewardsChainPopUp>(true);
     if (!popUp) return;
     const char* texts[] = {"600<sprite=0>\n", "1<sprite=2>\n", "1200<sprite=0>\n", "5<sprite=1>\n", "3000<sprite=0>\n+5<sprite=1>\n"};
@@ -129,7 +124,7 @@ void RewardsChain(ScreenshotMode::Scene& scene) {
 
 // The rate-us pop-up (no offer yet) with the slider at two: the sad face.
 void RateUs(ScreenshotMode::Scene& scene) {
-    HideCountryChoice(scene);
+    ScreenshotMode::HideCountryChoice(scene);
     auto* popUp = MakePopUp<RateUsOfferPopUp>(scene, "UI/Offers/RateUsOfferPopUp");
     if (!popUp) return;
     popUp->gameObject()->SetActive(true);
@@ -139,12 +134,12 @@ void RateUs(ScreenshotMode::Scene& scene) {
 
 // The settings panel, open.
 void Settings(ScreenshotMode::Scene& scene) {
-    HideCountryChoice(scene);
+    ScreenshotMode::HideCountryChoice(scene);
     if (auto* panel = scene.container.gameObject()->GetComponentInChildren<SettingsPanel>(true)) panel->gameObject()->SetActive(true);
 }
 
 FlagQuizPopUp* QuizPopUp(ScreenshotMode::Scene& scene) {
-    HideCountryChoice(scene);
+    ScreenshotMode::HideCountryChoice(scene);
     auto* popUp = scene.container.gameObject()->GetComponentInChildren<FlagQuizPopUp>(true);
     if (popUp) popUp->gameObject()->SetActive(true);
     return popUp;

@@ -16,8 +16,7 @@ namespace TQ::UI {
 namespace {
 
 void Orblings(ScreenshotMode::Scene& scene) {
-    if (auto* choice = dynamic_cast<Engine::Component*>(scene.container.GetElementByType<TQ::Gameplay::Services::ISelectCountryPanel>()))
-        choice->gameObject()->SetActive(false);
+    ScreenshotMode::HideCountryChoice(scene);
     if (auto* planet = scene.systems.GetSystemOfType<TQ::Gameplay::Planet::PlanetSystem>())
         for (const auto& region : planet->Regions) region->SetExplored(true);
     auto* camera = scene.systems.GetSystemOfType<TQ::Gameplay::CameraSystem::CameraController>();

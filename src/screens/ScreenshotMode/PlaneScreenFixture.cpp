@@ -21,8 +21,7 @@ namespace {
 using TQ::Gameplay::Controllers::PlaneCreator;
 
 void Plane(ScreenshotMode::Scene& scene) {
-    if (auto* choice = dynamic_cast<Engine::Component*>(scene.container.GetElementByType<TQ::Gameplay::Services::ISelectCountryPanel>()))
-        choice->gameObject()->SetActive(false);
+    ScreenshotMode::HideCountryChoice(scene);
     PlaneCreator* planes = nullptr;
     if (!SystemHandlerExtension::TryGetEntitySystemComponent(scene.systems, planes) || !planes) return;
     planes->Tick();

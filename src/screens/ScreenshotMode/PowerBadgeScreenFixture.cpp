@@ -23,8 +23,7 @@ namespace TQ::UI {
 namespace {
 
 void Badges(ScreenshotMode::Scene& scene) {
-    if (auto* choice = dynamic_cast<Engine::Component*>(scene.container.GetElementByType<TQ::Gameplay::Services::ISelectCountryPanel>()))
-        choice->gameObject()->SetActive(false);
+    ScreenshotMode::HideCountryChoice(scene);
     SystemHandler& systems = scene.systems;
     auto* planet = systems.GetSystemOfType<TQ::Gameplay::Planet::PlanetSystem>();
     auto* countries = TQ::Gameplay::Planet::CountryHandler::From(&systems);

@@ -2,6 +2,10 @@
 
 #include <map>
 
+#include "engine/scene/GameObject.h"
+#include "framework/UI/Base/UIContainer.h"
+#include "gameplay/Services/ScreensServices.h"
+
 namespace TQ::UI {
 
 namespace {
@@ -32,5 +36,15 @@ std::vector<std::string> ScreenshotMode::Names() {
 const std::string& ScreenshotMode::Requested() { return RequestedName(); }
 
 void ScreenshotMode::Request(std::string name) { RequestedName() = std::move(name); }
+
+void ScreenshotMode::HideCountryChoice(Scene& scene) {
+    if (auto* choice = dynamic_cast<Engine::Component*>(scene.container.GetElementByType<TQ::Gameplay::Services::ISelectCountryPanel>()))
+        choice->gameObject()->SetActive(false);
+}
+
+void ScreenshotMode::ShowHud(Scene& scene) {
+    if (const auto* hud = Find("hud")) (*hud)(scene);
+    HideCountryChoice(scene);
+}
 
 }  // namespace TQ::UI

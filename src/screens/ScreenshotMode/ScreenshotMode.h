@@ -41,6 +41,11 @@ public:
     // The fixture the runner applies; empty: screenshot mode is off.
     static const std::string& Requested();
     static void Request(std::string name);
+
+    // Puts away the country choice a first start opens over every screen.
+    static void HideCountryChoice(Scene& scene);
+    // The HUD as the "hud" mode fills it, under a fixture's own pop-up.
+    static void ShowHud(Scene& scene);
 };
 
 }  // namespace TQ::UI

@@ -46,8 +46,7 @@ std::vector<TQ::Gameplay::Services::InspectionData> Rows(SystemHandler& systems,
 }
 
 void Open(ScreenshotMode::Scene& scene, bool player) {
-    if (auto* choice = dynamic_cast<Engine::Component*>(scene.container.GetElementByType<TQ::Gameplay::Services::ISelectCountryPanel>()))
-        choice->gameObject()->SetActive(false);
+    ScreenshotMode::HideCountryChoice(scene);
     auto* panel = scene.container.GetElementByType<InspectionListPanel>();
     if (!panel) panel = scene.container.gameObject()->GetComponentInChildren<InspectionListPanel>(true);
     if (!panel) return;

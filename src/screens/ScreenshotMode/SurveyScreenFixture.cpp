@@ -15,8 +15,7 @@ namespace TQ::UI {
 namespace {
 
 void Inspection(ScreenshotMode::Scene& scene) {
-    if (auto* choice = dynamic_cast<Engine::Component*>(scene.container.GetElementByType<TQ::Gameplay::Services::ISelectCountryPanel>()))
-        choice->gameObject()->SetActive(false);
+    ScreenshotMode::HideCountryChoice(scene);
     auto* panel = scene.container.GetElementByType<InspectionPanel>();
     if (!panel) panel = scene.container.gameObject()->GetComponentInChildren<InspectionPanel>(true);
     // A wallet short of the price: the inspect button is off and the ad button offered.

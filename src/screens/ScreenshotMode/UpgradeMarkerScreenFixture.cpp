@@ -27,8 +27,7 @@ Engine::Sequence PayInLater() {
 }
 
 void UpgradeMarkers(ScreenshotMode::Scene& scene) {
-    if (auto* choice = dynamic_cast<Engine::Component*>(scene.container.GetElementByType<TQ::Gameplay::Services::ISelectCountryPanel>()))
-        choice->gameObject()->SetActive(false);
+    ScreenshotMode::HideCountryChoice(scene);
     auto* player = SystemHandlerExtension::GetEntitySystemComponent<TQ::Gameplay::Controllers::PlayerCountryHandler>(scene.systems);
     if (player && !player->PlayerCountry()) {
         player->SelectCountryByKey("DE");

@@ -16,14 +16,8 @@ namespace {
 
 using TQ::UI::ScreenshotMode;
 
-void Hud(ScreenshotMode::Scene& scene) {
-    if (const auto* hud = ScreenshotMode::Find("hud")) (*hud)(scene);
-    if (auto* choice = dynamic_cast<Engine::Component*>(scene.container.GetElementByType<TQ::Gameplay::Services::ISelectCountryPanel>()))
-        choice->gameObject()->SetActive(false);
-}
-
 void Skip(ScreenshotMode::Scene& scene) {
-    Hud(scene);
+    ScreenshotMode::ShowHud(scene);
     SkipOffer* offer = nullptr;
     SystemHandlerExtension::TryGetEntitySystemComponent(scene.systems, offer);
     if (!offer || !offer->PopUp()) return;
@@ -32,7 +26,7 @@ void Skip(ScreenshotMode::Scene& scene) {
 }
 
 void NoAds(ScreenshotMode::Scene& scene, const std::string& name) {
-    Hud(scene);
+    ScreenshotMode::ShowHud(scene);
     for (auto* offer : SystemHandlerExtension::GetEntitiesOfType<NoAdsOffer>(scene.systems))
         if (offer->Name() == name && offer->PopUp()) offer->PopUp()->gameObject()->SetActive(true);
 }

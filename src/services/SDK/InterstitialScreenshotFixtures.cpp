@@ -13,13 +13,8 @@
 namespace TQ::SDK {
 namespace {
 
-// The HUD filled as its own mode fills it, under the pop-up and the ads.
-void Hud(TQ::UI::ScreenshotMode::Scene& scene) {
-    if (const auto* hud = TQ::UI::ScreenshotMode::Find("hud")) (*hud)(scene);
-}
-
 void PopUp(TQ::UI::ScreenshotMode::Scene& scene) {
-    Hud(scene);
+    TQ::UI::ScreenshotMode::ShowHud(scene);
     auto* ui = scene.systems.GetSystemOfType<TQ::UI::UIService>();
     auto* popUp = ui ? ui->GetElementByType<TQ::UI::InterstitialPopUp>() : nullptr;
     if (!popUp) return;
@@ -29,7 +24,7 @@ void PopUp(TQ::UI::ScreenshotMode::Scene& scene) {
 }
 
 void Interstitial(TQ::UI::ScreenshotMode::Scene& scene) {
-    Hud(scene);
+    TQ::UI::ScreenshotMode::ShowHud(scene);
     static auto instigator = std::make_shared<int>(0);
     if (AdsManager::ShowInterForced(instigator, nullptr, "screenshot") == AdsManager::EResultCode::OK) return;
     // Not loaded yet: shown as soon as it is.
@@ -44,7 +39,7 @@ void Interstitial(TQ::UI::ScreenshotMode::Scene& scene) {
 
 ENGINE_REGISTER(TQ::UI::ScreenshotMode::Registrar("inter_popup", PopUp));
 ENGINE_REGISTER(TQ::UI::ScreenshotMode::Registrar("inter_ad", Interstitial));
-ENGINE_REGISTER(TQ::UI::ScreenshotMode::Registrar("hud_banner", Hud));
+ENGINE_REGISTER(TQ::UI::ScreenshotMode::Registrar("hud_banner", TQ::UI::ScreenshotMode::ShowHud));
 
 }  // namespace
 }  // namespace TQ::SDK
