@@ -22,11 +22,17 @@ std::shared_ptr<ICountry> CountryOf(ScreenshotMode::Scene& scene, const char* ke
     return countries ? countries->GetCountry(key) : nullptr;
 }
 
+// The pop-up of the scene's offer of type Offer, when it is a View.
+template <class Offer, class View>
+View* PopUpOf(ScreenshotMode::Scene& scene) {
+    Offer* offer = nullptr;
+    SystemHandlerExtension::TryGetEntitySystemComponent(scene.systems, offer);
+    return offer ? dynamic_cast<View*>(offer->PopUp()) : nullptr;
+}
+
 void Skin(ScreenshotMode::Scene& scene) {
     ScreenshotMode::ShowHud(scene);
-    SkinOffer* offer = nullptr;
-    SystemHandlerExtension::TryGetEntitySystemComponent(scene.systems, offer);
-    auto* popUp = offer ? dynamic_cast<TQ::UI::SkinOfferPopUp*>(offer->PopUp()) : nullptr;
+    auto* popUp = PopUpOf<SkinOffer, TQ::UI::SkinOfferPopUp>(scene);
     auto country = CountryOf(scene, "FR");
     if (!popUp || !country) return;
     TQ::Gameplay::Skins::SkinShop* shop = nullptr;
@@ -38,9 +44,7 @@ void Skin(ScreenshotMode::Scene& scene) {
 
 void LostRegion(ScreenshotMode::Scene& scene) {
     ScreenshotMode::ShowHud(scene);
-    LostRegionOffer* offer = nullptr;
-    SystemHandlerExtension::TryGetEntitySystemComponent(scene.systems, offer);
-    auto* popUp = offer ? dynamic_cast<TQ::UI::LostRegionOfferPopUp*>(offer->PopUp()) : nullptr;
+    auto* popUp = PopUpOf<LostRegionOffer, TQ::UI::LostRegionOfferPopUp>(scene);
     auto attacker = CountryOf(scene, "DE");
     auto defender = CountryOf(scene, "FR");
     if (!popUp || !attacker || !defender) return;
