@@ -425,6 +425,43 @@ TEST_F(GLRendererTest, TheKeptGroupingFollowsMovesSwitchesAndNewRenderers) {
     EXPECT_GT(At({2, -2, 0}).b, 250);
 }
 
+// The sky waits for the depth-writing scene so that it shades only what that leaves open,
+// but a material queued after it that writes no depth still draws over it, and one queued
+// before it stays under it.
+TEST_F(GLRendererTest, MaterialsWithoutDepthWritesKeepTheirPlaceAgainstTheSky) {
+    auto sky = std::make_shared<Material>("Sky", "Sky/Space");
+    sky->SetRenderQueue(Material::BackgroundQueue);
+    sky->SetDepthWrite(false);
+    sky->SetColor("_TopColor", {0, 0, 1, 1});
+    sky->SetColor("_BottomColor", {0, 0, 1, 1});
+    sky->SetFloat("_Stars", 0.0f);
+    auto* s = AddRegion(Mesh::Sphere(), sky);
+    s->transform().SetPosition(camera->transform().Position());
+    s->transform().SetLocalScale(glm::vec3(10));
+    auto flat = [](const char* name, glm::vec4 color, int queue) {
+        auto m = std::make_shared<Material>(name, "Lit/Color");
+        m->SetColor("_Color", color);
+        m->SetFloat("_Ambient", 1.0f);
+        m->SetRenderQueue(queue);
+        m->SetDepthWrite(false);
+        return m;
+    };
+    AddRegion(Quad(-2, 0.8f, 0), flat("After", {0, 1, 0, 1}, Material::BackgroundQueue + 500));
+    AddRegion(Quad(2, 0.8f, 0), flat("Before", {1, 0, 0, 1}, Material::BackgroundQueue - 500));
+    auto solid = flat("Solid", {1, 1, 0, 1}, Material::GeometryQueue);
+    solid->SetDepthWrite(true);
+    AddRegion(Quad(0, 0.5f, 0), solid);
+    renderer.Render(*camera, W, H, &target);
+    auto after = At({-2, 0, 0}), before = At({2, 0, 0}), over = At({0, 0, 0}), open = At({0, 2, 0});
+    EXPECT_GT(after.g, 250) << "queued after the sky";
+    EXPECT_LT(after.b, 5);
+    EXPECT_GT(before.b, 250) << "queued before the sky, which covers it";
+    EXPECT_LT(before.r, 5);
+    EXPECT_GT(over.r + over.g, 500) << "depth-written, in front of the sky";
+    EXPECT_LT(over.b, 5);
+    EXPECT_GT(open.b, 250);
+}
+
 TEST_F(GLRendererTest, TheSkyIsBehindEverythingAndLeavesDepthAlone) {
     auto sky = std::make_shared<Material>("Sky", "Sky/Space");
     sky->SetRenderQueue(Material::BackgroundQueue);

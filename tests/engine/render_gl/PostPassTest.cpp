@@ -204,8 +204,7 @@ TEST_F(PostPassTest, TheOutlinePassMarksDepthAndNormalStepsAndLeavesFlatAreasAlo
     RenderTarget surface(W, H, RenderTarget::Depth | RenderTarget::Normals);
     RenderTarget shown(W, H);
     renderer.Render(*camera, W, H, &surface);
-    renderer.BindTarget(&shown);
-    ASSERT_TRUE(renderer.PostEffects(*camera, surface, W, H));
+    ASSERT_TRUE(renderer.PostEffects(*camera, surface, &shown, W, H));
     EXPECT_EQ(outline->runs, 1);
     renderer.BindTarget(&shown);
     EXPECT_TRUE(RedNear(Pixel({-1, 0, 0}))) << "the near square's edge over the far one";
@@ -216,14 +215,31 @@ TEST_F(PostPassTest, TheOutlinePassMarksDepthAndNormalStepsAndLeavesFlatAreasAlo
     // A clear outline colour leaves the frame as drawn.
     outline->color = {1, 0, 0, 0};
     renderer.Render(*camera, W, H, &surface);
-    renderer.BindTarget(&shown);
-    renderer.PostEffects(*camera, surface, W, H);
+    renderer.PostEffects(*camera, surface, &shown, W, H);
     renderer.BindTarget(&shown);
     EXPECT_FALSE(RedNear(Pixel({-1, 0, 0})));
 
     // Switched off, there is nothing to run.
     outline->SetEnabled(false);
-    EXPECT_FALSE(renderer.PostEffects(*camera, surface, W, H));
+    EXPECT_FALSE(renderer.PostEffects(*camera, surface, &shown, W, H));
+}
+
+TEST_F(PostPassTest, TheEffectsLandInTheDestinationGivenWhateverIsBound) {
+    Add(Square(-3, -1, 0, {0, 0, -1}), green);
+    Add(Square(-6, 6, 20, {0, 0, -1}), Lit({0, 0.5f, 0, 1}));
+    camera->gameObject()->AddComponent<TestOutline>();
+    RenderTarget surface(W, H, RenderTarget::Depth | RenderTarget::Normals);
+    RenderTarget shown(W, H), other(W, H);
+    renderer.Render(*camera, W, H, &other);
+    renderer.Render(*camera, W, H, &surface);
+    // Another surface bound by the caller stays as it was.
+    renderer.BindTarget(&other);
+    ASSERT_TRUE(renderer.PostEffects(*camera, surface, &shown, W, H));
+    renderer.BindTarget(&shown);
+    EXPECT_TRUE(RedNear(Pixel({-1, 0, 0})));
+    renderer.BindTarget(&other);
+    EXPECT_FALSE(RedNear(Pixel({-1, 0, 0})));
+    EXPECT_TRUE(Green(Read(Pixel({-2, 0, 0}))));
 }
 
 }  // namespace RenderTest
