@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-#include "GLTestContext.h"
+#include "support/GLSceneTest.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraOutput.h"
 #include "engine/render/LineRenderer.h"
@@ -57,15 +57,12 @@ public:
     int runs = 0;
 };
 
-class PostPassTest : public ::testing::Test {
+class PostPassTest : public GLSceneTest {
 protected:
+    PostPassTest() : GLSceneTest(W, H) {}
     void SetUp() override {
-        if (!gl.Ok()) GTEST_SKIP() << "no OpenGL context: " << gl.error;
-        ASSERT_TRUE(renderer.Initialize());
-        auto* camObject = runtime.CreateObject("Camera");
-        camObject->transform().SetPosition({0, 0, -10});
-        camera = camObject->AddComponent<Camera>();
-        camera->SetBackgroundColor({0, 0, 0, 1});
+        GLSceneTest::SetUp();
+        if (Stopped()) return;
         green = Lit({0, 1, 0, 1});
     }
 
@@ -106,10 +103,6 @@ protected:
         return false;
     }
 
-    GLTestContext gl{W, H};
-    Runtime runtime;
-    GLRenderer renderer;
-    Camera* camera = nullptr;
     std::shared_ptr<Material> green;
 };
 
