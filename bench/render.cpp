@@ -23,6 +23,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <vector>
+#include <algorithm>
 
 #include "engine/assets/Assets.h"
 #include "engine/input/Input.h"
@@ -30,6 +32,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderTarget.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/render/gl/GLRenderer.h"
 #include "engine/scene/Runtime.h"
 #include "presentation/Planet/CountryBorderGroup.h"
@@ -79,10 +82,29 @@ struct EarthScene {
     }
 };
 
+// With ORB_BENCH_SHOT set, the first outlined frame (as the window shows it) is written
+// there as a PNG, to compare the picture before and after a renderer change.
+void Shoot(EarthScene& s) {
+    const char* path = std::getenv("ORB_BENCH_SHOT");
+    if (!path) return;
+    Engine::RenderTarget surface(W, H, Engine::RenderTarget::Depth | Engine::RenderTarget::Normals);
+    s.renderer.Render(*s.camera, W, H, &surface);
+    s.renderer.BindTarget(nullptr);
+    s.renderer.PostEffects(*s.camera, surface, nullptr, W, H);
+    std::vector<unsigned char> pixels(size_t(W) * H * 4), rows(pixels.size());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    const size_t row = size_t(W) * 4;
+    for (int y = 0; y < H; ++y) std::copy_n(pixels.begin() + long(size_t(H - 1 - y) * row), row, rows.begin() + long(size_t(y) * row));
+    Engine::ScreenCapture::WritePng(path, W, H, std::move(rows));
+}
+
 EarthScene& Scene() {
     static EarthScene scene;
     static bool ok = scene.Open();
     if (!ok) std::abort();
+    static bool shot = (Shoot(scene), true);
+    (void)shot;
     return scene;
 }
 
@@ -120,13 +142,13 @@ void BM_OutlinePass(benchmark::State& state) {
     Engine::RenderTarget surface(W, H, Engine::RenderTarget::Depth | Engine::RenderTarget::Normals);
     s.renderer.Render(*s.camera, W, H, &surface);
     s.renderer.BindTarget(nullptr);
-    if (!s.renderer.PostEffects(*s.camera, surface, W, H)) {
+    if (!s.renderer.PostEffects(*s.camera, surface, nullptr, W, H)) {
         state.SkipWithError("the game camera has no post effect");
         return;
     }
     glFinish();
     for (auto _ : state) {
-        s.renderer.PostEffects(*s.camera, surface, W, H);
+        s.renderer.PostEffects(*s.camera, surface, nullptr, W, H);
         glFinish();
     }
 }
@@ -153,7 +175,7 @@ void BM_EarthFrameOutlined(benchmark::State& state) {
         s.runtime->Step(0.02);
         s.renderer.Render(*s.camera, W, H, &surface);
         s.renderer.BindTarget(nullptr);
-        s.renderer.PostEffects(*s.camera, surface, W, H);
+        s.renderer.PostEffects(*s.camera, surface, nullptr, W, H);
         glFinish();
     }
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);

@@ -99,7 +99,7 @@ void Draw(const FrameInfo& info) {
         post->Resize(w, h);
         renderer->Render(*camera, w, h, post.get());
         renderer->BindTarget(nullptr);
-        renderer->PostEffects(*camera, *post, info.width, info.height);
+        renderer->PostEffects(*camera, *post, nullptr, info.width, info.height);
         camera->SetPixelSize({float(info.width), float(info.height)});
         return;
     }

@@ -2,7 +2,7 @@
 // and one with a target size draws into its own surface.
 #include <gtest/gtest.h>
 
-#include "GLTestContext.h"
+#include "support/GLTestContext.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraOutput.h"
 #include "engine/render/Material.h"

@@ -3,7 +3,7 @@
 #include <epoxy/gl.h>
 #include <glm/gtc/quaternion.hpp>
 
-#include "GLTestContext.h"
+#include "support/GLSceneTest.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
@@ -36,15 +36,12 @@ std::shared_ptr<Mesh> Quad(float x, float size, float ownerU) {
     return m;
 }
 
-class GLRendererTest : public ::testing::Test {
+class GLRendererTest : public GLSceneTest {
 protected:
+    GLRendererTest() : GLSceneTest(W, H) {}
     void SetUp() override {
-        if (!gl.Ok()) GTEST_SKIP() << "no OpenGL context: " << gl.error;
-        ASSERT_TRUE(renderer.Initialize());
-        auto* camObject = runtime.CreateObject("Camera");
-        camObject->transform().SetPosition({0, 0, -10});
-        camera = camObject->AddComponent<Camera>();
-        camera->SetBackgroundColor({0, 0, 0, 1});
+        GLSceneTest::SetUp();
+        if (Stopped()) return;
         palette = std::make_shared<Texture2D>(4, 1);
         const glm::vec4 colors[4] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 0, 1}};
         for (int i = 0; i < 4; ++i) palette->SetPixel(i, 0, colors[i]);
@@ -65,6 +62,20 @@ protected:
         auto* r = o->AddComponent<MeshRenderer>();
         r->SetSharedMaterial(std::move(material));
         return r;
+    }
+
+    // The sky in one colour, without stars, on a sphere of radius 5 round the camera.
+    MeshRenderer* AddSky(const glm::vec4& color) {
+        auto sky = std::make_shared<Material>("Sky", "Sky/Space");
+        sky->SetRenderQueue(Material::BackgroundQueue);
+        sky->SetDepthWrite(false);
+        sky->SetColor("_TopColor", color);
+        sky->SetColor("_BottomColor", color);
+        sky->SetFloat("_Stars", 0.0f);
+        auto* s = AddRegion(Mesh::Sphere(), sky);
+        s->transform().SetPosition(camera->transform().Position());
+        s->transform().SetLocalScale(glm::vec3(10));
+        return s;
     }
 
     glm::u8vec4 At(const glm::vec3& world) {
@@ -97,10 +108,6 @@ protected:
         return s;
     }
 
-    GLTestContext gl{W, H};
-    Runtime runtime;
-    GLRenderer renderer;
-    Camera* camera = nullptr;
     std::shared_ptr<Texture2D> palette;
     std::shared_ptr<Material> border;
     RenderTarget target{W, H};
@@ -425,17 +432,39 @@ TEST_F(GLRendererTest, TheKeptGroupingFollowsMovesSwitchesAndNewRenderers) {
     EXPECT_GT(At({2, -2, 0}).b, 250);
 }
 
+// The sky waits for the depth-writing scene so that it shades only what that leaves open,
+// but a material queued after it that writes no depth still draws over it, and one queued
+// before it stays under it.
+TEST_F(GLRendererTest, MaterialsWithoutDepthWritesKeepTheirPlaceAgainstTheSky) {
+    AddSky({0, 0, 1, 1});
+    auto flat = [](const char* name, glm::vec4 color, int queue) {
+        auto m = std::make_shared<Material>(name, "Lit/Color");
+        m->SetColor("_Color", color);
+        m->SetFloat("_Ambient", 1.0f);
+        m->SetRenderQueue(queue);
+        m->SetDepthWrite(false);
+        return m;
+    };
+    AddRegion(Quad(-2, 0.8f, 0), flat("After", {0, 1, 0, 1}, Material::BackgroundQueue + 500));
+    AddRegion(Quad(2, 0.8f, 0), flat("Before", {1, 0, 0, 1}, Material::BackgroundQueue - 500));
+    auto solid = flat("Solid", {1, 1, 0, 1}, Material::GeometryQueue);
+    solid->SetDepthWrite(true);
+    AddRegion(Quad(0, 0.5f, 0), solid);
+    renderer.Render(*camera, W, H, &target);
+    auto after = At({-2, 0, 0}), before = At({2, 0, 0}), over = At({0, 0, 0}), open = At({0, 2, 0});
+    EXPECT_GT(after.g, 250) << "queued after the sky";
+    EXPECT_LT(after.b, 5);
+    EXPECT_GT(before.b, 250) << "queued before the sky, which covers it";
+    EXPECT_LT(before.r, 5);
+    EXPECT_GT(over.r + over.g, 500) << "depth-written, in front of the sky";
+    EXPECT_LT(over.b, 5);
+    EXPECT_GT(open.b, 250);
+}
+
 TEST_F(GLRendererTest, TheSkyIsBehindEverythingAndLeavesDepthAlone) {
-    auto sky = std::make_shared<Material>("Sky", "Sky/Space");
-    sky->SetRenderQueue(Material::BackgroundQueue);
-    sky->SetDepthWrite(false);
-    sky->SetColor("_TopColor", {0, 0.5f, 0, 1});
-    sky->SetColor("_BottomColor", {0, 0.5f, 0, 1});
-    sky->SetFloat("_Stars", 0.0f);
     // A sphere of radius 5 round the camera; a quad twice as far is still seen.
-    auto* s = AddRegion(Mesh::Sphere(), sky);
-    s->transform().SetPosition(camera->transform().Position());
-    s->transform().SetLocalScale(glm::vec3(10));
+    auto* s = AddSky({0, 0.5f, 0, 1});
+    auto sky = s->SharedMaterial();
     auto lit = std::make_shared<Material>("Plain", "Lit/Color");
     lit->SetColor("_Color", {1, 0, 0, 1});
     lit->SetFloat("_Ambient", 1.0f);

@@ -2,7 +2,7 @@
 // come out as one draw, every instance with its own place, colour and uv rectangle.
 #include <gtest/gtest.h>
 
-#include "GLTestContext.h"
+#include "support/GLSceneTest.h"
 #include "engine/render/Camera.h"
 #include "engine/render/InstancedSprite.h"
 #include "engine/render/Material.h"
@@ -41,16 +41,9 @@ std::shared_ptr<Mesh> UnitQuad() {
     return m;
 }
 
-class InstancedDrawTest : public ::testing::Test {
+class InstancedDrawTest : public GLSceneTest {
 protected:
-    void SetUp() override {
-        if (!gl.Ok()) GTEST_SKIP() << "no OpenGL context: " << gl.error;
-        ASSERT_TRUE(renderer.Initialize());
-        auto* camObject = runtime.CreateObject("Camera");
-        camObject->transform().SetPosition({0, 0, -10});
-        camera = camObject->AddComponent<Camera>();
-        camera->SetBackgroundColor({0, 0, 0, 1});
-    }
+    InstancedDrawTest() : GLSceneTest(W, H) {}
     SpriteRenderer* AddSprite(const glm::vec3& at, SpritePtr sprite, bool instanced = true) {
         auto* o = runtime.CreateObject("Sprite");
         o->transform().SetPosition(at);
@@ -73,10 +66,6 @@ protected:
         return renderer.ReadPixel(int(s.x), int(s.y), H);
     }
 
-    GLTestContext gl{W, H};
-    Runtime runtime;
-    GLRenderer renderer;
-    Camera* camera = nullptr;
     RenderTarget target{W, H};
     std::shared_ptr<Mesh> quad = UnitQuad();
 };

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-#include "GLTestContext.h"
+#include "support/GLSceneTest.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraOutput.h"
 #include "engine/render/LineRenderer.h"
@@ -57,15 +57,12 @@ public:
     int runs = 0;
 };
 
-class PostPassTest : public ::testing::Test {
+class PostPassTest : public GLSceneTest {
 protected:
+    PostPassTest() : GLSceneTest(W, H) {}
     void SetUp() override {
-        if (!gl.Ok()) GTEST_SKIP() << "no OpenGL context: " << gl.error;
-        ASSERT_TRUE(renderer.Initialize());
-        auto* camObject = runtime.CreateObject("Camera");
-        camObject->transform().SetPosition({0, 0, -10});
-        camera = camObject->AddComponent<Camera>();
-        camera->SetBackgroundColor({0, 0, 0, 1});
+        GLSceneTest::SetUp();
+        if (Stopped()) return;
         green = Lit({0, 1, 0, 1});
     }
 
@@ -106,10 +103,6 @@ protected:
         return false;
     }
 
-    GLTestContext gl{W, H};
-    Runtime runtime;
-    GLRenderer renderer;
-    Camera* camera = nullptr;
     std::shared_ptr<Material> green;
 };
 
@@ -204,8 +197,7 @@ TEST_F(PostPassTest, TheOutlinePassMarksDepthAndNormalStepsAndLeavesFlatAreasAlo
     RenderTarget surface(W, H, RenderTarget::Depth | RenderTarget::Normals);
     RenderTarget shown(W, H);
     renderer.Render(*camera, W, H, &surface);
-    renderer.BindTarget(&shown);
-    ASSERT_TRUE(renderer.PostEffects(*camera, surface, W, H));
+    ASSERT_TRUE(renderer.PostEffects(*camera, surface, &shown, W, H));
     EXPECT_EQ(outline->runs, 1);
     renderer.BindTarget(&shown);
     EXPECT_TRUE(RedNear(Pixel({-1, 0, 0}))) << "the near square's edge over the far one";
@@ -216,14 +208,31 @@ TEST_F(PostPassTest, TheOutlinePassMarksDepthAndNormalStepsAndLeavesFlatAreasAlo
     // A clear outline colour leaves the frame as drawn.
     outline->color = {1, 0, 0, 0};
     renderer.Render(*camera, W, H, &surface);
-    renderer.BindTarget(&shown);
-    renderer.PostEffects(*camera, surface, W, H);
+    renderer.PostEffects(*camera, surface, &shown, W, H);
     renderer.BindTarget(&shown);
     EXPECT_FALSE(RedNear(Pixel({-1, 0, 0})));
 
     // Switched off, there is nothing to run.
     outline->SetEnabled(false);
-    EXPECT_FALSE(renderer.PostEffects(*camera, surface, W, H));
+    EXPECT_FALSE(renderer.PostEffects(*camera, surface, &shown, W, H));
+}
+
+TEST_F(PostPassTest, TheEffectsLandInTheDestinationGivenWhateverIsBound) {
+    Add(Square(-3, -1, 0, {0, 0, -1}), green);
+    Add(Square(-6, 6, 20, {0, 0, -1}), Lit({0, 0.5f, 0, 1}));
+    camera->gameObject()->AddComponent<TestOutline>();
+    RenderTarget surface(W, H, RenderTarget::Depth | RenderTarget::Normals);
+    RenderTarget shown(W, H), other(W, H);
+    renderer.Render(*camera, W, H, &other);
+    renderer.Render(*camera, W, H, &surface);
+    // Another surface bound by the caller stays as it was.
+    renderer.BindTarget(&other);
+    ASSERT_TRUE(renderer.PostEffects(*camera, surface, &shown, W, H));
+    renderer.BindTarget(&shown);
+    EXPECT_TRUE(RedNear(Pixel({-1, 0, 0})));
+    renderer.BindTarget(&other);
+    EXPECT_FALSE(RedNear(Pixel({-1, 0, 0})));
+    EXPECT_TRUE(Green(Read(Pixel({-2, 0, 0}))));
 }
 
 }  // namespace RenderTest

@@ -2,7 +2,7 @@
 // inside the label only, in their markup colours, left to right.
 #include <gtest/gtest.h>
 
-#include "GLTestContext.h"
+#include "support/GLTestContext.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/WorldText.h"

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "../../engine/render_gl/GLTestContext.h"
+#include "support/GLTestContext.h"
 #include "engine/assets/Assets.h"
 #include "engine/io/DataDirectory.h"
 #include "engine/physics/Physics.h"

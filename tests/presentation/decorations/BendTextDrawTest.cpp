@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "../../engine/render_gl/GLTestContext.h"
+#include "support/GLTestContext.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/ScreenCapture.h"

@@ -38,7 +38,12 @@ void GLPasses::Opaque(Camera& camera, int width, int height, const View& view) {
     };
     _rimBatches.clear();
     _rimMaterials.clear();
-    for (const Group& g : _batcher.Groups()) {
+    // Far-plane backgrounds (the sky) wait until the depth-writing groups after them are
+    // drawn: the depth test then leaves out every pixel those cover. The picture is the
+    // same, as nothing drawn between writes colour the depth buffer does not hold.
+    std::vector<const Group*>& waiting = _farGroups;
+    waiting.clear();
+    auto drawGroup = [&](const Group& g) {
         const Material& material = *g.material;
         const bool depthOff = !material.DepthWrite();
         if (depthOff) glDepthMask(GL_FALSE);
@@ -49,7 +54,7 @@ void GLPasses::Opaque(Camera& camera, int width, int height, const View& view) {
             Program* chosen = ProgramFor(material, false);
             if (!chosen) {
                 if (depthOff) glDepthMask(GL_TRUE);
-                continue;
+                return;
             }
             Program& p = *chosen;
             Frame(p, camera, glm::mat4(1.0f), width, height);
@@ -65,7 +70,25 @@ void GLPasses::Opaque(Camera& camera, int width, int height, const View& view) {
             }
         }
         if (depthOff) glDepthMask(GL_TRUE);
+    };
+    auto drawWaiting = [&] {
+        for (const Group* w : waiting) drawGroup(*w);
+        waiting.clear();
+    };
+    for (const Group& g : _batcher.Groups()) {
+        const Material& material = *g.material;
+        if (!material.DepthWrite()) {
+            const Program* p = ProgramFor(material, false);
+            if (p && p->farPlane) {
+                waiting.push_back(&g);
+                continue;
+            }
+            // It may show what lies under it: the backgrounds go first, as queued.
+            drawWaiting();
+        }
+        drawGroup(g);
     }
+    drawWaiting();
     for (size_t i : _batcher.Singles()) drawSingle(i, *lists.meshes[i]->SharedMaterial(), &lists.meshes[i]->PropertyBlock());
 }
 

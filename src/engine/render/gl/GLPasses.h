@@ -31,6 +31,7 @@ class GLBatcher;
 class GLCaches;
 class GLPrograms;
 struct Batch;
+struct Group;
 struct Program;
 struct View;
 
@@ -103,6 +104,7 @@ private:
     GpuBuffers _sprites;
     GpuBuffers _particles;
     std::vector<Batch*> _rimBatches;
+    std::vector<const Group*> _farGroups;
     std::vector<const Material*> _rimMaterials;
     std::vector<GLsizei> _counts;
     std::vector<const void*> _offsets;

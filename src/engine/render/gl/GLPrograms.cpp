@@ -63,6 +63,7 @@ bool GLPrograms::Build(bool es) {
         Program& program = _programs[s.name];
         program.id = p;
         program.renderType = s.renderType;
+        program.farPlane = s.farPlane;
         for (const auto& u : s.uniforms) program.materialUniforms.emplace_back(&u, glGetUniformLocation(p, u.name.c_str()));
     }
     return ok;

@@ -18,6 +18,7 @@ struct Program {
     std::vector<std::pair<const GLShaders::Uniform*, GLint>> materialUniforms;
     std::unordered_map<std::string, GLint> locations;
     std::string renderType;
+    bool farPlane = false;
     GLint Loc(const std::string& name) {
         auto it = locations.find(name);
         if (it != locations.end()) return it->second;

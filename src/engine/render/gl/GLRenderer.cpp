@@ -156,13 +156,11 @@ private:
 
 }  // namespace
 
-bool GLRenderer::PostEffects(Camera& camera, RenderTarget& source, int width, int height) {
+bool GLRenderer::PostEffects(Camera& camera, RenderTarget& source, RenderTarget* destination, int width, int height) {
     if (!_ready) return false;
     std::vector<PostEffect*> effects = PostEffect::On(camera);
     if (effects.empty()) return false;
     Impl& im = *_impl;
-    GLint destination = 0;
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &destination);
     GLPostContext context(camera, im.programs, im.passes, im.sheets);
     const GLuint depth = im.caches.TargetDepth(source), normals = im.caches.TargetNormals(source);
     GLuint color = im.caches.TargetColor(source);
@@ -171,7 +169,8 @@ bool GLRenderer::PostEffects(Camera& camera, RenderTarget& source, int width, in
         const bool last = i + 1 == effects.size();
         RenderTarget& into = im.spares[i % 2];
         if (last) {
-            glBindFramebuffer(GL_FRAMEBUFFER, GLuint(destination));
+            BindTarget(destination);
+            if (destination) im.caches.SetNormalsWrite(false);
             glViewport(0, 0, width, height);
         } else {
             // Between effects the colour goes through the other surface; depth and

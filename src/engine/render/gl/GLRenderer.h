@@ -40,9 +40,9 @@ public:
     // framebuffer) of that pixel size. The camera's pixel size is set to it.
     void Render(Camera& camera, int width, int height, RenderTarget* target = nullptr);
     // Runs the camera's post effects over the source (drawn by Render, with depth and
-    // normals) into the bound framebuffer of that size, through surfaces of its own between
-    // effects; false when it has none to run (nothing drawn).
-    bool PostEffects(Camera& camera, RenderTarget& source, int width, int height);
+    // normals) into the destination (null: the window framebuffer) of that size, through
+    // surfaces of its own between effects; false when it has none to run (nothing drawn).
+    bool PostEffects(Camera& camera, RenderTarget& source, RenderTarget* destination, int width, int height);
     // Draws the target's colour over the whole viewport of the bound framebuffer.
     void FullScreenPass(RenderTarget& source, const glm::vec4& tint = glm::vec4(1.0f));
     // RGBA of one pixel of the bound framebuffer (origin top left, y down) of this height.

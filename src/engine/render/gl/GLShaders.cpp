@@ -461,7 +461,7 @@ const std::vector<Source>& BuiltIn() {
         {"Hidden/FullScreen", kFullVertex, kFullFragment, {}},
         {"Unlit/Sprite", kSpriteVertex, kSpriteFragment, {}, "Transparent"},
         {"Unlit/Text", kMeshVertex, kTextFragment, with(mesh, {{"_Color", K::Color, glm::vec4(1.0f)}, {"_MainTex", K::Texture}})},
-        {"Sky/Space", kSkyVertex, kSkyFragment, {{"_TopColor", K::Color}, {"_BottomColor", K::Color}, {"_Stars", K::Float}}, "Background"},
+        {"Sky/Space", kSkyVertex, kSkyFragment, {{"_TopColor", K::Color}, {"_BottomColor", K::Color}, {"_Stars", K::Float}}, "Background", true},
         {"Hidden/Vantel/Normals", kMeshVertex, kNormalsFragment, mesh, "Opaque"},
         {"Hidden/Vantel/Normals/Instanced", instancedMesh, kNormalsFragment, mesh, "Opaque"},
         {"Hidden/Vantel/Outline Post Process", kOutlineVertex, kOutlineFragment, {}},

@@ -44,6 +44,9 @@ struct Source {
     std::vector<Uniform> uniforms;
     // The value of its "RenderType" tag, which replacement rendering matches.
     std::string renderType;
+    // Everything it draws lies on the far plane: without depth writes it may go after the
+    // depth-writing opaque scene and shade only the pixels that scene left uncovered.
+    bool farPlane = false;
 };
 
 const std::vector<Source>& BuiltIn();
