@@ -3,6 +3,7 @@
 // its attack button enters plan mode, and the screenshot switch fills the screens.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 
 #include "engine/assets/Assets.h"
@@ -138,6 +139,37 @@ TEST_F(GameScreens, AnEnemyRegionOpensTheAttackPanelWhoseAttackButtonEntersPlanM
     EXPECT_EQ(idle->CurrentState(), IdleSubstate::PLAN);
     // Plan mode starts by deselecting, which closes the panel.
     EXPECT_FALSE(attack->IsShown());
+}
+
+// The pop-up over the last selected region names its owner, the player's own country too
+// (a conquered region is selected under the player): its title claims no enemy.
+TEST_F(GameScreens, TheLastCountryPopUpNamesTheOwnerUnderATitleThatFitsTheOwnCountry) {
+    Start();
+    auto* player = SystemHandlerExtension::GetEntitySystemComponent<PlayerCountryHandler>(*systems);
+    ASSERT_NE(player, nullptr);
+    player->SelectCountryByKey("DE");
+    player->ApprovePlayerCountry();
+    dynamic_cast<Engine::Component*>(ui->GetElementByType<Services::ISelectCountryPanel>())->gameObject()->SetActive(false);
+    driver->PumpFrames(2);
+    auto germany = countries->GetCountry("DE");
+    auto france = countries->GetCountry("FR");
+    ASSERT_TRUE(germany && france);
+    france->Regions().front()->SetExplored(true);
+    struct Case {
+        std::shared_ptr<ICountry> owner;
+        std::shared_ptr<IRegion> region;
+    } cases[] = {{france, france->Regions().front()}, {germany, germany->Regions().back()}};
+    for (const auto& c : cases) {
+        countries->Deselect();
+        countries->SelectCountryAndRegion(c.owner->Key(), c.region->Key());
+        driver->PumpFrames(1);
+        EXPECT_EQ(driver->Text("UI/Content/LastCountryPopUP/Name"), c.owner->Name());
+        const std::string title = driver->Text("UI/Content/LastCountryPopUP/Title");
+        EXPECT_FALSE(title.empty()) << c.owner->Key();
+        std::string lower = title;
+        for (auto& ch : lower) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+        EXPECT_EQ(lower.find("enem"), std::string::npos) << title;
+    }
 }
 
 TEST_F(GameScreens, ScreenshotModeFillsEachScreenOverTheCountryChoice) {
