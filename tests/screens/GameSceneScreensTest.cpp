@@ -13,13 +13,18 @@
 #include "engine/io/DataDirectory.h"
 #include "engine/l10n/Localization.h"
 #include "engine/scene/Runtime.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIEventSystem.h"
 #include "engine/ui/UITestDriver.h"
 #include "framework/EntitySystem/SystemHandlerExtension.h"
 #include "framework/SaveSystem/SaveLoad/SaveLoad.h"
 #include "framework/SaveSystem/SaveManager.h"
 #include "framework/UI/Base/UIService.h"
 #include "gameplay/Controllers/IdleSubmodeController.h"
+#include "gameplay/Controllers/NukeController.h"
 #include "gameplay/Controllers/PlayerCountryHandler.h"
 #include "gameplay/Services/ScreensServices.h"
 #include "screens/Attack/AttackPanel.h"
@@ -170,6 +175,38 @@ TEST_F(GameScreens, TheLastCountryPopUpNamesTheOwnerUnderATitleThatFitsTheOwnCou
         for (auto& ch : lower) ch = char(std::tolower(static_cast<unsigned char>(ch)));
         EXPECT_EQ(lower.find("enem"), std::string::npos) << title;
     }
+}
+
+// Targeting the strike can pick one of the player's own regions, which opens its upgrade
+// panel: the strike's panel stays on top of it, its buttons take the taps.
+TEST_F(GameScreens, TheStrikePanelStaysAboveTheUpgradePanelOfAnOwnRegion) {
+    Start();
+    auto* player = SystemHandlerExtension::GetEntitySystemComponent<PlayerCountryHandler>(*systems);
+    auto* nuke = SystemHandlerExtension::GetEntitySystemComponent<NukeController>(*systems);
+    ASSERT_TRUE(player && nuke);
+    player->SelectCountryByKey("DE");
+    player->ApprovePlayerCountry();
+    dynamic_cast<Engine::Component*>(ui->GetElementByType<Services::ISelectCountryPanel>())->gameObject()->SetActive(false);
+    driver->PumpFrames(2);
+    nuke->SetNukeSelection(true);
+    driver->PumpFrames(1);
+    auto germany = countries->GetCountry("DE");
+    countries->Deselect();
+    countries->SelectCountryAndRegion("DE", germany->Capital()->Key());
+    driver->PumpFrames(2);
+    ASSERT_TRUE(driver->Active("UI/Content/NukePanel"));
+    ASSERT_TRUE(driver->Active("UI/Content/EconomyUpgradePanel") || driver->Active("UI/Content/FactoryUpgradePanel"));
+    Engine::Canvas::LayoutAll();
+    for (const char* button : {"UI/Content/NukePanel/Cancel", "UI/Content/NukePanel/Launch"}) {
+        auto* hit = Engine::UIEventSystem::Instance().Raycast(Engine::RectTransform::Of(driver->Find(button))->ScreenCenter());
+        ASSERT_NE(hit, nullptr) << button;
+        const Engine::GameObject* panel = driver->Find("UI/Content/NukePanel");
+        bool inside = false;
+        for (const Engine::GameObject* o = hit->gameObject(); o; o = o->Parent()) inside = inside || o == panel;
+        EXPECT_TRUE(inside) << button << " is covered by " << hit->gameObject()->Name();
+    }
+    driver->ClickAt(Engine::RectTransform::Of(driver->Find("UI/Content/NukePanel/Cancel"))->ScreenCenter());
+    EXPECT_FALSE(nuke->NukeSelection());
 }
 
 TEST_F(GameScreens, ScreenshotModeFillsEachScreenOverTheCountryChoice) {
