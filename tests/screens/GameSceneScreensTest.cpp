@@ -3,6 +3,7 @@
 // its attack button enters plan mode, and the screenshot switch fills the screens.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
@@ -207,6 +208,22 @@ TEST_F(GameScreens, TheStrikePanelStaysAboveTheUpgradePanelOfAnOwnRegion) {
     }
     driver->ClickAt(Engine::RectTransform::Of(driver->Find("UI/Content/NukePanel/Cancel"))->ScreenCenter());
     EXPECT_FALSE(nuke->NukeSelection());
+}
+
+// Battle pop-ups follow their targets anywhere on screen: the screen's panels and buttons are
+// drawn after them, so a pop-up that slides under the HUD never covers it.
+TEST_F(GameScreens, BattlePopUpsAreDrawnBeneathEveryOtherPartOfTheScreen) {
+    Start();
+    Engine::GameObject* content = driver->Find("UI/Content");
+    Engine::GameObject* popUps = driver->Find("UI/Content/BattlePopUpPanel");
+    ASSERT_TRUE(content && popUps);
+    const auto children = content->Children();
+    ASSERT_FALSE(children.empty());
+    EXPECT_EQ(children.front(), popUps);
+    for (const char* hud : {"UI/Content/SettingsButton", "UI/Content/MainPanel", "UI/Content/Top", "UI/Content/AIBattlePanel"}) {
+        auto at = [&](Engine::GameObject* o) { return std::find(children.begin(), children.end(), o) - children.begin(); };
+        EXPECT_LT(at(popUps), at(driver->Find(hud))) << hud;
+    }
 }
 
 TEST_F(GameScreens, ScreenshotModeFillsEachScreenOverTheCountryChoice) {
