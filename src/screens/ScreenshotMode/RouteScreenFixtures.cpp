@@ -109,7 +109,12 @@ void RoutesFlying(ScreenshotMode::Scene& scene) {
     Europe europe;
     std::shared_ptr<IRegion> target;
     if (!Prepare(scene, europe, 0.2f)) return;
-    if (auto* visual = Routes(scene, europe, true, target)) visual->DragStopped();
+    auto* visual = Routes(scene, europe, true, target);
+    if (!visual) return;
+    visual->DragStopped();
+    // Framed on the target: the effects land there.
+    CameraAnimationComponent* animation = nullptr;
+    if (europe.rig->TryGetEntityComponent(animation) && animation) animation->ShowPoint(target->MiddlePosition(), 0.2f);
 }
 
 NukeController* Targeting(ScreenshotMode::Scene& scene, Europe& europe, std::shared_ptr<IRegion>& target) {
