@@ -24,6 +24,9 @@
 #include "framework/SaveSystem/SaveLoad/SaveLoad.h"
 #include "framework/SaveSystem/SaveManager.h"
 #include "framework/UI/Base/UIService.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/render/LineRenderer.h"
+#include "gameplay/Controllers/FunnelHandler.h"
 #include "gameplay/Controllers/IdleSubmodeController.h"
 #include "gameplay/Controllers/NukeController.h"
 #include "gameplay/Controllers/PlayerCountryHandler.h"
@@ -35,7 +38,10 @@
 #include "screens/ScreenshotMode/ScreenshotMode.h"
 #include "gameplay/Controllers/Survey/SurveySystem.h"
 #include "world/Countries/CountryExceptor.h"
+#include "presentation/Planet/FunnelWorldVisual.h"
+#include "presentation/Planet/NukeVisual.h"
 #include "world/Planet/CountryHandler.h"
+#include "world/Planet/PlanetSystem.h"
 #include "world/Units/UnitLoader.h"
 #include "support/TempDir.h"
 #include "support/TestOrchestrator.h"
@@ -223,6 +229,43 @@ TEST_F(GameScreens, BattlePopUpsAreDrawnBeneathEveryOtherPartOfTheScreen) {
     for (const char* hud : {"UI/Content/SettingsButton", "UI/Content/MainPanel", "UI/Content/Top", "UI/Content/AIBattlePanel"}) {
         auto at = [&](Engine::GameObject* o) { return std::find(children.begin(), children.end(), o) - children.begin(); };
         EXPECT_LT(at(popUps), at(driver->Find(hud))) << hud;
+    }
+}
+
+// The strike's targeting screen names the picked French region's owner over the crosshair;
+// the flying-routes screen turns both German routes into effects towards their target.
+TEST_F(GameScreens, ScreenshotModesOfTheStrikeAndTheFlyingRoutes) {
+    Start();
+    TQ::UI::ScreenshotMode::Scene scene{*runtime, *ui, *systems};
+    auto* planet = systems->GetSystemOfType<TQ::Gameplay::Planet::PlanetSystem>();
+    TQ::Gameplay::Planet::NukeVisual* strike = nullptr;
+    TQ::Gameplay::Planet::FunnelWorldVisual* routes = nullptr;
+    ASSERT_TRUE(planet && planet->TryGetEntityComponent(strike) && strike && planet->TryGetEntityComponent(routes) && routes);
+    auto* nuke = SystemHandlerExtension::GetEntitySystemComponent<NukeController>(*systems);
+    ASSERT_NE(nuke, nullptr);
+
+    (*TQ::UI::ScreenshotMode::Find("strike"))(scene);
+    driver->PumpFrames(2);
+    EXPECT_TRUE(nuke->NukeSelection());
+    EXPECT_TRUE(strike->NukeMode());
+    ASSERT_TRUE(nuke->CurrentRegion());
+    EXPECT_EQ(countries->GetCountryByRegion(nuke->CurrentRegion())->Key(), "FR");
+    EXPECT_EQ(strike->LabelText(), countries->GetCountry("FR")->Name());
+    EXPECT_TRUE(driver->Active("UI/Content/NukePanel"));
+    nuke->SetNukeSelection(false);
+    driver->PumpFrames(1);
+
+    (*TQ::UI::ScreenshotMode::Find("routes_flying"))(scene);
+    driver->PumpFrames(2);
+    auto* funnels = SystemHandlerExtension::GetEntitySystemComponent<FunnelHandler>(*systems);
+    ASSERT_NE(funnels, nullptr);
+    ASSERT_EQ(funnels->Funnels().size(), 2u);
+    for (const auto& route : funnels->Funnels()) {
+        ASSERT_TRUE(route->EndRegion());
+        EXPECT_EQ(countries->GetCountryByRegion(route->EndRegion())->Key(), "FR");
+        auto arcs = routes->Arcs(*route);
+        EXPECT_FALSE(arcs.empty());
+        for (auto* arc : arcs) EXPECT_FALSE(arc->Renderer()->Enabled());
     }
 }
 
