@@ -236,3 +236,22 @@ TEST_F(PanelFixture, LastCountryPopUpRunsItsTwoActionsFromItsTwoButtons) {
     popup->SetVisible(false);
     EXPECT_FALSE(Active("LastCountryPopUP"));
 }
+
+// The template anchors the pop-up at the top of the screen: a screen point still puts its
+// pivot (the middle of its top edge) there, not half a screen higher.
+TEST_F(PanelFixture, LastCountryPopUpHangsFromTheScreenPointItIsGiven) {
+    auto* popup = Open<TQ::UI::LastCountryPopUP>("UI/Panels/LastCountryPopUP");
+    ASSERT_NE(popup, nullptr);
+    popup->SetVisible(true);
+    driver->PumpFrames(1);
+    auto* rect = Engine::RectTransform::Of(popup->gameObject());
+    ASSERT_NE(rect, nullptr);
+    for (glm::vec2 point : {glm::vec2(540, 900), glm::vec2(300, 1400)}) {
+        popup->SetScreenPosition(point);
+        driver->PumpFrames(1);
+        float top = 1e9f;
+        for (const auto& corner : rect->ScreenCorners()) top = std::min(top, corner.y);
+        EXPECT_NEAR(rect->ScreenCenter().x, point.x, 1.0f);
+        EXPECT_NEAR(top, point.y, 1.0f);
+    }
+}

@@ -3,6 +3,8 @@
 // its attack button enters plan mode, and the screenshot switch fills the screens.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 
 #include "engine/assets/Assets.h"
@@ -12,13 +14,21 @@
 #include "engine/io/DataDirectory.h"
 #include "engine/l10n/Localization.h"
 #include "engine/scene/Runtime.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIEventSystem.h"
 #include "engine/ui/UITestDriver.h"
 #include "framework/EntitySystem/SystemHandlerExtension.h"
 #include "framework/SaveSystem/SaveLoad/SaveLoad.h"
 #include "framework/SaveSystem/SaveManager.h"
 #include "framework/UI/Base/UIService.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/render/LineRenderer.h"
+#include "gameplay/Controllers/FunnelHandler.h"
 #include "gameplay/Controllers/IdleSubmodeController.h"
+#include "gameplay/Controllers/NukeController.h"
 #include "gameplay/Controllers/PlayerCountryHandler.h"
 #include "gameplay/Services/ScreensServices.h"
 #include "screens/Attack/AttackPanel.h"
@@ -28,7 +38,10 @@
 #include "screens/ScreenshotMode/ScreenshotMode.h"
 #include "gameplay/Controllers/Survey/SurveySystem.h"
 #include "world/Countries/CountryExceptor.h"
+#include "presentation/Planet/FunnelWorldVisual.h"
+#include "presentation/Planet/NukeVisual.h"
 #include "world/Planet/CountryHandler.h"
+#include "world/Planet/PlanetSystem.h"
 #include "world/Units/UnitLoader.h"
 #include "support/TempDir.h"
 #include "support/TestOrchestrator.h"
@@ -138,6 +151,122 @@ TEST_F(GameScreens, AnEnemyRegionOpensTheAttackPanelWhoseAttackButtonEntersPlanM
     EXPECT_EQ(idle->CurrentState(), IdleSubstate::PLAN);
     // Plan mode starts by deselecting, which closes the panel.
     EXPECT_FALSE(attack->IsShown());
+}
+
+// The pop-up over the last selected region names its owner, the player's own country too
+// (a conquered region is selected under the player): its title claims no enemy.
+TEST_F(GameScreens, TheLastCountryPopUpNamesTheOwnerUnderATitleThatFitsTheOwnCountry) {
+    Start();
+    auto* player = SystemHandlerExtension::GetEntitySystemComponent<PlayerCountryHandler>(*systems);
+    ASSERT_NE(player, nullptr);
+    player->SelectCountryByKey("DE");
+    player->ApprovePlayerCountry();
+    dynamic_cast<Engine::Component*>(ui->GetElementByType<Services::ISelectCountryPanel>())->gameObject()->SetActive(false);
+    driver->PumpFrames(2);
+    auto germany = countries->GetCountry("DE");
+    auto france = countries->GetCountry("FR");
+    ASSERT_TRUE(germany && france);
+    france->Regions().front()->SetExplored(true);
+    struct Case {
+        std::shared_ptr<ICountry> owner;
+        std::shared_ptr<IRegion> region;
+    } cases[] = {{france, france->Regions().front()}, {germany, germany->Regions().back()}};
+    for (const auto& c : cases) {
+        countries->Deselect();
+        countries->SelectCountryAndRegion(c.owner->Key(), c.region->Key());
+        driver->PumpFrames(1);
+        EXPECT_EQ(driver->Text("UI/Content/LastCountryPopUP/Name"), c.owner->Name());
+        const std::string title = driver->Text("UI/Content/LastCountryPopUP/Title");
+        EXPECT_FALSE(title.empty()) << c.owner->Key();
+        std::string lower = title;
+        for (auto& ch : lower) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+        EXPECT_EQ(lower.find("enem"), std::string::npos) << title;
+    }
+}
+
+// Targeting the strike can pick one of the player's own regions, which opens its upgrade
+// panel: the strike's panel stays on top of it, its buttons take the taps.
+TEST_F(GameScreens, TheStrikePanelStaysAboveTheUpgradePanelOfAnOwnRegion) {
+    Start();
+    auto* player = SystemHandlerExtension::GetEntitySystemComponent<PlayerCountryHandler>(*systems);
+    auto* nuke = SystemHandlerExtension::GetEntitySystemComponent<NukeController>(*systems);
+    ASSERT_TRUE(player && nuke);
+    player->SelectCountryByKey("DE");
+    player->ApprovePlayerCountry();
+    dynamic_cast<Engine::Component*>(ui->GetElementByType<Services::ISelectCountryPanel>())->gameObject()->SetActive(false);
+    driver->PumpFrames(2);
+    nuke->SetNukeSelection(true);
+    driver->PumpFrames(1);
+    auto germany = countries->GetCountry("DE");
+    countries->Deselect();
+    countries->SelectCountryAndRegion("DE", germany->Capital()->Key());
+    driver->PumpFrames(2);
+    ASSERT_TRUE(driver->Active("UI/Content/NukePanel"));
+    ASSERT_TRUE(driver->Active("UI/Content/EconomyUpgradePanel") || driver->Active("UI/Content/FactoryUpgradePanel"));
+    Engine::Canvas::LayoutAll();
+    for (const char* button : {"UI/Content/NukePanel/Cancel", "UI/Content/NukePanel/Launch"}) {
+        auto* hit = Engine::UIEventSystem::Instance().Raycast(Engine::RectTransform::Of(driver->Find(button))->ScreenCenter());
+        ASSERT_NE(hit, nullptr) << button;
+        const Engine::GameObject* panel = driver->Find("UI/Content/NukePanel");
+        bool inside = false;
+        for (const Engine::GameObject* o = hit->gameObject(); o; o = o->Parent()) inside = inside || o == panel;
+        EXPECT_TRUE(inside) << button << " is covered by " << hit->gameObject()->Name();
+    }
+    driver->ClickAt(Engine::RectTransform::Of(driver->Find("UI/Content/NukePanel/Cancel"))->ScreenCenter());
+    EXPECT_FALSE(nuke->NukeSelection());
+}
+
+// Battle pop-ups follow their targets anywhere on screen: the screen's panels and buttons are
+// drawn after them, so a pop-up that slides under the HUD never covers it.
+TEST_F(GameScreens, BattlePopUpsAreDrawnBeneathEveryOtherPartOfTheScreen) {
+    Start();
+    Engine::GameObject* content = driver->Find("UI/Content");
+    Engine::GameObject* popUps = driver->Find("UI/Content/BattlePopUpPanel");
+    ASSERT_TRUE(content && popUps);
+    const auto children = content->Children();
+    ASSERT_FALSE(children.empty());
+    EXPECT_EQ(children.front(), popUps);
+    for (const char* hud : {"UI/Content/SettingsButton", "UI/Content/MainPanel", "UI/Content/Top", "UI/Content/AIBattlePanel"}) {
+        auto at = [&](Engine::GameObject* o) { return std::find(children.begin(), children.end(), o) - children.begin(); };
+        EXPECT_LT(at(popUps), at(driver->Find(hud))) << hud;
+    }
+}
+
+// The strike's targeting screen names the picked French region's owner over the crosshair;
+// the flying-routes screen turns both German routes into effects towards their target.
+TEST_F(GameScreens, ScreenshotModesOfTheStrikeAndTheFlyingRoutes) {
+    Start();
+    TQ::UI::ScreenshotMode::Scene scene{*runtime, *ui, *systems};
+    auto* planet = systems->GetSystemOfType<TQ::Gameplay::Planet::PlanetSystem>();
+    TQ::Gameplay::Planet::NukeVisual* strike = nullptr;
+    TQ::Gameplay::Planet::FunnelWorldVisual* routes = nullptr;
+    ASSERT_TRUE(planet && planet->TryGetEntityComponent(strike) && strike && planet->TryGetEntityComponent(routes) && routes);
+    auto* nuke = SystemHandlerExtension::GetEntitySystemComponent<NukeController>(*systems);
+    ASSERT_NE(nuke, nullptr);
+
+    (*TQ::UI::ScreenshotMode::Find("strike"))(scene);
+    driver->PumpFrames(2);
+    EXPECT_TRUE(nuke->NukeSelection());
+    EXPECT_TRUE(strike->NukeMode());
+    ASSERT_TRUE(nuke->CurrentRegion());
+    EXPECT_EQ(countries->GetCountryByRegion(nuke->CurrentRegion())->Key(), "FR");
+    EXPECT_EQ(strike->LabelText(), countries->GetCountry("FR")->Name());
+    EXPECT_TRUE(driver->Active("UI/Content/NukePanel"));
+    nuke->SetNukeSelection(false);
+    driver->PumpFrames(1);
+
+    (*TQ::UI::ScreenshotMode::Find("routes_flying"))(scene);
+    driver->PumpFrames(2);
+    auto* funnels = SystemHandlerExtension::GetEntitySystemComponent<FunnelHandler>(*systems);
+    ASSERT_NE(funnels, nullptr);
+    ASSERT_EQ(funnels->Funnels().size(), 2u);
+    for (const auto& route : funnels->Funnels()) {
+        ASSERT_TRUE(route->EndRegion());
+        EXPECT_EQ(countries->GetCountryByRegion(route->EndRegion())->Key(), "FR");
+        auto arcs = routes->Arcs(*route);
+        EXPECT_FALSE(arcs.empty());
+        for (auto* arc : arcs) EXPECT_FALSE(arc->Renderer()->Enabled());
+    }
 }
 
 TEST_F(GameScreens, ScreenshotModeFillsEachScreenOverTheCountryChoice) {

@@ -25,9 +25,11 @@ void LastCountryPopUP::SetScreenPosition(const glm::vec2& screen) {
     auto* parent = self ? self->ParentRect() : nullptr;
     glm::vec2 local;
     if (!self || !parent || !parent->ScreenPointToLocalPoint(screen, local)) return;
-    // Measured from the middle of the parent, where the pop-up is anchored.
+    // Measured from the anchor reference point in the parent, wherever the template anchors
+    // the pop-up, so its pivot lands on the point.
     const glm::vec4 r = parent->Rect();
-    self->SetAnchoredPosition(local - glm::vec2(r.x + r.z * 0.5f, r.y + r.w * 0.5f));
+    const glm::vec2 anchor = self->AnchorMin() + (self->AnchorMax() - self->AnchorMin()) * self->Pivot();
+    self->SetAnchoredPosition(local - glm::vec2(r.x + r.z * anchor.x, r.y + r.w * anchor.y));
 }
 
 void LastCountryPopUP::Click() {

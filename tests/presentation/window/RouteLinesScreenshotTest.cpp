@@ -230,6 +230,9 @@ TEST(StrikeScreenshots, CrosshairWithItsLabelThenTheStrike) {
     EXPECT_GT(blast.z, 0.0f);
     EXPECT_LT(std::abs(blast.x - 270.0f), 135.0f);
     EXPECT_LT(std::abs(blast.y - 480.0f), 240.0f);
+    // The blast stands on the struck region, its cap over the region's middle on screen.
+    const glm::vec3 struck = game.camera->WorldToScreenPoint(game.World(*foreign));
+    EXPECT_LT(glm::distance(glm::vec2(blast), glm::vec2(struck)), 20.0f);
     rt.Quit();
     game.backend->Close();
 }
