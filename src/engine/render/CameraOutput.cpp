@@ -24,8 +24,21 @@ void CameraOutput::SetTargetSize(glm::ivec2 size) {
 
 RenderTarget* CameraOutput::Target() {
     if (_targetSize.x <= 0 || _targetSize.y <= 0) return nullptr;
-    if (!_target) _target = std::make_unique<RenderTarget>(_targetSize.x, _targetSize.y, _targetAttachments);
+    if (!_target) {
+        _target = std::make_unique<RenderTarget>(_targetSize.x, _targetSize.y, _targetAttachments);
+        _target->SetFormat(_targetFormat);
+        _target->SetFilter(_targetFilter);
+    }
     return _target.get();
+}
+
+void CameraOutput::SetTargetFormat(RenderTarget::ColorFormat format, FilterMode filter) {
+    _targetFormat = format;
+    _targetFilter = filter;
+    if (_target) {
+        _target->SetFormat(format);
+        _target->SetFilter(filter);
+    }
 }
 
 void CameraOutput::SetTargetAttachments(unsigned attachments) {

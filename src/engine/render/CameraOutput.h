@@ -38,6 +38,8 @@ public:
     SpritePtr SurfaceSprite();
     // The surface's extra attachments (depth, normals), for a texture others read.
     void SetTargetAttachments(unsigned attachments);
+    // The colour attachment's format and filter; 8-bit RGBA, bilinear unless set.
+    void SetTargetFormat(RenderTarget::ColorFormat format, FilterMode filter);
 
     // Replacement rendering: each drawn material's value of the shader tag (say "RenderType"
     // "Opaque") picks the replacement shader's program of that tag value; materials whose
@@ -55,6 +57,8 @@ private:
     std::uint32_t _cullingMask = Everything;
     glm::ivec2 _targetSize{0, 0};
     unsigned _targetAttachments = RenderTarget::Color;
+    RenderTarget::ColorFormat _targetFormat = RenderTarget::ColorFormat::ARGB32;
+    FilterMode _targetFilter = FilterMode::Bilinear;
     std::string _replacementShader, _replacementTag;
     std::unique_ptr<RenderTarget> _target;
     SpritePtr _surface;

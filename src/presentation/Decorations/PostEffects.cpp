@@ -64,6 +64,11 @@ void RenderReplacementShaderToTexture::Start() {
     auto* output = holder->AddComponent<Engine::CameraOutput>();
     output->SetCullingMask(Engine::CameraOutput::MaskOf(*own));
     output->SetTargetAttachments(renderTextureDepth > 0 ? Engine::RenderTarget::Depth : 0u);
+    auto format = Engine::RenderTarget::ParseColorFormat(renderTextureFormat);
+    if (!format) Engine::Log::Warning("RenderReplacementShaderToTexture: unknown texture format {}, ARGB32 used", renderTextureFormat);
+    auto filter = Engine::RenderTarget::ParseFilterMode(filterMode);
+    if (!filter) Engine::Log::Warning("RenderReplacementShaderToTexture: unknown filter mode {}, Point used", filterMode);
+    output->SetTargetFormat(format.value_or(Engine::RenderTarget::ColorFormat::ARGB32), filter.value_or(Engine::FilterMode::Point));
     output->SetTargetSize({int(pixels.x), int(pixels.y)});
     output->SetReplacementShader(replacementShader, "RenderType");
     _renderTexture = output->Target();

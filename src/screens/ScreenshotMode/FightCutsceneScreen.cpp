@@ -1,12 +1,15 @@
 // Screenshot mode of the cut-scenes: "fight_cutscene" (France's first region conquered by
 // Germany's infantry and tanks, both sides standing beside the region, the camera on its way
-// there; two plain balls stand in for the orbling copies) and "spy_plane" (the spy
+// there; two plain balls stand in for the orbling copies), the same fight on Ecuador's region
+// nearest the equator ("fight_equator") and on Norway's northernmost region
+// ("fight_north") and "spy_plane" (the spy
 // plane from Germany's capital to Spain's first region, over its trail) and "rebellion" (smoke
 // over France's first two regions). Each hides the country selection of a first start.
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <cmath>
 
 #include "engine/core/Registration.h"
 #include "engine/scene/GameObject.h"
@@ -54,7 +57,10 @@ Engine::GameObject* StandInBall(Engine::Runtime& runtime, Engine::GameObject* pl
     return ball;
 }
 
-void FightCutsceneScreen(ScreenshotMode::Scene& scene) {
+// Which of a country's regions the fight is on.
+enum class FightPlace { First, Northernmost, NearestEquator };
+
+void StartFight(ScreenshotMode::Scene& scene, const char* countryKey, FightPlace place) {
     ScreenshotMode::HideCountryChoice(scene);
     auto* countries = TQ::Gameplay::Planet::CountryHandler::From(&scene.systems);
     auto* rig = scene.systems.GetSystemOfType<TQ::Gameplay::CameraSystem::CameraController>();
@@ -63,8 +69,17 @@ void FightCutsceneScreen(ScreenshotMode::Scene& scene) {
     Engine::GameObject* planet = scene.runtime.Find("Planet");
     if (!countries || !cutscenes || !planet) return;
     std::shared_ptr<IRegion> target;
-    for (const auto& c : countries->Countries())
-        if (c->Key() == "FR" && !c->Regions().empty()) target = c->Regions().front();
+    // Latitude by the planet's own y: the sine of it, from the region's middle.
+    auto north = [](const IRegion& r) { return glm::normalize(r.MiddlePosition()).y; };
+    for (const auto& c : countries->Countries()) {
+        if (c->Key() != countryKey) continue;
+        for (const auto& r : c->Regions()) {
+            if (!target) target = r;
+            else if (place == FightPlace::Northernmost && north(*r) > north(*target)) target = r;
+            else if (place == FightPlace::NearestEquator && std::abs(north(*r)) < std::abs(north(*target))) target = r;
+            if (place == FightPlace::First) break;
+        }
+    }
     if (!target) return;
     const glm::vec3 middle = target->MiddlePosition();
     Engine::GameObject* defender = StandInBall(scene.runtime, planet, middle, {0.25f, 0.35f, 0.85f, 1.0f});
@@ -75,6 +90,10 @@ void FightCutsceneScreen(ScreenshotMode::Scene& scene) {
     cutscenes->StartCutscene(Engine::Template::Load("Gameplay/Cutscenes/Fight"),
                              TQ::Gameplay::Services::CutsceneType::CAMERA_LOCK, nullptr, arguments);
 }
+
+void FightCutsceneScreen(ScreenshotMode::Scene& scene) { StartFight(scene, "FR", FightPlace::First); }
+void EquatorFightScreen(ScreenshotMode::Scene& scene) { StartFight(scene, "EC", FightPlace::NearestEquator); }
+void NorthFightScreen(ScreenshotMode::Scene& scene) { StartFight(scene, "NO", FightPlace::Northernmost); }
 
 void InspectionCutsceneScreen(ScreenshotMode::Scene& scene) {
     ScreenshotMode::HideCountryChoice(scene);
@@ -115,6 +134,8 @@ void RebellionScreen(ScreenshotMode::Scene& scene) {
 }
 
 ENGINE_REGISTER(ScreenshotMode::Registrar("fight_cutscene", FightCutsceneScreen));
+ENGINE_REGISTER(ScreenshotMode::Registrar("fight_equator", EquatorFightScreen));
+ENGINE_REGISTER(ScreenshotMode::Registrar("fight_north", NorthFightScreen));
 ENGINE_REGISTER(ScreenshotMode::Registrar("rebellion", RebellionScreen));
 ENGINE_REGISTER(ScreenshotMode::Registrar("spy_plane", InspectionCutsceneScreen));
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/LogCapture.h"
+#include "engine/core/TypeReflection.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraOutput.h"
 #include "engine/render/PostEffect.h"
@@ -122,11 +124,70 @@ TEST(RenderReplacementShaderToTextureTest, StartReplacesTheChildrenWithACameraDr
     EXPECT_EQ(texture->Width(), 300);
     EXPECT_EQ(texture->Height(), 200);
     EXPECT_TRUE(texture->Has(Engine::RenderTarget::Depth));
+    EXPECT_EQ(texture->Format(), Engine::RenderTarget::ColorFormat::ARGB32);
+    EXPECT_EQ(texture->Filter(), Engine::FilterMode::Point) << "the behaviour's own filter, not the engine's bilinear";
     EXPECT_EQ(Engine::ShaderGlobals::Texture("_RenderTexture"), texture);
 
     // Gone with its object: no shader reads a freed surface.
     rt.DestroyImmediate(holder);
     EXPECT_EQ(Engine::ShaderGlobals::Texture("_RenderTexture"), nullptr);
+}
+
+struct TextureOptionCase {
+    const char* format;
+    const char* filter;
+    Engine::RenderTarget::ColorFormat expectedFormat;
+    Engine::FilterMode expectedFilter;
+    bool warns;
+};
+
+// The texture takes the behaviour's format and filter, read from the scene as text; an unknown
+// name falls back to 8-bit RGBA or point filtering with a warning.
+TEST(RenderReplacementShaderToTextureTest, TheTextureTakesTheFormatAndFilterItIsGiven) {
+    using F = Engine::RenderTarget::ColorFormat;
+    for (const TextureOptionCase& c : {TextureOptionCase{"ARGBHalf", "Bilinear", F::ARGBHalf, Engine::FilterMode::Bilinear, false},
+                                       TextureOptionCase{"RGB565", "Point", F::RGB565, Engine::FilterMode::Point, false},
+                                       TextureOptionCase{"DefaultHDR", "Trilinear", F::ARGBHalf, Engine::FilterMode::Bilinear, false},
+                                       TextureOptionCase{"RFloat", "Point", F::RFloat, Engine::FilterMode::Point, false},
+                                       TextureOptionCase{"Shiny", "Bilinear", F::ARGB32, Engine::FilterMode::Bilinear, true},
+                                       TextureOptionCase{"RG16", "Blurry", F::RG16, Engine::FilterMode::Point, true}}) {
+        SCOPED_TRACE(std::string(c.format) + " " + c.filter);
+        Engine::LogCapture log;
+        Engine::Runtime rt;
+        auto* holder = rt.CreateObject("Camera");
+        holder->AddComponent<Engine::Camera>()->SetPixelSize({64, 32});
+        Engine::Json data = {{"replacementShader", "Hidden/Vantel/Normals"},
+                             {"renderTextureFormat", c.format},
+                             {"filterMode", c.filter},
+                             {"targetTexture", "_Options"}};
+        auto* replacement = holder->AddComponent<RenderReplacementShaderToTexture>();
+        Engine::TypeRegistry::Instance().ReadFields(*replacement, data);
+        rt.Step(0.02);
+        Engine::RenderTarget* texture = replacement->RenderTexture();
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->Format(), c.expectedFormat);
+        EXPECT_EQ(texture->Filter(), c.expectedFilter);
+        EXPECT_EQ(Engine::ShaderGlobals::Texture("_Options"), texture);
+        EXPECT_EQ(log.Count(Engine::LogLevel::Warning), c.warns ? 1 : 0);
+    }
+}
+
+// Any other camera's surface keeps 8-bit RGBA with bilinear filtering; a later change reaches
+// the surface already made and marks it for a rebuild.
+TEST(RenderReplacementShaderToTextureTest, OtherSurfacesKeepRgbaBilinearUntilSetOtherwise) {
+    Engine::Runtime rt;
+    auto* output = rt.CreateObject("Portrait")->AddComponent<Engine::CameraOutput>();
+    output->SetTargetSize({16, 16});
+    Engine::RenderTarget* target = output->Target();
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->Format(), Engine::RenderTarget::ColorFormat::ARGB32);
+    EXPECT_EQ(target->Filter(), Engine::FilterMode::Bilinear);
+    const auto version = target->Version();
+    output->SetTargetFormat(Engine::RenderTarget::ColorFormat::ARGBFloat, Engine::FilterMode::Point);
+    EXPECT_EQ(output->Target(), target);
+    EXPECT_EQ(target->Format(), Engine::RenderTarget::ColorFormat::ARGBFloat);
+    EXPECT_EQ(target->Filter(), Engine::FilterMode::Point);
+    EXPECT_GT(target->Version(), version);
 }
 
 TEST(RenderReplacementShaderToTextureTest, WithoutACameraNothingIsPublished) {

@@ -119,6 +119,27 @@ GpuBuffers& GLCaches::OutlineOf(const Mesh& mesh, std::uint64_t outlineVersion) 
     return gpu;
 }
 
+GLCaches::ColorSurface GLCaches::ColorSurfaceOf(RenderTarget::ColorFormat format) {
+    using F = RenderTarget::ColorFormat;
+    switch (format) {
+        case F::ARGB32: return {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE};
+        case F::ARGBHalf: return {GL_RGBA16F, GL_RGBA, GL_HALF_FLOAT};
+        case F::ARGBFloat: return {GL_RGBA32F, GL_RGBA, GL_FLOAT};
+        case F::RGB565: return {GL_RGB565, GL_RGB, GL_UNSIGNED_SHORT_5_6_5};
+        case F::ARGB4444: return {GL_RGBA4, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4};
+        case F::ARGB1555: return {GL_RGB5_A1, GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1};
+        case F::ARGB2101010: return {GL_RGB10_A2, GL_RGBA, GL_UNSIGNED_INT_2_10_10_10_REV};
+        case F::RGB111110Float: return {GL_R11F_G11F_B10F, GL_RGB, GL_UNSIGNED_INT_10F_11F_11F_REV};
+        case F::R8: return {GL_R8, GL_RED, GL_UNSIGNED_BYTE};
+        case F::RG16: return {GL_RG8, GL_RG, GL_UNSIGNED_BYTE};
+        case F::RHalf: return {GL_R16F, GL_RED, GL_HALF_FLOAT};
+        case F::RGHalf: return {GL_RG16F, GL_RG, GL_HALF_FLOAT};
+        case F::RFloat: return {GL_R32F, GL_RED, GL_FLOAT};
+        case F::RGFloat: return {GL_RG32F, GL_RG, GL_FLOAT};
+    }
+    return {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE};
+}
+
 void GLCaches::BindTarget(RenderTarget* target) {
     if (!target) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -150,7 +171,8 @@ void GLCaches::BindTarget(RenderTarget* target) {
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         };
-        surface(c.color, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, GL_LINEAR);
+        const ColorSurface color = ColorSurfaceOf(target->Format());
+        surface(c.color, color.internal, color.format, color.type, target->Filter() == FilterMode::Point ? GL_NEAREST : GL_LINEAR);
         glBindFramebuffer(GL_FRAMEBUFFER, c.fbo);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, c.color, 0);
         if (depthTexture) {

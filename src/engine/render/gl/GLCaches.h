@@ -8,13 +8,13 @@
 #include <unordered_map>
 #include <utility>
 
+#include "engine/render/RenderTarget.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/gl/GLBuffers.h"
 #include "engine/render/gl/RenderStats.h"
 
 namespace Engine {
 class Mesh;
-class RenderTarget;
 class SpriteTexture;
 }  // namespace Engine
 
@@ -44,6 +44,12 @@ public:
     GLuint TargetNormals(const RenderTarget& target) const;
     GLuint EmptyVao() const { return _emptyVao; }
     void Release();
+
+    // The GL internal format, pixel format and type of a colour attachment's format.
+    struct ColorSurface {
+        GLenum internal, format, type;
+    };
+    static ColorSurface ColorSurfaceOf(RenderTarget::ColorFormat format);
 
 private:
     struct MeshCopy {
