@@ -3,7 +3,7 @@
 // first draw reaching the texture.
 #include <gtest/gtest.h>
 
-#include "GLTestContext.h"
+#include "support/GLTestContext.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/gl/GLRenderer.h"
 
