@@ -17,12 +17,13 @@
 
 #include "engine/render/Mesh.h"
 #include "engine/scene/Component.h"
+#include "engine/ui/ITextLabel.h"
 
 namespace Engine {
 
 class Font;
 
-class WorldText : public Component {
+class WorldText : public Component, public ITextLabel {
 public:
     struct Character {
         char32_t codepoint = 0;
@@ -32,11 +33,11 @@ public:
         int line = 0;
     };
 
-    const std::string& Text() const { return _text; }
+    const std::string& Text() const override { return _text; }
     float FontSize() const { return _fontSize; }
     const glm::vec2& Size() const { return _size; }
     const glm::vec4& Color() const { return _color; }
-    void SetText(std::string_view text);
+    void SetText(std::string_view text) override;
     void SetFontSize(float size);
     // The label's rectangle, world units.
     void SetSize(const glm::vec2& size);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/ui/Graphic.h"
+#include "engine/ui/ITextLabel.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Sprite.h"
@@ -36,11 +37,11 @@ struct TextLayout {
     int lines = 0;
 };
 
-class Label : public Graphic, public ILayoutSource {
+class Label : public Graphic, public ILayoutSource, public ITextLabel {
 public:
     Label() = default;
 
-    const std::string& Text() const { return _text; }
+    const std::string& Text() const override { return _text; }
     float FontSize() const { return _fontSize; }
     TextAlignment Alignment() const { return _alignment; }
     bool Wrap() const { return _wrap; }
@@ -61,7 +62,7 @@ public:
     float PreferredWidth() const;
     float PreferredHeight() const;
 
-    void SetText(std::string_view text);
+    void SetText(std::string_view text) override;
     void SetFontSize(float size);
     void SetAlignment(TextAlignment a);
     void SetWrap(bool on);

@@ -26,6 +26,7 @@ public:
 
     void Init(CameraController& cameraSystem) override;
     void SetCamera(Engine::Camera* camera) { _actionCamera = camera; }
+    Engine::Camera* ActionCamera() const { return _actionCamera; }
     float MaxRayDistance() const { return _maxRayDistance; }
 
     static glm::vec2 GetMousePosition();

@@ -1,12 +1,17 @@
 #include "presentation/Planet/NukeVisual.h"
 
+#include <glm/geometric.hpp>
+
 #include <any>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/TypeReflection.h"
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
-#include "engine/ui/Label.h"
+#include "engine/render/Camera.h"
+#include "engine/render/WorldText.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/ITextLabel.h"
 #include "framework/EntitySystem/SystemHandlerExtension.h"
 #include "framework/GlobalUtils/SphereObject.h"
 #include "framework/InputSystem/InputSystem.h"
@@ -35,6 +40,8 @@ NukeVisual::~NukeVisual() { *_alive = false; }
 
 void NukeVisual::Init(PlanetSystem& planet) {
     SystemHandler* systems = planet.Systems();
+    _planetTransform = &planet.transform();
+    if (auto* world = dynamic_cast<Engine::WorldText*>(_countryText.Get())) world->gameObject()->SetActive(false);
     planet.TryGetEntityComponent(_countryHandler);
     planet.TryGetEntityComponent(_orblingView);
     if (_countryHandler) {
@@ -100,8 +107,17 @@ glm::vec3 NukeVisual::CrosshairPoint(float screenWidth, float screenHeight) cons
     return {screenWidth / 2.0f + _offset.x * k, screenHeight / 2.0f + _offset.y * k, _offset.z * k};
 }
 
+void NukeVisual::SetCountryText(Engine::ITextLabel* label) {
+    _countryText = label;
+    if (label) label->SetText(_labelText);
+}
+
 void NukeVisual::ShowLauncher(bool on) {
     if (auto* launcher = _nukeCaseObject.Get()) launcher->SetActive(on);
+    if (auto* world = dynamic_cast<Engine::WorldText*>(_countryText.Get())) {
+        world->gameObject()->SetActive(on);
+        if (on) PlaceLabel();
+    }
     for (auto& button : _orthoButtons)
         if (auto* b = button.Get()) b->SetActive(!on);
 }
@@ -140,7 +156,33 @@ void NukeVisual::PointerUp() {
     _tweakingTime = TweakTime;
 }
 
+glm::vec3 NukeVisual::LabelPoint() const {
+    if (!_lastSelectedRegion) return glm::vec3(0.0f);
+    const glm::vec3 middle = _lastSelectedRegion->MiddlePosition();
+    const float length = glm::length(middle);
+    glm::vec3 local = middle;
+    if (length > 0.0f) local += middle / length * _labelHeight;
+    glm::vec3 point = _planetTransform ? _planetTransform->TransformPoint(local) : local;
+    Engine::Camera* camera = _cameraRaycast ? _cameraRaycast->ActionCamera() : nullptr;
+    if (!camera) camera = Engine::Camera::Main();
+    if (camera) point += camera->transform().Up() * _labelRaise;
+    return point;
+}
+
+void NukeVisual::PlaceLabel() {
+    auto* world = dynamic_cast<Engine::WorldText*>(_countryText.Get());
+    if (!world || !_lastSelectedRegion) return;
+    Engine::Camera* camera = _cameraRaycast ? _cameraRaycast->ActionCamera() : nullptr;
+    if (!camera) camera = Engine::Camera::Main();
+    Engine::Transform& t = world->transform();
+    t.SetPosition(LabelPoint());
+    // Turned like the camera, the label reads left to right on its screen.
+    if (camera) t.SetRotation(camera->transform().Rotation());
+}
+
 void NukeVisual::Update(float delta, PlanetSystem&) {
+    // The camera flies during targeting: the label follows it every frame.
+    if (_nukeMode) PlaceLabel();
     if (!_isTweak) return;
     _tweakingTime -= delta;
     if (_tweakingTime > 0.0f) return;
@@ -167,6 +209,7 @@ void NukeVisual::RegionSelected(const CountryPtr& country, const RegionPtr& regi
     if (_nukePanel) _nukePanel->SetRegionPowerText(region->Explored() ? std::to_string(region->ArmyPower()) : "???");
     _lastSelectedCountry = country;
     _lastSelectedRegion = region;
+    if (_nukeMode) PlaceLabel();
 }
 
 void NukeVisual::RegionDeselected() {
@@ -184,6 +227,8 @@ void NukeVisual::NukeApproved(const CountryPtr&, const RegionPtr& region) {
     if (auto* animator = _nukeCaseAnimator.Get()) animator->SetTrigger("Button");
     _nukeMode = false;
     _inCutscene = true;
+    // Targeting is over: the world label goes, the launcher stays for its button.
+    if (auto* world = dynamic_cast<Engine::WorldText*>(_countryText.Get())) world->gameObject()->SetActive(false);
     _isTweak = false;
     std::vector<std::any> arguments;
     SphereObject* target = region && _orblingHandler ? _orblingHandler->GetRegionBallTransform(region->Key()) : nullptr;
@@ -214,6 +259,8 @@ void NukeVisual::Reflect(Engine::TypeBuilder<NukeVisual>& t) {
         .Field("_nukeCaseAnimator", &NukeVisual::_nukeCaseAnimator)
         .Field("_countryText", &NukeVisual::_countryText)
         .Field("_targetZoom", &NukeVisual::_targetZoom)
+        .Field("_labelHeight", &NukeVisual::_labelHeight)
+        .Field("_labelRaise", &NukeVisual::_labelRaise)
         .Custom([](NukeVisual& v, const Engine::Json& j) {
             if (auto it = j.find("_offset"); it != j.end() && it->is_array() && it->size() == 3)
                 v._offset = glm::vec3((*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>());

@@ -2,7 +2,8 @@
 // The strike's targeting on the planet. While the strike is in target selection, a fixed
 // crosshair near the screen centre picks the region under it whenever the finger lets go;
 // the pick is selected, the camera zooms in, and a label and the nuke panel show its owner
-// and power. An approved strike hides the orblings, presses the launcher's button and
+// and power. A label standing in the world (WorldText) is shown only while targeting, over
+// the pick's middle, turned to the camera every frame. An approved strike hides the orblings, presses the launcher's button and
 // plays the nuke cut-scene on the target's orbling.
 #include <glm/vec3.hpp>
 
@@ -24,7 +25,8 @@ class SystemHandler;
 namespace Engine {
 class Animator;
 class GameObject;
-class Label;
+class ITextLabel;
+class Transform;
 }  // namespace Engine
 
 namespace TQ::Gameplay::Services {
@@ -79,6 +81,9 @@ public:
     bool InCutscene() const { return _inCutscene; }
     bool RecentrePending() const { return _isTweak; }
     const std::string& LabelText() const { return _labelText; }
+    // The world point the label stands at: the last pick's middle, _labelHeight above the
+    // surface and _labelRaise up the camera's screen. Zero before any pick.
+    glm::vec3 LabelPoint() const;
 
     // Authoring and tests.
     void SetOffset(const glm::vec3& offset) { _offset = offset; }
@@ -86,11 +91,13 @@ public:
     void SetNukeCutscene(Engine::TemplateRef cutscene) { _nukeCutscene = std::move(cutscene); }
     void SetCameraRaycast(CameraSystem::CameraRaycastComponent* raycast) { _cameraRaycast = raycast; }
     void SetNukePanel(Services::INukePanel* panel) { _nukePanel = panel; }
+    void SetCountryText(Engine::ITextLabel* label);
 
     static void Reflect(Engine::TypeBuilder<NukeVisual>& t);
 
 private:
     void SetLabel(const std::string& text);
+    void PlaceLabel();
     void ShowLauncher(bool on);
     void CutsceneFinished();
     void RefreshOrblings(bool enabled);
@@ -100,7 +107,10 @@ private:
     std::vector<Engine::Ref<Engine::GameObject>> _orthoButtons;
     Engine::Ref<Engine::GameObject> _nukeCaseObject;
     Engine::Ref<Engine::Animator> _nukeCaseAnimator;
-    Engine::Ref<Engine::Label> _countryText;
+    Engine::Ref<Engine::ITextLabel> _countryText;
+    // World units: above the region's surface, and up the screen from there.
+    float _labelHeight = 0.3f;
+    float _labelRaise = 0.6f;
     glm::vec3 _offset{0.0f};
     float _targetZoom = 0.3f;
 
@@ -124,6 +134,7 @@ private:
     SystemHandler* _systems = nullptr;
     OrblingHandler* _orblingHandler = nullptr;
     OrblingView* _orblingView = nullptr;
+    Engine::Transform* _planetTransform = nullptr;
     bool _selectionMuted = false;
     // Cleared when this component goes, so late callbacks do nothing.
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);

@@ -7,6 +7,7 @@
 #include "../../gameplay/GameplayFixture.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/WorldText.h"
 #include "framework/InputSystem/InputSystem.h"
 #include "presentation/CameraSystem/CameraRaycastComponent.h"
 #include "presentation/Planet/CountryBorderGroup.h"
@@ -64,7 +65,7 @@ protected:
             visual = planet->Add(added);
             panel = runtime->CreateObject("NukePanel")->AddComponent<RecordingNukePanel>();
             visual->SetNukePanel(panel);
-            auto* cameraObject = runtime->CreateObject("Camera");
+            cameraObject = runtime->CreateObject("Camera");
             cameraObject->transform().SetPosition({0, 0, 20});
             cameraObject->transform().LookAt({0, 0, 0});
             raycast = std::make_shared<TQ::Gameplay::CameraSystem::CameraRaycastComponent>();
@@ -92,6 +93,7 @@ protected:
     }
 
     TestSupport::TempDir root{"strike-targeting"};
+    Engine::GameObject* cameraObject = nullptr;
     InputSystem* input = nullptr;
     NukeVisual* visual = nullptr;
     RecordingNukePanel* panel = nullptr;
@@ -198,6 +200,53 @@ TEST_F(StrikeTargeting, AnApprovedStrikePlaysItsCutsceneAndIgnoresSelectionUntil
     EXPECT_TRUE(visual->NukeMode());
     visual->Update(0.5f, *planet);
     EXPECT_EQ(Selected(), "BB-1");
+}
+
+TEST_F(StrikeTargeting, TheWorldLabelStandsOverEachPickFacingTheCameraWhileTargeting) {
+    auto* text = runtime->CreateObject("NukeLabel")->AddComponent<Engine::WorldText>();
+    visual->SetCountryText(text);
+    text->gameObject()->SetActive(false);
+    Engine::Camera* camera = cameraObject->GetComponent<Engine::Camera>();
+    auto standsOver = [&](const std::string& key) {
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(text->gameObject()->ActiveSelf());
+        EXPECT_EQ(text->Text(), countryHandler->GetCountryByRegion(Region(key))->Name());
+        const glm::vec3 label = text->transform().Position();
+        const glm::vec3 middle = planet->transform().TransformPoint(Region(key)->MiddlePosition());
+        EXPECT_LT(glm::distance(label, middle), 1.0f);
+        // In front of the planet, above the middle on the screen (rows grow downwards),
+        // turned like the camera.
+        const glm::vec3 eye = cameraObject->transform().Position();
+        EXPECT_LT(glm::distance(label, eye), glm::distance(middle, eye));
+        EXPECT_LT(camera->WorldToScreenPoint(label).y, camera->WorldToScreenPoint(middle).y - 10.0f);
+        EXPECT_NEAR(std::abs(glm::dot(text->transform().Rotation(), cameraObject->transform().Rotation())), 1.0f, 1e-5f);
+    };
+    visual->NukeSelectionChanged(true);
+    ASSERT_EQ(Selected(), "BB-1");
+    standsOver("BB-1");
+    const glm::vec3 first = text->transform().Position();
+
+    // The planet turned under the crosshair: the next release picks another region, and the
+    // label follows the pick and the camera.
+    cameraObject->transform().SetPosition({20.0f * std::sin(glm::radians(30.0f)), 0, 20.0f * std::cos(glm::radians(30.0f))});
+    cameraObject->transform().LookAt({0, 0, 0});
+    Press();
+    Release();
+    ASSERT_NE(Selected(), "BB-1");
+    const std::string second = Selected();
+    visual->Update(0.02f, *planet);
+    standsOver(second);
+    EXPECT_GT(glm::distance(text->transform().Position(), first), 1.0f);
+
+    // Gone when the strike is approved, and after the selection ends.
+    visual->NukeApproved(countryHandler->GetCountryByRegion(Region(second)), Region(second));
+    EXPECT_FALSE(text->gameObject()->ActiveSelf());
+    cutscenes->cutsceneCallbacks.at(0)();
+    EXPECT_FALSE(text->gameObject()->ActiveSelf());
+    visual->NukeSelectionChanged(true);
+    EXPECT_TRUE(text->gameObject()->ActiveSelf());
+    visual->NukeSelectionChanged(false);
+    EXPECT_FALSE(text->gameObject()->ActiveSelf());
 }
 
 TEST_F(StrikeTargeting, OutsideTheSelectionReleasesPickNothing) {
