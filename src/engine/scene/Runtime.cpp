@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
@@ -14,6 +17,13 @@
 namespace Engine {
 namespace {
 Runtime* g_current = nullptr;
+
+// The frame hooks each component type was found to leave empty (a property of the type, as
+// its overrides are), so later instances of it never join those hook lists.
+std::unordered_map<std::type_index, std::uint8_t>& NoHooksByType() {
+    static std::unordered_map<std::type_index, std::uint8_t> types;
+    return types;
+}
 
 void Guarded(const char* hook, Component& c, void (Component::*fn)()) {
     try {
@@ -282,7 +292,10 @@ GameObject* Runtime::Find(std::string_view nameOrPath, bool includeInactive) con
 void Runtime::Register(Component& c) {
     c._slot = _components.size();
     _components.push_back(&c);
-    for (auto& slots : _hookSlots) slots.push_back(c._slot);
+    auto known = NoHooksByType().find(typeid(c));
+    if (known != NoHooksByType().end()) c._noHooks |= known->second;
+    for (int hook = 0; hook < 3; ++hook)
+        if (!(c._noHooks & (1u << hook))) _hookSlots[hook].push_back(c._slot);
     _unstarted++;
 }
 
@@ -325,8 +338,18 @@ void Runtime::RunHook(int hook, const char* name, void (Component::*fn)()) {
 void Runtime::PruneHook(int hook) {
     const auto bit = std::uint8_t(1u << hook);
     auto& slots = _hookSlots[hook];
+    auto& types = NoHooksByType();
+    for (size_t s : slots)
+        if (Component* c = _components[s]; c && (c->_noHooks & bit)) types[typeid(*c)] |= bit;
+    // Components of a type now known to lack the hook go too, also those not started yet.
     slots.erase(std::remove_if(slots.begin(), slots.end(),
-                               [&](size_t s) { return !_components[s] || (_components[s]->_noHooks & bit); }),
+                               [&](size_t s) {
+                                   Component* c = _components[s];
+                                   if (!c) return true;
+                                   if (!(c->_noHooks & bit))
+                                       if (auto it = types.find(typeid(*c)); it != types.end()) c->_noHooks |= it->second & bit;
+                                   return (c->_noHooks & bit) != 0;
+                               }),
                 slots.end());
 }
 

@@ -515,10 +515,13 @@ TEST_F(SceneTest, FrameHooksKeepReachingTheirComponentsInCreationOrder) {
     frame();
     auto* e = rt.CreateObject("E")->AddComponent<Probe>();
     e->tag = "e";
+    // A later one of a type whose other hooks are known to be empty still gets its own.
+    rt.CreateObject("F")->AddComponent<LateLeaf>()->tag = "f";
+    rt.CreateObject("Q")->AddComponent<Quiet>();
     Calls later = frame();
     later.erase(std::remove(later.begin(), later.end(), "e.Start"), later.end());
-    const Calls after = {"d.FixedUpdate", "e.FixedUpdate", "d.Update",     "e.Update",
-                         "b.BaseLate",    "b.LeafLate",    "d.LateUpdate", "e.LateUpdate"};
+    const Calls after = {"d.FixedUpdate", "e.FixedUpdate", "d.Update",     "e.Update",   "b.BaseLate",
+                         "b.LeafLate",    "d.LateUpdate",  "e.LateUpdate", "f.BaseLate", "f.LeafLate"};
     EXPECT_EQ(later, after);
     EXPECT_EQ(frame(), after);
 }
