@@ -14,6 +14,7 @@
 // Queries: gameObject(), transform(), Enabled(), IsActiveAndEnabled(), GetComponent<T>().
 // Sequences: StartSequence(seq[, stop]) / StopSequence(id) / StopAllSequences().
 // Components are created through the type registry (scene files) or AddComponent<T>().
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -54,9 +55,6 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationQuit() {}
@@ -64,6 +62,13 @@ public:
     virtual void OnApplicationPause(bool /*paused*/) {}
 
 private:
+    // The frame hooks: override them (publicly or not). The empty ones note that the type has
+    // none, so the runtime stops calling them; they are private so that no override can call
+    // them and be taken for empty.
+    virtual void FixedUpdate() { NoHook(HookFixedUpdate); }
+    virtual void Update() { NoHook(HookUpdate); }
+    virtual void LateUpdate() { NoHook(HookLateUpdate); }
+
     friend class GameObject;
     friend class Runtime;
     friend class SceneFile;
@@ -75,6 +80,13 @@ private:
     bool _onEnableCalled = false;  // between OnEnable and OnDisable
     bool _destroyed = false;
     size_t _slot = 0;  // index in the runtime's component list
+    enum : std::uint8_t { HookFixedUpdate = 1, HookUpdate = 2, HookLateUpdate = 4 };
+    std::uint8_t _noHooks = 0;  // frame hooks found empty
+    static inline std::uint64_t s_noHookReports = 0;
+    void NoHook(std::uint8_t hook) {
+        _noHooks |= hook;
+        ++s_noHookReports;
+    }
     // What the component was built from, for deep copies; shared by the copies.
     std::shared_ptr<const Json> _source;
     std::shared_ptr<RefTable> _refs;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
@@ -14,6 +17,13 @@
 namespace Engine {
 namespace {
 Runtime* g_current = nullptr;
+
+// The frame hooks each component type was found to leave empty (a property of the type, as
+// its overrides are), so later instances of it never join those hook lists.
+std::unordered_map<std::type_index, std::uint8_t>& NoHooksByType() {
+    static std::unordered_map<std::type_index, std::uint8_t> types;
+    return types;
+}
 
 void Guarded(const char* hook, Component& c, void (Component::*fn)()) {
     try {
@@ -282,6 +292,10 @@ GameObject* Runtime::Find(std::string_view nameOrPath, bool includeInactive) con
 void Runtime::Register(Component& c) {
     c._slot = _components.size();
     _components.push_back(&c);
+    auto known = NoHooksByType().find(typeid(c));
+    if (known != NoHooksByType().end()) c._noHooks |= known->second;
+    for (int hook = 0; hook < 3; ++hook)
+        if (!(c._noHooks & (1u << hook))) _hookSlots[hook].push_back(c._slot);
     _unstarted++;
 }
 
@@ -309,13 +323,34 @@ void Runtime::Disable(Component& c) {
     Guarded("OnDisable", c, &Component::OnDisable);
 }
 
-template <class F>
-void Runtime::ForEachLive(F&& f) {
+void Runtime::RunHook(int hook, const char* name, void (Component::*fn)()) {
     // Components added meanwhile are appended and not started, so an index walk is safe.
-    for (size_t i = 0; i < _components.size(); ++i) {
-        Component* c = _components[i];
-        if (c && c->_started && c->_onEnableCalled) f(*c);
+    const auto bit = std::uint8_t(1u << hook);
+    const std::uint64_t reports = Component::s_noHookReports;
+    auto& slots = _hookSlots[hook];
+    for (size_t i = 0; i < slots.size(); ++i) {
+        Component* c = _components[slots[i]];
+        if (c && c->_started && c->_onEnableCalled && !(c->_noHooks & bit)) Guarded(name, *c, fn);
     }
+    if (Component::s_noHookReports != reports) PruneHook(hook);
+}
+
+void Runtime::PruneHook(int hook) {
+    const auto bit = std::uint8_t(1u << hook);
+    auto& slots = _hookSlots[hook];
+    auto& types = NoHooksByType();
+    for (size_t s : slots)
+        if (Component* c = _components[s]; c && (c->_noHooks & bit)) types[typeid(*c)] |= bit;
+    // Components of a type now known to lack the hook go too, also those not started yet.
+    slots.erase(std::remove_if(slots.begin(), slots.end(),
+                               [&](size_t s) {
+                                   Component* c = _components[s];
+                                   if (!c) return true;
+                                   if (!(c->_noHooks & bit))
+                                       if (auto it = types.find(typeid(*c)); it != types.end()) c->_noHooks |= it->second & bit;
+                                   return (c->_noHooks & bit) != 0;
+                               }),
+                slots.end());
 }
 
 void Runtime::RunStarts() {
@@ -336,6 +371,14 @@ void Runtime::RunStarts() {
 
 void Runtime::Compact() {
     if (_freeSlots == 0 || _freeSlots * 4 < _components.size()) return;
+    // New slots first, so the hook lists can follow their components there.
+    size_t n = 0;
+    for (Component* c : _components)
+        if (c) c->_slot = n++;
+    for (int hook = 0; hook < 3; ++hook) {
+        PruneHook(hook);
+        for (size_t& s : _hookSlots[hook]) s = _components[s]->_slot;
+    }
     size_t w = 0;
     size_t firstStartable = std::string::npos;
     for (size_t r = 0; r < _components.size(); ++r) {
@@ -363,7 +406,7 @@ void Runtime::Step(double realDelta) {
     int steps = 0;
     while (_fixedAccumulator + 1e-9 >= fixed && steps < _maxFixedSteps) {
         Time::SetInFixedStep(true);
-        ForEachLive([](Component& c) { Guarded("FixedUpdate", c, &Component::FixedUpdate); });
+        RunHook(0, "FixedUpdate", &Component::FixedUpdate);
         Time::SetInFixedStep(false);
         _fixedAccumulator -= fixed;
         steps++;
@@ -372,9 +415,9 @@ void Runtime::Step(double realDelta) {
     if (_fixedAccumulator >= fixed) _fixedAccumulator = std::fmod(_fixedAccumulator, fixed);
 
     RunStarts();
-    ForEachLive([](Component& c) { Guarded("Update", c, &Component::Update); });
+    RunHook(1, "Update", &Component::Update);
     _sequences.Run(SequencePhase::Frame);
-    ForEachLive([](Component& c) { Guarded("LateUpdate", c, &Component::LateUpdate); });
+    RunHook(2, "LateUpdate", &Component::LateUpdate);
     // Sources sound where the frame left them; play positions move by the real frame time.
     for (const auto& f : Followers()) f.frame(Time::UnscaledDeltaTime());
     // Platform answers (HTTP) arrive here, to be seen by the next frame's Update.

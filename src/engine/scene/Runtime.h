@@ -124,8 +124,10 @@ private:
     void Enable(Component& c);
     void Disable(Component& c);
     void RunStarts();
-    template <class F>
-    void ForEachLive(F&& f);
+    // Calls one frame hook on every started, enabled component that has it, in creation order.
+    void RunHook(int hook, const char* name, void (Component::*fn)());
+    // Drops the slots of destroyed components and of those whose hook turned out empty.
+    void PruneHook(int hook);
     void DestroyTree(GameObject& root);
     std::unique_ptr<GameObject> Detach(GameObject& object);
     void Attach(std::unique_ptr<GameObject> object, GameObject* parent, Scene& scene);
@@ -139,6 +141,9 @@ private:
     std::vector<std::string> _buildScenes;
     std::optional<int> _pendingLoad;
     std::vector<Component*> _components;  // creation order; null where destroyed
+    // Per frame hook (fixed, frame, late): the slots of the components that may have it, in
+    // creation order. A component leaves a list once its hook is found to be the empty one.
+    std::vector<size_t> _hookSlots[3];
     size_t _freeSlots = 0;
     size_t _unstarted = 0;
     // Enabled and not started yet; none of them sits below slot _firstStartable.

@@ -45,7 +45,9 @@ bool Transform::TakeChanges(std::vector<const Transform*>& out) {
 glm::vec3 Transform::LocalEulerAngles() const { return glm::degrees(glm::eulerAngles(_rotation)); }
 
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
-    _rotation = glm::quat(glm::radians(degrees));
+    glm::quat r(glm::radians(degrees));
+    if (r == _rotation) return;
+    _rotation = r;
     MarkChanged();
 }
 
@@ -83,14 +85,12 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const { return gl
 
 void Transform::SetPosition(const glm::vec3& world) {
     Transform* p = Parent();
-    _position = p ? p->InverseTransformPoint(world) : world;
-    MarkChanged();
+    SetLocalPosition(p ? p->InverseTransformPoint(world) : world);
 }
 
 void Transform::SetRotation(const glm::quat& world) {
     Transform* p = Parent();
-    _rotation = glm::normalize(p ? glm::inverse(p->Rotation()) * world : world);
-    MarkChanged();
+    SetLocalRotation(p ? glm::inverse(p->Rotation()) * world : world);
 }
 
 void Transform::LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp) {

@@ -42,15 +42,20 @@ public:
     glm::vec3 TransformDirection(const glm::vec3& d) const { return Rotation() * d; }
     glm::vec3 InverseTransformDirection(const glm::vec3& d) const { return glm::inverse(Rotation()) * d; }
 
+    // Setting the value a transform holds already is no change: no stamp, no listing.
     void SetLocalPosition(const glm::vec3& p) {
+        if (p == _position) return;
         _position = p;
         MarkChanged();
     }
     void SetLocalRotation(const glm::quat& r) {
-        _rotation = glm::normalize(r);
+        glm::quat n = glm::normalize(r);
+        if (n == _rotation) return;
+        _rotation = n;
         MarkChanged();
     }
     void SetLocalScale(const glm::vec3& s) {
+        if (s == _scale) return;
         _scale = s;
         MarkChanged();
     }

@@ -462,3 +462,66 @@ TEST_F(SceneTest, ComponentsDueMidFrameStartOnceBeforeTheirFirstUpdate) {
         EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "due.Update"), k.inStart ? 3 : 2);
     }
 }
+
+namespace {
+struct LateBase : Component {
+    std::string tag;
+    void LateUpdate() override { g_calls.push_back(tag + ".BaseLate"); }
+};
+// Reaches the hook of the base it extends, as widgets built on a selectable do.
+struct LateLeaf : LateBase {
+    void LateUpdate() override {
+        LateBase::LateUpdate();
+        g_calls.push_back(tag + ".LeafLate");
+    }
+};
+struct Quiet : Component {};
+}  // namespace
+
+// The runtime stops calling the frame hooks a type leaves empty; every component with a hook
+// keeps getting it once per step in creation order, through switching off and on, destroys,
+// the end-of-frame compaction and components made later.
+TEST_F(SceneTest, FrameHooksKeepReachingTheirComponentsInCreationOrder) {
+    auto frame = [&] {
+        g_calls.clear();
+        rt.Step(0.02);  // one fixed step
+        return g_calls;
+    };
+    auto* a = rt.CreateObject("A")->AddComponent<Probe>();
+    a->tag = "a";
+    std::vector<GameObject*> quiet;
+    for (int i = 0; i < 60; ++i) quiet.push_back(rt.CreateObject("Q")), quiet.back()->AddComponent<Quiet>();
+    rt.CreateObject("B")->AddComponent<LateLeaf>()->tag = "b";
+    auto* d = rt.CreateObject("D")->AddComponent<Probe>();
+    d->tag = "d";
+    using Calls = std::vector<std::string>;
+    const Calls all = {"a.FixedUpdate", "d.FixedUpdate", "a.Update", "d.Update",
+                       "a.LateUpdate",  "b.BaseLate",    "b.LeafLate", "d.LateUpdate"};
+    frame();  // starts
+    for (int f = 0; f < 3; ++f) EXPECT_EQ(frame(), all) << "frame " << f;
+
+    d->SetEnabled(false);
+    frame();
+    d->SetEnabled(true);
+    EXPECT_EQ(frame(), all);
+    d->gameObject()->SetActive(false);
+    frame();
+    d->gameObject()->SetActive(true);
+    EXPECT_EQ(frame(), all);
+
+    // Enough destroyed for the slots to be compacted, then one made after them.
+    rt.Destroy(a->gameObject());
+    for (int i = 0; i < 50; ++i) rt.Destroy(quiet[size_t(i)]);
+    frame();
+    auto* e = rt.CreateObject("E")->AddComponent<Probe>();
+    e->tag = "e";
+    // A later one of a type whose other hooks are known to be empty still gets its own.
+    rt.CreateObject("F")->AddComponent<LateLeaf>()->tag = "f";
+    rt.CreateObject("Q")->AddComponent<Quiet>();
+    Calls later = frame();
+    later.erase(std::remove(later.begin(), later.end(), "e.Start"), later.end());
+    const Calls after = {"d.FixedUpdate", "e.FixedUpdate", "d.Update",     "e.Update",   "b.BaseLate",
+                         "b.LeafLate",    "d.LateUpdate",  "e.LateUpdate", "f.BaseLate", "f.LeafLate"};
+    EXPECT_EQ(later, after);
+    EXPECT_EQ(frame(), after);
+}
