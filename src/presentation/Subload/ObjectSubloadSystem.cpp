@@ -73,12 +73,16 @@ void ObjectSubloadSystem::Step(float, CameraSystem::CameraController& cameraSyst
     if (_colliders.size() != BufferSize) _colliders.assign(BufferSize, nullptr);
     if (_generation != ISubloadObject::Generation()) Refresh();
 
-    if (_constraintRotation && _cameraMovement) trigger->transform().SetLocalRotation(_cameraMovement->PivotRotation());
+    // Set only on a change: a set moves the box in the physics world and its world matrices.
+    auto& box = trigger->transform();
+    if (_constraintRotation && _cameraMovement && box.LocalRotation() != glm::normalize(_cameraMovement->PivotRotation()))
+        box.SetLocalRotation(_cameraMovement->PivotRotation());
     float f = camera->FieldOfView() * _fovScaleMultiplier;
-    trigger->transform().SetLocalScale({_triggerScale.x * f, _triggerScale.y * f, _triggerScale.z});
+    const glm::vec3 scale{_triggerScale.x * f, _triggerScale.y * f, _triggerScale.z};
+    if (box.LocalScale() != scale) box.SetLocalScale(scale);
     glm::vec3 half{_triggerScale.x * f * 0.5f, _triggerScale.y * f * 0.5f, _triggerScale.z * 0.5f};
 
-    size_t found = Engine::Physics::OverlapBoxNonAlloc(trigger->transform().Position(), half, trigger->transform().Rotation(),
+    size_t found = Engine::Physics::OverlapBoxNonAlloc(box.Position(), half, box.Rotation(),
                                                        std::span<Engine::Collider*>(_colliders), _subloadableMask);
     ++_step;
     _current.clear();

@@ -197,3 +197,18 @@ TEST_F(Subload, ANewColliderIsNotTakenForADestroyedOne) {
     EXPECT_EQ(shown->calls, (std::vector<bool>{true, false}));
     EXPECT_TRUE(subload->ShownKeys().empty());
 }
+
+// The box is set again only when the view changed: an unchanged step leaves its transform,
+// so neither the physics world nor the renderer places it again.
+TEST_F(Subload, AnUnchangedViewLeavesTheBoxAsItWas) {
+    Add("centre", {0, 0, 0});
+    Step();
+    std::uint64_t stamp = Engine::Transform::LastStamp();
+    Step();
+    EXPECT_FALSE(trigger->transform().ChangedSince(stamp));
+    camera->SetFieldOfView(30.0f);
+    Step();
+    EXPECT_TRUE(trigger->transform().ChangedSince(stamp));
+    EXPECT_EQ(trigger->transform().LocalScale(), glm::vec3(3.0f, 3.0f, 30.0f));
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"centre"}));
+}
