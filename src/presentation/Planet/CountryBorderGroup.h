@@ -15,7 +15,7 @@
 
 namespace TQ::Gameplay::Planet {
 
-class CountryBorderGroup : public PlanetMeshLODGroup, public ICountryBorder {
+class CountryBorderGroup : public PlanetMeshLODGroup, public ICountryBorder, public ISubloadObject {
 public:
     std::string COUNTRY_KEY;
     std::string REGION_KEY;
@@ -33,7 +33,7 @@ public:
     Engine::Event<const std::string&, bool>& ActiveChanged() override { return OnActiveChanged; }
 
     // Enables or disables every renderer; announces and stores the state when it changes.
-    void SetActive(bool active);
+    void SetActive(bool active) override;
     // Replaces the renderers (sub-loading hands over the ones it made).
     void SubloadInit(std::vector<Engine::MeshRenderer*> renderers) { Renderers = std::move(renderers); }
 
@@ -54,24 +54,6 @@ private:
     glm::vec4 _outlineColor{1.0f};
     std::uint8_t _outlineState = 0;
     bool _outlineCreation = false;
-};
-
-// Sub-loading's handle on a border object: shows and hides the group beside it by its
-// region key. A component of its own, beside the group on the same object.
-class CountryBorderSubload : public Engine::Component, public ISubloadObject {
-public:
-    void SetGroup(CountryBorderGroup* group) { _group = group; }
-    CountryBorderGroup* Group() const { return _group; }
-
-    void SetActive(bool active) override {
-        if (_group) _group->SetActive(active);
-    }
-    Engine::GameObject* Object() const override { return gameObject(); }
-    const std::string& Key() const override { return _group ? _group->REGION_KEY : _none; }
-
-private:
-    CountryBorderGroup* _group = nullptr;
-    std::string _none;
 };
 
 }  // namespace TQ::Gameplay::Planet

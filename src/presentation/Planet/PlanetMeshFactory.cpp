@@ -26,7 +26,6 @@ ICountryBorder& PlanetMeshFactory::AddBorder(Engine::GameObject& object, std::ve
     auto* renderer = object.AddComponent<Engine::MeshRenderer>();
     renderer->SetSharedMaterial(std::move(material));
     group->Renderers = {renderer};
-    object.AddComponent<CountryBorderSubload>()->SetGroup(group);
     return *group;
 }
 

@@ -3,9 +3,11 @@
 // a box in front of the camera and hides the rest. At every camera step the trigger box is
 // scaled in x and y with the field of view, the sub-loadable colliders overlapping it are
 // collected into one preallocated buffer, objects that left the box are hidden and every
-// object in it is shown. Disabled, it leaves the last shown objects shown.
+// object in it is shown. Disabled, it leaves the last shown objects shown. What each collider
+// leads to is kept until a sub-load object is made or destroyed, so a step allocates nothing.
+#include <cstdint>
+#include <memory>
 #include <string>
-#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -19,6 +21,7 @@
 
 namespace Engine {
 class Collider;
+class Component;
 class GameObject;
 }  // namespace Engine
 
@@ -50,10 +53,22 @@ public:
     static void Reflect(Engine::TypeBuilder<ObjectSubloadSystem>& t);
 
 private:
-    struct Shown {
-        Engine::WeakRef<Engine::GameObject> Object;
+    // One sub-load object as found through its colliders.
+    struct Record {
         ISubloadObject* Subload = nullptr;
+        Engine::WeakRef<Engine::Component> Owner;  // the component that is the object
+        std::uint64_t FoundAt = 0;                 // the last step whose box held it
     };
+    // What a collider leads to: null when its object is no sub-load object.
+    struct ColliderEntry {
+        std::shared_ptr<bool> Alive;  // the collider's life token, against a reused address
+        Record* Found = nullptr;
+    };
+
+    // The record a collider leads to, looked up once per collider.
+    Record* Lookup(Engine::Collider* collider);
+    // After sub-load objects came or went: drops what the colliders led to and the dead records.
+    void Refresh();
 
     bool _constraintRotation = false;
     bool _enabled = true;
@@ -64,10 +79,13 @@ private:
     CameraSystem::CameraMovementComponent* _cameraMovement = nullptr;
     glm::vec3 _triggerScale{1.0f};
     std::vector<Engine::Collider*> _colliders;
-    // Recorded at this step, by key, and in the order found.
-    std::unordered_map<std::string_view, ISubloadObject*> _currentObjects;
-    std::vector<Shown> _current;
-    std::vector<Shown> _lastObjects;
+    std::unordered_map<const Engine::Collider*, ColliderEntry> _byCollider;
+    std::unordered_map<ISubloadObject*, Record> _records;
+    std::uint64_t _generation = 0;
+    std::uint64_t _step = 0;
+    // Found at this step, in the order found, and shown by the last one.
+    std::vector<Record*> _current;
+    std::vector<Record*> _lastObjects;
     bool _warned = false;
 };
 

@@ -146,3 +146,69 @@ TEST_F(Subload, AnObjectDestroyedWhileShownIsForgotten) {
     Step();
     EXPECT_EQ(subload->ShownKeys(), (std::vector<std::string>{"kept"}));
 }
+
+// What each collider leads to is kept between steps, and looked up again once sub-load
+// objects are made or destroyed.
+TEST_F(Subload, ObjectsMadeOrDestroyedBesideKnownCollidersAreFoundAtTheNextStep) {
+    auto* late = runtime.CreateObject("late");
+    late->AddComponent<Engine::SphereCollider>()->SetRadius(0.5f);
+    Add("centre", {1, 0, 0});
+    Step();
+    EXPECT_EQ(subload->ShownKeys(), (std::vector<std::string>{"centre"}));
+
+    // A sub-load object beside a collider already met without one.
+    auto* added = late->AddComponent<Loadable>();
+    added->key = "late";
+    Step();
+    EXPECT_EQ(added->calls, (std::vector<bool>{true}));
+    auto keys = subload->ShownKeys();
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(keys, (std::vector<std::string>{"centre", "late"}));
+
+    // Destroyed while shown: nothing is asked of it, and its collider leads nowhere.
+    Engine::GameObject* centre = objects["centre"]->gameObject();
+    runtime.DestroyImmediate(objects["centre"]);
+    objects.erase("centre");
+    Step();
+    EXPECT_EQ(subload->ShownKeys(), (std::vector<std::string>{"late"}));
+
+    // A new one on the same object, under another key.
+    auto* again = centre->AddComponent<Loadable>();
+    again->key = "again";
+    Step();
+    EXPECT_EQ(again->calls, (std::vector<bool>{true}));
+    keys = subload->ShownKeys();
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(keys, (std::vector<std::string>{"again", "late"}));
+}
+
+// A collider destroyed and another made (likely at the freed address) on an object that is
+// no sub-load object: the new collider does not lead to the old collider's object.
+TEST_F(Subload, ANewColliderIsNotTakenForADestroyedOne) {
+    auto* shown = Add("shown", {0, 0, 0});
+    Step();
+    ASSERT_EQ(shown->calls, (std::vector<bool>{true}));
+    auto* bare = runtime.CreateObject("bare");
+    auto* old = shown->gameObject()->GetComponent<Engine::SphereCollider>();
+    runtime.DestroyImmediate(old);
+    auto* made = bare->AddComponent<Engine::SphereCollider>();
+    made->SetRadius(0.5f);
+    Step();
+    EXPECT_EQ(shown->calls, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(subload->ShownKeys().empty());
+}
+
+// The box is set again only when the view changed: an unchanged step leaves its transform,
+// so neither the physics world nor the renderer places it again.
+TEST_F(Subload, AnUnchangedViewLeavesTheBoxAsItWas) {
+    Add("centre", {0, 0, 0});
+    Step();
+    std::uint64_t stamp = Engine::Transform::LastStamp();
+    Step();
+    EXPECT_FALSE(trigger->transform().ChangedSince(stamp));
+    camera->SetFieldOfView(30.0f);
+    Step();
+    EXPECT_TRUE(trigger->transform().ChangedSince(stamp));
+    EXPECT_EQ(trigger->transform().LocalScale(), glm::vec3(3.0f, 3.0f, 30.0f));
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"centre"}));
+}

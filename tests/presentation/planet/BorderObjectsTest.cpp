@@ -36,17 +36,19 @@ TEST_F(BorderObjects, EachRegionGetsAGroupWithOneRendererOnTheBorderMaterial) {
     for (auto* b : planet->CountryBorders) {
         auto* group = CountryBorderGroup::Of(b);
         ASSERT_NE(group, nullptr);
-        // Mesh holder, group, renderer, sub-loading handle, then the loader's collider.
+        // Mesh holder, group, renderer, then the loader's collider.
         const auto& components = group->gameObject()->Components();
-        ASSERT_EQ(components.size(), 5u);
+        ASSERT_EQ(components.size(), 4u);
         EXPECT_NE(dynamic_cast<Engine::MeshFilter*>(components[0].get()), nullptr);
         EXPECT_EQ(components[1].get(), group);
         EXPECT_NE(dynamic_cast<Engine::MeshRenderer*>(components[2].get()), nullptr);
-        auto* subload = dynamic_cast<CountryBorderSubload*>(components[3].get());
+        EXPECT_NE(dynamic_cast<Engine::MeshCollider*>(components[3].get()), nullptr);
+        // Sub-loading finds the group itself under the region key.
+        auto* subload = group->gameObject()->GetComponent<ISubloadObject>();
         ASSERT_NE(subload, nullptr);
-        EXPECT_EQ(subload->Group(), group);
+        EXPECT_EQ(dynamic_cast<CountryBorderGroup*>(subload), group);
         EXPECT_EQ(subload->Key(), group->REGION_KEY);
-        EXPECT_NE(dynamic_cast<Engine::MeshCollider*>(components[4].get()), nullptr);
+        EXPECT_EQ(subload->Object(), group->gameObject());
         ASSERT_EQ(group->Renderers.size(), 1u);
         EXPECT_EQ(group->Renderers[0], components[2].get());
         EXPECT_EQ(group->Renderers[0]->SharedMaterial(), planet->BorderMaterial);
