@@ -186,61 +186,14 @@ struct BuiltMesh {
     std::vector<LonLat> param;  // per output vertex, planar coordinates used for triangulation
 };
 
-using VertexKey = std::array<float, 3>;
-VertexKey KeyOf(const glm::vec3& v) { return {v.x, v.y, v.z}; }
-
 // The coarse fills leave out a region's islands below IslandKm2 when the region is at least
 // IslandRegionKm2 and the island touches no other region: too small to see at the bands that
 // draw the coarse level, while the coast vertices they cost bound the frame on slow drivers.
-// A region's largest part and every part sharing a vertex with a neighbour stay, so no hole
-// opens between neighbours.
 constexpr double IslandKm2 = 2000, IslandRegionKm2 = 20000;
 
-BuiltMesh WithoutSmallIslands(const BuiltMesh& in, const std::set<VertexKey>& shared) {
-    const auto& v = in.mesh.Vertices;
-    const auto& idx = in.mesh.Indices;
-    std::vector<int> parent(v.size());
-    for (std::size_t i = 0; i < v.size(); ++i) parent[i] = static_cast<int>(i);
-    auto find = [&](int x) {
-        while (parent[x] != x) x = parent[x] = parent[parent[x]];
-        return x;
-    };
-    for (std::size_t t = 0; t + 2 < idx.size(); t += 3)
-        for (int k = 1; k < 3; ++k) parent[find(static_cast<int>(idx[t + k]))] = find(static_cast<int>(idx[t]));
-    const double kmPerUnit = EarthRadiusKm / PlanetRadius;
-    std::map<int, double> areaKm2;
-    std::set<int> touching;
-    double total = 0;
-    for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
-        const glm::dvec3 a(v[idx[t]]), b(v[idx[t + 1]]), c(v[idx[t + 2]]);
-        const double km2 = 0.5 * glm::length(glm::cross(b - a, c - a)) * kmPerUnit * kmPerUnit;
-        areaKm2[find(static_cast<int>(idx[t]))] += km2;
-        total += km2;
-    }
-    if (total < IslandRegionKm2) return in;
-    for (std::size_t i = 0; i < v.size(); ++i)
-        if (shared.count(KeyOf(v[i]))) touching.insert(find(static_cast<int>(i)));
-    int largest = -1;
-    for (const auto& [part, km2] : areaKm2)
-        if (largest < 0 || km2 > areaKm2[largest]) largest = part;
-    auto kept = [&](int part) { return part == largest || touching.count(part) || areaKm2[part] >= IslandKm2; };
-    BuiltMesh out;
-    std::vector<int> remap(v.size(), -1);
-    for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
-        if (!kept(find(static_cast<int>(idx[t])))) continue;
-        for (int k = 0; k < 3; ++k) {
-            const std::uint32_t i = idx[t + k];
-            if (remap[i] < 0) {
-                remap[i] = static_cast<int>(out.mesh.Vertices.size());
-                out.mesh.Vertices.push_back(v[i]);
-                if (!in.mesh.Normals.empty()) out.mesh.Normals.push_back(in.mesh.Normals[i]);
-                if (!in.mesh.UV.empty()) out.mesh.UV.push_back(in.mesh.UV[i]);
-                if (!in.mesh.UV2.empty()) out.mesh.UV2.push_back(in.mesh.UV2[i]);
-                out.param.push_back(in.param[i]);
-            }
-            out.mesh.Indices.push_back(static_cast<std::uint32_t>(remap[i]));
-        }
-    }
+BuiltMesh WithoutSmallIslands(const BuiltMesh& in, const KeySet& shared) {
+    BuiltMesh out{in.mesh, {}};
+    for (std::uint32_t i : DropSmallIslands(out.mesh, shared, IslandKm2, IslandRegionKm2)) out.param.push_back(in.param[i]);
     return out;
 }
 
@@ -874,11 +827,11 @@ void Generator::Run() {
         }
         finalTolerance[level] = tolerance;
         if (level == Levels - 1) {
-            std::map<VertexKey, int> owner;
-            std::set<VertexKey> shared;
+            std::unordered_map<Key3, int, Key3Hash> owner;
+            KeySet shared;
             for (int r = 0; r < regionCount; ++r)
                 for (const auto& p : meshes[level][r].mesh.Vertices) {
-                    auto [it, added] = owner.try_emplace(KeyOf(p), r);
+                    auto [it, added] = owner.try_emplace(Bits(p), r);
                     if (!added && it->second != r) shared.insert(it->first);
                 }
             std::vector<BuiltMesh> full = meshes[level];
