@@ -83,8 +83,8 @@ function(orb_link_layers target)
         list(APPEND queue ${here}/${path})
         continue()
       endif()
-      # Shared test helpers are followed too: they may pull in SDL.
-      if(ORB_TESTS_ROOT AND path MATCHES "^support/")
+      # Shared test helpers count with the test that includes them.
+      if(path MATCHES "^support/" AND DEFINED ORB_TESTS_ROOT AND EXISTS ${ORB_TESTS_ROOT}/${path})
         list(APPEND queue ${ORB_TESTS_ROOT}/${path})
         continue()
       endif()

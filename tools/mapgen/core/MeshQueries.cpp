@@ -8,6 +8,8 @@
 
 #include <glm/geometric.hpp>
 
+#include "MapData.h"
+
 namespace MapGen {
 
 namespace {
@@ -146,6 +148,60 @@ std::vector<std::pair<int, int>> FindOverlaps(const std::vector<Engine::MeshData
         }
     }
     return {found.begin(), found.end()};
+}
+
+std::vector<std::uint32_t> DropSmallIslands(Engine::MeshData& mesh, const KeySet& shared, double islandKm2, double regionKm2) {
+    const auto& v = mesh.Vertices;
+    const auto& idx = mesh.Indices;
+    std::vector<std::uint32_t> parent(v.size());
+    for (std::uint32_t i = 0; i < parent.size(); ++i) parent[i] = i;
+    auto find = [&](std::uint32_t x) {
+        while (parent[x] != x) x = parent[x] = parent[parent[x]];
+        return x;
+    };
+    for (std::size_t t = 0; t + 2 < idx.size(); t += 3)
+        for (int k = 1; k < 3; ++k) parent[find(idx[t + k])] = find(idx[t]);
+    const double kmPerUnit = EarthRadiusKm / PlanetRadius;
+    std::map<std::uint32_t, double> areaKm2;
+    double total = 0;
+    for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
+        const glm::dvec3 a(v[idx[t]]), b(v[idx[t + 1]]), c(v[idx[t + 2]]);
+        const double km2 = 0.5 * glm::length(glm::cross(b - a, c - a)) * kmPerUnit * kmPerUnit;
+        areaKm2[find(idx[t])] += km2;
+        total += km2;
+    }
+    std::vector<std::uint32_t> kept;
+    if (total < regionKm2) {
+        for (std::uint32_t i = 0; i < v.size(); ++i) kept.push_back(i);
+        return kept;
+    }
+    std::set<std::uint32_t> touching;
+    for (std::uint32_t i = 0; i < v.size(); ++i)
+        if (shared.count(Bits(v[i]))) touching.insert(find(i));
+    std::uint32_t largest = 0;
+    double largestKm2 = -1;
+    for (const auto& [part, km2] : areaKm2)
+        if (km2 > largestKm2) largest = part, largestKm2 = km2;
+    auto keep = [&](std::uint32_t part) { return part == largest || touching.count(part) || areaKm2[part] >= islandKm2; };
+    Engine::MeshData out;
+    std::vector<std::int64_t> remap(v.size(), -1);
+    for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
+        if (!keep(find(idx[t]))) continue;
+        for (int k = 0; k < 3; ++k) {
+            const std::uint32_t i = idx[t + k];
+            if (remap[i] < 0) {
+                remap[i] = static_cast<std::int64_t>(kept.size());
+                kept.push_back(i);
+                out.Vertices.push_back(v[i]);
+                if (!mesh.UV.empty()) out.UV.push_back(mesh.UV[i]);
+                if (!mesh.UV2.empty()) out.UV2.push_back(mesh.UV2[i]);
+                if (!mesh.Normals.empty()) out.Normals.push_back(mesh.Normals[i]);
+            }
+            out.Indices.push_back(static_cast<std::uint32_t>(remap[i]));
+        }
+    }
+    mesh = std::move(out);
+    return kept;
 }
 
 }  // namespace MapGen

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,14 @@ struct Key3Hash {
 inline Key3 Bits(const glm::vec3& v) {
     return {std::bit_cast<std::uint32_t>(v.x), std::bit_cast<std::uint32_t>(v.y), std::bit_cast<std::uint32_t>(v.z)};
 }
+
+using KeySet = std::unordered_set<Key3, Key3Hash>;
+
+// A region's fill without its small lone islands: of the mesh's parts (triangles joined by
+// shared vertices), those under islandKm2 that share no vertex with another region
+// (shared) and are not the largest are left out, when the whole mesh covers at least
+// regionKm2. Rewrites the mesh and returns the old index of every kept vertex, in order.
+std::vector<std::uint32_t> DropSmallIslands(Engine::MeshData& mesh, const KeySet& shared, double islandKm2, double regionKm2);
 
 // The ray from the planet centre through p meets one of the mesh's triangles;
 // distance receives how far along the ray (world units).

@@ -186,6 +186,17 @@ struct BuiltMesh {
     std::vector<LonLat> param;  // per output vertex, planar coordinates used for triangulation
 };
 
+// The coarse fills leave out a region's islands below IslandKm2 when the region is at least
+// IslandRegionKm2 and the island touches no other region: too small to see at the bands that
+// draw the coarse level, while the coast vertices they cost bound the frame on slow drivers.
+constexpr double IslandKm2 = 2000, IslandRegionKm2 = 20000;
+
+BuiltMesh WithoutSmallIslands(const BuiltMesh& in, const KeySet& shared) {
+    BuiltMesh out{in.mesh, {}};
+    for (std::uint32_t i : DropSmallIslands(out.mesh, shared, IslandKm2, IslandRegionKm2)) out.param.push_back(in.param[i]);
+    return out;
+}
+
 // Around the south pole lon/lat degenerates, so that region is laid out by distance
 // from the pole instead (this keeps the orientation of rings).
 LonLat ToParam(LonLat p, Flat flat) {
@@ -692,19 +703,79 @@ void Generator::Run() {
         // The finest level gives up simplifying after a few passes; a coarser one steps down to
         // the finer level's final tolerance first, which is known to give valid outlines, so a
         // region that overlaps once does not keep every source point of its coasts.
-        auto loosen = [&](int r, int pass) {
-            for (const auto& ring : shapes[r].rings)
-                for (auto step : ring) {
-                    const std::size_t a = step.arc;
-                    if (dirty[a]) continue;
-                    if (level == 0) {
-                        tolerance[a] = pass >= 4 ? 0 : tolerance[a] / 3;
-                    } else {
-                        const double finer = finalTolerance[level - 1][a], next = tolerance[a] / 1.5;
-                        tolerance[a] = tolerance[a] <= finer ? 0 : next <= finer || next < 1.0 ? finer : next;
-                    }
-                    dirty[a] = 1;
+        auto loosenRing = [&](int r, int ringIndex, int pass) {
+            for (auto step : shapes[r].rings[ringIndex]) {
+                const std::size_t a = step.arc;
+                if (dirty[a]) continue;
+                if (level == 0) {
+                    tolerance[a] = pass >= 4 ? 0 : tolerance[a] / 3;
+                } else {
+                    const double finer = finalTolerance[level - 1][a], next = tolerance[a] / 1.5;
+                    tolerance[a] = tolerance[a] <= finer ? 0 : next <= finer ? finer : next;
                 }
+                dirty[a] = 1;
+            }
+        };
+        auto loosen = [&](int r, int pass) {
+            for (int ring = 0; ring < static_cast<int>(shapes[r].rings.size()); ++ring) loosenRing(r, ring, pass);
+        };
+        // A coarser level loosens only the parts of an invalid region that are invalid on their
+        // own or cross another of its parts, so one bad islet does not keep every coast of an
+        // archipelago at the finer detail.
+        auto loosenInvalid = [&](int r, int pass) {
+            if (level == 0) return loosen(r, pass);
+            const auto polys = ParamPolygons(shapes[r], arcSimple[level]);
+            const auto& owned = shapes[r].polygons;
+            std::vector<char> bad(polys.size(), 0);
+            std::vector<std::array<double, 4>> box(polys.size());
+            for (std::size_t p = 0; p < polys.size(); ++p) {
+                box[p] = {1e9, 1e9, -1e9, -1e9};
+                for (const auto& q : polys[p].empty() ? Ring{} : polys[p][0])
+                    box[p] = {std::min(box[p][0], q.lon), std::min(box[p][1], q.lat), std::max(box[p][2], q.lon),
+                              std::max(box[p][3], q.lat)};
+                bad[p] = !geos.IsValid({polys[p]});
+            }
+            for (std::size_t p = 0; p < polys.size(); ++p)
+                for (std::size_t q = p + 1; q < polys.size(); ++q) {
+                    if (bad[p] && bad[q]) continue;
+                    if (box[p][0] > box[q][2] || box[q][0] > box[p][2] || box[p][1] > box[q][3] || box[q][1] > box[p][3]) continue;
+                    if (!geos.IsValid({polys[p], polys[q]})) bad[p] = bad[q] = 1;
+                }
+            bool any = false;
+            for (std::size_t p = 0; p < polys.size(); ++p)
+                if (bad[p])
+                    for (int ring : owned[p]) loosenRing(r, ring, pass), any = true;
+            if (!any) loosen(r, pass);
+        };
+        // Likewise for two overlapping regions: only the parts of r whose box meets one of
+        // the other's parts (boxes on the unit sphere, a little widened).
+        auto loosenNear = [&](int r, int other, int pass) {
+            if (level == 0) return loosen(r, pass);
+            auto boxes = [&](int region) {
+                std::vector<std::array<double, 6>> out;
+                for (const auto& poly : shapes[region].polygons) {
+                    std::array<double, 6> b{1e9, 1e9, 1e9, -1e9, -1e9, -1e9};
+                    for (auto p : OutlineWalker::Points(shapes[region].rings[poly[0]], arcSimple[level])) {
+                        const glm::dvec3 u = UnitVector(p);
+                        for (int k = 0; k < 3; ++k) b[k] = std::min(b[k], u[k] - 0.002), b[k + 3] = std::max(b[k + 3], u[k] + 0.002);
+                    }
+                    out.push_back(b);
+                }
+                return out;
+            };
+            const auto mine = boxes(r), theirs = boxes(other);
+            bool any = false;
+            for (std::size_t p = 0; p < mine.size(); ++p) {
+                bool meets = false;
+                for (const auto& b : theirs) {
+                    bool apart = false;
+                    for (int k = 0; k < 3; ++k) apart = apart || mine[p][k] > b[k + 3] || b[k] > mine[p][k + 3];
+                    meets = meets || !apart;
+                }
+                if (meets)
+                    for (int ring : shapes[r].polygons[p]) loosenRing(r, ring, pass), any = true;
+            }
+            if (!any) loosen(r, pass);
         };
         for (int pass = 0;; ++pass) {
             for (std::size_t a = 0; a < arcCount; ++a) {
@@ -719,7 +790,7 @@ void Generator::Run() {
                 if (rebuild[r] && sourceValid[r] && !geos.IsValid(ParamPolygons(shapes[r], arcSimple[level]))) bad.push_back(r);
             if (pass >= MaxPasses[level]) throw std::runtime_error("simplified outlines stay invalid or overlapping, or lose a capital");
             if (!bad.empty()) {
-                for (int r : bad) loosen(r, pass);
+                for (int r : bad) loosenInvalid(r, pass);
                 progress.Stage(fmt::format("  level {}: {} invalid regions simplified less", level, bad.size()));
                 continue;
             }
@@ -738,7 +809,7 @@ void Generator::Run() {
             progress.Stage(fmt::format("  level {}: {} meshes triangulated, {} overlapping pairs", level, built,
                                        overlaps.size()));
             if (!overlaps.empty()) {
-                for (auto [x, y] : overlaps) loosen(x, pass), loosen(y, pass);
+                for (auto [x, y] : overlaps) loosenNear(x, y, pass), loosenNear(y, x, pass);
                 continue;
             }
             const PickIndex pick(plain);
@@ -755,6 +826,32 @@ void Generator::Run() {
                                        fmt::join(lost, ", ")));
         }
         finalTolerance[level] = tolerance;
+        if (level == Levels - 1) {
+            std::unordered_map<Key3, int, Key3Hash> owner;
+            KeySet shared;
+            for (int r = 0; r < regionCount; ++r)
+                for (const auto& p : meshes[level][r].mesh.Vertices) {
+                    auto [it, added] = owner.try_emplace(Bits(p), r);
+                    if (!added && it->second != r) shared.insert(it->first);
+                }
+            std::vector<BuiltMesh> full = meshes[level];
+            std::size_t before = 0, after = 0;
+            for (int r = 0; r < regionCount; ++r) {
+                meshes[level][r] = WithoutSmallIslands(full[r], shared);
+                before += full[r].mesh.Indices.size() / 3, after += meshes[level][r].mesh.Indices.size() / 3;
+            }
+            // A capital on a left-out island keeps its region whole.
+            std::vector<Engine::MeshData> plain;
+            for (const auto& m : meshes[level]) plain.push_back(m.mesh);
+            const PickIndex pick(plain);
+            for (const auto& pp : protectedPoints)
+                if (pick.Pick(UnitVector(pp.point)) != pp.region) {
+                    after += (full[pp.region].mesh.Indices.size() - meshes[level][pp.region].mesh.Indices.size()) / 3;
+                    meshes[level][pp.region] = full[pp.region];
+                    progress.Stage(fmt::format("  level {}: {} keeps the islands of {}", level, pp.name, regions[pp.region].key));
+                }
+            progress.Stage(fmt::format("  level {}: small islands left out of the fills, {} of {} triangles kept", level, after, before));
+        }
         std::size_t kept = 0, outline = 0, triangles = 0;
         for (std::size_t a = 0; a < arcCount; ++a) kept += arcSimple[level][a].size(), outline += arcPts[level][a].size();
         for (const auto& m : meshes[level]) triangles += m.mesh.Indices.size() / 3;
