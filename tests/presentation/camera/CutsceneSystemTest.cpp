@@ -27,6 +27,8 @@ public:
     // At this update (1-based) the scene runs onUpdate.
     int actAt = 0;
     std::function<void(ScriptedCutscene&)> onUpdate;
+    // Ends inside its own start (a fight with nothing to show).
+    bool endAtStart = false;
 
     float Time() const override { return time; }
     float TargetZoom() const override { return zoom; }
@@ -34,7 +36,10 @@ public:
         if (!arguments.empty()) time = std::any_cast<float>(arguments[0]);
         return {0, 0, 5};
     }
-    void StartCutscene() override { ++starts; }
+    void StartCutscene() override {
+        ++starts;
+        if (endAtStart) OnCutsceneEnd.Invoke(this);
+    }
     void StopCutscene() override {
         ++stops;
         runtime().Destroy(gameObject());
@@ -48,14 +53,17 @@ public:
     CutsceneObjects GetObjects() override { return {Name}; }
 
     static void Reflect(Engine::TypeBuilder<ScriptedCutscene>& t) {
-        t.Field("time", &ScriptedCutscene::time).Field("zoomOffset", &ScriptedCutscene::zoomOffset);
+        t.Field("time", &ScriptedCutscene::time)
+            .Field("zoomOffset", &ScriptedCutscene::zoomOffset)
+            .Field("endAtStart", &ScriptedCutscene::endAtStart);
     }
 };
 ENGINE_TYPE(ScriptedCutscene, "Tests.Cutscenes.ScriptedCutscene", Cutscene);
 
-std::shared_ptr<const Engine::Template> Scene(const std::string& name, float time, float zoomOffset = 0.0f) {
+std::shared_ptr<const Engine::Template> Scene(const std::string& name, float time, float zoomOffset = 0.0f,
+                                              bool endAtStart = false) {
     Engine::Json component = {{"$type", "Tests.Cutscenes.ScriptedCutscene"}, {"Name", name}, {"time", time},
-                              {"zoomOffset", zoomOffset}};
+                              {"zoomOffset", zoomOffset}, {"endAtStart", endAtStart}};
     return std::make_shared<const Engine::Template>(Engine::Json{{"name", name}, {"components", {component}}});
 }
 
@@ -142,6 +150,46 @@ TEST_F(CutsceneSystemTest, CameraLockTimeCountsFromTheFlightAndTheSceneStartsWhe
     ScriptedCutscene* second = Start("fight", 100.0f, CutsceneType::CAMERA_LOCK);
     for (int i = 0; i < 300 && animation->IsFlying(); ++i) Frame();
     EXPECT_EQ(second->starts, 1);
+}
+
+// The camera already looks at the scene's point, so the flight lands inside ShowPoint and
+// the scene starts (and here ends) before StartCutscene returns.
+TEST_F(CutsceneSystemTest, AFlightThatLandsAtOnceStillRaisesStartBeforeStopAndLeavesClassicCurves) {
+    Start("fight", 100.0f, CutsceneType::CAMERA_LOCK);
+    for (int i = 0; i < 300 && animation->IsFlying(); ++i) Frame();
+    ASSERT_FALSE(animation->IsFlying());
+    cutscenes->StopCurrentCutscene(cutscenes->Cutscenes().front());
+    keys.clear();
+    int finished = 0;
+    cutscenes->StartCutscene(Scene("fight", 100.0f, 0.0f, true), CutsceneType::CAMERA_LOCK,
+                             [&](const CutsceneObjects&) { ++finished; }, {});
+    EXPECT_EQ(keys, (std::vector<std::string>{"fight_start", "fight_stop"}));
+    EXPECT_EQ(finished, 1);
+    EXPECT_TRUE(cutscenes->Cutscenes().empty());
+    EXPECT_EQ(parameters->Type(), CameraParameterType::CLASSIC);
+}
+
+// A camera move of its own (as a conquest makes) stops the scene's flight on the way: the
+// scene flies again once the camera is free and starts when it lands, with its time left.
+TEST_F(CutsceneSystemTest, AFlightStoppedOnTheWayIsFlownAgainAndTheSceneStarts) {
+    ScriptedCutscene* scene = Start("fight", 100.0f, CutsceneType::CAMERA_LOCK);
+    ASSERT_NE(scene, nullptr);
+    ASSERT_TRUE(animation->IsFlying());
+    Frame();
+    animation->Zoomed();
+    animation->ShowPoint({5, 0, 0}, 0.0f, nullptr);
+    int frames = 0;
+    for (; frames < 600 && scene->starts == 0; ++frames) {
+        Frame();
+        cutscenes->Step(1.0f / 60.0f, *controller);
+    }
+    EXPECT_EQ(scene->starts, 1) << "the scene never started after its flight was stopped";
+    // It landed on its own point, not on the other move's.
+    const float yaw = animation->AnglesFor(planet->transform().TransformPoint({0, 0, 5})).y + animation->AngleOffset().y;
+    EXPECT_NEAR(std::fmod(movement->CurrentAngle().y - yaw + 720.0f, 360.0f), 0.0f, 0.5f);
+    EXPECT_EQ(Count("fight_start"), 1);
+    EXPECT_EQ(Count("fight_stop"), 0);
+    EXPECT_EQ(parameters->Type(), CameraParameterType::CUTSCENE);
 }
 
 TEST_F(CutsceneSystemTest, EveryStopClearsTheOffsetAndACameraLockStopRestoresClassicCurves) {
