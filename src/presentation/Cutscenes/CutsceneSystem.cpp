@@ -61,6 +61,11 @@ std::vector<Cutscene*> CutsceneSystem::Cutscenes() const {
     return out;
 }
 
+bool CutsceneSystem::HasBegun(const Cutscene* cutscene) const {
+    return std::any_of(_cutscenes.begin(), _cutscenes.end(),
+                       [cutscene](const Running& r) { return r.cutscene == cutscene && r.alive && r.started; });
+}
+
 void CutsceneSystem::StartCutscene(const Engine::TemplateRef& cutscene, CutsceneType type,
                                    std::function<void()> callback, std::vector<std::any> arguments) {
     FinishAction onFinish;

@@ -54,6 +54,8 @@ public:
 
     // The running scenes, in start order.
     std::vector<Cutscene*> Cutscenes() const;
+    // Whether a running scene has begun (a camera-lock one once its flight landed).
+    bool HasBegun(const Cutscene* cutscene) const;
     const CustomCameraOffset& CameraOffset() const { return _customCameraOffset; }
     void SetCutsceneParent(Engine::GameObject* parent) { _cutsceneParent = parent; }
 
