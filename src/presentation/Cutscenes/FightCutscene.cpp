@@ -71,9 +71,6 @@ glm::vec3 FightCutscene::InitializeCutscene(const CutsceneObjects& arguments) {
     _attackerBall = attacker;
     _defenderBall = defender;
     const glm::vec3 point = defender ? defender->transform().Position() : transform().Position();
-    // The look point is lifted along the defender's own up (it stands on the region's normal):
-    // a lift along the world's y aims the camera north of any region off the poles.
-    const glm::vec3 up = defender ? defender->transform().Up() : transform().Up();
 
     FightVisual* a = MakeSide(defender, -90.0f, attackerArmy);
     FightVisual* b = MakeSide(defender, 90.0f, defenderArmy);
@@ -105,7 +102,7 @@ glm::vec3 FightCutscene::InitializeCutscene(const CutsceneObjects& arguments) {
     for (Engine::GameObject* ball : {attacker, defender})
         if (auto* indicator = ball ? ball->FindChild("UpgradeIndicator") : nullptr) indicator->SetActive(false);
 
-    return point + up;
+    return point + glm::vec3(0.0f, 1.0f, 0.0f);
 }
 
 void FightCutscene::StartCutscene() {

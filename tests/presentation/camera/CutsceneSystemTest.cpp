@@ -2,11 +2,6 @@
 // finish actions per scene, stops in the middle of a step, and the strike scene.
 #include <gtest/gtest.h>
 
-#include <glm/gtc/quaternion.hpp>
-
-#include <algorithm>
-#include <cmath>
-
 #include "CameraFixture.h"
 #include "engine/core/TypeReflection.h"
 #include "engine/scene/Template.h"
@@ -412,49 +407,6 @@ TEST_F(CutsceneSystemTest, AFightStandsBothSidesBesideTheDefenderAndEndsByItsTim
         EXPECT_FALSE(attackerAlive);
         EXPECT_FALSE(defenderAlive);
         EXPECT_FALSE(sideAlive);
-    }
-}
-
-struct FightPlace {
-    const char* name;
-    glm::vec3 up;
-};
-
-// A camera-lock fight flies the camera over the fought region wherever it lies on the planet:
-// once the fight runs, the camera looks at the region (no lift toward the world's north).
-TEST_F(CutsceneSystemTest, ACameraLockFightLooksAtItsRegionNearThePolesAndOnTheEquator) {
-    auto fightTemplate = Engine::Template::Load("Gameplay/Cutscenes/Fight");
-    ASSERT_NE(fightTemplate, nullptr);
-    for (const FightPlace& c : {FightPlace{"far north", glm::normalize(glm::vec3(0.2f, 3.5f, 0.6f))},
-                                FightPlace{"far south", glm::normalize(glm::vec3(-0.5f, -3.5f, 0.3f))},
-                                FightPlace{"equator, near side", glm::vec3(0, 0, -1)},
-                                FightPlace{"equator, far side", glm::normalize(glm::vec3(1, 0, 1))},
-                                FightPlace{"mid south, far side", glm::normalize(glm::vec3(1, -1, 1))}}) {
-        SCOPED_TRACE(c.name);
-        const glm::vec3 at = c.up * 5.0f;
-        Engine::GameObject* attacker = Ball(runtime, planet, "Attacker", at);
-        Engine::GameObject* defender = Ball(runtime, planet, "Defender", at);
-        const glm::vec3 side = glm::normalize(glm::cross(c.up, std::abs(c.up.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0)));
-        const glm::quat standing = glm::quat_cast(glm::mat3(side, c.up, glm::cross(side, c.up)));
-        attacker->transform().SetRotation(standing);
-        defender->transform().SetRotation(standing);
-        CutsceneObjects arguments{FightCutscene::ArmyAmounts{{"INFANTRY", 2}}, FightCutscene::ArmyAmounts{{"ENEMY", 2}},
-                                  true, &attacker->transform(), &defender->transform(), 6.0f};
-        cutscenes->StartCutscene(fightTemplate, CutsceneType::CAMERA_LOCK, nullptr, arguments);
-        ASSERT_EQ(cutscenes->Cutscenes().size(), 1u);
-        // Three seconds: the flight is over, the fight half-way.
-        Frames(150);
-        ASSERT_EQ(cutscenes->Cutscenes().size(), 1u);
-        const glm::vec3 eye = camera->transform().Position();
-        const glm::vec3 forward = camera->transform().Forward();
-        const glm::vec3 toTarget = glm::normalize(at - eye);
-        const float angle = glm::degrees(std::acos(std::clamp(glm::dot(forward, toTarget), -1.0f, 1.0f)));
-        ASSERT_FALSE(std::isnan(forward.x) || std::isnan(forward.y) || std::isnan(forward.z));
-        EXPECT_LT(angle, 3.0f) << "camera at " << eye.x << ", " << eye.y << ", " << eye.z;
-        // The camera sits above the region, not above some other place of the planet.
-        EXPECT_GT(glm::dot(glm::normalize(eye), c.up), 0.99f);
-        for (int i = 0; i < 400 && !cutscenes->Cutscenes().empty(); ++i) Frame();
-        EXPECT_TRUE(cutscenes->Cutscenes().empty());
     }
 }
 
