@@ -169,14 +169,6 @@ void CutsceneSystem::Step(float delta, CameraController&) {
             std::erase_if(_cutscenes, [id](const Running& e) { return e.id == id; });
             continue;
         }
-        // Another flight (a conquest's own camera move, a press) stopped this scene's flight
-        // before it arrived: the lock flies again, so the scene still starts.
-        if (r->waitsForFlight) {
-            auto* animation = RigPart<CameraAnimationComponent>(_cameraController);
-            if (animation && !animation->IsFlying()) FlyTo(id);
-            r = Find(id);
-            if (!r || !r->alive) continue;
-        }
         Cutscene* cutscene = r->cutscene;
         if (_cameraMovement) _cameraMovement->SetCustomOffsets(_customCameraOffset);
         cutscene->UpdateCutscene(delta, _customCameraOffset);

@@ -2,8 +2,7 @@
 // Runs the cut-scenes: a camera component stepped at every physics step, and a source of
 // game-state keys built from each scene's name ("fight_start", "fight_stop_animation",
 // "empty" when asked for no scene). A CAMERA_LOCK scene first flies the camera to its point
-// and holds the CUTSCENE curves until its stop (a flight stopped on the way is flown
-// again); an ANIMATION scene starts at once. The start key always comes before the stop
+// and holds the CUTSCENE curves until its stop; an ANIMATION scene starts at once. The start key always comes before the stop
 // key. Running scenes write a pivot tilt and extra zoom that the movement applies.
 // Each scene keeps its own finish action, called once at its own stop.
 #include <cstdint>

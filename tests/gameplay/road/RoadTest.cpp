@@ -291,60 +291,6 @@ TEST_F(Road, ApproveDragConquerAndKeepTheConquestAcrossARestart) {
     EXPECT_EQ(SystemHandlerExtension::GetEntitySystemComponent<GlobalEventStatistics>(*systems)->PlayerFightsCount(), 1);
 }
 
-// The conquest moves the camera to the region itself, after the fight scene began its
-// flight there: the fight still plays, its figures fall, and the scene ends.
-TEST_F(Road, APlayersConquestPlaysTheFightAndItsFiguresFall) {
-    Start();
-    std::shared_ptr<ICountry> home = FacingCountry();
-    ASSERT_TRUE(home);
-    std::shared_ptr<IRegion> capital = home->Capital();
-    player->SelectCountryByKey(home->Key());
-    Settle();
-    player->ApprovePlayerCountry();
-    Settle();
-    std::shared_ptr<IRegion> target = ForeignNeighbour(*home, *capital);
-    ASSERT_TRUE(target);
-    auto army = std::make_shared<RegionArmyData>();
-    army->Data.emplace_back("INFANTRY", 30, 1);
-    capital->AddMetaData(RegionMetaData::Army, army, false);
-    target->SetExplored(true);
-    auto enemy = std::make_shared<RegionArmyData>();
-    enemy->Data.emplace_back("ENEMY", 6, 0);
-    target->AddMetaData(RegionMetaData::Army, enemy, false);
-
-    auto* rig = systems->GetSystemOfType<TQ::Gameplay::CameraSystem::CameraController>();
-    TQ::Gameplay::Cutscenes::CutsceneSystem* cutscenes = nullptr;
-    ASSERT_TRUE(rig && rig->TryGetEntityComponent(cutscenes) && cutscenes);
-    Engine::UITestDriver driver(*runtime);
-    driver.Press(Screen(*capital));
-    driver.Release(Screen(*target));
-    TQ::Gameplay::Cutscenes::FightCutscene* fight = nullptr;
-    for (int i = 0; i < 60 * 8 && !fight; ++i) {
-        driver.PumpFrames(1);
-        for (auto* scene : cutscenes->Cutscenes())
-            if (auto* f = dynamic_cast<TQ::Gameplay::Cutscenes::FightCutscene*>(scene)) fight = f;
-    }
-    ASSERT_NE(fight, nullptr) << "the conquest started no fight scene";
-    EXPECT_EQ(countries->GetCountryByRegion(target), home);
-    Engine::WeakRef<TQ::Gameplay::Cutscenes::Cutscene> alive(fight);
-    bool started = cutscenes->HasBegun(fight);
-    std::set<const Engine::Animator*> fallen;
-    int frames = 0;
-    for (; frames < 300 && alive; ++frames) {
-        runtime->Step(0.1);
-        if (!alive) break;
-        started = started || cutscenes->HasBegun(fight);
-        for (auto* side : fight->Fights())
-            for (auto* animator : side->gameObject()->GetComponentsInChildren<Engine::Animator>(true))
-                for (const auto& call : animator->Calls())
-                    if (call.kind == Engine::AnimatorCall::Kind::SetTrigger && call.name == "Destroy") fallen.insert(animator);
-    }
-    EXPECT_TRUE(started) << "the fight scene never began after its flight";
-    EXPECT_FALSE(fallen.empty()) << "no figure fell";
-    EXPECT_FALSE(alive) << "the fight scene never ended";
-    EXPECT_TRUE(cutscenes->Cutscenes().empty());
-}
-
 TEST_F(Road, TheSceneIsHeardFromTheCameraAndPlaysItsTwoMusicLoopsAtRandom) {
     using TQ::Gameplay::Audio::MusicManager;
     Start();

@@ -169,29 +169,6 @@ TEST_F(CutsceneSystemTest, AFlightThatLandsAtOnceStillRaisesStartBeforeStopAndLe
     EXPECT_EQ(parameters->Type(), CameraParameterType::CLASSIC);
 }
 
-// A camera move of its own (as a conquest makes) stops the scene's flight on the way: the
-// scene flies again once the camera is free and starts when it lands, with its time left.
-TEST_F(CutsceneSystemTest, AFlightStoppedOnTheWayIsFlownAgainAndTheSceneStarts) {
-    ScriptedCutscene* scene = Start("fight", 100.0f, CutsceneType::CAMERA_LOCK);
-    ASSERT_NE(scene, nullptr);
-    ASSERT_TRUE(animation->IsFlying());
-    Frame();
-    animation->Zoomed();
-    animation->ShowPoint({5, 0, 0}, 0.0f, nullptr);
-    int frames = 0;
-    for (; frames < 600 && scene->starts == 0; ++frames) {
-        Frame();
-        cutscenes->Step(1.0f / 60.0f, *controller);
-    }
-    EXPECT_EQ(scene->starts, 1) << "the scene never started after its flight was stopped";
-    // It landed on its own point, not on the other move's.
-    const float yaw = animation->AnglesFor(planet->transform().TransformPoint({0, 0, 5})).y + animation->AngleOffset().y;
-    EXPECT_NEAR(std::fmod(movement->CurrentAngle().y - yaw + 720.0f, 360.0f), 0.0f, 0.5f);
-    EXPECT_EQ(Count("fight_start"), 1);
-    EXPECT_EQ(Count("fight_stop"), 0);
-    EXPECT_EQ(parameters->Type(), CameraParameterType::CUTSCENE);
-}
-
 TEST_F(CutsceneSystemTest, EveryStopClearsTheOffsetAndACameraLockStopRestoresClassicCurves) {
     Start("fight", 0.5f, CutsceneType::CAMERA_LOCK, nullptr, 0.7f);
     Start("inspection", 5.0f, CutsceneType::CAMERA_LOCK, nullptr, 0.4f);
