@@ -789,6 +789,38 @@ TEST_F(Tutorial, TheCutsceneAwaiterEndsAtTheNextCutsceneEnd) {
     EXPECT_EQ(after->starts, 1);
 }
 
+// A fight that starts and ends in one frame, before the step ahead of the awaiter finishes
+// in that same frame: the awaiter takes that end. An end in an earlier frame does not count.
+TEST_F(Tutorial, TheCutsceneAwaiterTakesAnEndFromTheFrameItStartsIn) {
+    Build();
+    auto trigger = std::make_shared<HandTrigger>();
+    auto before = std::make_shared<ManualStep>();
+    auto first = std::make_shared<CutsceneAwaiter>();
+    auto middle = std::make_shared<ManualStep>();
+    auto second = std::make_shared<CutsceneAwaiter>();
+    auto after = std::make_shared<ManualStep>();
+    Tutor({trigger, before, first, middle, second, after, std::make_shared<TutorialSystem>()});
+    trigger->event.Invoke();
+    TutorFrames(1);
+    ASSERT_EQ(before->starts, 1);
+    auto fightInOneFrame = [&] {
+        cutscenes->StartCutscene(Engine::TemplateRef{}, TQ::Gameplay::Services::CutsceneType::CAMERA_LOCK, nullptr, {});
+        cutscenes->cutsceneCallbacks.back()();
+    };
+    fightInOneFrame();
+    before->Done();
+    EXPECT_EQ(middle->starts, 1) << "the awaiter missed the end in its own frame";
+
+    fightInOneFrame();
+    runtime->Step(0.25);
+    TutorFrames(1);
+    middle->Done();
+    TutorFrames(2);
+    EXPECT_EQ(after->starts, 0) << "an end of an earlier frame ended the wait";
+    fightInOneFrame();
+    EXPECT_EQ(after->starts, 1);
+}
+
 // ---- the triggers that pay through the reward list ----
 
 // The offer queue as the triggers see it.

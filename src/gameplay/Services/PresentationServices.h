@@ -151,6 +151,10 @@ public:
                                std::vector<std::any> arguments) = 0;
     // Raised when a cut-scene has ended, after its callback.
     virtual Engine::Event<>& CutsceneEnded() = 0;
+    // Whether a cut-scene runs now, and the frame (Engine::Time::FrameCount) the last one
+    // ended in; -1 before any end. A listener armed late sees an end it missed this frame.
+    virtual bool CutsceneRunning() const = 0;
+    virtual long LastCutsceneEndFrame() const = 0;
 };
 
 // The battle display (BattleVisual): raised when a battle the player attacked has been shown.

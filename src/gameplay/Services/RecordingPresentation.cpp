@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/TypeReflection.h"
+#include "engine/time/Time.h"
 
 namespace TQ::Gameplay::Services {
 
@@ -66,7 +67,10 @@ void RecordingPresentation::SetSkipOffset(bool skip) { Record(fmt::format("SkipO
 void RecordingCutsceneSystem::StartCutscene(const Engine::TemplateRef& cutscene, CutsceneType type,
                                             std::function<void()> callback, std::vector<std::any> arguments) {
     calls.push_back(fmt::format("StartCutscene {} {} {}", cutscene.path, int(type), arguments.size()));
-    cutsceneCallbacks.push_back([this, callback = std::move(callback)] {
+    ++_running;
+    cutsceneCallbacks.push_back([this, callback = std::move(callback), ended = false]() mutable {
+        if (!ended) --_running, _lastEndFrame = Engine::Time::FrameCount();
+        ended = true;
         if (callback) callback();
         _ended.Invoke();
     });

@@ -101,9 +101,13 @@ public:
     void StartCutscene(const Engine::TemplateRef& cutscene, CutsceneType type, std::function<void()> callback,
                        std::vector<std::any> arguments) override;
     Engine::Event<>& CutsceneEnded() override { return _ended; }
+    bool CutsceneRunning() const override { return _running > 0; }
+    long LastCutsceneEndFrame() const override { return _lastEndFrame; }
 
 private:
     Engine::Event<> _ended;
+    int _running = 0;
+    long _lastEndFrame = -1;
 };
 
 }  // namespace TQ::Gameplay::Services

@@ -452,6 +452,12 @@ void CutsceneAwaiter::Initialize(SystemHandler& systems, std::function<void()> f
     _callback = std::move(finish);
     _cutscenes = FindNeighbour<TQ::Gameplay::Services::ICutsceneSystem>(&systems);
     if (!_cutscenes) return;
+    // The scene awaited may have started and ended in this very frame, before the step
+    // before this one finished: that end counts.
+    if (!_cutscenes->CutsceneRunning() && _cutscenes->LastCutsceneEndFrame() == Engine::Time::FrameCount()) {
+        Finish();
+        return;
+    }
     _cutscenes->CutsceneEnded().Remove(_endListener);
     _endListener = _cutscenes->CutsceneEnded().Add([this, alive = LifeToken()] {
         if (!*alive) return;

@@ -285,7 +285,8 @@ private:
     Engine::ListenerId _battleListener = 0;
 };
 
-// Waits for the end of the next cut-scene; without a cut-scene system it never ends.
+// Waits for the end of the next cut-scene (or of one that ended in the frame it starts,
+// with none running); without a cut-scene system it never ends.
 class CutsceneAwaiter : public TutorialStepBase {
 public:
     void Initialize(SystemHandler& systems, std::function<void()> finish) override;

@@ -6,6 +6,7 @@
 #include "engine/core/TypeReflection.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Transform.h"
+#include "engine/time/Time.h"
 #include "presentation/CameraSystem/CameraAnimationComponent.h"
 #include "presentation/CameraSystem/CameraController.h"
 #include "presentation/CameraSystem/CameraMovementComponent.h"
@@ -60,6 +61,11 @@ std::vector<Cutscene*> CutsceneSystem::Cutscenes() const {
     return out;
 }
 
+bool CutsceneSystem::HasBegun(const Cutscene* cutscene) const {
+    return std::any_of(_cutscenes.begin(), _cutscenes.end(),
+                       [cutscene](const Running& r) { return r.cutscene == cutscene && r.alive && r.started; });
+}
+
 void CutsceneSystem::StartCutscene(const Engine::TemplateRef& cutscene, CutsceneType type,
                                    std::function<void()> callback, std::vector<std::any> arguments) {
     FinishAction onFinish;
@@ -104,26 +110,48 @@ CutsceneObjects CutsceneSystem::StartCutscene(const std::shared_ptr<const Engine
     if (auto* parent = _cutsceneParent.Get()) point = parent->transform().InverseTransformPoint(point);
 
     if (type == CutsceneType::CAMERA_LOCK) {
-        if (auto* animation = RigPart<CameraAnimationComponent>(_cameraController)) {
-            animation->ShowPoint(point, instance->TargetZoom(), [this, id, alive = std::weak_ptr<bool>(_alive)] {
-                auto token = alive.lock();
-                if (!token || !*token) return;
-                if (Running* r = Find(id); r && r->alive) r->cutscene->StartCutscene();
-            });
-        }
+        // The key and the curves go first: a flight that arrives inside ShowPoint starts the
+        // scene there, and the scene may end inside its own start.
         if (auto* parameters = RigPart<CameraParameters>(_cameraController))
             parameters->SetParameters(CameraParameterType::CUTSCENE);
         Raise(instance->Name + "_start");
-        // Without an animation component there is no flight to wait for.
-        if (!RigPart<CameraAnimationComponent>(_cameraController) && Find(id)) instance->StartCutscene();
+        Running* r = Find(id);
+        if (r) {
+            r->point = point;
+            r->zoom = instance->TargetZoom();
+            r->waitsForFlight = RigPart<CameraAnimationComponent>(_cameraController) != nullptr;
+        }
+        if (r && r->waitsForFlight)
+            FlyTo(id);
+        else if (r)
+            // Without an animation component there is no flight to wait for.
+            Begin(id);
     } else {
         // The key goes first: a scene that ends inside its own start still raises start, then stop.
         Raise(instance->Name + "_start" + Suffix(type));
-        if (Find(id)) instance->StartCutscene();
+        if (Find(id)) Begin(id);
     }
 
     Running* running = Find(id);
     return running && running->alive ? running->cutscene->GetObjects() : CutsceneObjects{};
+}
+
+void CutsceneSystem::FlyTo(std::uint64_t id) {
+    Running* r = Find(id);
+    auto* animation = RigPart<CameraAnimationComponent>(_cameraController);
+    if (!r || !animation) return;
+    animation->ShowPoint(r->point, r->zoom, [this, id, alive = std::weak_ptr<bool>(_alive)] {
+        auto token = alive.lock();
+        if (token && *token) Begin(id);
+    });
+}
+
+void CutsceneSystem::Begin(std::uint64_t id) {
+    Running* r = Find(id);
+    if (!r || !r->alive || r->started) return;
+    r->started = true;
+    r->waitsForFlight = false;
+    r->cutscene->StartCutscene();
 }
 
 void CutsceneSystem::Step(float delta, CameraController&) {
@@ -180,6 +208,7 @@ void CutsceneSystem::Stop(std::uint64_t id) {
         if (auto* parameters = RigPart<CameraParameters>(_cameraController))
             parameters->SetParameters(CameraParameterType::CLASSIC);
     }
+    _lastEndFrame = Engine::Time::FrameCount();
     OnCutsceneEnd.Invoke();
 }
 

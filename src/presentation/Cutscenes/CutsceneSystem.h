@@ -2,8 +2,8 @@
 // Runs the cut-scenes: a camera component stepped at every physics step, and a source of
 // game-state keys built from each scene's name ("fight_start", "fight_stop_animation",
 // "empty" when asked for no scene). A CAMERA_LOCK scene first flies the camera to its point
-// and holds the CUTSCENE curves until its stop; an ANIMATION scene starts at once. Running
-// scenes write a pivot tilt and extra zoom that the movement applies.
+// and holds the CUTSCENE curves until its stop; an ANIMATION scene starts at once. The start key always comes before the stop
+// key. Running scenes write a pivot tilt and extra zoom that the movement applies.
 // Each scene keeps its own finish action, called once at its own stop.
 #include <cstdint>
 #include <functional>
@@ -53,6 +53,8 @@ public:
 
     // The running scenes, in start order.
     std::vector<Cutscene*> Cutscenes() const;
+    // Whether a running scene has begun (a camera-lock one once its flight landed).
+    bool HasBegun(const Cutscene* cutscene) const;
     const CustomCameraOffset& CameraOffset() const { return _customCameraOffset; }
     void SetCutsceneParent(Engine::GameObject* parent) { _cutsceneParent = parent; }
 
@@ -60,6 +62,8 @@ public:
     std::vector<std::string> TransitionKeys() const override { return {"empty"}; }
     Engine::Event<> OnCutsceneEnd;
     Engine::Event<>& CutsceneEnded() override { return OnCutsceneEnd; }
+    bool CutsceneRunning() const override { return !Cutscenes().empty(); }
+    long LastCutsceneEndFrame() const override { return _lastEndFrame; }
 
     static void Reflect(Engine::TypeBuilder<CutsceneSystem>& t);
 
@@ -72,11 +76,19 @@ private:
         std::string name;
         FinishAction onFinish;
         Engine::ListenerId endListener = 0;
+        // A camera-lock scene's flight target, in the planet's space.
+        glm::vec3 point{0.0f};
+        float zoom = -1.0f;
+        bool waitsForFlight = false;
+        bool started = false;
     };
 
     Running* Find(std::uint64_t id);
     Running* Find(const Cutscene* cutscene);
     void Stop(std::uint64_t id);
+    void FlyTo(std::uint64_t id);
+    // Starts the scene once, after its flight (or at once for an animation).
+    void Begin(std::uint64_t id);
     void Raise(const std::string& key);
 
     Engine::Ref<Engine::GameObject> _cutsceneParent;
@@ -86,6 +98,7 @@ private:
     CameraSystem::CameraController* _cameraController = nullptr;
     CameraSystem::CameraMovementComponent* _cameraMovement = nullptr;
     TransitionEvent _onTransition;
+    long _lastEndFrame = -1;
     // Camera flights may complete after the system is gone.
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

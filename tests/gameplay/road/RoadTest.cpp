@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 
 #include "engine/assets/Assets.h"
 #include "engine/core/LogOutput.h"
@@ -46,6 +47,9 @@
 #include "presentation/Planet/BorderMaterialController.h"
 #include "presentation/Planet/CountryBorderPainter.h"
 #include "presentation/CameraSystem/CameraViewComponent.h"
+#include "presentation/Cutscenes/CutsceneSystem.h"
+#include "presentation/Cutscenes/FightCutscene.h"
+#include "engine/anim/Animator.h"
 #include "screens/Battle/BattlePopUpView.h"
 #include "screens/Battle/DoubleProgressBar.h"
 #include "screens/CountrySelection/SelectCountryPanel.h"

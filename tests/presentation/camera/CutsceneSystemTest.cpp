@@ -27,6 +27,8 @@ public:
     // At this update (1-based) the scene runs onUpdate.
     int actAt = 0;
     std::function<void(ScriptedCutscene&)> onUpdate;
+    // Ends inside its own start (a fight with nothing to show).
+    bool endAtStart = false;
 
     float Time() const override { return time; }
     float TargetZoom() const override { return zoom; }
@@ -34,7 +36,10 @@ public:
         if (!arguments.empty()) time = std::any_cast<float>(arguments[0]);
         return {0, 0, 5};
     }
-    void StartCutscene() override { ++starts; }
+    void StartCutscene() override {
+        ++starts;
+        if (endAtStart) OnCutsceneEnd.Invoke(this);
+    }
     void StopCutscene() override {
         ++stops;
         runtime().Destroy(gameObject());
@@ -48,14 +53,17 @@ public:
     CutsceneObjects GetObjects() override { return {Name}; }
 
     static void Reflect(Engine::TypeBuilder<ScriptedCutscene>& t) {
-        t.Field("time", &ScriptedCutscene::time).Field("zoomOffset", &ScriptedCutscene::zoomOffset);
+        t.Field("time", &ScriptedCutscene::time)
+            .Field("zoomOffset", &ScriptedCutscene::zoomOffset)
+            .Field("endAtStart", &ScriptedCutscene::endAtStart);
     }
 };
 ENGINE_TYPE(ScriptedCutscene, "Tests.Cutscenes.ScriptedCutscene", Cutscene);
 
-std::shared_ptr<const Engine::Template> Scene(const std::string& name, float time, float zoomOffset = 0.0f) {
+std::shared_ptr<const Engine::Template> Scene(const std::string& name, float time, float zoomOffset = 0.0f,
+                                              bool endAtStart = false) {
     Engine::Json component = {{"$type", "Tests.Cutscenes.ScriptedCutscene"}, {"Name", name}, {"time", time},
-                              {"zoomOffset", zoomOffset}};
+                              {"zoomOffset", zoomOffset}, {"endAtStart", endAtStart}};
     return std::make_shared<const Engine::Template>(Engine::Json{{"name", name}, {"components", {component}}});
 }
 
@@ -142,6 +150,23 @@ TEST_F(CutsceneSystemTest, CameraLockTimeCountsFromTheFlightAndTheSceneStartsWhe
     ScriptedCutscene* second = Start("fight", 100.0f, CutsceneType::CAMERA_LOCK);
     for (int i = 0; i < 300 && animation->IsFlying(); ++i) Frame();
     EXPECT_EQ(second->starts, 1);
+}
+
+// The camera already looks at the scene's point, so the flight lands inside ShowPoint and
+// the scene starts (and here ends) before StartCutscene returns.
+TEST_F(CutsceneSystemTest, AFlightThatLandsAtOnceStillRaisesStartBeforeStopAndLeavesClassicCurves) {
+    Start("fight", 100.0f, CutsceneType::CAMERA_LOCK);
+    for (int i = 0; i < 300 && animation->IsFlying(); ++i) Frame();
+    ASSERT_FALSE(animation->IsFlying());
+    cutscenes->StopCurrentCutscene(cutscenes->Cutscenes().front());
+    keys.clear();
+    int finished = 0;
+    cutscenes->StartCutscene(Scene("fight", 100.0f, 0.0f, true), CutsceneType::CAMERA_LOCK,
+                             [&](const CutsceneObjects&) { ++finished; }, {});
+    EXPECT_EQ(keys, (std::vector<std::string>{"fight_start", "fight_stop"}));
+    EXPECT_EQ(finished, 1);
+    EXPECT_TRUE(cutscenes->Cutscenes().empty());
+    EXPECT_EQ(parameters->Type(), CameraParameterType::CLASSIC);
 }
 
 TEST_F(CutsceneSystemTest, EveryStopClearsTheOffsetAndACameraLockStopRestoresClassicCurves) {
